@@ -1,0 +1,125 @@
+/* The dictionary database library libdllqv5.so: the dictionary file, its record and keys, the record
+ * access, the build from a source text and the support functions. Plain C so that any program can load
+ * the library by name. Texts and paths crossing this interface are NUL-terminated Shift-JIS (code page
+ * 932); paths reach the file system as UTF-8. */
+#ifndef DLLQV5_H
+#define DLLQV5_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One dictionary record: twelve fixed Shift-JIS fields. The first 215 bytes are the fixed part; a
+ * record is stored with the fixed part plus its variable part up to the end of its last non-empty
+ * text field (DicStoredLength). Text fields are NUL-terminated; JE, No, Typ, HideFlg and
+ * TagMidashiFlg hold exactly their characters. */
+#pragma pack(push, 1)
+typedef struct DicRecord {
+    char Midashi[201];      /* headword without markup; key text of keys 0 and 5 */
+    char JE[1];             /* "0" Japanese, "1" English */
+    char No[7];             /* entry number, seven zero-padded digits */
+    char Typ[1];            /* notation kind "0" to "5" */
+    char HideFlg[1];        /* "0" shown, "1" hidden */
+    char Hinshi[3];         /* part-of-speech code */
+    char TagMidashiFlg[1];  /* "1" when TagMidashi holds a notation */
+    char TagMidashi[201];   /* notation with markup; on a stem record the full term */
+    char Yomi[201];         /* Japanese reading */
+    char ImgFiles[256];     /* figure names, each followed by a backslash */
+    char Bunya[51];         /* field or source */
+    char Kaisetu[3001];     /* explanation */
+} DicRecord;
+
+/* The data buffer of the create operation: file specification and eight key segments. */
+typedef struct DicKeySegmentSpec {
+    uint16_t Position;      /* 1-based byte position in the record */
+    uint16_t Length;
+    uint16_t Flags;         /* DicKeyFlag bits */
+    uint8_t Reserved1[4];
+    uint8_t ExtendedType;   /* 0 = string */
+    uint8_t NullValue;
+    uint8_t Reserved2[2];
+    uint8_t KeyNumber;
+    uint8_t CollatingSequence;
+} DicKeySegmentSpec;
+
+typedef struct DicFileSpec {
+    uint16_t RecordLength;  /* fixed part: 215 */
+    uint16_t PageSize;      /* 4096 */
+    uint16_t KeyCount;      /* 6 */
+    uint8_t Reserved[4];
+    uint16_t FileFlags;     /* 9 = variable-length records + data compression */
+    uint8_t DuplicatePointers;
+    uint8_t NotUsed;
+    uint16_t PreallocatedPages;
+    DicKeySegmentSpec Segments[8];
+    uint8_t Tail[384];      /* bytes 144 to 527, zero */
+} DicFileSpec;
+#pragma pack(pop)
+
+/* The 128-byte position block of one open dictionary file, owned by the caller while it is open. */
+typedef struct PosBlock {
+    char Bytes[128];
+} PosBlock;
+
+enum DicKey {
+    KeyMidashi = 0,      /* Midashi, case-insensitive */
+    KeyJENoTyp = 1,      /* JE + No + Typ */
+    KeyJENoTypHide = 2,  /* JE + No + Typ + HideFlg */
+    KeyJETyp = 3,        /* JE, then Typ */
+    KeyNo = 4,           /* No */
+    KeyJEMidashi = 5     /* JE exact, then Midashi case-insensitive */
+};
+
+enum DicKeyFlag {
+    DicKeyDuplicates = 0x0001,
+    DicKeyModifiable = 0x0002,
+    DicKeySegmented = 0x0010,
+    DicKeyExtendedType = 0x0100,
+    DicKeyCaseInsensitive = 0x0400
+};
+
+enum { DbioOk = 0 };
+enum { DicRecordSize = 3925, DicFixedPartSize = 215, DicFileSpecSize = 528 };
+
+/* Offsets of the fields, part of the file format since the keys address the record by position. */
+enum DicFieldOffset {
+    DicOffMidashi = 0, DicOffJE = 201, DicOffNo = 202, DicOffTyp = 209, DicOffHideFlg = 210,
+    DicOffHinshi = 211, DicOffTagMidashiFlg = 214, DicOffTagMidashi = 215, DicOffYomi = 416,
+    DicOffImgFiles = 617, DicOffBunya = 873, DicOffKaisetu = 924
+};
+
+/* Record access. Every call returns DbioOk or the record manager's status unchanged. */
+int32_t DBIO_Create(const char *path);
+int32_t DBIO_Open(const char *path, void *posBlock);            /* posBlock: 128 bytes owned by the caller */
+int32_t DBIO_Close(void *posBlock);
+int32_t DBIO_Insert(void *posBlock, const void *record, int32_t storedLength);
+int32_t DBIO_Update(void *posBlock, const void *record);
+int32_t DBIO_Delete(void *posBlock);
+/* dataLength: out, the stored length of the record read. key: the key value to start from, at most
+ * 254 bytes. The record buffer (3925 bytes) is zeroed before every read. */
+int32_t DBIO_GetFirstExtKey(void *posBlock, void *record, int16_t *dataLength, const char *key, int32_t keyNumber);
+int32_t DBIO_GetNextExtKey(void *posBlock, void *record, int16_t *dataLength, const char *key, int32_t keyNumber);
+
+/* The stored length of a record: the fixed part plus the variable part up to the end of its last
+ * non-empty text field, without that field's NUL. */
+int32_t DicStoredLength(const void *record);
+
+/* Support functions. The returned texts live in static areas that the next call of the same function
+ * overwrites. */
+const char *CommonGetKd4ImgPath(void);
+const char *CommonGetInstallPath(void);
+const char *CommonGetDicPath(void);
+const char *CommonGetTempPath(void);
+const char *CommonZentoHan(const char *text);
+void CommonConvUpToLow(const char *input, char *output);
+const char *CommonJstrstr(const char *text, const char *find);
+void CommonDEBUG_log(const char *sourceFile, int32_t line, const char *message);
+void CommonError_log(const char *sourceFile, int32_t line, const char *message);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
