@@ -1,7 +1,12 @@
 #pragma once
 // Code page 932 (Shift-JIS as Windows writes it): the character walk and conversion to and from Unicode.
-// Conversions are table-driven and built once per process; they never use glibc's "SHIFT_JIS", which maps
-// 0x5C to the yen sign.
+// Conversions are table-driven: the tables are read once per process from the C library's "CP932"
+// converter (never "SHIFT_JIS", which maps 0x5C to the yen sign and 0x8160 to U+301C); the first
+// conversion throws std::runtime_error when that converter is not installed. The conversions are
+// strict inverses of each other: a character encodes only to the code that decodes back to it, so
+// look-alikes such as U+00A5 or U+301C become "?" rather than 0x5C or 0x8160. Where CP932 holds a
+// character twice (NEC and IBM extensions), encoding writes the code Windows writes: the JIS code,
+// else NEC row 13, else the IBM extension. Safe to call from several threads.
 
 #include <cstddef>
 #include <string>
@@ -20,15 +25,20 @@ std::size_t charLength(std::string_view text, std::size_t index);
 // Longest prefix of text that is at most maxBytes long and does not end inside a double-byte character.
 std::string_view cutAtCharBoundary(std::string_view text, std::size_t maxBytes);
 
-// Decoding: bytes CP932 does not define, and a double-byte character cut off at the end, become U+FFFD.
+// Decoding walks the text as charLength does. Each character CP932 does not define becomes one U+FFFD:
+// an undefined single byte (0x80, 0xA0, 0xFD-0xFF), an undefined lead/trail pair (both bytes), and a
+// lead byte cut off at the end or followed by a byte that cannot be a trail byte (the lead byte alone;
+// the following byte then decodes normally, so no neighbouring character is lost).
 std::u16string toUtf16(std::string_view cp932Text);
 std::string toUtf8(std::string_view cp932Text);
 
-// Encoding: each character that CP932 lacks becomes "?" (invalid UTF-8 sequences too).
+// Encoding: each character that CP932 lacks becomes "?" (one per character, a surrogate pair counting
+// as one), and so does each ill-formed UTF-8 sequence and each lone surrogate.
 std::string fromUtf16(std::u16string_view text);
 std::string fromUtf8(std::string_view utf8Text);
 
-// True when every character of text has a CP932 form (so fromUtf8 loses nothing).
+// True when every character of text has a CP932 form (so fromUtf16/fromUtf8 lose nothing); false for
+// ill-formed input.
 bool canEncode(std::u16string_view text);
 bool canEncodeUtf8(std::string_view utf8Text);
 

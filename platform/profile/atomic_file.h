@@ -1,0 +1,40 @@
+#pragma once
+// File steps of the profile writer (not part of the module's interface): reading the old file,
+// serialising writers, and replacing the file so that it is always whole on disk.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace profile::detail {
+
+enum class ReadResult { Ok, Missing, Failed };
+
+// The whole file into text; Missing when it does not exist, Failed when it exists but cannot be read
+// (a folder in its place, no permission, an I/O error).
+ReadResult readFile(const std::filesystem::path &file, std::string &text);
+
+// The file the write must replace: the absolute path, or the file a symbolic link points to, so that
+// the rename replaces the file and not the link.
+std::filesystem::path resolveTarget(const std::filesystem::path &file);
+
+// An exclusive advisory lock on ".<name>.lock" beside the file, held for the object's life, so that
+// two programs updating the file one after the other never lose each other's change. Taking the lock
+// is best effort: where the lock file cannot be created the write itself fails soon after.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path &file);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Writes content to a new file in the same folder, flushes it to disk, gives it the old file's
+// permissions and renames it over the file, then flushes the folder. On any failure the temporary file
+// is removed, the old file is untouched and the result is false.
+bool replaceFile(const std::filesystem::path &file, std::string_view content);
+
+}  // namespace profile::detail
