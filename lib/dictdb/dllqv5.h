@@ -118,6 +118,33 @@ const char *CommonJstrstr(const char *text, const char *find);
 void CommonDEBUG_log(const char *sourceFile, int32_t line, const char *message);
 void CommonError_log(const char *sourceFile, int32_t line, const char *message);
 
+/* Dictionary build from a source text: two header lines, then one entry per line in fifteen
+ * TAB-separated columns. The caller passes the result zeroed; the run fills it. */
+#pragma pack(push, 1)
+typedef struct DicCreateResult {
+    uint32_t JeCount;       /* Japanese records written */
+    uint32_t EjCount;       /* English records written, stem records included */
+    uint32_t LineCount;     /* entry lines taken (lines with both standard notations) */
+    char Messages[960];     /* the collected messages, NUL-terminated Shift-JIS */
+} DicCreateResult;
+#pragma pack(pop)
+
+enum { DicCreateResultSize = 972, DicCreateMessagesSize = 960 };
+
+/* Result codes of DicCreate; any other value is the record manager's status of a failed create, open,
+ * insert or close. */
+enum {
+    DicCreateOk = 0,        /* built, no line skipped */
+    DicCreateError = -1,    /* source unreadable, memory exhausted or a column too long; JeCount then
+                             * reads 0 and the other counts keep what the caller passed */
+    DicCreateWarning = -2   /* built, but lines lacking a standard notation were skipped (see Messages) */
+};
+
+/* numberByLine: non-zero numbers each entry by its source line, zero numbers the entries taken 1, 2, 3...
+ * The dictionary file is created (replacing one of that name) at the first line with both standard
+ * notations; a source without such a line creates no file. Runs within one process take turns. */
+int32_t DicCreate(int32_t numberByLine, const char *sourcePath, const char *dictionaryPath, DicCreateResult *result);
+
 #ifdef __cplusplus
 }
 #endif

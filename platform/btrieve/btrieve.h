@@ -2,8 +2,38 @@
 // Record manager with the semantics of a keyed, variable-length record file (the eight operations the
 // dictionary library uses). A file is one SQLite database that stores each record's bytes in insertion
 // order and one index per key over the raw key bytes; reads are answered from an in-memory ordered
-// index per key, so a look-up costs no SQL. One open file per PositionBlock; every call returns a
-// status (0 = success).
+// index per key and a cache of the records already read, so a look-up costs no SQL once its record
+// has been read. One open file per PositionBlock; every call returns a status (0 = success).
+//
+// Keys. A key is one or more segments of the record (position, length); its value is the segments'
+// bytes run together over their full width, compared byte by byte as unsigned values. A
+// case-insensitive segment takes the single bytes A-Z and a-z as equal wherever they stand, trail
+// bytes of double-byte characters included. Records with equal values follow in insertion order, and
+// an update keeps a record's place among its equals.
+//
+// Currency (what "the current record" is):
+//   - a successful Get Greater or Equal or Get Next makes the record read current, positioned on the
+//     key of that read; so does a read that ends with DataBufferTooShort;
+//   - a read that ends with EndOfFile leaves no current record; Get Next on the same key then answers
+//     EndOfFile again;
+//   - Insert with keyNumber >= 0 makes the new record current, positioned on that key; with -1 the
+//     currency is left as it was;
+//   - Update keeps the record current; its position on the key follows the record's new value;
+//   - Delete leaves no current record (Update and Delete answer InvalidPositioning) but keeps the
+//     place: Get Next returns the record that followed the deleted one;
+//   - Get Next on another key than the read that positioned answers DifferentKeyNumber.
+// The currency lives in the record manager's table of open files, which the position block names by
+// a magic, a slot and a generation; a block that is not open, a copy of one moved elsewhere, or a
+// block of garbage is answered with FileNotOpen. Open into a block that is still open closes the file
+// open there first.
+//
+// Sharing. Position blocks that open the same file (the same file after symbolic links are resolved)
+// in one process share one connection and one in-memory state, so a write through one is seen by the
+// other at once. A change made by another process is noticed when a file is opened, at a write, at a
+// Get Greater or Equal at most every 100 ms, and at any read that has to fetch a record from SQLite
+// anyway; a Get Next through records already read never looks. A file that this process may not write
+// (or whose folder it may not write, as in a read-only install folder) is opened for reading only, and
+// its writes answer AccessDenied.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,17 +58,22 @@ constexpr int16_t InvalidOperation = 1;
 constexpr int16_t IoError = 2;
 constexpr int16_t FileNotOpen = 3;
 constexpr int16_t KeyNotFound = 4;
+constexpr int16_t DuplicateKey = 5;         // insert or update would duplicate a key that allows none
 constexpr int16_t InvalidKeyNumber = 6;
 constexpr int16_t DifferentKeyNumber = 7;   // get next on another key than the read that positioned
 constexpr int16_t InvalidPositioning = 8;   // update, delete or get next with no current record
 constexpr int16_t EndOfFile = 9;
+constexpr int16_t KeyNotModifiable = 10;    // update changes a key that is not modifiable
 constexpr int16_t FileNotFound = 12;
 constexpr int16_t DiskFull = 18;
 constexpr int16_t KeyBufferTooShort = 21;
 constexpr int16_t DataBufferTooShort = 22;
-constexpr int16_t InvalidRecordLength = 28;
-constexpr int16_t NotARecordFile = 30;
 constexpr int16_t InvalidFileSpec = 24;      // create with a malformed key definition
+constexpr int16_t InvalidRecordLength = 28;
+constexpr int16_t NotARecordFile = 30;       // not an SQLite file, or not of this record manager's schema
+constexpr int16_t AccessDenied = 46;         // the file or its folder may not be written
+constexpr int16_t FileExists = 59;           // create with keyNumber -1 on an existing file
+constexpr int16_t FileInUse = 85;            // create over a file this process holds open; busy too long
 constexpr int16_t FileNameTooLong = 170;     // path does not fit or is not a valid name
 }  // namespace status
 
@@ -46,8 +81,21 @@ constexpr std::size_t kPositionBlockSize = 128;
 constexpr std::size_t kKeyBufferSize = 255;  // every key buffer the caller passes holds at least this
 constexpr std::size_t kMaxPathBytes = 1024;
 constexpr int kMaxKeys = 24;
+constexpr std::size_t kMaxKeyBytes = 255;       // a key's total length: its value fits the key buffer
+constexpr std::size_t kMaxRecordBytes = 4096;   // longest record of a variable-length file
 
-// Key segment flags of the creation buffer.
+// The creation buffer (Create's data): bytes 0-1 the fixed record length, 4-5 the number of keys, 10-11
+// the file flags (fileflag), then from byte 16 one 16-byte segment specification per segment, the
+// segments of each key in a row: position (1-based, 2 bytes), length (2), flags (2, keyflag), 4 reserved,
+// extended type (1: 0 = string), null value, 2 reserved, key number, collating sequence. Little-endian.
+// The buffer is kept in the file; records are at least the fixed length and at most kMaxRecordBytes
+// (exactly the fixed length when the file is not variable-length).
+namespace fileflag {
+constexpr uint16_t VariableLength = 0x0001;
+}  // namespace fileflag
+
+// Key segment flags of the creation buffer. Duplicates and Modifiable are taken from a key's first
+// segment. Any other bit (descending, null key, alternate collating sequence, ...) is refused.
 namespace keyflag {
 constexpr uint16_t Duplicates = 0x0001;
 constexpr uint16_t Modifiable = 0x0002;
@@ -62,12 +110,21 @@ constexpr uint16_t CaseInsensitive = 0x0400;
 //               its content before Open does not matter
 //   data        record image in and out (Create: the creation buffer; Open: ignored)
 //   dataLength  in: bytes of data given (Insert/Update/Create) or the buffer size (reads);
-//               out: the stored length of the record read
+//               out: the stored length of the record read. A read whose buffer is shorter copies what
+//               fits, sets dataLength to the bytes copied and answers DataBufferTooShort. Bytes of the
+//               buffer past the record are never touched.
 //   key         Create and Open: the file's path, NUL-terminated UTF-8 of at most kMaxPathBytes bytes,
 //               optionally in double quotes. Reads: a buffer of kKeyBufferSize bytes holding the key
-//               value to start from; it receives the key value of the record read (the bytes of the
-//               key's segments over their full width, cut to the buffer)
-//   keyNumber   the key of a read; for Create 0 replaces an existing file, -1 refuses to
+//               value to start from as a NUL-terminated string (taken as the key's bytes followed by
+//               zeros); it receives the key value of the record read (the bytes of the key's segments
+//               over their full width; the rest of the buffer is left alone). Insert with keyNumber >= 0:
+//               receives the new record's value of that key. Close: may be null
+//   keyNumber   the key of a read; for Insert the key to position on (-1: no change of currency);
+//               for Open, Close, Update and Delete not used;
+//               for Create 0 replaces an existing file (the new file is built beside it and renamed
+//               over it), -1 refuses to
+// Create builds the file and leaves nothing open (position is not used). Every write is one SQLite
+// transaction. call never throws.
 int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber);
 
 // Statistics for tests and benchmarks: how many SQL statements ran in this process.

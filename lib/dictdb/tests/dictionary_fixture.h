@@ -1,0 +1,87 @@
+#pragma once
+// Small helpers to build dictionary records and files for the library's tests.
+
+#include "dllqv5.h"
+
+#include "cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace dictdb_test {
+
+struct RecordSpec {
+    std::string midashi;  // UTF-8
+    char je = '0';
+    std::string no = "0000001";
+    char typ = '0';
+    std::string kaisetu = "";
+    std::string yomi = "";
+};
+
+inline void setText(char *field, std::size_t width, const std::string &utf8)
+{
+    const std::string bytes = cp932::fromUtf8(utf8);
+    ASSERT_LT(bytes.size(), width);
+    std::memcpy(field, bytes.data(), bytes.size());
+}
+
+inline DicRecord makeRecord(const RecordSpec &spec)
+{
+    DicRecord record{};
+    setText(record.Midashi, sizeof record.Midashi, spec.midashi);
+    record.JE[0] = spec.je;
+    std::memcpy(record.No, spec.no.data(), 7);
+    record.Typ[0] = spec.typ;
+    record.HideFlg[0] = '0';
+    std::memcpy(record.Hinshi, "12", 2);
+    record.TagMidashiFlg[0] = '0';
+    setText(record.Yomi, sizeof record.Yomi, spec.yomi);
+    setText(record.Kaisetu, sizeof record.Kaisetu, spec.kaisetu);
+    return record;
+}
+
+inline std::string midashiOf(const DicRecord &record)
+{
+    return cp932::toUtf8(std::string(record.Midashi, strnlen(record.Midashi, sizeof record.Midashi)));
+}
+
+// A folder of its own for each test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dictdb-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path &path() const { return path_; }
+    // The path in the library's code page, as callers pass it.
+    std::string cp932(const std::string &name) const { return cp932::fromUtf8((path_ / name).string()); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// An open dictionary holding the given records, inserted in order with their stored lengths.
+class OpenDictionary {
+public:
+    OpenDictionary(const std::string &cp932Path, const std::vector<RecordSpec> &records)
+    {
+        EXPECT_EQ(DBIO_Create(cp932Path.c_str()), DbioOk);
+        std::memset(&pos, ' ', sizeof pos);
+        EXPECT_EQ(DBIO_Open(cp932Path.c_str(), &pos), DbioOk);
+        for (const RecordSpec &spec : records) {
+            const DicRecord record = makeRecord(spec);
+            EXPECT_EQ(DBIO_Insert(&pos, &record, DicStoredLength(&record)), DbioOk);
+        }
+    }
+    ~OpenDictionary() { DBIO_Close(&pos); }
+    PosBlock pos{};
+};
+
+}  // namespace dictdb_test

@@ -1,0 +1,359 @@
+// The call interface: the table of open files that position blocks name, the currency of each, and
+// the eight operations over the shared record files.
+
+#include "btrieve.h"
+
+#include "keyindex.h"
+#include "keyspec.h"
+#include "recordfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace btr {
+
+namespace {
+
+using detail::KeyIndex;
+using detail::RecordCache;
+using detail::RecordFile;
+
+constexpr uint32_t kBlockMagic = 0x52544231;  // "1BTR" in memory order
+constexpr int kReadAttempts = 3;
+
+struct BlockHeader {
+    uint32_t magic;
+    uint32_t slot;
+    uint64_t generation;
+};
+static_assert(sizeof(BlockHeader) <= kPositionBlockSize);
+
+struct Handle {
+    bool open = false;
+    uint64_t generation = 0;
+    const void *block = nullptr;
+    std::string path;  // canonical, the name of the shared file
+    std::shared_ptr<RecordFile> file;
+
+    // Currency: a place on `key` given by (keyValue, id), the stored key value and the record id.
+    int key = -1;
+    bool placed = false;
+    bool atEnd = false;    // the last read on `key` ran past the last record
+    bool current = false;  // the record at the place exists, so update and delete may act on it
+    int64_t id = 0;
+    std::string keyValue;
+    // Where the place was found in the index, good while the index has this version.
+    uint64_t hintVersion = 0;
+    KeyIndex::Pos hint;
+};
+
+struct Manager {
+    std::mutex mutex;
+    std::vector<Handle> handles;
+    std::vector<uint32_t> freeSlots;
+    uint64_t nextGeneration = 1;
+    std::map<std::string, std::weak_ptr<RecordFile>> files;
+    std::string search;
+    std::vector<unsigned char> unpacked = std::vector<unsigned char>(0x10000);
+};
+
+Manager &manager()
+{
+    static Manager m;
+    return m;
+}
+
+Handle *validate(Manager &m, void *position)
+{
+    if (!position) return nullptr;
+    BlockHeader h;
+    std::memcpy(&h, position, sizeof h);
+    if (h.magic != kBlockMagic || h.slot >= m.handles.size()) return nullptr;
+    Handle &handle = m.handles[h.slot];
+    if (!handle.open || handle.generation != h.generation || handle.block != position) return nullptr;
+    return &handle;
+}
+
+int16_t pathOf(const char *key, std::string &path)
+{
+    if (!key) return status::FileNameTooLong;
+    std::size_t n = strnlen(key, kMaxPathBytes);
+    if (n == kMaxPathBytes) return status::FileNameTooLong;
+    const char *start = key;
+    if (n >= 2 && key[0] == '"' && key[n - 1] == '"') {
+        ++start;
+        n -= 2;
+    }
+    if (n == 0) return status::FileNameTooLong;
+    path.assign(start, n);
+    return status::Ok;
+}
+
+bool canonical(const std::string &path, std::string &out)
+{
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return false;
+    out = resolved;
+    std::free(resolved);
+    return true;
+}
+
+void resetCurrency(Handle &h)
+{
+    h.key = -1;
+    h.placed = h.atEnd = h.current = false;
+    h.id = 0;
+    h.keyValue.clear();
+    h.hintVersion = 0;
+}
+
+void release(Manager &m, Handle &h, void *position)
+{
+    const uint32_t slot = static_cast<uint32_t>(&h - m.handles.data());
+    h.file.reset();
+    if (auto it = m.files.find(h.path); it != m.files.end() && it->second.expired()) m.files.erase(it);
+    h.open = false;
+    h.block = nullptr;
+    h.path.clear();
+    resetCurrency(h);
+    m.freeSlots.push_back(slot);
+    std::memset(position, 0, sizeof(BlockHeader));
+}
+
+int16_t doCreate(Manager &m, const void *data, uint16_t dataLength, const char *key, int16_t keyNumber)
+{
+    std::string path;
+    if (const int16_t st = pathOf(key, path); st != status::Ok) return st;
+    detail::FileSpec spec;
+    if (!detail::parseFileSpec(static_cast<const unsigned char *>(data), data ? dataLength : 0, spec))
+        return status::InvalidFileSpec;
+    // An existing file is replaced where it really lies: a symbolic link to it stays a link.
+    std::string canon;
+    if (canonical(path, canon)) {
+        const auto it = m.files.find(canon);
+        if (it != m.files.end() && !it->second.expired()) return status::FileInUse;
+        path = canon;
+    }
+    return detail::Store::create(path, static_cast<const unsigned char *>(data), dataLength, keyNumber != -1);
+}
+
+int16_t doOpen(Manager &m, void *position, const char *key)
+{
+    if (!position) return status::FileNotOpen;
+    std::string path;
+    if (const int16_t st = pathOf(key, path); st != status::Ok) return st;
+    if (Handle *old = validate(m, position)) release(m, *old, position);
+
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        switch (errno) {
+        case ENOENT:
+        case ENOTDIR: return status::FileNotFound;
+        case ENAMETOOLONG: return status::FileNameTooLong;
+        case EACCES: return status::AccessDenied;
+        default: return status::IoError;
+        }
+    }
+    if (!S_ISREG(info.st_mode)) return status::NotARecordFile;
+    std::string canon;
+    if (!canonical(path, canon)) return status::FileNotFound;
+
+    std::shared_ptr<RecordFile> file = m.files[canon].lock();
+    if (file) {
+        if (const int16_t st = file->noticeForeignWrites(true); st != status::Ok) return st;
+    } else {
+        std::unique_ptr<RecordFile> opened;
+        if (const int16_t st = RecordFile::open(canon, opened); st != status::Ok) {
+            m.files.erase(canon);
+            return st;
+        }
+        file = std::move(opened);
+        m.files[canon] = file;
+    }
+
+    uint32_t slot;
+    if (!m.freeSlots.empty()) {
+        slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(m.handles.size());
+        m.handles.emplace_back();
+    }
+    Handle &h = m.handles[slot];
+    h.open = true;
+    h.generation = m.nextGeneration++;
+    h.block = position;
+    h.path = canon;
+    h.file = std::move(file);
+    resetCurrency(h);
+    const BlockHeader header{kBlockMagic, slot, h.generation};
+    std::memset(position, 0, kPositionBlockSize);
+    std::memcpy(position, &header, sizeof header);
+    return status::Ok;
+}
+
+bool recordLengthFits(const detail::FileSpec &spec, const void *data, uint16_t length)
+{
+    return data && length >= spec.recordLength && length <= spec.maxRecordLength;
+}
+
+int16_t doInsert(Handle &h, const void *data, uint16_t dataLength, char *key, int16_t keyNumber)
+{
+    const detail::FileSpec &spec = h.file->spec();
+    if (keyNumber < -1 || keyNumber >= static_cast<int>(spec.keys.size())) return status::InvalidKeyNumber;
+    if (!recordLengthFits(spec, data, dataLength)) return status::InvalidRecordLength;
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    int64_t id = 0;
+    if (const int16_t st = h.file->insert(bytes, dataLength, id); st != status::Ok) return st;
+    if (keyNumber >= 0) {
+        const detail::KeySpec &k = spec.keys[keyNumber];
+        resetCurrency(h);
+        h.key = keyNumber;
+        h.placed = h.current = true;
+        h.id = id;
+        detail::storedKey(k, bytes, dataLength, h.keyValue);
+        if (key) detail::rawKey(k, bytes, dataLength, reinterpret_cast<unsigned char *>(key));
+    }
+    return status::Ok;
+}
+
+int16_t doUpdate(Handle &h, const void *data, uint16_t dataLength)
+{
+    const detail::FileSpec &spec = h.file->spec();
+    if (!h.current) return status::InvalidPositioning;
+    if (!recordLengthFits(spec, data, dataLength)) return status::InvalidRecordLength;
+    const auto *bytes = static_cast<const unsigned char *>(data);
+    const int16_t st = h.file->update(h.id, bytes, dataLength);
+    if (st == status::InvalidPositioning) h.current = false;  // deleted through another block or process
+    if (st != status::Ok) return st;
+    detail::storedKey(spec.keys[h.key], bytes, dataLength, h.keyValue);
+    h.hintVersion = 0;
+    return status::Ok;
+}
+
+int16_t doDelete(Handle &h)
+{
+    if (!h.current) return status::InvalidPositioning;
+    const int16_t st = h.file->erase(h.id);
+    if (st == status::Ok || st == status::InvalidPositioning) {
+        // The place stays, so the next record is still the one after the deleted one.
+        h.current = false;
+        h.hintVersion = 0;
+    }
+    return st;
+}
+
+int16_t doRead(Manager &m, Handle &h, bool first, void *data, uint16_t &dataLength, char *key, int16_t keyNumber)
+{
+    const detail::FileSpec &spec = h.file->spec();
+    if (keyNumber < 0 || keyNumber >= static_cast<int>(spec.keys.size())) return status::InvalidKeyNumber;
+    if (!key) return status::KeyBufferTooShort;
+    if (first) {
+        if (const int16_t st = h.file->noticeForeignWrites(false); st != status::Ok) return st;
+        detail::searchKey(spec.keys[keyNumber], key, kKeyBufferSize, m.search);
+    } else {
+        if (h.key < 0 || (!h.placed && !h.atEnd)) return status::InvalidPositioning;
+        if (keyNumber != h.key) return status::DifferentKeyNumber;
+        if (h.atEnd) return status::EndOfFile;
+    }
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        const KeyIndex *index = nullptr;
+        if (const int16_t st = h.file->index(keyNumber, index); st != status::Ok) return st;
+        KeyIndex::Pos pos;
+        if (first) {
+            pos = index->lowerBound(m.search, INT64_MIN);
+        } else if (h.hintVersion == index->version()) {
+            pos = h.hint;
+            index->advance(pos);
+        } else {
+            pos = index->lowerBound(h.keyValue, h.id);
+            if (!index->atEnd(pos) && index->idAt(pos) == h.id && index->keyAt(pos) == h.keyValue) index->advance(pos);
+        }
+        if (index->atEnd(pos)) {
+            resetCurrency(h);
+            h.key = keyNumber;
+            h.atEnd = true;
+            return status::EndOfFile;
+        }
+        const int64_t id = index->idAt(pos);
+        const RecordCache::Entry *record = nullptr;
+        const int16_t st = h.file->record(id, record);
+        if (st == detail::kStateDropped) continue;  // the index went with the state: look again
+        if (st != status::Ok) return st;
+
+        const std::size_t capacity = data ? dataLength : 0;
+        const std::size_t copied = std::min<std::size_t>(record->length, capacity);
+        const unsigned char *bytes;
+        if (copied == record->length) {
+            RecordCache::unpack(*record, static_cast<unsigned char *>(data), copied);
+            bytes = static_cast<const unsigned char *>(data);
+        } else {
+            RecordCache::unpack(*record, m.unpacked.data(), record->length);
+            if (copied) std::memcpy(data, m.unpacked.data(), copied);
+            bytes = m.unpacked.data();
+        }
+        detail::rawKey(spec.keys[keyNumber], bytes, record->length, reinterpret_cast<unsigned char *>(key));
+
+        h.key = keyNumber;
+        h.placed = h.current = true;
+        h.atEnd = false;
+        h.id = id;
+        h.keyValue.assign(index->keyAt(pos));
+        h.hint = pos;
+        h.hintVersion = index->version();
+        dataLength = static_cast<uint16_t>(copied);
+        return copied < record->length ? status::DataBufferTooShort : status::Ok;
+    }
+    return status::IoError;
+}
+
+int16_t dispatch(Manager &m, Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber)
+{
+    switch (op) {
+    case Op::Create: return doCreate(m, data, dataLength, key, keyNumber);
+    case Op::Open: return doOpen(m, position, key);
+    case Op::Close:
+    case Op::Insert:
+    case Op::Update:
+    case Op::Delete:
+    case Op::GetNext:
+    case Op::GetGreaterOrEqual: break;
+    default: return status::InvalidOperation;
+    }
+    Handle *h = validate(m, position);
+    if (!h) return status::FileNotOpen;
+    switch (op) {
+    case Op::Close: release(m, *h, position); return status::Ok;
+    case Op::Insert: return doInsert(*h, data, dataLength, key, keyNumber);
+    case Op::Update: return doUpdate(*h, data, dataLength);
+    case Op::Delete: return doDelete(*h);
+    case Op::GetNext: return doRead(m, *h, false, data, dataLength, key, keyNumber);
+    case Op::GetGreaterOrEqual: return doRead(m, *h, true, data, dataLength, key, keyNumber);
+    default: return status::InvalidOperation;
+    }
+}
+
+}  // namespace
+
+int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber)
+{
+    try {
+        Manager &m = manager();
+        std::lock_guard lock(m.mutex);
+        return dispatch(m, op, position, data, dataLength, key, keyNumber);
+    } catch (...) {
+        return status::IoError;  // out of memory: nothing was changed that SQLite did not commit
+    }
+}
+
+uint64_t sqlStatementCount() { return detail::statementCount(); }
+
+}  // namespace btr

@@ -1,0 +1,81 @@
+#pragma once
+// The durable side of a record file: one SQLite database holding
+//   meta(name, value)         'format', 'version' (checked on open) and 'filespec' (the creation buffer)
+//   records(id, data)         each record's stored bytes; id AUTOINCREMENT, so ids are never reused and
+//                             follow insertion order
+//   keys(keyno, value, id)    WITHOUT ROWID, primary key (keyno, value, id): per key an SQLite index of
+//                             the folded, trimmed key values, equal values in insertion order
+// in WAL mode with synchronous=NORMAL. Every write is one transaction. Statements are prepared once
+// per connection and take their values as bound parameters only.
+
+#include "keyspec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace btr::detail {
+
+class KeyIndex;
+
+// How many SQL statements this process ran (each execution counts once).
+uint64_t statementCount();
+
+class Store {
+public:
+    ~Store();
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    // Builds a new empty file under a temporary name beside `path` and renames it into place.
+    // replace = false refuses an existing file (FileExists).
+    static int16_t create(const std::string &path, const unsigned char *spec, std::size_t specLength, bool replace);
+    static int16_t open(const std::string &path, std::unique_ptr<Store> &out);
+
+    const FileSpec &spec() const { return spec_; }
+
+    // SQLite's data version of this connection: it changes when another connection commits.
+    int16_t dataVersion(int64_t &version);
+    // Reads the key's values in order into an empty index, in one read transaction whose data
+    // version is returned.
+    int16_t loadKey(int key, KeyIndex &index, int64_t &version);
+    int16_t fetch(int64_t id, std::string &data, bool &found);
+
+    // The writes. `version` receives the data version seen inside the write transaction, so that the
+    // caller can tell whether another process wrote since its in-memory state was read; the key
+    // values are the stored (folded, trimmed) values of every key. Update and erase answer
+    // InvalidPositioning when the record is gone.
+    int16_t insert(const unsigned char *data, std::size_t length, int64_t &id, std::vector<std::string> &keys,
+                   int64_t &version);
+    int16_t update(int64_t id, const unsigned char *data, std::size_t length, std::vector<std::string> &oldKeys,
+                   std::vector<std::string> &newKeys, int64_t &version);
+    int16_t erase(int64_t id, std::vector<std::string> &oldKeys, int64_t &version);
+
+    enum Sql : int;
+
+private:
+    Store() = default;
+    friend class Transaction;
+    int16_t prepareAll();
+    sqlite3_stmt *stmt(Sql which) { return statements_[which]; }
+    int16_t keyTaken(int key, const std::string &value, int64_t id, bool &taken);
+    int16_t keysOf(int64_t id, std::vector<std::string> &keys, bool &found);
+    int16_t addKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
+    int16_t removeKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
+
+    sqlite3 *db_ = nullptr;
+    bool readOnly_ = false;
+    FileSpec spec_;
+    std::vector<sqlite3_stmt *> statements_;
+    std::string scratch_;
+};
+
+// SQLite result code to the record manager's status.
+int16_t statusOf(int sqliteCode);
+
+}  // namespace btr::detail

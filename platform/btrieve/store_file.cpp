@@ -1,0 +1,223 @@
+// Making and opening the SQLite file of a record file: the schema, the atomic replacement by a
+// temporary file renamed into place, and the check that a file is one of ours.
+
+#include "store.h"
+
+#include "btrieve.h"
+#include "sqlite_query.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace btr::detail {
+
+namespace {
+
+constexpr const char *kFormatName = "terma-record-file";
+constexpr int64_t kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 5000;
+
+const char *const kSchema =
+    "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value);"
+    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL);"
+    "CREATE TABLE keys(keyno INTEGER NOT NULL, value BLOB NOT NULL, id INTEGER NOT NULL,"
+    " PRIMARY KEY(keyno, value, id)) WITHOUT ROWID;";
+
+int16_t statusOfErrno(int e)
+{
+    switch (e) {
+    case ENOENT:
+    case ENOTDIR: return status::FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return status::AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return status::DiskFull;
+    case ENAMETOOLONG:
+    case EISDIR: return status::FileNameTooLong;
+    default: return status::IoError;
+    }
+}
+
+void removeWithCompanions(const std::string &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+int16_t syncPath(const std::string &path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return statusOfErrno(errno);
+    const int rc = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    return rc == 0 ? status::Ok : statusOfErrno(e);
+}
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes the empty schema and the creation buffer into a new database at `path`.
+int16_t buildEmptyFile(const std::string &path, const unsigned char *spec, std::size_t specLength)
+{
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        rc = execAll(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN;");
+    }
+    if (rc == SQLITE_OK) rc = execAll(db, kSchema);
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO meta(name, value) VALUES('format', ?1), ('version', ?2), ('filespec', ?3)",
+                                -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            {
+                Query q(s);
+                sqlite3_bind_text(s, 1, kFormatName, -1, SQLITE_STATIC);
+                q.bind(2, kSchemaVersion).bind(3, spec, specLength);
+                rc = q.step();
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            sqlite3_finalize(s);
+        }
+    }
+    if (rc == SQLITE_OK) rc = execAll(db, "COMMIT");
+    // The last connection to close checkpoints the log into the file and removes it.
+    const int closed = sqlite3_close(db);
+    if (rc == SQLITE_OK) rc = closed;
+    return rc == SQLITE_OK ? status::Ok : statusOf(rc);
+}
+
+}  // namespace
+
+int16_t Store::create(const std::string &path, const unsigned char *spec, std::size_t specLength, bool replace)
+{
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !replace) return status::FileExists;
+    if (exists && !S_ISREG(existing.st_mode)) return status::FileNameTooLong;
+
+    // Built under a short name of its own in the same folder, so the rename is atomic and a long
+    // file name cannot make the temporary name too long.
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = folderOf(path);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = folder + "/.btr-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return statusOfErrno(errno);
+    }
+    if (fd < 0) return status::IoError;
+    ::close(fd);
+
+    int16_t st = buildEmptyFile(temp, spec, specLength);
+    if (st == status::Ok && exists) ::chmod(temp.c_str(), existing.st_mode & 07777);
+    if (st == status::Ok) st = syncPath(temp, O_RDONLY);
+    if (st == status::Ok) {
+        // A log left by a crashed or still-running user of an old file of this name would otherwise
+        // be replayed into the new file.
+        ::unlink((path + "-wal").c_str());
+        ::unlink((path + "-shm").c_str());
+        int rc;
+        if (replace) {
+            rc = ::rename(temp.c_str(), path.c_str());
+        } else {
+            rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                struct stat again {};
+                if (::stat(path.c_str(), &again) == 0) errno = EEXIST;
+                else rc = ::rename(temp.c_str(), path.c_str());
+            }
+        }
+        if (rc != 0) st = errno == EEXIST ? status::FileExists : statusOfErrno(errno);
+    }
+    if (st != status::Ok) {
+        removeWithCompanions(temp);
+        return st;
+    }
+    syncPath(folder, O_RDONLY | O_DIRECTORY);
+    return status::Ok;
+}
+
+int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
+{
+    std::unique_ptr<Store> store(new Store());
+    // A file that may not be written (a read-only install folder) is read as immutable: SQLite then
+    // needs neither a log nor a shared-memory file beside it.
+    const bool writable = ::access(path.c_str(), W_OK) == 0 && ::access(folderOf(path).c_str(), W_OK) == 0;
+    store->readOnly_ = !writable;
+    int rc;
+    if (writable) {
+        rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    } else {
+        std::string uri = "file:";
+        static const char *hex = "0123456789ABCDEF";
+        for (const unsigned char c : path) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                               c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
+            if (plain) {
+                uri += static_cast<char>(c);
+            } else {
+                uri += '%';
+                uri += hex[c >> 4];
+                uri += hex[c & 15];
+            }
+        }
+        uri += "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &store->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
+    if (rc != SQLITE_OK) return statusOf(rc);
+    sqlite3_extended_result_codes(store->db_, 1);
+    sqlite3_busy_timeout(store->db_, kBusyTimeoutMs);
+
+    // The file is ours only if it says so; anything else is left untouched.
+    sqlite3_stmt *meta = nullptr;
+    rc = sqlite3_prepare_v2(store->db_, "SELECT value FROM meta WHERE name = ?1", -1, &meta, nullptr);
+    if (rc != SQLITE_OK) {
+        const int16_t st = statusOf(rc);
+        return st == status::IoError ? status::NotARecordFile : st;  // e.g. no such table
+    }
+    auto read = [&](const char *name, std::string &value, int &type) {
+        Query q(meta);
+        sqlite3_bind_text(meta, 1, name, -1, SQLITE_STATIC);
+        const int r = q.step();
+        if (r != SQLITE_ROW) return r == SQLITE_DONE ? SQLITE_NOTFOUND : r;
+        type = sqlite3_column_type(meta, 0);
+        value.assign(q.blob(0));
+        return SQLITE_OK;
+    };
+    std::string format, version, spec;
+    int formatType = 0, versionType = 0, specType = 0;
+    rc = read("format", format, formatType);
+    if (rc == SQLITE_OK) rc = read("version", version, versionType);
+    if (rc == SQLITE_OK) rc = read("filespec", spec, specType);
+    sqlite3_finalize(meta);
+    if (rc != SQLITE_OK) {
+        const int16_t st = statusOf(rc);
+        return (st == status::IoError || rc == SQLITE_NOTFOUND) ? status::NotARecordFile : st;
+    }
+    if (formatType != SQLITE_TEXT || format != kFormatName || versionType != SQLITE_INTEGER ||
+        version != std::to_string(kSchemaVersion) || specType != SQLITE_BLOB)
+        return status::NotARecordFile;
+    if (!parseFileSpec(reinterpret_cast<const unsigned char *>(spec.data()), spec.size(), store->spec_))
+        return status::NotARecordFile;
+
+    if (const int16_t st = store->prepareAll(); st != status::Ok) return st;
+    if (writable && execAll(store->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") != SQLITE_OK)
+        return statusOf(sqlite3_errcode(store->db_));
+    out = std::move(store);
+    return status::Ok;
+}
+
+}  // namespace btr::detail

@@ -1,0 +1,35 @@
+// A second process for the tests: opens a record file, writes one record and closes it.
+//   btrieve_test_writer <file> insert <headword> <JE> <No>
+//   btrieve_test_writer <file> delete <headword>        (deletes the first record with that headword)
+// Exit code: the first non-zero status, else 0.
+
+#include "test_support.h"
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    using namespace btrtest;
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s file insert|delete headword [JE No]\n", argv[0]);
+        return 100;
+    }
+    Block block;
+    if (const int16_t st = block.open(argv[1])) return st;
+    const std::string op = argv[2];
+    int16_t st = 0;
+    if (op == "insert" && argc >= 6) {
+        Rec r;
+        r.midashi = argv[3];
+        r.je = argv[4][0];
+        r.no = argv[5];
+        st = block.insert(r);
+    } else if (op == "delete") {
+        st = block.first(0, argv[3]);
+        if (st == 0) st = block.erase();
+    } else {
+        st = 100;
+    }
+    if (const int16_t closed = block.close(); st == 0) st = closed;
+    return st;
+}
