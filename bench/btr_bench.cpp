@@ -1,0 +1,114 @@
+// The dictionary wrappers on the engine's hot path: one prefix look-up per character examined. Compares
+// Btr_FindByPrefix (key narrowing, conversion, the record decoded into DicFields, the range re-check)
+// with the library's bare DBIO_GetFirstExtKey on the same keys, over a dictionary of 100,000 entries.
+#include "mdlBtr.h"
+
+#include "cp932.h"
+#include "dllqv5.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kEntries = 100'000;
+const char16_t kChars[] = u"電子計算機回路抵抗器容量変圧整流増幅発振制御装置信号周波数位相";
+
+struct Fixture {
+    QTemporaryDir folder;
+    QString path;
+    std::vector<QString> terms;  // the Japanese headwords, each looked up prefix by prefix
+    bool built = false;
+
+    Fixture()
+    {
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> length(2, 8), pick(0, int(std::size(kChars)) - 2);
+        QString source = u"読み\t見出し\n二行目\n"_qs;
+        for (int i = 0; i < kEntries; ++i) {
+            QString term;
+            for (int n = length(random); n > 0; --n)
+                term += QChar(kChars[pick(random)]);
+            if (i % 100 == 0)
+                terms.push_back(term);
+            QStringList columns(15);
+            columns[0] = u"よみ"_qs;
+            columns[1] = term;
+            columns[4] = u"term"_qs + QString::number(i);
+            source += columns.join(u'\t') + u'\n';
+        }
+        const QString sourcePath = folder.filePath(u"source.txt"_qs);
+        QFile file(sourcePath);
+        file.open(QIODevice::WriteOnly);
+        file.write(QByteArray::fromStdString(cp932::fromUtf8(source.toStdString())));
+        file.close();
+        path = folder.filePath(u"bench.qv5"_qs);
+        DicCreateResult result;
+        std::memset(&result, 0, sizeof result);
+        built = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
+                          cp932::fromUtf8(path.toStdString()).c_str(), &result) == DicCreateOk;
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_BtrFindByPrefix(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    PosBlock pos;
+    if (!f.built || Btr_Open(f.path, pos) != 0) {
+        state.SkipWithError("the dictionary was not built or did not open");
+        return;
+    }
+    DicFields fields;
+    int16_t length = 0;
+    int64_t lookUps = 0;
+    for (auto _ : state) {
+        for (const QString &term : f.terms)
+            for (qsizetype n = 1; n <= term.size(); ++n) {
+                benchmark::DoNotOptimize(Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs));
+                ++lookUps;
+            }
+    }
+    state.SetItemsProcessed(lookUps);
+    Btr_Close(pos);
+}
+BENCHMARK(BM_BtrFindByPrefix)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryGetFirst(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    PosBlock pos;
+    std::memset(pos.Bytes, ' ', sizeof pos.Bytes);
+    if (!f.built || DBIO_Open(cp932::fromUtf8(f.path.toStdString()).c_str(), pos.Bytes) != 0) {
+        state.SkipWithError("the dictionary was not built or did not open");
+        return;
+    }
+    std::vector<std::string> keys;
+    for (const QString &term : f.terms)
+        for (qsizetype n = 1; n <= term.size(); ++n)
+            keys.push_back(cp932::fromUtf8(("0" + term.left(n)).toStdString()));
+    DicRecord record;
+    int16_t length = 0;
+    for (auto _ : state)
+        for (const std::string &key : keys)
+            benchmark::DoNotOptimize(DBIO_GetFirstExtKey(pos.Bytes, &record, &length, key.c_str(), KeyJEMidashi));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(keys.size()));
+    DBIO_Close(pos.Bytes);
+}
+BENCHMARK(BM_LibraryGetFirst)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

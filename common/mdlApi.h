@@ -1,0 +1,126 @@
+#pragma once
+// mdlApi: the small procedures the windows of the suite share: the one way configuration values are
+// read (with the default written back at once), the install and data folders, the path procedures and
+// the dictionary-path check, the launchers, the list-height menu, and the colour and underline tables.
+//
+// Configuration file names: a bare name such as "TERMAQV5.INI" (gstrIniFile) names a file of the
+// configuration folder (profile::configFolder()); an absolute path names that file. Paths use "/".
+//
+// Folders: the install folder holds the programs and their read-only resources (help/, templates,
+// kikaku.txt) and may be read-only; everything the suite writes goes to the per-user data folder named
+// by [Path] INSTPATH (default profile::defaultDataFolder()). The suite writes the data folder there,
+// never the program folder, and the dictionary library's getters resolve it the same way.
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+class QAction;
+
+namespace host {
+class Launcher;
+class Prompter;
+}  // namespace host
+
+// A keyed table that keeps its insertion order: the colour and underline tables, name to number.
+class KeyedTable {
+public:
+    void clear() { entries_.clear(); }
+    // Adds a new key; a key already present keeps its item (false).
+    bool add(const QString &key, int16_t item);
+    bool exists(const QString &key) const;
+    // The item of key; 0 when the table does not hold it.
+    int16_t item(const QString &key) const;
+    QList<QString> keys() const;
+    qsizetype count() const { return entries_.size(); }
+    const QList<std::pair<QString, int16_t>> &entries() const { return entries_; }
+
+private:
+    QList<std::pair<QString, int16_t>> entries_;
+};
+
+inline constexpr char16_t kIniFileName[] = u"TERMAQV5.INI";
+
+// --- configuration ---
+
+// The value of key in section: a non-empty value is returned cut to as many characters as fit in 255
+// bytes of code page 932 (a character CP932 lacks counting one byte); a missing or empty value (blanks
+// only included) makes the default be written under that section and key at once (creating the file
+// and section when missing) and returned. A default that cannot be written is returned all the same.
+QString Api_GetIni(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName);
+
+// Writes value under section and key at once, keeping every other line of the file; false when the
+// file cannot be written or the value holds a line break (the file is then unchanged).
+bool Api_WriteIni(const QString &section, const QString &key, const QString &value, const QString &fileName);
+
+// The file a configuration file name stands for (see above).
+QString Api_IniPath(const QString &fileName);
+
+// The whole number of a text as the programs convert their settings: a decimal number, blanks around it
+// allowed, rounded to the nearest whole number with a half going to the even neighbour ("10.5" is 10,
+// "11.5" is 12). Nothing for a text that is no number or lies outside the 16-bit range.
+std::optional<int16_t> Api_ToInt16(const QString &text);
+
+// --- folders and paths ---
+
+// The folder of the running program, ending in "/".
+QString Api_ProgramFolder();
+// The data folder: [Path] INSTPATH of the file when set, else the default data folder. Reads without
+// writing, exactly as the dictionary library's install-folder getter does.
+QString Api_DataFolder(const QString &fileName = QString::fromUtf16(kIniFileName));
+// Creates the data folder and its TMP folder (or the folder [Path] TMPPATH names), and copies
+// kikaku.txt of the install folder there when the data folder has none. False when the data folder
+// cannot be made or the copy fails; the configuration file is not touched.
+bool Api_PrepareDataFolder(const QString &installFolder, const QString &fileName = QString::fromUtf16(kIniFileName));
+
+// The template with its first "?" replaced by value; "" when the template has no "?".
+QString Api_FillMark(const QString &templ, const QString &value);
+// The path up to and including its last "/"; "" when it has none.
+QString Api_GetFolder(const QString &path);
+// True when path can be used as a dictionary: not blank after trimming, its last four characters
+// lower-cased equal ".qv5", and an existing regular file has exactly that name (no pattern matching).
+bool Api_IsDicPathOk(const QString &path);
+
+// --- launchers ---
+// The launcher must live until the programs it watches have ended (the program's own launcher does).
+// A suite program may be named with or without ".exe": the file without it is started.
+
+// Starts Kd4Result (resultExe) with the dictionary path, the entry number and the language flag as its
+// three arguments and returns at once. When Kd4Result has ended with 0, 詳細.htm of the data folder
+// opens in the desktop's browser; after any other end nothing opens, so no page of an earlier entry
+// is shown as this one's. The data folder is prepared first.
+void Api_ShowKaisetu(host::Launcher &launcher, const QString &resultExe, const QString &dicPath, const QString &no,
+                     const QString &langFlag);
+
+// An executable file without extension (DictBuild, DictMerge, DictAdmin of the install folder) starts
+// as a detached program without arguments; any other existing file opens with the desktop's associated
+// program. Never waits; a failure passes silently.
+void Api_RunFile(host::Launcher &launcher, const QString &path);
+
+// Opens an address (a web address or a file path, such as a help page) with the desktop. False when the
+// desktop refused it, for the caller to decide.
+bool Api_OpenUrl(host::Launcher &launcher, const QString &address);
+
+// Starts AboutQV5 of the install folder (instDir) and waits until it ends, in a local event loop that
+// keeps the program's windows drawn but takes none of their input. When AboutQV5 cannot be started,
+// the message "プログラムを起動できませんでした。" with its path on a second line is shown (error icon,
+// OK, title "メッセージ") and the call returns at once.
+void Api_RunAbout(host::Launcher &launcher, host::Prompter &prompter, const QString &instDir);
+
+// --- list-height menu and tables ---
+
+// Reads [FLG] key (default "50") as a whole number (0 when it is none), ticks the one item i of
+// mnuSetRate (items 0 to 4, checkable) whose Api_RateOfIndex(i) equals it, unticks the others, and
+// returns it; a value of none of the five rates leaves every item unticked and is returned as read.
+int16_t Api_LoadRate(const QList<QAction *> &mnuSetRate, const QString &key, const QString &fileName);
+// Percent of a mnuSetRate item: 0 -> 0, 1 -> 25, 3 -> 75, 4 -> 100, any other index -> 50.
+int16_t Api_RateOfIndex(int16_t index);
+// The key of the first entry, in table order, whose item equals value; "" when none does.
+QString Api_KeyOfItem(const KeyedTable &table, int16_t value);
+// Empty the table, then add 黒 0, 水色 11, 黄緑 10, 明るい紫 13, 赤 12, 青 9, 緑 2, 茶色 5.
+void Api_FillColours(KeyedTable &table);
+// Empty the table, then add (下線なし) 0, 一重下線 1, 点下線 7, 波下線 11, 二重下線 3.
+void Api_FillUnderlines(KeyedTable &table);

@@ -1,0 +1,79 @@
+#pragma once
+// mdlBtr: the dictionary wrappers of the windowed programs. Every dictionary access of a program goes
+// through these: open and close a dictionary file, the keyed look-ups with their key building and
+// range re-check, and the conversion of the library's code page 932 record into DicFields.
+//
+// The library libdllqv5.so is bound by its file name at the first call of any wrapper (the standard
+// library search, then the folder of the running program). When it cannot be loaded, or lacks an
+// entry point, Btr_Open and Btr_Close return BtrManagerInactive and every look-up returns
+// BtrOutOfRange with all twelve fields emptied.
+//
+// Statuses: 0 success; a positive value is the library's status handed through unchanged (9 = end of
+// file ends a range); BtrOutOfRange: the library found a record, but it lies outside the requested key.
+
+#include "dllqv5.h"
+
+#include <QString>
+
+#include <cstdint>
+
+constexpr int16_t BtrOutOfRange = -1;
+// The record manager is not available: the library could not be loaded or called.
+constexpr int16_t BtrManagerInactive = 20;
+// A key longer than the library's key buffer (254 bytes of code page 932) is refused with this status
+// rather than cut, since a cut key would find records of another key.
+constexpr int16_t BtrKeyTooLong = 21;
+// A dictionary path that code page 932 cannot express cannot be passed to the library.
+constexpr int16_t BtrBadFileName = 170;
+
+// A DicRecord in the program's form: each field decoded from code page 932 and cut before its first
+// NUL; the one-byte and seven-byte code fields, stored without terminator, are taken whole.
+struct DicFields {
+    QString Midashi;
+    QString JE;
+    QString No;
+    QString Typ;
+    QString HideFlg;
+    QString Hinshi;
+    QString TagMidashiFlg;
+    QString TagMidashi;
+    QString Yomi;
+    QString ImgFiles;
+    QString Bunya;
+    QString Kaisetu;
+
+    bool operator==(const DicFields &) const = default;
+};
+
+// The text before its first NUL character; the whole text when it has none.
+QString Btr_CutAtNul(const QString &text);
+
+// Every field of fields = the corresponding record field, decoded and cut at its first NUL.
+void Btr_RecToFields(const DicRecord &record, DicFields &fields);
+
+// The headword key of keys 5: je & term, narrowed to half width with the suite's width table, a
+// full-width "～" in the term staying full width (and a "麋" in the term becoming "～").
+QString Btr_NarrowKey(const QString &term, const QString &je);
+
+// Fills all 128 bytes of pos with spaces, then opens the dictionary at path (converted to code page 932).
+int16_t Btr_Open(const QString &path, PosBlock &pos);
+int16_t Btr_Close(PosBlock &pos);
+
+// The look-ups. length: in/out, the stored length of the record read, set by the library. On a non-zero
+// library status the fields are left as they were; on BtrOutOfRange they hold the record read.
+//
+// First record on key 1 at or after je & no & typ (not narrowed); BtrOutOfRange unless the record's
+// JE & No & Typ equals that key exactly.
+int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &no,
+                        const QString &typ);
+// First record on key 5 at or after the narrowed key; BtrOutOfRange unless the record's JE & Midashi
+// starts with the key, letter case ignored.
+int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je);
+// First record on key 5 at or after the narrowed key; BtrOutOfRange unless the record's JE & Midashi
+// equals the key, letter case ignored.
+int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                          const QString &je);
+// The record after the current one in key-5 order, checked as Btr_FindByMidashi. Call only after a
+// Btr_FindByMidashi (or Btr_FindByMidashiNext) with the same term on the same pos.
+int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                              const QString &je);

@@ -1,0 +1,212 @@
+#include "api_fixture.h"
+
+#include "launcher.h"
+#include "prompter.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+using Kind = host::RecordingLauncher::Kind;
+
+class ApiLaunch : public ApiFolders {
+protected:
+    void SetUp() override
+    {
+        ApiFolders::SetUp();
+        install = root.filePath(u"install"_qs);
+        QDir().mkpath(install);
+    }
+    // An executable file of the install folder.
+    QString program(const QString &name) const
+    {
+        const QString path = QDir(install).filePath(name);
+        writeFile(path, "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    QUrl detailPage(const QString &folder) const
+    {
+        return QUrl::fromLocalFile(QDir(folder).filePath(u"詳細.htm"_qs));
+    }
+
+    QString install;
+    host::RecordingLauncher launcher;
+};
+
+TEST_F(ApiLaunch, ShowKaisetuStartsKd4ResultWithItsThreeArguments)
+{
+    const QString kd4Result = program(u"Kd4Result"_qs);
+    // Blanks, quotes and shell syntax in the path reach Kd4Result as one unchanged argument.
+    const QString dic = root.filePath(u"my \"辞書\" $(x)/電気 1.qv5"_qs);
+    Api_ShowKaisetu(launcher, kd4Result, dic, u"0000123"_qs, u"1"_qs);
+
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    const auto &start = launcher.requests[0];
+    EXPECT_EQ(start.kind, Kind::Watched);
+    EXPECT_EQ(start.program, kd4Result);
+    EXPECT_EQ(start.arguments, (QStringList{dic, u"0000123"_qs, u"1"_qs}));
+    EXPECT_EQ(launcher.pendingCount(), 1u) << "the call returns while Kd4Result still runs";
+    EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "Kd4Result writes into the data folder: it must exist";
+}
+
+TEST_F(ApiLaunch, ShowKaisetuOpensThePageOnlyAfterASuccessfulRun)
+{
+    const QString kd4Result = program(u"Kd4Result"_qs);
+    struct Case { const char *name; int exitCode; bool normalExit; bool opens; };
+    const Case cases[] = {
+        {"ended with 0", 0, true, true},
+        {"look-up failed (status 4)", 4, true, false},
+        {"arguments missing (-1 seen as 255)", 255, true, false},
+        {"page not written (-2 seen as 254)", 254, true, false},
+        {"crashed", 0, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher.requests.clear();
+        Api_ShowKaisetu(launcher, kd4Result, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
+        ASSERT_EQ(launcher.requests.size(), 1u);
+        ASSERT_TRUE(launcher.finish(c.exitCode, c.normalExit));
+        if (c.opens) {
+            ASSERT_EQ(launcher.requests.size(), 2u);
+            EXPECT_EQ(launcher.requests[1].kind, Kind::OpenUrl);
+            EXPECT_EQ(launcher.requests[1].url, detailPage(dataFolder()));
+        } else {
+            EXPECT_EQ(launcher.requests.size(), 1u);
+        }
+    }
+}
+
+TEST_F(ApiLaunch, ShowKaisetuFindsThePageWhereInstPathSaysAndCopiesKikaku)
+{
+    const QString own = root.filePath(u"作業 フォルダ"_qs);
+    writeIni(u"[Path]\nINSTPATH="_qs + own + u'\n');
+    writeFile(install + u"/kikaku.txt"_qs, "JIS,x\r\n");
+    Api_ShowKaisetu(launcher, program(u"Kd4Result"_qs), u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
+    EXPECT_TRUE(QFileInfo::exists(own + u"/kikaku.txt"_qs));
+    launcher.finish(0);
+    ASSERT_EQ(launcher.requests.size(), 2u);
+    EXPECT_EQ(launcher.requests[1].url, detailPage(own));
+}
+
+TEST_F(ApiLaunch, ShowKaisetuThatCannotStartOpensNothing)
+{
+    launcher.failStarts = true;
+    Api_ShowKaisetu(launcher, install + u"/Kd4Result"_qs, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
+    EXPECT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.pendingCount(), 0u);
+}
+
+TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
+{
+    const QString dictBuild = program(u"DictBuild"_qs);
+    const QString script = program(u"tool.sh"_qs);
+    writeFile(install + u"/辞書新規作成.XLS"_qs, "book");
+    writeFile(install + u"/help/qv5_ope03.htm"_qs, "<html>");
+    struct Case { const char *name; QString path; Kind kind; QString program; QUrl url; };
+    const Case cases[] = {
+        {"suite program", dictBuild, Kind::Detached, dictBuild, {}},
+        {"suite program named with .exe", install + u"/DictBuild.exe"_qs, Kind::Detached, dictBuild, {}},
+        {"template workbook", install + u"/辞書新規作成.XLS"_qs, Kind::OpenUrl, QString(),
+         QUrl::fromLocalFile(install + u"/辞書新規作成.XLS"_qs)},
+        {"help page", install + u"/help/qv5_ope03.htm"_qs, Kind::OpenUrl, QString(),
+         QUrl::fromLocalFile(install + u"/help/qv5_ope03.htm"_qs)},
+        {"an executable with an extension is opened, not run", script, Kind::OpenUrl, QString(),
+         QUrl::fromLocalFile(script)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher.requests.clear();
+        Api_RunFile(launcher, c.path);
+        ASSERT_EQ(launcher.requests.size(), 1u);
+        EXPECT_EQ(launcher.requests[0].kind, c.kind);
+        EXPECT_EQ(launcher.requests[0].program, c.program);
+        EXPECT_TRUE(launcher.requests[0].arguments.isEmpty());
+        EXPECT_EQ(launcher.requests[0].url, c.url);
+    }
+    EXPECT_EQ(launcher.pendingCount(), 0u) << "nothing is waited for";
+}
+
+TEST_F(ApiLaunch, RunFileOfAMissingFileDoesNothing)
+{
+    Api_RunFile(launcher, install + u"/DictMerge"_qs);
+    Api_RunFile(launcher, QString());
+    EXPECT_TRUE(launcher.requests.empty());
+    launcher.failStarts = true;
+    Api_RunFile(launcher, program(u"DictAdmin"_qs));  // a failed start passes silently
+    EXPECT_EQ(launcher.requests.size(), 1u);
+}
+
+TEST_F(ApiLaunch, OpenUrlTakesWebAddressesAndPaths)
+{
+    struct Case { const char *name; QString address; QUrl url; };
+    const Case cases[] = {
+        {"web address", u"https://example.org/help?p=1"_qs, QUrl(u"https://example.org/help?p=1"_qs)},
+        {"help page path", install + u"/help/qv5_ope02.htm"_qs, QUrl::fromLocalFile(install + u"/help/qv5_ope02.htm"_qs)},
+        {"path with a colon", install + u"/a:b.htm"_qs, QUrl::fromLocalFile(install + u"/a:b.htm"_qs)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher.requests.clear();
+        EXPECT_TRUE(Api_OpenUrl(launcher, c.address));
+        ASSERT_EQ(launcher.requests.size(), 1u);
+        EXPECT_EQ(launcher.requests[0].url, c.url);
+    }
+    launcher.failOpens = true;
+    EXPECT_FALSE(Api_OpenUrl(launcher, u"https://example.org/"_qs)) << "the caller decides what a failure means";
+}
+
+class KeyCounter : public QWindow {
+public:
+    int keys = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            ++keys;
+            return true;
+        }
+        return QWindow::event(e);
+    }
+};
+
+TEST_F(ApiLaunch, RunAboutWaitsForAboutQV5WithInputBlocked)
+{
+    testGuiApp();
+    host::ScriptedPrompter prompter;
+    KeyCounter window;
+    window.show();
+    bool pendingDuringWait = false;
+    QTimer::singleShot(10, [&] {
+        pendingDuringWait = launcher.pendingCount() == 1;
+        QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    });
+    QTimer::singleShot(40, [&] { launcher.finish(0); });
+    Api_RunAbout(launcher, prompter, install + u'/');
+
+    EXPECT_TRUE(pendingDuringWait);
+    EXPECT_EQ(launcher.pendingCount(), 0u) << "the call returned only after AboutQV5 ended";
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].kind, Kind::Watched);
+    EXPECT_EQ(launcher.requests[0].program, install + u"/AboutQV5"_qs);
+    EXPECT_TRUE(launcher.requests[0].arguments.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.keys, 0) << "a key typed while the About box was open never arrives";
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(ApiLaunch, RunAboutThatCannotStartSaysSoAndReturns)
+{
+    testGuiApp();
+    host::ScriptedPrompter prompter;
+    launcher.failStarts = true;
+    Api_RunAbout(launcher, prompter, install);  // returns at once; a wait would hang the test
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0], (host::Message{u"プログラムを起動できませんでした。\n"_qs + install + u"/AboutQV5"_qs,
+                                                u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok}));
+}
+
+}  // namespace

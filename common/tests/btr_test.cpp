@@ -1,0 +1,292 @@
+#include "mdlBtr.h"
+#include "mdlBtrLibrary.h"
+#include "mdlMsg.h"
+#include "qstring_print.h"
+
+#include "cp932.h"
+#include "dllqv5.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// One source line: reading, Japanese standard notation, English standard notation 1; the other
+// columns of the fifteen stay empty.
+QString sourceLine(const QString &reading, const QString &japanese, const QString &english)
+{
+    QStringList columns(15);
+    columns[0] = reading;
+    columns[1] = japanese;
+    columns[4] = english;
+    return columns.join(u'\t');
+}
+
+// A ten-entry dictionary built with the library, numbered 1 to 10. English headwords: electron,
+// computer, analog, abcd, kilo, kilogram, a-b, output, power (no stems: none ends in y, f or e).
+class BtrDictionary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        const QStringList lines = {
+            u"見出し"_qs, u"二行目"_qs,
+            sourceLine(u"でんし"_qs, u"電子"_qs, u"electron"_qs),
+            sourceLine(u"でんしけいさんき"_qs, u"電子計算機"_qs, u"computer"_qs),
+            sourceLine(u"あなろぐ"_qs, u"アナログ"_qs, u"analog"_qs),
+            sourceLine(u"はんけい"_qs, u"半径"_qs, u"abcd"_qs),
+            sourceLine(u"きろ"_qs, u"キロ"_qs, u"kilo"_qs),
+            sourceLine(u"きろぐらむ"_qs, u"キログラム"_qs, u"kilogram"_qs),
+            sourceLine(u"えーからびー"_qs, u"Ａ～Ｂ"_qs, u"a-b"_qs),
+            sourceLine(u"しゅつりょく"_qs, u"出力"_qs, u"output"_qs),
+            sourceLine(u"しゅつりょく"_qs, u"出力"_qs, u"power"_qs),
+            sourceLine(u"にゅうりょく"_qs, u"入力"_qs, u"input"_qs),
+        };
+        const QString source = folder->filePath(u"source.txt"_qs);
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(cp932::fromUtf8((lines.join(u"\r\n"_qs) + u"\r\n"_qs).toStdString())));
+        file.close();
+        path = new QString(folder->filePath(u"辞書 テスト.qv5"_qs));
+        DicCreateResult result;
+        std::memset(&result, 0, sizeof result);
+        const int32_t rc = DicCreate(0, cp932::fromUtf8(source.toStdString()).c_str(),
+                                     cp932::fromUtf8(path->toStdString()).c_str(), &result);
+        ASSERT_EQ(rc, DicCreateOk) << result.Messages;
+        ASSERT_EQ(result.LineCount, 10u);
+    }
+    static void TearDownTestSuite()
+    {
+        delete path;
+        delete folder;
+    }
+    void SetUp() override { ASSERT_EQ(Btr_Open(*path, pos), 0); }
+    void TearDown() override { EXPECT_EQ(Btr_Close(pos), 0); }
+
+    static QTemporaryDir *folder;
+    static QString *path;
+    PosBlock pos;
+    DicFields fields;
+    int16_t length = 0;
+};
+
+QTemporaryDir *BtrDictionary::folder = nullptr;
+QString *BtrDictionary::path = nullptr;
+
+enum class Find { Prefix, Midashi };
+
+struct HeadwordCase {
+    const char *name;
+    Find find;
+    QString term;
+    QString je;
+    int16_t status;
+    QString midashi;  // of the record read; unchecked when the status is a library status
+    QString no;
+};
+
+TEST_F(BtrDictionary, HeadwordLookUpsWithTheRangeReCheck)
+{
+    const HeadwordCase cases[] = {
+        {"prefix: ABC finds abcd, letter case ignored", Find::Prefix, u"ABC"_qs, u"1"_qs, 0, u"abcd"_qs, u"0000004"_qs},
+        {"whole headword: ABC is not abcd", Find::Midashi, u"ABC"_qs, u"1"_qs, BtrOutOfRange, u"abcd"_qs, u"0000004"_qs},
+        {"whole headword: Kilo finds kilo", Find::Midashi, u"Kilo"_qs, u"1"_qs, 0, u"kilo"_qs, u"0000005"_qs},
+        {"full width is looked up narrowed", Find::Prefix, u"ＡＢＣ"_qs, u"1"_qs, 0, u"abcd"_qs, u"0000004"_qs},
+        {"full-width katakana meet the narrowed headword", Find::Midashi, u"アナログ"_qs, u"0"_qs, 0, u"ｱﾅﾛｸﾞ"_qs,
+         u"0000003"_qs},
+        {"half-width katakana as typed", Find::Midashi, u"ｱﾅﾛｸﾞ"_qs, u"0"_qs, 0, u"ｱﾅﾛｸﾞ"_qs, u"0000003"_qs},
+        {"the full-width tilde stays full width", Find::Midashi, u"Ａ～Ｂ"_qs, u"0"_qs, 0, u"A～B"_qs, u"0000007"_qs},
+        {"麋 in a term stands for the tilde", Find::Midashi, u"A麋B"_qs, u"0"_qs, 0, u"A～B"_qs, u"0000007"_qs},
+        {"a half-width tilde is another character", Find::Midashi, u"A~B"_qs, u"0"_qs, BtrOutOfRange, QString(),
+         QString()},
+        {"Japanese prefix", Find::Prefix, u"電子計"_qs, u"0"_qs, 0, u"電子計算機"_qs, u"0000002"_qs},
+        {"the language flag keeps the languages apart", Find::Prefix, u"電子"_qs, u"1"_qs, 9, QString(), QString()},
+        {"empty term: prefix gives the first English headword", Find::Prefix, QString(), u"1"_qs, 0, u"a-b"_qs,
+         u"0000007"_qs},
+        {"empty term: no empty headword", Find::Midashi, QString(), u"1"_qs, BtrOutOfRange, u"a-b"_qs, u"0000007"_qs},
+        {"past the last headword: end of file, unchanged", Find::Prefix, u"zzz"_qs, u"1"_qs, 9, QString(), QString()},
+    };
+    for (const HeadwordCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fields = DicFields{};
+        fields.Kaisetu = u"untouched"_qs;
+        const int16_t status = c.find == Find::Prefix ? Btr_FindByPrefix(pos, fields, length, c.term, c.je)
+                                                      : Btr_FindByMidashi(pos, fields, length, c.term, c.je);
+        EXPECT_EQ(status, c.status);
+        if (status > 0) {
+            EXPECT_EQ(fields.Kaisetu, u"untouched"_qs) << "a library status leaves the fields alone";
+        } else if (!c.midashi.isNull()) {
+            EXPECT_EQ(fields.Midashi, c.midashi);
+            EXPECT_EQ(fields.No, c.no);
+        }
+    }
+}
+
+TEST_F(BtrDictionary, NextWalksRecordsOfTheSameHeadword)
+{
+    ASSERT_EQ(Btr_FindByMidashi(pos, fields, length, u"出力"_qs, u"0"_qs), 0);
+    EXPECT_EQ(fields.No, u"0000008"_qs);
+    ASSERT_EQ(Btr_FindByMidashiNext(pos, fields, length, u"出力"_qs, u"0"_qs), 0);
+    EXPECT_EQ(fields.No, u"0000009"_qs);
+    EXPECT_EQ(fields.Yomi, u"しゅつりょく"_qs);
+    EXPECT_EQ(Btr_FindByMidashiNext(pos, fields, length, u"出力"_qs, u"0"_qs), BtrOutOfRange);
+    EXPECT_NE(fields.Midashi, u"出力"_qs) << "the fields hold the record after the range";
+    EXPECT_GT(length, DicFixedPartSize) << "the library's stored length is passed back";
+}
+
+TEST_F(BtrDictionary, NumberAndKindLookUp)
+{
+    struct Case { const char *name; QString je, no, typ; int16_t status; QString midashi; };
+    const Case cases[] = {
+        {"Japanese standard notation of entry 3", u"0"_qs, u"0000003"_qs, u"0"_qs, 0, u"ｱﾅﾛｸﾞ"_qs},
+        {"English standard notation of entry 4", u"1"_qs, u"0000004"_qs, u"0"_qs, 0, u"abcd"_qs},
+        {"entry 3 has no synonym: the next entry is out of range", u"0"_qs, u"0000003"_qs, u"1"_qs, BtrOutOfRange,
+         u"半径"_qs},
+        {"past the last record: end of file", u"1"_qs, u"9999999"_qs, u"0"_qs, 9, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fields = DicFields{};
+        EXPECT_EQ(Btr_FindByNoTyp(pos, fields, length, c.je, c.no, c.typ), c.status);
+        if (!c.midashi.isNull()) {
+            EXPECT_EQ(fields.Midashi, c.midashi);
+        }
+    }
+}
+
+TEST_F(BtrDictionary, AKeyLongerThanTheLibraryTakesIsRefused)
+{
+    fields.Kaisetu = u"untouched"_qs;
+    EXPECT_EQ(Btr_FindByPrefix(pos, fields, length, QString(254, QChar(u'a')), u"1"_qs), BtrKeyTooLong);
+    EXPECT_EQ(Btr_FindByMidashi(pos, fields, length, QString(127, QChar(u'漢')), u"0"_qs), BtrKeyTooLong);
+    EXPECT_EQ(fields.Kaisetu, u"untouched"_qs);
+    // 253 bytes of term and the flag fit exactly: the library is asked, finds abcd after the key, and
+    // the re-check ends the range.
+    EXPECT_EQ(Btr_FindByPrefix(pos, fields, length, QString(253, QChar(u'a')), u"1"_qs), BtrOutOfRange);
+    EXPECT_EQ(fields.Midashi, u"abcd"_qs);
+}
+
+TEST(BtrOpen, FillsThePositionBlockAndReportsTheLibrarysStatus)
+{
+    QTemporaryDir dir;
+    PosBlock pos;
+    std::memset(pos.Bytes, 0x7F, sizeof pos.Bytes);
+    const int16_t status = Btr_Open(dir.filePath(u"missing.qv5"_qs), pos);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, BtrManagerInactive);
+    EXPECT_EQ(Btr_Open(dir.filePath(u"Ω©.qv5"_qs), pos), BtrBadFileName) << "© has no code page 932 form";
+    for (char byte : pos.Bytes)
+        ASSERT_EQ(byte, ' ');
+}
+
+TEST(BtrWithoutLibrary, OpenAndCloseFailAndLookUpsEndTheRange)
+{
+    ASSERT_FALSE(mdlbtr_detail::rebindDllqv5("libdllqv5-not-installed.so"));
+    PosBlock pos;
+    DicFields fields;
+    fields.Midashi = u"stale"_qs;
+    fields.Kaisetu = u"stale"_qs;
+    int16_t length = 7;
+    EXPECT_EQ(Btr_Open(u"/any/a.qv5"_qs, pos), BtrManagerInactive);
+    EXPECT_EQ(Btr_FindByPrefix(pos, fields, length, u"a"_qs, u"1"_qs), BtrOutOfRange);
+    EXPECT_EQ(fields, DicFields{});
+    fields.No = u"stale"_qs;
+    EXPECT_EQ(Btr_FindByNoTyp(pos, fields, length, u"0"_qs, u"0000001"_qs, u"0"_qs), BtrOutOfRange);
+    EXPECT_EQ(fields, DicFields{});
+    EXPECT_EQ(Btr_FindByMidashiNext(pos, fields, length, u"a"_qs, u"1"_qs), BtrOutOfRange);
+    EXPECT_EQ(Btr_Close(pos), BtrManagerInactive);
+    EXPECT_EQ(Msg_DbError(Btr_Close(pos)), u"辞書DBエラーが発生しました。[CODE=20]"_qs);
+    ASSERT_TRUE(mdlbtr_detail::rebindDllqv5(mdlbtr_detail::kDllqv5FileName));
+}
+
+TEST(BtrRecToFields, DecodesEachFieldUpToItsNul)
+{
+    DicRecord record;
+    std::memset(&record, 0, sizeof record);
+    const std::string midashi = cp932::fromUtf8("電子計算機");
+    std::memcpy(record.Midashi, midashi.data(), midashi.size());
+    std::memcpy(record.JE, "0", 1);
+    std::memcpy(record.No, "0000123", 7);  // code fields carry no terminator
+    std::memcpy(record.Typ, "0", 1);
+    std::memcpy(record.HideFlg, "1", 1);
+    std::memcpy(record.Hinshi, "12", 2);
+    std::memcpy(record.TagMidashiFlg, "1", 1);
+    std::memcpy(record.TagMidashi, "H<sub>2</sub>O\0junk", 19);
+    std::memset(record.Yomi, 'y', sizeof record.Yomi);  // no NUL at all: taken whole
+    std::memcpy(record.ImgFiles, "fig~1.gif\\fig2.gif\\", 20);  // backslashes stay the separators
+    std::memcpy(record.Bunya, "\0after", 6);
+    const std::string kaisetu = cp932::fromUtf8("解説です。");
+    std::memcpy(record.Kaisetu, kaisetu.data(), kaisetu.size());
+
+    DicFields fields;
+    fields.Bunya = u"old"_qs;
+    Btr_RecToFields(record, fields);
+    DicFields expected;
+    expected.Midashi = u"電子計算機"_qs;
+    expected.JE = u"0"_qs;
+    expected.No = u"0000123"_qs;
+    expected.Typ = u"0"_qs;
+    expected.HideFlg = u"1"_qs;
+    expected.Hinshi = u"12"_qs;
+    expected.TagMidashiFlg = u"1"_qs;
+    expected.TagMidashi = u"H<sub>2</sub>O"_qs;
+    expected.Yomi = QString(201, QChar(u'y'));
+    expected.ImgFiles = u"fig~1.gif\\fig2.gif\\"_qs;
+    expected.Bunya = QString();
+    expected.Kaisetu = u"解説です。"_qs;
+    EXPECT_EQ(fields, expected);
+}
+
+TEST(BtrCutAtNul, CutsBeforeTheFirstNul)
+{
+    struct Case { const char *name; QString text; QString expected; };
+    const Case cases[] = {
+        {"no NUL", u"abc"_qs, u"abc"_qs},
+        {"NUL first", QString(u"\0abc"_qs), QString()},
+        {"NUL inside", QString(u"ab\0c\0d"_qs), u"ab"_qs},
+        {"empty", QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Btr_CutAtNul(c.text), c.expected);
+    }
+}
+
+TEST(BtrNarrowKey, BuildsTheHeadwordKey)
+{
+    struct Case { const char *name; QString term; QString je; QString key; };
+    const Case cases[] = {
+        {"full-width letters and digits", u"ＡＢＣ１２３"_qs, u"1"_qs, u"1ABC123"_qs},
+        {"voiced katakana split in two", u"ガス"_qs, u"0"_qs, u"0ｶﾞｽ"_qs},
+        {"full-width tilde kept", u"Ａ～Ｂ"_qs, u"0"_qs, u"0A～B"_qs},
+        {"half-width tilde kept", u"a~b"_qs, u"1"_qs, u"1a~b"_qs},
+        {"placeholder becomes the tilde", u"A麋B"_qs, u"0"_qs, u"0A～B"_qs},
+        {"kanji and hiragana unchanged", u"電子けいさん"_qs, u"0"_qs, u"0電子けいさん"_qs},
+        {"empty term", QString(), u"1"_qs, u"1"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Btr_NarrowKey(c.term, c.je), c.key);
+    }
+}
+
+TEST(MsgDbError, GivesTheErrorTextWithTheStatus)
+{
+    const std::pair<int16_t, QString> cases[] = {
+        {12, u"辞書DBエラーが発生しました。[CODE=12]"_qs},
+        {-1, u"辞書DBエラーが発生しました。[CODE=-1]"_qs},
+        {0, u"辞書DBエラーが発生しました。[CODE=0]"_qs},
+        {20, u"辞書DBエラーが発生しました。[CODE=20]"_qs},
+    };
+    for (const auto &[status, text] : cases) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(Msg_DbError(status), text);
+    }
+}
+
+}  // namespace

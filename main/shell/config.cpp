@@ -1,0 +1,254 @@
+#include "config.h"
+
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr char16_t kFlg[] = u"FLG";
+constexpr char16_t kBunkatu[] = u"BUNKATU";
+constexpr char16_t kPath[] = u"Path";  // written with this case; the other programs read it as PATH
+constexpr char16_t kDic[] = u"DIC";
+constexpr char16_t kDoc[] = u"DOC";
+
+const char16_t *const kClrDefaults[MainConfig::kClasses] = {u"水色", u"黄緑", u"明るい紫", u"赤"};
+const char16_t *const kUdlDefaults[MainConfig::kClasses] = {u"一重下線", u"点下線", u"波下線", u"二重下線"};
+
+constexpr int16_t kNoSplit = 1;
+constexpr int16_t kFineSplit = 6000;
+constexpr int16_t kCoarseSplit = 12000;
+constexpr int16_t kDefaultFontSize = 10;
+constexpr int16_t kLargestFontSize = 1638;
+
+QString keyOf(const char *stem, int irowakeId) { return QString::fromLatin1(stem) + QString::number(irowakeId); }
+
+QString withoutClosingSlash(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+QString below(const QString &folder, const char16_t *name)
+{
+    return folder.endsWith(u'/') ? folder + QString::fromUtf16(name) : folder + u'/' + QString::fromUtf16(name);
+}
+
+}  // namespace
+
+MainConfig::MainConfig(QString iniFile) : iniFile_(std::move(iniFile)) {}
+
+QString MainConfig::read(const char16_t *section, const QString &key, const QString &defaultValue) const
+{
+    return Api_GetIni(QString::fromUtf16(section), key, defaultValue, iniFile_);
+}
+
+void MainConfig::write(const char16_t *section, const QString &key, const QString &value) const
+{
+    Api_WriteIni(QString::fromUtf16(section), key, value, iniFile_);
+}
+
+void MainConfig::startUp(const QString &programFolder)
+{
+    instDir_ = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
+    resultExe_ = instDir_ + u"Kd4Result"_qs;
+    Api_PrepareDataFolder(instDir_, iniFile_);
+
+    docFlg_ = read(kFlg, u"DOCFLG"_qs, u"表がない"_qs);
+    je_ = read(kFlg, u"JE"_qs, u"日本語"_qs);
+    hitWithFont_ = read(kFlg, u"HITWITHFONT"_qs, u"TRUE"_qs);
+    useBoldItalic_ = hitWithFont_ != u"TRUE";
+    fontName_ = read(kFlg, u"FONT_NAME"_qs, u"ＭＳ 明朝"_qs);
+    fontSize_ = read(kFlg, u"FONT_SIZE"_qs, u"10.5"_qs);
+
+    Api_FillColours(colours_);
+    for (int i = 0; i < kClasses; ++i)
+        clrIrowake_[i] = colours_.item(read(kFlg, keyOf("CLR_IROWAKE", i), QString::fromUtf16(kClrDefaults[i])));
+    clrOkikae_ = colours_.item(read(kFlg, u"CLR_OKIKAE"_qs, u"青"_qs));
+
+    Api_FillUnderlines(underlines_);
+    for (int i = 0; i < kClasses; ++i)
+        udlIrowake_[i] = underlines_.item(read(kFlg, keyOf("UDL_IROWAKE", i), QString::fromUtf16(kUdlDefaults[i])));
+    udlOkikae_ = underlines_.item(read(kFlg, u"UDL_OKIKAE"_qs, u"一重下線"_qs));
+
+    for (int i = 0; i < kClasses; ++i)
+        bldIrowake_[i] = Api_ToInt16(read(kFlg, keyOf("BLD_IROWAKE", i), u"1"_qs)).value_or(0);
+    for (int i = 0; i < kClasses; ++i)
+        itcIrowake_[i] = Api_ToInt16(read(kFlg, keyOf("ITC_IROWAKE", i), u"1"_qs)).value_or(0);
+}
+
+void MainConfig::openWindow(DocWindow window, const QList<QAction *> &mnuSetRate)
+{
+    takeScreenRate(Api_LoadRate(mnuSetRate, u"SCREENRATE"_qs, iniFile_));
+    dicName_ = read(kDic, u"DICNAME"_qs, QString());
+    je_ = read(kFlg, u"JE"_qs, u"日本語"_qs);
+    loadModeKeys();
+    yakugoFlg_ = read(kFlg, u"YAKUGOFLG"_qs, u"段落表示"_qs);
+    if (window == DocWindow::Text)
+        loadDevStrLen();
+}
+
+void MainConfig::loadModeKeys()
+{
+    zenHan_ = read(kFlg, u"ZENHAN"_qs, u"半角"_qs);
+    hitModeE_ = read(kFlg, u"HITMODEE"_qs, u"Ａ方式"_qs);
+    hitModeEBJ_ = read(kFlg, u"HITMODEEBJ"_qs, u"1"_qs);
+}
+
+void MainConfig::loadDevStrLen()
+{
+    const std::optional<int16_t> value = Api_ToInt16(read(kBunkatu, u"DEVSTRLEN"_qs, QString::number(kFineSplit)));
+    if (!value || *value < 1)
+        return;
+    devStrLen_ = *value;
+    if (devStrLen_ == kNoSplit)
+        bunkatu_ = false;
+    else if (devStrLen_ == kFineSplit || devStrLen_ == kCoarseSplit)
+        bunkatu_ = true;
+}
+
+PathKeys MainConfig::loadOptionKeys()
+{
+    loadDevStrLen();
+    PathKeys keys;
+    keys.INSTPATH = withoutClosingSlash(Api_DataFolder(iniFile_));
+    write(kPath, u"INSTPATH"_qs, keys.INSTPATH);
+    keys.KD4DICPATH = read(kPath, u"KD4DICPATH"_qs, below(keys.INSTPATH, u"DIC"));
+    keys.KD4IMGPATH = read(kPath, u"KD4IMGPATH"_qs, below(keys.INSTPATH, u"IMG"));
+    keys.TMPPATH = below(keys.INSTPATH, u"TMP");
+    write(kPath, u"TMPPATH"_qs, keys.TMPPATH);
+    return keys;
+}
+
+void MainConfig::loadDicPath() { dicPath_ = read(kDic, u"DICPATH"_qs, QString()); }
+
+void MainConfig::loadDocPath() { docPath_ = read(kDoc, u"DOCPATH"_qs, QString()); }
+
+void MainConfig::setDocFlg(const QString &value)
+{
+    docFlg_ = value;
+    write(kFlg, u"DOCFLG"_qs, value);
+}
+
+void MainConfig::setJE(const QString &value)
+{
+    je_ = value;
+    write(kFlg, u"JE"_qs, value);
+}
+
+void MainConfig::setZenHan(const QString &value)
+{
+    zenHan_ = value;
+    write(kFlg, u"ZENHAN"_qs, value);
+}
+
+void MainConfig::setHitModeE(const QString &value)
+{
+    hitModeE_ = value;
+    write(kFlg, u"HITMODEE"_qs, value);
+}
+
+void MainConfig::setHitModeEBJ(const QString &value)
+{
+    hitModeEBJ_ = value;
+    write(kFlg, u"HITMODEEBJ"_qs, value);
+}
+
+void MainConfig::setYakugoFlg(const QString &value)
+{
+    yakugoFlg_ = value;
+    write(kFlg, u"YAKUGOFLG"_qs, value);
+}
+
+void MainConfig::setHitWithFont(const QString &value)
+{
+    hitWithFont_ = value;
+    useBoldItalic_ = value != u"TRUE";
+    write(kFlg, u"HITWITHFONT"_qs, value);
+}
+
+void MainConfig::setFontName(const QString &value)
+{
+    fontName_ = value;
+    write(kFlg, u"FONT_NAME"_qs, value);
+}
+
+void MainConfig::setFontSize(const QString &value)
+{
+    fontSize_ = value;
+    write(kFlg, u"FONT_SIZE"_qs, value);
+}
+
+void MainConfig::setClrIrowake(int irowakeId, const QString &colourName)
+{
+    if (irowakeId < 0 || irowakeId >= kClasses)
+        return;
+    clrIrowake_[irowakeId] = colours_.item(colourName);
+    write(kFlg, keyOf("CLR_IROWAKE", irowakeId), colourName);
+}
+
+void MainConfig::setUdlIrowake(int irowakeId, const QString &underlineName)
+{
+    if (irowakeId < 0 || irowakeId >= kClasses)
+        return;
+    udlIrowake_[irowakeId] = underlines_.item(underlineName);
+    write(kFlg, keyOf("UDL_IROWAKE", irowakeId), underlineName);
+}
+
+void MainConfig::setClrOkikae(const QString &colourName)
+{
+    clrOkikae_ = colours_.item(colourName);
+    write(kFlg, u"CLR_OKIKAE"_qs, colourName);
+}
+
+void MainConfig::setUdlOkikae(const QString &underlineName)
+{
+    udlOkikae_ = underlines_.item(underlineName);
+    write(kFlg, u"UDL_OKIKAE"_qs, underlineName);
+}
+
+void MainConfig::setScreenRate(int16_t percent, const QList<QAction *> &mnuSetRate)
+{
+    write(kFlg, u"SCREENRATE"_qs, QString::number(percent));
+    takeScreenRate(Api_LoadRate(mnuSetRate, u"SCREENRATE"_qs, iniFile_));
+}
+
+void MainConfig::takeScreenRate(int16_t rate) { screenRate_ = std::clamp<int16_t>(rate, 0, 100); }
+
+void MainConfig::setDevStrLen(int16_t charsPerPart)
+{
+    if (charsPerPart < 1)
+        return;
+    devStrLen_ = charsPerPart;
+    bunkatu_ = charsPerPart != kNoSplit;
+    write(kBunkatu, u"DEVSTRLEN"_qs, QString::number(charsPerPart));
+}
+
+void MainConfig::setDicName(const QString &path)
+{
+    dicName_ = path;
+    write(kDic, u"DICNAME"_qs, path);
+}
+
+void MainConfig::setDicPath(const QString &folder)
+{
+    dicPath_ = folder;
+    write(kDic, u"DICPATH"_qs, folder);
+}
+
+void MainConfig::setDocPath(const QString &folder)
+{
+    docPath_ = folder;
+    write(kDoc, u"DOCPATH"_qs, folder);
+}
+
+void MainConfig::setKd4DicPath(const QString &folder) { write(kPath, u"KD4DICPATH"_qs, folder); }
+
+void MainConfig::setKd4ImgPath(const QString &folder) { write(kPath, u"KD4IMGPATH"_qs, folder); }
+
+int16_t MainConfig::wholeFontSize() const
+{
+    const std::optional<int16_t> size = Api_ToInt16(fontSize_);
+    return size && *size >= 1 && *size <= kLargestFontSize ? *size : kDefaultFontSize;
+}

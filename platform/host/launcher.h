@@ -1,0 +1,81 @@
+#pragma once
+// Starting programs and opening documents. Every start the suite makes goes through a Launcher, so
+// tests can put a RecordingLauncher in its place and see exactly what would have run. Programs start
+// from an argument list, never through a shell: no text that reaches a start can change which program
+// runs or how its arguments split.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace host {
+
+// How a watched program ended.
+struct ProgramEnd {
+    int exitCode = 0;
+    bool normalExit = true;  // false when it crashed or was killed
+    bool succeeded() const { return normalExit && exitCode == 0; }
+};
+
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+
+    // Starts program on its own; the caller never hears of it again. False when it could not start.
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+
+    // Starts program and returns at once. False when it could not start, and then onEnd is never
+    // called; otherwise onEnd is called once from the event loop after the program has ended.
+    virtual bool startWatched(const QString &program, const QStringList &arguments,
+                              std::function<void(const ProgramEnd &)> onEnd) = 0;
+
+    // Opens a document, folder or web address with the desktop's associated program. False when the
+    // desktop refused it.
+    virtual bool openUrl(const QUrl &url) = 0;
+};
+
+// The real thing: QProcess and QDesktopServices. A relative program path is made absolute against
+// the current folder first, so a bare name is never looked up on PATH. openUrl needs a
+// QGuiApplication and returns false without one.
+class QtLauncher final : public Launcher {
+public:
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    bool startWatched(const QString &program, const QStringList &arguments,
+                      std::function<void(const ProgramEnd &)> onEnd) override;
+    bool openUrl(const QUrl &url) override;
+};
+
+// Records every request instead of acting on it. Watched starts stay pending until the test ends them
+// with finish(), which calls their completion in start order.
+class RecordingLauncher final : public Launcher {
+public:
+    enum class Kind { Detached, Watched, OpenUrl };
+    struct Request {
+        Kind kind;
+        QString program;      // empty for OpenUrl
+        QStringList arguments;
+        QUrl url;             // OpenUrl only
+    };
+
+    bool startDetached(const QString &program, const QStringList &arguments) override;
+    bool startWatched(const QString &program, const QStringList &arguments,
+                      std::function<void(const ProgramEnd &)> onEnd) override;
+    bool openUrl(const QUrl &url) override;
+
+    // Ends the oldest pending watched program. False when none is pending.
+    bool finish(int exitCode, bool normalExit = true);
+    std::size_t pendingCount() const { return pending_.size(); }
+
+    std::vector<Request> requests;
+    bool failStarts = false;  // every start reports that the program could not start
+    bool failOpens = false;   // every openUrl reports that the desktop refused
+
+private:
+    std::deque<std::function<void(const ProgramEnd &)>> pending_;
+};
+
+}  // namespace host

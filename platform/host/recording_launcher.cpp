@@ -1,0 +1,38 @@
+#include "launcher.h"
+
+namespace host {
+
+bool RecordingLauncher::startDetached(const QString &program, const QStringList &arguments)
+{
+    requests.push_back({Kind::Detached, program, arguments, {}});
+    return !failStarts;
+}
+
+bool RecordingLauncher::startWatched(const QString &program, const QStringList &arguments,
+                                     std::function<void(const ProgramEnd &)> onEnd)
+{
+    requests.push_back({Kind::Watched, program, arguments, {}});
+    if (failStarts)
+        return false;
+    pending_.push_back(std::move(onEnd));
+    return true;
+}
+
+bool RecordingLauncher::openUrl(const QUrl &url)
+{
+    requests.push_back({Kind::OpenUrl, {}, {}, url});
+    return !failOpens;
+}
+
+bool RecordingLauncher::finish(int exitCode, bool normalExit)
+{
+    if (pending_.empty())
+        return false;
+    auto onEnd = std::move(pending_.front());
+    pending_.pop_front();
+    if (onEnd)
+        onEnd(ProgramEnd{exitCode, normalExit});
+    return true;
+}
+
+}  // namespace host

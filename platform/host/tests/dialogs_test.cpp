@@ -1,0 +1,124 @@
+#include "file_dialog.h"
+#include "prompter.h"
+#include "qt_dialogs.h"
+#include "test_app.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ToolkitFilter, TurnsDescriptionPatternPairsIntoEntries)
+{
+    struct Case { const char *name; QString pairs; QString expected; };
+    const Case cases[] = {
+        {"one pair", u"QV5辞書ファイル(*.qv5)|*.qv5"_qs, u"QV5辞書ファイル(*.qv5) (*.qv5)"_qs},
+        {"two pairs", u"GIFファイル(*.gif)|*.gif|すべて(*.*)|*.*"_qs, u"GIFファイル(*.gif) (*.gif);;すべて(*.*) (*)"_qs},
+        {"several patterns of one pair", u"原稿|*.xls;*.txt"_qs, u"原稿 (*.xls *.txt)"_qs},
+        {"description without patterns", u"なんでも"_qs, u"なんでも (*)"_qs},
+        {"no filter", QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(host::toolkitFilter(c.pairs), c.expected);
+    }
+}
+
+TEST(ScriptedPrompter, RecordsEveryBoxAndAnswersFromItsScript)
+{
+    host::ScriptedPrompter prompter({host::Answer::No});
+    const host::Message save{u"文書を保存しますか？"_qs, QString(), host::Icon::Question, host::Buttons::YesNoCancel};
+    const host::Message stop{u"中止しますか"_qs, u"中止の確認"_qs, host::Icon::None, host::Buttons::YesNo};
+    EXPECT_EQ(prompter.ask(save), host::Answer::No);
+    EXPECT_EQ(prompter.ask(stop), host::Answer::No) << "out of answers: the box is closed, which says No";
+    ASSERT_EQ(prompter.asked.size(), 2u);
+    EXPECT_EQ(prompter.asked[0], save);
+    EXPECT_EQ(prompter.asked[1], stop);
+}
+
+TEST(ScriptedPrompter, ClosingABoxGivesItsEscapeAnswer)
+{
+    struct Case { const char *name; host::Buttons buttons; host::Answer answer; };
+    const Case cases[] = {
+        {"OK only", host::Buttons::Ok, host::Answer::Ok},
+        {"OK/Cancel", host::Buttons::OkCancel, host::Answer::Cancel},
+        {"Yes/No", host::Buttons::YesNo, host::Answer::No},
+        {"Yes/No/Cancel", host::Buttons::YesNoCancel, host::Answer::Cancel},
+        {"Retry/Cancel", host::Buttons::RetryCancel, host::Answer::Cancel},
+        {"Abort/Retry/Ignore", host::Buttons::AbortRetryIgnore, host::Answer::Abort},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        host::ScriptedPrompter prompter;
+        EXPECT_EQ(prompter.ask({u"x"_qs, {}, host::Icon::None, c.buttons}), c.answer);
+    }
+}
+
+TEST(ScriptedFileDialog, ReturnsScriptedPathsThenCancels)
+{
+    host::ScriptedFileDialog dialog({u"/tmp/a.qv5"_qs, std::nullopt});
+    const host::FileRequest request{host::FileRequest::Kind::Open, u"辞書"_qs, u"QV5辞書ファイル(*.qv5)|*.qv5"_qs,
+                                    u"/tmp"_qs, QString()};
+    EXPECT_EQ(dialog.choose(request), std::optional<QString>(u"/tmp/a.qv5"_qs));
+    EXPECT_EQ(dialog.choose(request), std::nullopt);
+    EXPECT_EQ(dialog.choose(request), std::nullopt);
+    ASSERT_EQ(dialog.requested.size(), 3u);
+    EXPECT_EQ(dialog.requested[0], request);
+}
+
+// Presses a button of the message box that is about to open, from the event loop it runs.
+void pressLater(std::function<void(QMessageBox *)> press, QMessageBox **seen)
+{
+    QTimer::singleShot(0, [press, seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        *seen = box;
+        if (box)
+            press(box);
+    });
+}
+
+TEST(QtPrompter, ShowsTheMessageAndMapsTheAnswer)
+{
+    testApp();
+    QApplication::setApplicationDisplayName(u"テルマＱＶ５"_qs);
+    host::QtPrompter prompter;
+    struct Case { const char *name; host::Message message; QMessageBox::StandardButton press; host::Answer answer;
+                  QString title; };
+    const Case cases[] = {
+        {"Yes of Yes/No/Cancel", {u"文書を保存しますか？"_qs, {}, host::Icon::Question, host::Buttons::YesNoCancel},
+         QMessageBox::Yes, host::Answer::Yes, u"テルマＱＶ５"_qs},
+        {"No of Yes/No", {u"中止しますか"_qs, u"中止の確認"_qs, host::Icon::None, host::Buttons::YesNo},
+         QMessageBox::No, host::Answer::No, u"中止の確認"_qs},
+        {"OK", {u"辞書DBエラーが発生しました。[CODE=12]"_qs, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok},
+         QMessageBox::Ok, host::Answer::Ok, u"メッセージ"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMessageBox *seen = nullptr;
+        QString text, title;
+        pressLater([&](QMessageBox *box) {
+            text = box->text();
+            title = box->windowTitle();
+            box->button(c.press)->click();
+        }, &seen);
+        EXPECT_EQ(prompter.ask(c.message), c.answer);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(text, c.message.text);
+        EXPECT_EQ(title, c.title);
+    }
+}
+
+TEST(QtPrompter, EscapeGivesTheEscapeAnswer)
+{
+    testApp();
+    host::QtPrompter prompter;
+    QMessageBox *seen = nullptr;
+    pressLater([](QMessageBox *box) { box->reject(); }, &seen);
+    EXPECT_EQ(prompter.ask({u"x"_qs, {}, host::Icon::Question, host::Buttons::YesNo}), host::Answer::No);
+    EXPECT_NE(seen, nullptr);
+}
+
+}  // namespace
