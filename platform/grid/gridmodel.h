@@ -1,0 +1,289 @@
+#pragma once
+// The grid: a table of cells addressed by column and row, both counted from 1. Row 0 holds the column
+// captions, column 0 is the row-number column and holds nothing. Every cell has a value and a text (they
+// differ only for combo cells: the value is the selected item index, the text the shown item) and a
+// format (cell type, lock, type settings, colours) that is its column's unless the cell has its own.
+//
+// Any address outside the grid (column 0, a row beyond maxRows(), a negative number) reads "" or 0 and
+// writes nothing; no member throws or asserts on it. The model links only QtCore, so that code without a
+// window (the term engine's candidate rows) can hold rows in it; GridView shows it.
+
+#include "printsettings.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace grid {
+
+// In the current cell and in selection blocks: every column or every row.
+inline constexpr int32_t kAll = -1;
+
+// Cell types with the numbers callers store and compare.
+enum class CellType : int16_t {
+    Edit = 1,      // free text: maxLength, multiLine
+    Integer = 3,   // whole numbers within [minimum, maximum] or empty; sorts by number
+    Static = 5,    // text the user cannot change
+    Button = 7,    // push button showing buttonCaption; the cell's value stays underneath
+    Combo = 8,     // list of items, selected index and text
+    CheckBox = 10  // value "1" ticked, "0" or "" not
+};
+// The type of a stored number, or nothing for a number that names no type.
+std::optional<CellType> cellTypeFromNumber(int32_t number);
+
+struct Rgb {
+    uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Rgb &, const Rgb &) = default;
+};
+
+// Limits that hold for every grid; larger sizes are refused, and list files that claim them are damaged.
+inline constexpr int32_t kMaxRowsLimit = 10'000'000;
+inline constexpr int32_t kMaxColsLimit = 4'096;
+
+struct CellFormat {
+    CellType type = CellType::Edit;
+    bool locked = false;                           // the user cannot change the cell (edit, click, tick)
+    int32_t maxLength = 60;                        // edit, combo: longest text the user may type
+    bool multiLine = false;                        // edit, static: the text wraps and may hold line breaks
+    int32_t minimum = -99'999'999;                 // integer
+    int32_t maximum = 99'999'999;                  // integer
+    QStringList items;                             // combo
+    bool editable = false;                         // combo: the user may type a text of his own
+    int32_t maxDrop = 8;                           // combo: items shown in the opened list
+    QString buttonCaption;                         // button
+    std::optional<Rgb> foreColor, backColor;       // unset: the grid's colours
+    bool operator==(const CellFormat &) const = default;
+};
+
+enum class SortOrder : int16_t { Ascending = 1, Descending = 2 };
+struct SortKey {
+    int32_t col = 0;
+    SortOrder order = SortOrder::Ascending;
+};
+
+// Where goToCell places the cell in the view.
+enum class ViewPosition { Nearest, Top, Center, Bottom };
+
+enum class SelectionMode {
+    Normal,    // cells and blocks; whole rows through the row numbers
+    SingleRow  // one whole row at a time
+};
+
+// A rectangle of cells; kAll in both columns (or both rows) stands for every column (row).
+struct Block {
+    int32_t col1 = 0, row1 = 0, col2 = 0, row2 = 0;
+    friend bool operator==(const Block &, const Block &) = default;
+};
+
+// How tall a wrapping text is; fitRows asks it. The default measure counts character units (a wide
+// character two, a narrow one one); the grid view installs one that asks the font.
+class TextMeasure {
+public:
+    virtual ~TextMeasure() = default;
+    // Height in points of one line of text, padding of the cell included.
+    virtual double lineHeight() const = 0;
+    // Extra height in points for each line after the first.
+    virtual double lineStep() const = 0;
+    // Number of lines text takes in a column widthChars character units wide when it wraps.
+    virtual int lineCount(const QString &text, double widthChars) const = 0;
+};
+// The measure by character units for a font of pointSize points.
+std::shared_ptr<const TextMeasure> makeCharUnitMeasure(double pointSize);
+
+// Display width of text in character units: a wide character counts two, a narrow one one.
+int charUnits(QStringView text);
+
+inline constexpr double kDefaultColumnWidth = 8.0;  // character units
+inline const QString kDefaultFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
+inline constexpr double kDefaultFontSize = 9.0;  // points
+
+class GridModel : public QObject {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
+
+    // --- size ---
+    int32_t maxRows() const;
+    int32_t maxCols() const;
+    // New rows and columns are empty and take their column's (or the default) format; rows and columns
+    // beyond the new size are dropped. A size outside 0..limit is refused.
+    bool setMaxRows(int32_t rows);
+    bool setMaxCols(int32_t cols);
+    bool isCell(int32_t col, int32_t row) const;  // 1..maxCols, 1..maxRows
+
+    // --- columns (row 0) ---
+    QString caption(int32_t col) const;
+    bool setCaption(int32_t col, const QString &caption);
+    double columnWidth(int32_t col) const;  // character units of the grid font
+    bool setColumnWidth(int32_t col, double widthChars);
+    bool isColumnHidden(int32_t col) const;
+    bool setColumnHidden(int32_t col, bool hidden);
+    CellFormat columnFormat(int32_t col) const;
+    // Sets the format of a column; cells with a format of their own keep it.
+    bool setColumnFormat(int32_t col, const CellFormat &format);
+
+    // --- cell contents ---
+    // Row 0 reads and writes the caption. Writes a cell type refuses change nothing and return false:
+    // an integer cell takes "" or a whole number within its bounds (stored in plain decimal); a check
+    // box "", "0", "1" (another whole number counts as "1"); a combo value is an item index ("" or -1
+    // clears the choice and the text); a combo text selects the first item equal to it, an empty text
+    // clears the choice, and any other text is taken only by an editable combo, whose choice then stays
+    // (the text is an edited form of the chosen item). The maximum length binds only what the user
+    // types: text written by code is kept whole.
+    QString value(int32_t col, int32_t row) const;
+    QString text(int32_t col, int32_t row) const;
+    bool setValue(int32_t col, int32_t row, const QString &value);
+    bool setText(int32_t col, int32_t row, const QString &text);
+    int32_t comboIndex(int32_t col, int32_t row) const;  // -1 when none or not a combo
+
+    // --- cell formats ---
+    CellFormat format(int32_t col, int32_t row) const;  // the effective format
+    bool hasOwnFormat(int32_t col, int32_t row) const;
+    bool setFormat(int32_t col, int32_t row, const CellFormat &format);
+    bool clearOwnFormat(int32_t col, int32_t row);
+    std::optional<CellType> cellType(int32_t col, int32_t row) const;  // nothing outside the grid
+    // A change of type resets the settings of the new type to their defaults (a fresh combo has no
+    // items); lock and colours stay. The value stays as text; a combo loses its selection.
+    bool setCellType(int32_t col, int32_t row, CellType type);
+    bool setLocked(int32_t col, int32_t row, bool locked);
+    bool isLocked(int32_t col, int32_t row) const;
+    // The settings below apply only to a cell of the matching type; other cells refuse them.
+    bool setMaxLength(int32_t col, int32_t row, int32_t maxLength);  // edit, combo
+    bool setMultiLine(int32_t col, int32_t row, bool multiLine);     // edit, static
+    bool setIntegerRange(int32_t col, int32_t row, int32_t minimum, int32_t maximum);
+    bool setComboItems(int32_t col, int32_t row, const QString &tabSeparatedItems);
+    bool setComboItemList(int32_t col, int32_t row, const QStringList &items);
+    bool setComboEditable(int32_t col, int32_t row, bool editable);
+    bool setComboMaxDrop(int32_t col, int32_t row, int32_t itemsShown);
+    bool setButtonCaption(int32_t col, int32_t row, const QString &caption);
+    bool setForeColor(int32_t col, int32_t row, std::optional<Rgb> color);
+    bool setBackColor(int32_t col, int32_t row, std::optional<Rgb> color);
+
+    // Restores a cell exactly as a file stored it, without the checks of setValue: a combo index must
+    // lie within the items of the format, else the call is refused.
+    bool restoreCell(int32_t col, int32_t row, const QString &text, int32_t comboIndex,
+                     const std::optional<CellFormat> &ownFormat);
+
+    // --- rows ---
+    double rowHeight(int32_t row) const;  // points; negative: one line of the grid font
+    bool setRowHeight(int32_t row, double points);
+    // Sets each data row's height to what its tallest wrapping text needs at the present column widths
+    // (hidden columns do not count); a row that needs one line gets the default height.
+    void fitRows();
+    void fitRow(int32_t row);
+    void setTextMeasure(std::shared_ptr<const TextMeasure> measure);
+    const TextMeasure &textMeasure() const;
+
+    bool insertRows(int32_t before, int32_t count);  // before may be maxRows() + 1 (append)
+    bool deleteRows(int32_t first, int32_t count);   // rows below move up; maxRows shrinks
+    // Values of a block, row by row; cells outside the grid read "".
+    QList<QStringList> blockValues(const Block &block) const;
+    // Writes values with setValue semantics, top-left at (col, row); cells outside are skipped.
+    void setBlockValues(int32_t col, int32_t row, const QList<QStringList> &values);
+
+    // Stable sort of all data rows by up to four keys; keys naming no column are skipped. A column whose
+    // format is integer compares by number (empty and non-numbers first, among themselves by text),
+    // every other column by its text, code unit by code unit.
+    void sortRows(std::span<const SortKey> keys);
+
+    // --- current cell, active cell, selection ---
+    // The current cell addresses cells for callers that work by position; kAll stands for every column
+    // or row. Values outside -1..maxCols / -1..maxRows are refused.
+    int32_t currentCol() const;
+    int32_t currentRow() const;
+    bool setCurrentCell(int32_t col, int32_t row);
+    bool setCurrentCol(int32_t col);
+    bool setCurrentRow(int32_t row);
+    // The active cell is the one that has the focus in a view.
+    int32_t activeCol() const;
+    int32_t activeRow() const;
+    // Makes (col, row) the active cell and asks views to bring it into sight; a whole row (col kAll)
+    // activates its first shown column.
+    bool goToCell(int32_t col, int32_t row, ViewPosition position = ViewPosition::Nearest);
+    // Sets the active cell without scrolling (what a view reports when the user moves).
+    void setActiveCell(int32_t col, int32_t row);
+
+    std::optional<Block> selection() const;
+    // Selects a block; kAll in both columns selects whole rows, in both rows whole columns. The block is
+    // normalised (corners in order, rows beyond maxRows cut off); a block with no cell in the grid is
+    // refused.
+    bool selectBlock(const Block &block);
+    bool selectRows(int32_t firstRow, int32_t lastRow);
+    void clearSelection();
+    // First and last selected row: 0 when nothing is selected, kAll when whole columns are.
+    int32_t selBlockRow() const;
+    int32_t selBlockRow2() const;
+    int32_t selBlockCol() const;
+    int32_t selBlockCol2() const;
+    SelectionMode selectionMode() const;
+    void setSelectionMode(SelectionMode mode);
+
+    // --- drawing ---
+    // With redraw off, changes are collected and views hear one reset when it is switched on again.
+    bool redraw() const;
+    void setRedraw(bool on);
+
+    // --- font and printing ---
+    QString fontFamily() const;
+    double fontSize() const;
+    void setFont(const QString &family, double pointSize);
+    const PrintSettings &printSettings() const;
+    PrintSettings &printSettings();
+
+    // Takes over rows, columns, heights and font of source (which is left empty); the current cell,
+    // selection and print settings of this grid are reset or kept as a fresh load expects.
+    void replaceContent(GridModel &source);
+
+signals:
+    void cellsChanged(int col1, int row1, int col2, int row2);  // values, texts or formats
+    void rowsInserted(int first, int count);
+    void rowsRemoved(int first, int count);
+    void columnChanged(int col);  // caption, width, hidden flag or column format
+    void rowHeightChanged(int row);
+    void modelReset();  // size, order or everything else changed
+    void selectionChanged();
+    void activeCellChanged(int col, int row);
+    void goToRequested(int col, int row, grid::ViewPosition position);
+    void selectionModeChanged();
+    void fontChanged();
+
+private:
+    struct Cell;
+    struct Column;
+    struct Row;
+    struct Sheet;
+
+    Cell *cellAt(int32_t col, int32_t row);
+    const Cell *cellAt(int32_t col, int32_t row) const;
+    const CellFormat &effectiveFormat(int32_t col, const Cell &cell) const;
+    CellFormat &ownFormat(int32_t col, Cell &cell);
+    template <typename Change> bool changeFormat(int32_t col, int32_t row, Change change);
+    bool writeValue(int32_t col, Cell &cell, const QString &value);
+    bool writeText(int32_t col, Cell &cell, const QString &text);
+    Row makeRow() const;
+    double fittedHeight(const Row &row) const;
+    void notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
+    void notifyReset();
+    void clampPositions();
+
+    std::unique_ptr<Sheet> sheet_;
+    std::shared_ptr<const TextMeasure> measure_;
+    bool ownMeasure_ = false;  // set by setTextMeasure; else the character-unit measure of the font
+    PrintSettings print_;
+    int32_t currentCol_ = 0, currentRow_ = 0;
+    int32_t activeCol_ = 0, activeRow_ = 0;
+    std::optional<Block> selection_;
+    SelectionMode selectionMode_ = SelectionMode::Normal;
+    bool redraw_ = true;
+    bool pendingReset_ = false;
+};
+
+}  // namespace grid

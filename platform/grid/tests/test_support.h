@@ -1,0 +1,26 @@
+#pragma once
+// Helpers shared by the grid tests.
+
+#include "gridmodel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace gridtest {
+
+// One QApplication for the tests that draw, measure fonts or print; offscreen unless told otherwise.
+void ensureApp();
+
+// Gives the grid these captions and rows of values (every cell an edit cell unless set otherwise later).
+void fill(grid::GridModel &grid, const QStringList &captions, const QList<QStringList> &rows);
+
+// The texts of one column from row 1 down, joined by ",".
+QString columnTexts(const grid::GridModel &grid, int col);
+
+}  // namespace gridtest
