@@ -1,0 +1,219 @@
+// The rich-text box at the sizes the text window works on: a 1 MB Japanese document, RTF files of it,
+// and the term check's per-hit operations spread over the whole document.
+#include "richtextbox.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using richtext::FileType;
+using richtext::RichTextBox;
+
+namespace {
+
+// Technical Japanese of about targetBytes in code page 932 (two bytes a character, one for ASCII),
+// in lines of 30 to 80 characters, with some bold and coloured words as real documents have.
+QString japaneseText(int targetBytes)
+{
+    static const char16_t *const kWords[] = {
+        u"電子計算機", u"の", u"記憶装置", u"は", u"データ", u"を", u"一時的に", u"保持する", u"。", u"ポンプ",
+        u"制御", u"回路", u"において", u"、", u"入力信号", u"と", u"出力", u"が", u"対応", u"する", u"JIS",
+        u" ", u"規格", u"に従い", u"試験", u"を行う", u"温度", u"センサ", u"(", u"ｾﾝｻ", u")", u"H2O", u"圧力"};
+    std::mt19937 rng(7);
+    QString text;
+    int bytes = 0;
+    int lineChars = 0;
+    int lineTarget = 30 + static_cast<int>(rng() % 50);
+    while (bytes < targetBytes) {
+        const QString w = QString::fromUtf16(kWords[rng() % std::size(kWords)]);
+        text += w;
+        for (QChar c : w) bytes += c.unicode() < 0x80 || (c.unicode() >= 0xFF61 && c.unicode() <= 0xFF9F) ? 1 : 2;
+        lineChars += static_cast<int>(w.size());
+        if (lineChars >= lineTarget) {
+            text += u"\r\n";
+            bytes += 2;
+            lineChars = 0;
+            lineTarget = 30 + static_cast<int>(rng() % 50);
+        }
+    }
+    return text;
+}
+
+void addFormats(RichTextBox &box)
+{
+    std::mt19937 rng(11);
+    const int length = box.TextLength();
+    for (int i = 0; i < 2000; ++i) {
+        box.select(static_cast<int>(rng() % static_cast<unsigned>(length - 8)), 4);
+        if (i % 2) box.setSelBold(true);
+        else box.setSelColor(QColor(0, 0, 255));
+    }
+}
+
+// The 1 MB document, built once.
+const RichTextBox &document()
+{
+    static RichTextBox *box = [] {
+        auto *b = new RichTextBox;
+        b->setText(japaneseText(1 << 20));
+        addFormats(*b);
+        return b;
+    }();
+    return *box;
+}
+
+// An RTF file of about 1 MB (Japanese in \'xx pairs takes four times its code page 932 size).
+const QByteArray &oneMegabyteRtf()
+{
+    static const QByteArray rtf = [] {
+        RichTextBox b;
+        b.setText(japaneseText(1 << 18));
+        addFormats(b);
+        return b.TextRTF();
+    }();
+    return rtf;
+}
+
+void BM_LoadRtf1MB(benchmark::State &state)
+{
+    const QByteArray &rtf = oneMegabyteRtf();
+    for (auto _ : state) {
+        RichTextBox box;
+        box.setTextRTF(rtf);
+        benchmark::DoNotOptimize(box.TextLength());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
+}
+BENCHMARK(BM_LoadRtf1MB)->Unit(benchmark::kMillisecond);
+
+void BM_SaveRtf1MB(benchmark::State &state)
+{
+    RichTextBox box;
+    box.setTextRTF(oneMegabyteRtf());
+    for (auto _ : state) benchmark::DoNotOptimize(box.TextRTF());
+    state.SetBytesProcessed(state.iterations() * oneMegabyteRtf().size());
+}
+BENCHMARK(BM_SaveRtf1MB)->Unit(benchmark::kMillisecond);
+
+// Load and save through files, for the whole 1 MB document (its RTF is about 4 MB).
+void BM_LoadAndSaveFile1MBDocument(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.rtf"));
+    document().SaveFile(path, FileType::RTF);
+    for (auto _ : state) {
+        RichTextBox box;
+        box.LoadFile(path, FileType::RTF);
+        box.SaveFile(path, FileType::RTF);
+    }
+    state.counters["chars"] = document().TextLength();
+}
+BENCHMARK(BM_LoadAndSaveFile1MBDocument)->Unit(benchmark::kMillisecond);
+
+// Positions spread over the whole text, as hits come.
+std::vector<int> hitPositions(int length, int count)
+{
+    std::vector<int> p;
+    for (int i = 0; i < count; ++i) p.push_back(static_cast<int>(static_cast<long long>(length - 8) * i / count));
+    return p;
+}
+
+// The mark of a term check: select the hit, colour and underline it (20,000 hits a pass).
+void BM_SelectAndColour20k(benchmark::State &state)
+{
+    RichTextBox box;
+    box.setTextRTF(document().TextRTF());
+    const std::vector<int> hits = hitPositions(box.TextLength(), 20000);
+    int round = 0;
+    for (auto _ : state) {
+        const QColor c = round++ % 2 ? QColor(255, 0, 255) : QColor(0, 255, 255);
+        for (int p : hits) {
+            box.setSelStart(p);
+            box.setSelLength(4);
+            box.setSelColor(c);
+            box.setSelUnderline(true);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hits.size()));
+}
+BENCHMARK(BM_SelectAndColour20k)->Unit(benchmark::kMillisecond);
+
+// The whole mark of a hit: select it, copy its RTF into a second box, colour it.
+void BM_MarkHitWithRtfCopy20k(benchmark::State &state)
+{
+    RichTextBox box;
+    box.setTextRTF(document().TextRTF());
+    RichTextBox original;
+    const std::vector<int> hits = hitPositions(box.TextLength(), 20000);
+    for (auto _ : state) {
+        for (int p : hits) {
+            box.select(p, 4);
+            original.setTextRTF(box.SelRTF());
+            box.setSelColor(QColor(255, 0, 0));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(hits.size()));
+}
+BENCHMARK(BM_MarkHitWithRtfCopy20k)->Unit(benchmark::kMillisecond);
+
+// Unification: replace 20,000 occurrences by a formatted notation, in ascending position with the
+// running shift.
+void BM_ReplaceBySelRtf20k(benchmark::State &state)
+{
+    RichTextBox notation;
+    notation.setText(QStringLiteral(u"標準表記"));
+    notation.select(0, 4);
+    notation.setSelColor(QColor(255, 0, 0));
+    notation.setSelBold(true);
+    const QByteArray rtf = notation.SelRTF();
+    const QByteArray source = document().TextRTF();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RichTextBox box;
+        box.setTextRTF(source);
+        const std::vector<int> hits = hitPositions(box.TextLength() - 20000 * 2, 20000);
+        state.ResumeTiming();
+        int shift = 0;
+        for (int p : hits) {
+            box.select(p + shift, 2);
+            box.setSelRTF(rtf);
+            shift += 4 - 2;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+BENCHMARK(BM_ReplaceBySelRtf20k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The position mapping alone: SelStart and SelLength set and read back at random places.
+void BM_PositionMapping(benchmark::State &state)
+{
+    RichTextBox box;
+    box.setTextRTF(document().TextRTF());
+    std::mt19937 rng(3);
+    const int length = box.TextLength();
+    std::vector<int> starts(4096);
+    for (int &s : starts) s = static_cast<int>(rng() % static_cast<unsigned>(length - 10));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        box.setSelStart(starts[i++ & 4095]);
+        box.setSelLength(7);
+        benchmark::DoNotOptimize(box.SelStart() + box.SelLength());
+    }
+}
+BENCHMARK(BM_PositionMapping);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

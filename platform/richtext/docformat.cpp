@@ -1,0 +1,250 @@
+#include "docformat.h"
+
+#include "modellayout.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace richtext {
+
+CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults)
+{
+    CharFormat c;
+    const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
+    c.fontName = families.isEmpty() || families.front().isEmpty() ? defaults.family : families.front();
+    c.fontSize = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : defaults.pointSize;
+    c.bold = f.hasProperty(QTextFormat::FontWeight) && f.fontWeight() >= QFont::DemiBold;
+    c.italic = f.fontItalic();
+    c.underline = f.fontUnderline();
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush) {
+        c.color = f.foreground().color();
+    }
+    c.charOffset = f.intProperty(kCharOffsetProperty);
+    switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript: c.script = Script::Super; break;
+    case QTextCharFormat::AlignSubScript: c.script = Script::Sub; break;
+    default: c.script = Script::Normal; break;
+    }
+    return c;
+}
+
+void setCharOffsetDrawing(QTextCharFormat &f, int twips, double pointSize)
+{
+    if (twips == 0) {
+        f.clearProperty(kCharOffsetProperty);
+        f.clearProperty(QTextFormat::TextBaselineOffset);
+        return;
+    }
+    f.setProperty(kCharOffsetProperty, twips);
+    // twips / 20 = points; as a percentage of the font size.
+    f.setBaselineOffset(pointSize > 0 ? twips * 5.0 / pointSize : 0.0);
+}
+
+QTextCharFormat textCharFormatOf(const CharFormat &c)
+{
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{c.fontName});
+    f.setFontPointSize(c.fontSize);
+    f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(c.italic);
+    f.setFontUnderline(c.underline);
+    if (c.color.isValid()) f.setForeground(c.color);
+    setCharOffsetDrawing(f, c.charOffset, c.fontSize);
+    if (c.script == Script::Super) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (c.script == Script::Sub) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    return f;
+}
+
+int effectiveCharOffset(const QTextCharFormat &f, const DefaultFont &defaults)
+{
+    const int explicitOffset = f.intProperty(kCharOffsetProperty);
+    if (explicitOffset != 0) return explicitOffset;
+    const double size = f.fontPointSize() > 0 ? f.fontPointSize() : defaults.pointSize;
+    const int third = std::max(1, static_cast<int>(std::lround(size * 20.0 / 3.0)));
+    switch (f.verticalAlignment()) {
+    case QTextCharFormat::AlignSuperScript: return third;
+    case QTextCharFormat::AlignSubScript: return -third;
+    default: return 0;
+    }
+}
+
+Alignment alignmentOf(const QTextBlockFormat &f)
+{
+    const Qt::Alignment h = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignHCenter) return Alignment::Center;
+    if (h & Qt::AlignRight) return Alignment::Right;
+    return Alignment::Left;
+}
+
+Qt::Alignment qtAlignmentOf(Alignment a)
+{
+    switch (a) {
+    case Alignment::Center: return Qt::AlignHCenter;
+    case Alignment::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+namespace {
+
+// Below this many positions a range is probed character by character (O(k log n)); above it the fragments
+// of its paragraphs are walked (O(fragments of those paragraphs)).
+constexpr int kProbeLimit = 256;
+
+QString selectedDocumentText(const QTextDocument &doc, int from, int to)
+{
+    QTextCursor c(const_cast<QTextDocument *>(&doc));
+    placeCursor(c, from, to);
+    return c.selectedText();
+}
+
+}  // namespace
+
+bool isModelDocument(const QTextDocument &doc)
+{
+    return dynamic_cast<const ModelLayout *>(doc.documentLayout()) != nullptr;
+}
+
+void placeCursor(QTextCursor &cursor, int anchor, int position)
+{
+    // A shown document has its lines laid out already, and the view answers the edit block's end.
+    const bool model = isModelDocument(*cursor.document());
+    if (model) cursor.beginEditBlock();
+    cursor.setPosition(anchor);
+    if (position != anchor) cursor.setPosition(position, QTextCursor::KeepAnchor);
+    if (model) cursor.endEditBlock();
+}
+
+void walkRange(const QTextDocument &doc, int from, int to, const StretchVisitor &stretch,
+               const ParagraphEndVisitor &paragraphEnd)
+{
+    to = std::min(to, doc.characterCount() - 1);
+    if (to <= from) return;
+    if (to - from <= kProbeLimit) {
+        QTextCursor probe(const_cast<QTextDocument *>(&doc));
+        int runStart = -1;
+        QTextCharFormat runFormat;
+        // One edit block around the probes spares each of them its line layout (see placeCursor).
+        const bool model = isModelDocument(doc);
+        if (model) probe.beginEditBlock();
+        struct EndBlock {
+            QTextCursor &c;
+            bool active;
+            ~EndBlock()
+            {
+                if (active) c.endEditBlock();
+            }
+        } endBlock{probe, model};
+        for (int p = from; p < to; ++p) {
+            if (doc.characterAt(p) == QChar::ParagraphSeparator) {
+                if (runStart >= 0 && !stretch(runStart, p, runFormat)) return;
+                runStart = -1;
+                if (!paragraphEnd(p)) return;
+                continue;
+            }
+            probe.setPosition(p + 1);  // the format of the character before the cursor
+            const QTextCharFormat f = probe.charFormat();
+            if (runStart >= 0 && f == runFormat) continue;
+            if (runStart >= 0 && !stretch(runStart, p, runFormat)) return;
+            runStart = p;
+            runFormat = f;
+        }
+        if (runStart >= 0) stretch(runStart, to, runFormat);
+        return;
+    }
+    for (QTextBlock block = doc.findBlock(from); block.isValid() && block.position() < to; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int s = std::max(f.position(), from);
+            const int e = std::min(f.position() + f.length(), to);
+            if (s < e && !stretch(s, e, f.charFormat())) return;
+        }
+        const int separator = block.position() + block.length() - 1;
+        if (separator >= from && separator < to && !paragraphEnd(separator)) return;
+    }
+}
+
+QString textWithCrLf(const QTextDocument &doc, int from, int to)
+{
+    to = std::min(to, doc.characterCount() - 1);
+    if (to <= from) return QString();
+    QString text = selectedDocumentText(doc, from, to);
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+RichFragment fragmentOf(const QTextDocument &doc, int from, int to, const DefaultFont &defaults)
+{
+    RichFragment frag;
+    to = std::min(to, doc.characterCount() - 1);
+    if (to <= from) return frag;
+    // Paragraph ends are U+2029 in the selected text, so text offsets are document offsets.
+    const QString text = selectedDocumentText(doc, from, to);
+    frag.paragraphs.back().alignment = alignmentOf(doc.findBlock(from).blockFormat());
+    walkRange(
+        doc, from, to,
+        [&](int s, int e, const QTextCharFormat &f) {
+            frag.append(text.mid(s - from, e - s), charFormatOf(f, defaults));
+            return true;
+        },
+        [&](int separator) {
+            frag.breakParagraph(alignmentOf(doc.findBlock(separator).blockFormat()));
+            frag.paragraphs.back().alignment = alignmentOf(doc.findBlock(separator + 1).blockFormat());
+            return true;
+        });
+    return frag;
+}
+
+void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setLastAlignment)
+{
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) cursor.removeSelectedText();
+    const QTextBlockFormat original = cursor.blockFormat();
+    const auto &paragraphs = fragment.paragraphs;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        for (const TextRun &run : paragraphs[i].runs) {
+            if (!run.text.isEmpty()) cursor.insertText(run.text, textCharFormatOf(run.format));
+        }
+        if (i + 1 < paragraphs.size()) {
+            QTextBlockFormat ended = cursor.blockFormat();
+            ended.setAlignment(qtAlignmentOf(paragraphs[i].alignment));
+            cursor.setBlockFormat(ended);
+            cursor.insertBlock(original);
+        }
+    }
+    if (setLastAlignment) {
+        QTextBlockFormat last = cursor.blockFormat();
+        last.setAlignment(qtAlignmentOf(paragraphs.back().alignment));
+        cursor.setBlockFormat(last);
+    }
+    cursor.endEditBlock();
+}
+
+void insertPlainText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+            clean += u'\n';
+        } else if (u == 0x2029) {
+            clean += u'\n';
+        } else if (u == 0) {
+            continue;  // the document cannot hold NUL
+        } else if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC) {
+            clean += QChar::ReplacementCharacter;  // the document's own structure marks
+        } else {
+            clean += QChar(u);
+        }
+    }
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) cursor.removeSelectedText();
+    cursor.insertText(clean, format);
+    cursor.endEditBlock();
+}
+
+}  // namespace richtext

@@ -1,0 +1,68 @@
+#pragma once
+// The meeting point of formatted fragments and QTextDocument: formats in both directions, the fragment
+// of a document range, and the insertion of a fragment or of plain text at a cursor.
+
+#include "richcontent.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <functional>
+
+class QTextDocument;
+
+namespace richtext {
+
+// Property of QTextCharFormat that holds the character offset in twips (RTF's \up and \dn).
+constexpr int kCharOffsetProperty = QTextFormat::UserProperty + 0x5201;
+
+struct DefaultFont {
+    QString family;
+    double pointSize = 10.5;
+};
+
+CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults);
+QTextCharFormat textCharFormatOf(const CharFormat &f);
+
+// Raised or lowered text is drawn with Qt's baseline offset, a percentage of the font size; the twips
+// stay in kCharOffsetProperty, which is what the box reports.
+void setCharOffsetDrawing(QTextCharFormat &f, int twips, double pointSize);
+
+// The signed offset a character shows: the explicit one, else a third of the size for \super and \sub.
+int effectiveCharOffset(const QTextCharFormat &f, const DefaultFont &defaults);
+
+Alignment alignmentOf(const QTextBlockFormat &f);
+Qt::Alignment qtAlignmentOf(Alignment a);
+
+// Walks document positions from..to (to excluded) in order: stretch(start, end, format) for each stretch
+// of text in one format, paragraphEnd(position) for each paragraph end. Either returns false to stop.
+// Short ranges are probed character by character, so that a few characters inside a long paragraph do
+// not cost a walk over all of that paragraph's fragments.
+using StretchVisitor = std::function<bool(int start, int end, const QTextCharFormat &format)>;
+using ParagraphEndVisitor = std::function<bool(int position)>;
+void walkRange(const QTextDocument &doc, int from, int to, const StretchVisitor &stretch,
+               const ParagraphEndVisitor &paragraphEnd);
+
+// The text of document positions from..to with every paragraph end inside as CR LF.
+QString textWithCrLf(const QTextDocument &doc, int from, int to);
+
+// True for the document of a box that no view shows (it has the box's own do-nothing layout).
+bool isModelDocument(const QTextDocument &doc);
+
+// Puts the cursor's anchor and position. QTextCursor::setPosition also works out the caret's x for
+// moves between lines, which itemizes the paragraph's text on every call in a document without a real
+// layout; inside an edit block Qt skips that, and nothing here moves between lines.
+void placeCursor(QTextCursor &cursor, int anchor, int position);
+
+// Document positions from..to (to excluded); every paragraph end inside the range is a break.
+RichFragment fragmentOf(const QTextDocument &doc, int from, int to, const DefaultFont &defaults);
+
+// Replaces the cursor's selection by the fragment; the cursor ends after it. Each paragraph that a break
+// of the fragment ends takes the fragment's alignment; the paragraph the insertion started in keeps its
+// own alignment for the text after the insertion, unless setLastAlignment (whole-document loads).
+void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setLastAlignment);
+
+// Replaces the cursor's selection by text in one format; CR LF, CR, LF and U+2029 become paragraph ends.
+void insertPlainText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format);
+
+}  // namespace richtext

@@ -1,0 +1,102 @@
+#include "plaintext.h"
+
+#include "cp932.h"
+
+namespace richtext {
+
+bool isStrictUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        uint32_t cp;
+        uint32_t min;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1, cp = b & 0x1F, min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2, cp = b & 0x0F, min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3, cp = b & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;  // cut off at the end
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char c = p[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+QString withCrLf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 32);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+            out += u"\r\n";
+        } else if (c == u'\n' || c.unicode() == 0x2029) {
+            out += u"\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+DecodedText decodePlainText(QByteArrayView bytes)
+{
+    DecodedText result;
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    bool nonAscii = false;
+    for (char b : bytes) {
+        if (static_cast<unsigned char>(b) >= 0x80) {
+            nonAscii = true;
+            break;
+        }
+    }
+    if (nonAscii && isStrictUtf8(bytes)) {
+        result.encoding = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+        const QByteArrayView body = bom ? bytes.sliced(3) : bytes;
+        result.text = withCrLf(QString::fromUtf8(body));
+        return result;
+    }
+    const std::u16string text = cp932::toUtf16(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    result.text = withCrLf(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    return result;
+}
+
+TextEncoding encodingForSave(const QString &text, TextEncoding loaded)
+{
+    if (loaded != TextEncoding::Cp932) return loaded;
+    const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return cp932::canEncode(view) ? TextEncoding::Cp932 : TextEncoding::Utf8;
+}
+
+QByteArray encodePlainText(const QString &text, TextEncoding encoding)
+{
+    const QString crlf = withCrLf(text);
+    if (encoding == TextEncoding::Cp932) {
+        const std::u16string_view view(reinterpret_cast<const char16_t *>(crlf.utf16()), static_cast<std::size_t>(crlf.size()));
+        const std::string bytes = cp932::fromUtf16(view);
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    QByteArray out = encoding == TextEncoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    out += crlf.toUtf8();
+    return out;
+}
+
+}  // namespace richtext

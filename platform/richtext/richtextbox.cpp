@@ -1,0 +1,259 @@
+#include "richtextbox.h"
+
+#include "blockindex.h"
+#include "docformat.h"
+#include "modellayout.h"
+#include "programedit.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace richtext {
+
+RichTextBox::RichTextBox(const QString &defaultFontName, double defaultFontSize)
+    : m_defaultFont(defaultFontName),
+      m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5),
+      m_doc(std::make_unique<QTextDocument>()),
+      m_index(std::make_unique<BlockIndex>())
+{
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->setDocumentLayout(new ModelLayout(m_doc.get()));
+    QFont font(m_defaultFont);
+    font.setPointSizeF(m_defaultSize);
+    m_doc->setDefaultFont(font);
+    m_cursor = QTextCursor(m_doc.get());
+    m_connection = QObject::connect(m_doc.get(), &QTextDocument::contentsChange, m_doc.get(),
+                                    [this](int from, int removed, int added) { onContentsChange(from, removed, added); });
+    rebuildIndex();
+}
+
+RichTextBox::~RichTextBox()
+{
+    QObject::disconnect(m_connection);
+}
+
+void RichTextBox::setDisplayed(bool displayed)
+{
+    if (displayed) {
+        // Qt's own layout, made at once so that no change goes unreported.
+        m_doc->setDocumentLayout(nullptr);
+        m_doc->documentLayout();
+    } else {
+        m_doc->setDocumentLayout(new ModelLayout(m_doc.get()));
+    }
+    rebuildIndex();
+}
+
+// --- position index ---
+
+void RichTextBox::rebuildIndex()
+{
+    std::vector<int> lengths;
+    lengths.reserve(static_cast<std::size_t>(m_doc->blockCount()));
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) lengths.push_back(b.length());
+    m_index->assign(lengths);
+    m_textCacheValid = false;
+}
+
+void RichTextBox::onContentsChange(int from, int removed, int added)
+{
+    const int oldTotal = m_index->docLength();
+    const int newTotal = m_doc->characterCount();
+    if (from < 0 || from >= oldTotal || removed < 0 || added < 0 || oldTotal - removed + added != newTotal) {
+        rebuildIndex();
+        return;
+    }
+    // A change of formats only (same length, same text) keeps the cached text.
+    QString oldText;
+    const bool checkText = m_textCacheValid && removed == added;
+    int boxFrom = 0;
+    if (checkText) {
+        boxFrom = toBoxPosition(from);
+        const int boxTo = toBoxPosition(std::min(from + removed, oldTotal - 1));
+        oldText = m_textCache.mid(boxFrom, boxTo - boxFrom);
+    }
+    m_textCacheValid = false;
+
+    const BlockIndex::Hit first = m_index->findByDoc(from);
+    const BlockIndex::Hit oldLast = m_index->findByDoc(std::min(from + removed, oldTotal - 1));
+    const QTextBlock firstBlock = m_doc->findBlock(from);
+    if (!firstBlock.isValid() || firstBlock.blockNumber() != first.block || firstBlock.position() != first.docStart) {
+        rebuildIndex();
+        return;
+    }
+    const QTextBlock lastBlock = m_doc->findBlock(std::min(from + added, newTotal - 1));
+    std::vector<int> lengths;
+    for (QTextBlock b = firstBlock;; b = b.next()) {
+        if (!b.isValid()) {
+            rebuildIndex();
+            return;
+        }
+        lengths.push_back(b.length());
+        if (b == lastBlock) break;
+    }
+    // A change of formats leaves the paragraphs as they were: the index needs no work then.
+    const bool sameParagraphs = static_cast<int>(lengths.size()) == oldLast.block - first.block + 1 &&
+                                lengths.front() == first.length && lengths.back() == oldLast.length &&
+                                (lengths.size() <= 2 || std::equal(lengths.begin() + 1, lengths.end() - 1,
+                                                                   lengthsOf(first.block + 1, oldLast.block - 1).begin()));
+    if (!sameParagraphs) m_index->replace(first.block, oldLast.block, lengths);
+    if (m_index->blockCount() != m_doc->blockCount() || m_index->docLength() != newTotal) {
+        rebuildIndex();
+        return;
+    }
+    if (checkText && boxTextOf(from, from + added) == oldText) m_textCacheValid = true;
+}
+
+std::vector<int> RichTextBox::lengthsOf(int firstBlock, int lastBlock) const
+{
+    std::vector<int> lengths;
+    for (int b = firstBlock; b <= lastBlock; ++b) lengths.push_back(m_index->length(b));
+    return lengths;
+}
+
+int RichTextBox::toBoxPosition(int documentPosition) const
+{
+    const int pos = std::clamp(documentPosition, 0, m_index->docLength() - 1);
+    return pos + m_index->findByDoc(pos).block;
+}
+
+int RichTextBox::toDocumentStart(int boxPosition) const
+{
+    const int p = std::clamp(boxPosition, 0, TextLength());
+    const BlockIndex::Hit hit = m_index->findByBox(p);
+    const int offset = p - (hit.docStart + hit.block);
+    return hit.docStart + std::min(offset, hit.length - 1);
+}
+
+int RichTextBox::toDocumentEnd(int boxPosition) const
+{
+    const int p = std::clamp(boxPosition, 0, TextLength());
+    const BlockIndex::Hit hit = m_index->findByBox(p);
+    const int offset = p - (hit.docStart + hit.block);
+    // Between CR and LF: the range takes the whole line end.
+    return hit.docStart + (offset > hit.length - 1 ? hit.length : offset);
+}
+
+// --- text ---
+
+QString RichTextBox::boxTextOf(int docFrom, int docTo) const
+{
+    return textWithCrLf(*m_doc, docFrom, docTo);
+}
+
+QString RichTextBox::Text() const
+{
+    if (!m_textCacheValid) {
+        m_textCache = boxTextOf(0, m_doc->characterCount() - 1);
+        m_textCacheValid = true;
+    }
+    return m_textCache;
+}
+
+int RichTextBox::TextLength() const
+{
+    return m_index->docLength() - 1 + m_index->blockCount() - 1;
+}
+
+void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
+{
+    ProgramEdit edit(m_doc.get());
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    c.setCharFormat(QTextCharFormat());
+    fill(c);
+    c.endEditBlock();
+    rebuildIndex();
+    m_cursor = QTextCursor(m_doc.get());
+    notifySelection();
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    replaceAll([&](QTextCursor &c) { insertPlainText(c, text, QTextCharFormat()); });
+}
+
+// --- selection ---
+
+void RichTextBox::notifySelection()
+{
+    if (m_listener) m_listener();
+}
+
+int RichTextBox::SelStart() const
+{
+    return toBoxPosition(m_cursor.selectionStart());
+}
+
+int RichTextBox::SelLength() const
+{
+    if (!m_cursor.hasSelection()) return 0;
+    return toBoxPosition(m_cursor.selectionEnd()) - toBoxPosition(m_cursor.selectionStart());
+}
+
+bool RichTextBox::setSelStart(int start)
+{
+    if (start < 0) return false;
+    const int pos = toDocumentStart(start);
+    placeCursor(m_cursor, pos, pos);
+    notifySelection();
+    return true;
+}
+
+bool RichTextBox::setSelLength(int length)
+{
+    if (length < 0) return false;
+    const int start = m_cursor.selectionStart();
+    const int end = length > 0 ? toDocumentEnd(toBoxPosition(start) + length) : start;
+    placeCursor(m_cursor, start, std::max(start, end));
+    notifySelection();
+    return true;
+}
+
+void RichTextBox::select(int start, int length)
+{
+    if (start < 0 || length < 0) return;
+    const int docStart = toDocumentStart(start);
+    const int docEnd = length > 0 ? toDocumentEnd(start + length) : docStart;
+    placeCursor(m_cursor, docStart, std::max(docStart, docEnd));
+    notifySelection();
+}
+
+void RichTextBox::setDocumentSelection(int anchor, int position)
+{
+    const int last = m_doc->characterCount() - 1;
+    placeCursor(m_cursor, std::clamp(anchor, 0, last), std::clamp(position, 0, last));
+}
+
+QString RichTextBox::SelText() const
+{
+    return boxTextOf(m_cursor.selectionStart(), m_cursor.selectionEnd());
+}
+
+QTextCharFormat RichTextBox::formatForReplacement() const
+{
+    if (!m_cursor.hasSelection()) return m_cursor.charFormat();
+    const int start = m_cursor.selectionStart();
+    const QTextBlock block = m_doc->findBlock(start);
+    if (start < block.position() + block.length() - 1) {
+        QTextCursor probe(m_doc.get());
+        placeCursor(probe, start + 1, start + 1);
+        return probe.charFormat();
+    }
+    return m_cursor.charFormat();
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    ProgramEdit edit(m_doc.get());
+    insertPlainText(m_cursor, text, formatForReplacement());
+    notifySelection();
+}
+
+}  // namespace richtext

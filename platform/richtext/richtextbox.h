@@ -1,0 +1,150 @@
+#pragma once
+// The rich-text box: formatted text with one selection, over a QTextDocument (QtGui only, no widgets,
+// so that a program can hold boxes nobody sees). Members carry the names the programs use.
+//
+// Positions are box positions: UTF-16 code units of the text as Text() returns it, in which every line
+// end is CR LF and counts two positions. The box maps them to document positions (one per line end)
+// exactly and in O(log n). A position between the CR and the LF of a line end is never part of a
+// selection: a selection that starts or ends there takes the whole line end, a caret put there goes
+// before it.
+//
+// Format getters answer for the selection, or for the insertion point when nothing is selected (which
+// the setters then change, for the text inserted next there); std::nullopt means the selection mixes
+// values. Line ends themselves carry no format the getters look at.
+//
+// Setters that get an impossible value (a negative position or length, a size of 0 or less) change
+// nothing and return false, as a refused property would.
+
+#include "plaintext.h"
+#include "richcontent.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QTextCursor>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTextDocument;
+
+namespace richtext {
+
+enum class FileType { RTF = 0, Text = 1 };
+
+struct FileResult {
+    bool ok = true;
+    QString message;  // why it failed, for the user
+    explicit operator bool() const { return ok; }
+};
+
+class BlockIndex;
+
+class RichTextBox {
+public:
+    // Text for which nothing else is given: "ＭＳ 明朝" 10.5 points unless the caller says otherwise.
+    explicit RichTextBox(const QString &defaultFontName = QStringLiteral(u"ＭＳ 明朝"), double defaultFontSize = 10.5);
+    ~RichTextBox();
+    RichTextBox(const RichTextBox &) = delete;
+    RichTextBox &operator=(const RichTextBox &) = delete;
+
+    // --- text ---
+    QString Text() const;                  // line ends as CR LF
+    void setText(const QString &text);     // plain text in the default format; caret to 0
+    int TextLength() const;                // Text().size(), in O(1)
+
+    // --- selection ---
+    int SelStart() const;
+    bool setSelStart(int start);           // caret at start (clamped to the end), nothing selected
+    int SelLength() const;
+    bool setSelLength(int length);         // from SelStart, clamped to the end
+    void select(int start, int length);    // setSelStart then setSelLength, as the programs do
+    QString SelText() const;
+    void setSelText(const QString &text);  // replaces the selection; the text takes the format of the
+                                           // selection's first character (of the caret when none)
+
+    // --- formats of the selection ---
+    std::optional<QColor> SelColor() const;  // the automatic colour reads as black
+    bool setSelColor(const QColor &color);
+    std::optional<bool> SelBold() const;
+    bool setSelBold(bool on);
+    std::optional<bool> SelItalic() const;
+    bool setSelItalic(bool on);
+    std::optional<bool> SelUnderline() const;
+    bool setSelUnderline(bool on);
+    std::optional<QString> SelFontName() const;
+    bool setSelFontName(const QString &name);
+    std::optional<double> SelFontSize() const;  // points, fractions kept
+    bool setSelFontSize(double points);
+    // Twips, positive raised, negative lowered. Superscript and subscript read from RTF (\super, \sub)
+    // count as raised or lowered by a third of their size; setting an offset makes them normal text.
+    std::optional<int> SelCharOffset() const;
+    bool setSelCharOffset(int twips);
+    std::optional<Alignment> SelAlignment() const;  // of the paragraphs the selection touches
+    bool setSelAlignment(Alignment alignment);
+
+    // --- RTF ---
+    QByteArray SelRTF() const;
+    // Replaces the selection by an RTF fragment; bytes that are not RTF are inserted as UTF-8 text.
+    void setSelRTF(const QByteArray &rtf);
+    QByteArray TextRTF() const;
+    void setTextRTF(const QByteArray &rtf);  // the whole content; non-RTF bytes as UTF-8 text
+
+    // --- files (saves go to a temporary file renamed over the target) ---
+    FileResult LoadFile(const QString &path, FileType type = FileType::RTF);
+    FileResult SaveFile(const QString &path, FileType type = FileType::RTF) const;
+    // Encoding of the last plain-text file loaded (code page 932 after anything else).
+    TextEncoding plainTextEncoding() const { return m_textEncoding; }
+
+    // --- for the view and for tests ---
+    QTextDocument *document() const { return m_doc.get(); }
+    const QTextCursor &textCursor() const { return m_cursor; }
+    // Document position of a box position: the start of a range (a split line end counts from before it).
+    int toDocumentStart(int boxPosition) const;
+    // Document position of the end of a range (a split line end counts from after it).
+    int toDocumentEnd(int boxPosition) const;
+    int toBoxPosition(int documentPosition) const;
+    // The selection as the view shows it, in document positions.
+    void setDocumentSelection(int anchor, int position);
+    // A view shows the document: it gets Qt's text layout. Not displayed, the box keeps a layout that
+    // lays nothing out, so that its cursor moves cost no line breaking.
+    void setDisplayed(bool displayed);
+    // Called after the box changed its selection or its whole content (not for the view's own changes).
+    void setSelectionListener(std::function<void()> listener) { m_listener = std::move(listener); }
+    const QString &defaultFontName() const { return m_defaultFont; }
+    double defaultFontSize() const { return m_defaultSize; }
+
+private:
+    class ProgramEdit;
+
+    void onContentsChange(int from, int removed, int added);
+    void rebuildIndex();
+    std::vector<int> lengthsOf(int firstBlock, int lastBlock) const;
+    void notifySelection();
+    void replaceAll(const std::function<void(QTextCursor &)> &fill);
+    QString boxTextOf(int docFrom, int docTo) const;
+    QTextCharFormat formatForReplacement() const;
+    // Calls visit for the format of every stretch of text in the selection (the insertion format when
+    // nothing is selected) until it returns false.
+    void visitFormats(const std::function<bool(const QTextCharFormat &)> &visit) const;
+    template <typename T, typename Get>
+    std::optional<T> uniform(Get get) const;
+    bool mergeFormat(const QTextCharFormat &format);
+    void refreshOffsetDrawing();
+
+    QString m_defaultFont;
+    double m_defaultSize;
+    std::unique_ptr<QTextDocument> m_doc;
+    std::unique_ptr<BlockIndex> m_index;
+    QTextCursor m_cursor;
+    TextEncoding m_textEncoding = TextEncoding::Cp932;
+    std::function<void()> m_listener;
+    QMetaObject::Connection m_connection;
+    mutable QString m_textCache;
+    mutable bool m_textCacheValid = false;
+};
+
+}  // namespace richtext

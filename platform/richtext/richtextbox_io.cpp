@@ -1,0 +1,105 @@
+// RTF of the selection and of the whole text, and the files of the box.
+#include "richtextbox.h"
+
+#include "docformat.h"
+#include "programedit.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace richtext {
+
+namespace {
+
+// Larger files are refused before anything is read; documents of the text window are a few megabytes.
+constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
+
+}  // namespace
+
+QByteArray RichTextBox::SelRTF() const
+{
+    const DefaultFont defaults{m_defaultFont, m_defaultSize};
+    return writeRtf(fragmentOf(*m_doc, m_cursor.selectionStart(), m_cursor.selectionEnd(), defaults), m_defaultFont);
+}
+
+void RichTextBox::setSelRTF(const QByteArray &rtf)
+{
+    const std::string_view bytes(rtf.constData(), static_cast<std::size_t>(rtf.size()));
+    if (!looksLikeRtf(bytes)) {
+        setSelText(QString::fromUtf8(rtf));
+        return;
+    }
+    const RtfReadResult read = readRtf(bytes, m_defaultFont);
+    ProgramEdit edit(m_doc.get());
+    insertFragment(m_cursor, read.fragment, false);
+    notifySelection();
+}
+
+QByteArray RichTextBox::TextRTF() const
+{
+    const DefaultFont defaults{m_defaultFont, m_defaultSize};
+    return writeRtf(fragmentOf(*m_doc, 0, m_doc->characterCount() - 1, defaults), m_defaultFont);
+}
+
+void RichTextBox::setTextRTF(const QByteArray &rtf)
+{
+    const std::string_view bytes(rtf.constData(), static_cast<std::size_t>(rtf.size()));
+    if (!looksLikeRtf(bytes)) {
+        setText(QString::fromUtf8(rtf));
+        return;
+    }
+    const RtfReadResult read = readRtf(bytes, m_defaultFont);
+    replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
+}
+
+FileResult RichTextBox::LoadFile(const QString &path, FileType type)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    }
+    if (file.size() > kMaxFileBytes) {
+        return {false, QStringLiteral("%1: the file is larger than %2 MB").arg(path).arg(kMaxFileBytes >> 20)};
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    }
+    if (type == FileType::RTF) {
+        const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
+        const RtfReadResult read = readRtf(view, m_defaultFont);
+        replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
+        m_textEncoding = TextEncoding::Cp932;
+        return {};
+    }
+    DecodedText decoded = decodePlainText(bytes);
+    setText(decoded.text);
+    m_textEncoding = decoded.encoding;
+    return {};
+}
+
+FileResult RichTextBox::SaveFile(const QString &path, FileType type) const
+{
+    QByteArray bytes;
+    if (type == FileType::RTF) {
+        bytes = TextRTF();
+    } else {
+        const QString text = Text();
+        bytes = encodePlainText(text, encodingForSave(text, m_textEncoding));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    }
+    return {};
+}
+
+}  // namespace richtext

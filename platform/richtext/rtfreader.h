@@ -1,0 +1,27 @@
+#pragma once
+// RTF reader for what common producers write: font and colour tables, code pages (\ansicpg, \fcharset,
+// \cpg) with \'xx pairs and raw double-byte characters, \uN with its fallback (\ucN), character formats
+// (\b \i \ul \ulnone \cf \fs \f \up \dn \super \sub \nosupersub \plain), paragraphs (\par \line \pard
+// \ql \qr \qc) and \tab; destinations it does not show (\*\..., \pict, \info, \stylesheet, headers, ...)
+// are skipped, \bin data included. Input is untrusted: nesting is bounded, numbers are clamped, a
+// truncated file yields what was read, and nothing depends on the input for its stack depth.
+
+#include "richcontent.h"
+
+#include <string_view>
+
+namespace richtext {
+
+struct RtfReadResult {
+    RichFragment fragment;
+    bool isRtf = false;    // the input starts with "{\rtf" (after blanks); otherwise nothing was read
+    bool truncated = false;  // the input ended inside a group
+};
+
+// True when input starts with "{\rtf", blanks before it allowed.
+bool looksLikeRtf(std::string_view input);
+
+// fallbackFontName names text for which the file gives no font.
+RtfReadResult readRtf(std::string_view input, const QString &fallbackFontName);
+
+}  // namespace richtext

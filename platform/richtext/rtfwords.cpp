@@ -1,0 +1,56 @@
+#include "rtfwords.h"
+
+#include <unordered_map>
+#include <utility>
+
+namespace richtext {
+
+RtfWordInfo lookUpRtfWord(std::string_view w)
+{
+    static const std::unordered_map<std::string_view, RtfWordInfo> kWords = [] {
+        std::unordered_map<std::string_view, RtfWordInfo> m;
+        // Destinations whose content is not text of the document.
+        for (const char *d : {"aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atnid", "background",
+                              "bkmkend", "bkmkstart", "colorschememapping", "datastore", "docvar", "falt",
+                              "filetbl", "fldinst", "footer", "footerf", "footerl", "footerr", "footnote", "ftncn",
+                              "ftnsep", "ftnsepc", "generator", "header", "headerf", "headerl", "headerr", "info",
+                              "latentstyles", "listoverridetable", "listpicture", "listtable", "mmathPr",
+                              "nonshppict", "object", "objdata", "panose", "pgdsctbl", "pict", "pn", "revtbl",
+                              "rsidtbl", "shp", "shpinst", "shprslt", "stylesheet", "tc", "tcn", "template",
+                              "themedata", "txe", "upr", "userprops", "xe", "xmlnstbl"}) {
+            m[d] = {RtfWord::Skipped};
+        }
+        // Control words that stand for one character.
+        const std::pair<const char *, char16_t> symbols[] = {
+            {"tab", u'\t'},        {"cell", u'\t'},        {"nestcell", u'\t'},   {"emdash", u'\u2014'},
+            {"endash", u'\u2013'}, {"bullet", u'\u2022'},  {"lquote", u'\u2018'}, {"rquote", u'\u2019'},
+            {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"emspace", u'\u2003'},
+            {"enspace", u'\u2002'}, {"qmspace", u'\u2005'}, {"zwj", u'\u200D'}, {"zwnj", u'\u200C'},
+            {"zwbo", u'\u200B'},   {"ltrmark", u'\u200E'}, {"rtlmark", u'\u200F'}};
+        for (const auto &[name, ch] : symbols) m[name] = {RtfWord::Symbol, ch};
+        for (const char *u : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
+                              "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
+                              "ulwave"}) {
+            m[u] = {RtfWord::Underline};
+        }
+        // \line and the ends of table rows end the line as \par does: every line end is a paragraph end.
+        for (const char *p : {"par", "line", "sect", "row", "nestrow"}) m[p] = {RtfWord::Par};
+        for (const char *q : {"ql", "qj", "qd"}) m[q] = {RtfWord::AlignLeft};
+        const std::pair<const char *, RtfWord> words[] = {
+            {"bin", RtfWord::Bin}, {"fonttbl", RtfWord::FontTable}, {"colortbl", RtfWord::ColorTable}, {"u", RtfWord::U},
+            {"uc", RtfWord::Uc}, {"ansicpg", RtfWord::AnsiCpg}, {"mac", RtfWord::Mac}, {"pc", RtfWord::Pc}, {"pca", RtfWord::Pca},
+            {"deff", RtfWord::Deff}, {"pard", RtfWord::Pard}, {"qr", RtfWord::AlignRight}, {"qc", RtfWord::AlignCenter},
+            {"plain", RtfWord::Plain}, {"b", RtfWord::Bold}, {"i", RtfWord::Italic}, {"ulnone", RtfWord::UnderlineNone},
+            {"cf", RtfWord::ColorIndex}, {"fs", RtfWord::FontSize}, {"f", RtfWord::Font}, {"up", RtfWord::Up},
+            {"dn", RtfWord::Down}, {"super", RtfWord::Super}, {"sub", RtfWord::Sub}, {"nosupersub", RtfWord::NoSuperSub},
+            {"loch", RtfWord::Loch}, {"hich", RtfWord::Hich}, {"dbch", RtfWord::Dbch}, {"af", RtfWord::AssocFont},
+            {"fcharset", RtfWord::Charset}, {"cpg", RtfWord::FontCodePage}, {"red", RtfWord::Red}, {"green", RtfWord::Green},
+            {"blue", RtfWord::Blue}};
+        for (const auto &[name, word] : words) m[name] = {word};
+        return m;
+    }();
+    const auto it = kWords.find(w);
+    return it != kWords.end() ? it->second : RtfWordInfo{};
+}
+
+}  // namespace richtext

@@ -1,0 +1,110 @@
+// Plain-text documents: which files are UTF-8, line ends, and saving back in the file's encoding.
+#include "plaintext.h"
+#include "richtextbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(PlainText, TheEncodingOfAFileIsDecidedByItsBytes)
+{
+    struct Case { const char *name; QByteArray bytes; TextEncoding encoding; QString text; };
+    const Case cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC", TextEncoding::Utf8WithBom, u"日本"_qs},
+        {"a byte-order mark before ASCII", "\xEF\xBB\xBF" "abc", TextEncoding::Utf8WithBom, u"abc"_qs},
+        {"UTF-8 without a mark", "\xE6\x97\xA5\xE6\x9C\xAC", TextEncoding::Utf8, u"日本"_qs},
+        {"ASCII only", "plain", TextEncoding::Cp932, u"plain"_qs},
+        {"code page 932", "\x93\xfa\x96\x7b\x83\x5c", TextEncoding::Cp932, u"日本ソ"_qs},
+        {"code page 932 that happens to hold a backslash trail byte", "\x95\x5c", TextEncoding::Cp932, u"表"_qs},
+        {"a mark before invalid UTF-8 is code page 932", "\xEF\xBB\xBF\x93\xfa", TextEncoding::Cp932, QString()},
+        {"overlong UTF-8 is not UTF-8", "\xC0\xAF", TextEncoding::Cp932, QString()},
+        {"an encoded surrogate is not UTF-8", "\xED\xA0\x80", TextEncoding::Cp932, QString()},
+        {"a sequence cut off at the end is not UTF-8", "\xE6\x97", TextEncoding::Cp932, QString()},
+        {"above U+10FFFF is not UTF-8", "\xF4\x90\x80\x80", TextEncoding::Cp932, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedText d = decodePlainText(c.bytes);
+        EXPECT_EQ(d.encoding, c.encoding);
+        if (!c.text.isNull()) {
+            EXPECT_EQ(d.text, c.text);
+        }
+    }
+}
+
+TEST(PlainText, EveryKindOfLineEndBecomesCrLf)
+{
+    EXPECT_EQ(decodePlainText("a\nb\r\nc\rd\n").text, u"a\r\nb\r\nc\r\nd\r\n"_qs);
+    EXPECT_EQ(withCrLf(u"\r\r\n\n"_qs), u"\r\n\r\n\r\n"_qs);
+}
+
+TEST(PlainText, FilesSaveBackInTheEncodingTheyCameIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case { const char *name; QByteArray original; QByteArray saved; };
+    const Case cases[] = {
+        {"code page 932 stays code page 932", "\x93\xfa\x96\x7b\n\x8c\xea", "\x93\xfa\x96\x7b\r\n\x8c\xea"},
+        {"UTF-8 stays UTF-8", "\xE6\x97\xA5\r\n", "\xE6\x97\xA5\r\n"},
+        {"UTF-8 keeps its byte-order mark", "\xEF\xBB\xBF\xE6\x97\xA5", "\xEF\xBB\xBF\xE6\x97\xA5"},
+        {"ASCII is written as it was", "a\r\nb", "a\r\nb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(u"doc.txt"_qs);
+        writeAll(path, c.original);
+        RichTextBox box;
+        ASSERT_TRUE(box.LoadFile(path, FileType::Text));
+        ASSERT_TRUE(box.SaveFile(path, FileType::Text));
+        EXPECT_EQ(readAll(path), c.saved);
+    }
+}
+
+TEST(PlainText, TextThatCodePage932CannotHoldIsSavedAsUtf8InsteadOfQuestionMarks)
+{
+    QTemporaryDir dir;
+    RichTextBox box;
+    box.setTextRTF("{\\rtf1 caf\\u233?\\par \\u-10179?\\u-8704?}");
+    const QString path = dir.filePath(u"out.txt"_qs);
+    ASSERT_TRUE(box.SaveFile(path, FileType::Text));
+    EXPECT_EQ(readAll(path), QByteArray("caf\xC3\xA9\r\n\xF0\x9F\x98\x80"));
+    RichTextBox again;
+    ASSERT_TRUE(again.LoadFile(path, FileType::Text));
+    EXPECT_EQ(again.Text(), box.Text());
+}
+
+TEST(PlainText, AFailedSaveKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    // The target is a folder: the save cannot replace it, whoever runs the test.
+    const QString path = dir.filePath(u"doc.txt"_qs);
+    ASSERT_TRUE(QDir().mkpath(path + u"/inside"_qs));
+    RichTextBox box;
+    box.setText(u"new"_qs);
+    const FileResult r = box.SaveFile(path, FileType::Text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(path));
+    EXPECT_TRUE(QFileInfo(path + u"/inside"_qs).isDir());
+}

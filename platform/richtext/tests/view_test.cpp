@@ -1,0 +1,178 @@
+// The box on screen: shared selection, the clipboard as RTF and text, typing and undo.
+#include "clipboard.h"
+#include "richtextbox.h"
+#include "richtextboxview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace richtext;
+
+namespace {
+
+void typeKey(QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString &text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+}  // namespace
+
+TEST(View, TheUsersSelectionIsTheBoxsSelectionInBoxPositions)
+{
+    RichTextBox box;
+    box.setText(u"ab\r\ncd"_qs);
+    RichTextBoxView view(box);
+    QTextCursor c = view.textCursor();
+    c.setPosition(1);
+    c.setPosition(4, QTextCursor::KeepAnchor);  // document positions: b, the line end, c
+    view.setTextCursor(c);
+    EXPECT_EQ(box.SelStart(), 1);
+    EXPECT_EQ(box.SelLength(), 4);
+    EXPECT_EQ(box.SelText(), u"b\r\nc"_qs);
+}
+
+TEST(View, TheBoxsSelectionIsShownWhenControlReturnsToTheEventLoop)
+{
+    RichTextBox box;
+    box.setText(u"0123456789"_qs);
+    RichTextBoxView view(box);
+    for (int i = 0; i < 100; ++i) box.select(i % 8, 2);
+    box.select(3, 4);
+    QApplication::processEvents();
+    EXPECT_EQ(view.textCursor().selectionStart(), 3);
+    EXPECT_EQ(view.textCursor().selectionEnd(), 7);
+}
+
+TEST(View, CopyPutsRtfAndTextOnTheClipboardAndPasteTakesTheRtf)
+{
+    RichTextBox source;
+    source.setText(u"訳語 word\r\nnext"_qs);
+    source.select(0, 2);
+    source.setSelColor(QColor(255, 0, 255));
+    source.setSelBold(true);
+    source.select(0, 9);
+    copySelectionToClipboard(source);
+
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->data(u"text/rtf"_qs).startsWith("{\\rtf1"));
+    EXPECT_EQ(data->text(), u"訳語 word\n"_qs);
+
+    RichTextBox target;
+    target.setText(u"<>"_qs);
+    RichTextBoxView view(target);
+    QTextCursor c = view.textCursor();
+    c.setPosition(1);
+    view.setTextCursor(c);
+    view.paste();
+    EXPECT_EQ(target.Text(), u"<訳語 word\r\n>"_qs);
+    target.select(1, 2);
+    EXPECT_EQ(target.SelBold(), true);
+    EXPECT_EQ(target.SelColor(), QColor(255, 0, 255));
+    EXPECT_EQ(target.SelStart(), 1);
+}
+
+TEST(View, PlainTextFromTheClipboardIsInsertedWithItsLineEnds)
+{
+    auto *data = new QMimeData;
+    data->setText(u"one\ntwo"_qs);
+    QApplication::clipboard()->setMimeData(data);
+    RichTextBox box;
+    RichTextBoxView view(box);
+    view.paste();
+    EXPECT_EQ(box.Text(), u"one\r\ntwo"_qs);
+    EXPECT_EQ(box.TextLength(), 8);
+}
+
+TEST(View, CopyFromTheViewCarriesTheSelectedFormats)
+{
+    RichTextBox box;
+    box.setText(u"abc"_qs);
+    box.select(1, 1);
+    box.setSelItalic(true);
+    RichTextBoxView view(box);
+    view.selectAll();
+    view.copy();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    RichTextBox check;
+    check.setTextRTF(data->data(u"text/rtf"_qs));
+    EXPECT_EQ(check.Text(), u"abc"_qs);
+    check.select(1, 1);
+    EXPECT_EQ(check.SelItalic(), true);
+}
+
+TEST(View, EnterAndShiftEnterBothEndTheLine)
+{
+    RichTextBox box;
+    box.setText(u"ab"_qs);
+    RichTextBoxView view(box);
+    QTextCursor c = view.textCursor();
+    c.setPosition(1);
+    view.setTextCursor(c);
+    typeKey(&view, Qt::Key_Return, Qt::ShiftModifier, u"\r"_qs);
+    typeKey(&view, Qt::Key_Return, Qt::NoModifier, u"\r"_qs);
+    EXPECT_EQ(box.Text(), u"a\r\n\r\nb"_qs);
+    EXPECT_EQ(box.SelStart(), 5);
+}
+
+TEST(View, TypingCanBeUndoneUntilTheProgramChangesTheText)
+{
+    RichTextBox box;
+    box.setText(u"ab"_qs);
+    RichTextBoxView view(box);
+    typeKey(&view, Qt::Key_X, Qt::NoModifier, u"x"_qs);
+    EXPECT_EQ(box.Text(), u"xab"_qs);
+    view.undo();
+    EXPECT_EQ(box.Text(), u"ab"_qs);
+    typeKey(&view, Qt::Key_Y, Qt::NoModifier, u"y"_qs);
+    box.select(0, 1);
+    box.setSelBold(true);  // a program edit
+    EXPECT_FALSE(box.document()->isUndoAvailable());
+    view.undo();
+    EXPECT_EQ(box.Text(), u"yab"_qs);
+}
+
+TEST(View, TheDocumentIsDrawn)
+{
+    // The box keeps a layout that draws nothing while no view shows it; the view must get Qt's.
+    RichTextBox box;
+    box.setText(u"用語の確認 TERM CHECK"_qs);
+    RichTextBoxView view(box);
+    view.resize(400, 120);
+    view.show();
+    QApplication::processEvents();
+    const QImage image = view.viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(dark, 50);
+}
+
+TEST(View, TheBoxWorksOnAfterItsViewIsGone)
+{
+    RichTextBox box;
+    box.setText(u"ab\r\ncd"_qs);
+    {
+        RichTextBoxView view(box);
+        view.show();
+        QApplication::processEvents();
+        typeKey(&view, Qt::Key_Z, Qt::NoModifier, u"z"_qs);
+    }
+    EXPECT_EQ(box.Text(), u"zab\r\ncd"_qs);
+    box.select(5, 2);
+    box.setSelText(u"X"_qs);
+    EXPECT_EQ(box.Text(), u"zab\r\nX"_qs);
+    EXPECT_EQ(box.TextLength(), 6);
+    EXPECT_FALSE(box.document()->isUndoRedoEnabled());
+}

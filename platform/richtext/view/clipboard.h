@@ -1,0 +1,28 @@
+#pragma once
+// The system clipboard for the places where the user pastes: formatted text goes out as text/rtf (also
+// application/rtf) and text/plain, and comes back as RTF when the clipboard offers it, else as text.
+// Inside the program, formatted fragments move through RichTextBox::SelRTF, never through here.
+
+#include "richcontent.h"
+
+class QMimeData;
+class QTextCursor;
+
+namespace richtext {
+
+class RichTextBox;
+
+// A new QMimeData (the caller owns it) carrying the fragment as RTF and as text with LF line ends.
+QMimeData *mimeDataOf(const RichFragment &fragment, const QString &defaultFontName);
+
+// True when data carries RTF or text.
+bool canInsertMimeData(const QMimeData *data);
+
+// Replaces the cursor's selection by the data: its RTF when that is RTF, else its text. False when the
+// data carries neither.
+bool insertMimeData(QTextCursor &cursor, const QMimeData *data, const QString &defaultFontName);
+
+// The box's selection onto the system clipboard, replacing what it held.
+void copySelectionToClipboard(const RichTextBox &box);
+
+}  // namespace richtext

@@ -1,0 +1,94 @@
+#include "richtextboxview.h"
+
+#include "clipboard.h"
+#include "docformat.h"
+#include "richtextbox.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace richtext {
+
+RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent) : QTextEdit(parent), m_box(box)
+{
+    box.setDisplayed(true);
+    setDocument(box.document());
+    box.document()->setUndoRedoEnabled(true);
+    setTextCursor(box.textCursor());
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBoxView::takeUserSelection);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextBoxView::takeUserSelection);
+    box.setSelectionListener([this] {
+        if (m_showPending) return;
+        m_showPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_showPending) showBoxSelection();
+        });
+    });
+}
+
+RichTextBoxView::~RichTextBoxView()
+{
+    m_box.setSelectionListener({});
+    // Let go of the document before its layout goes back to the box's own.
+    disconnect(this, nullptr, this, nullptr);
+    setDocument(new QTextDocument(this));
+    m_box.document()->setUndoRedoEnabled(false);
+    m_box.setDisplayed(false);
+}
+
+void RichTextBoxView::showBoxSelection()
+{
+    m_showPending = false;
+    m_showing = true;
+    setTextCursor(m_box.textCursor());
+    m_showing = false;
+}
+
+void RichTextBoxView::takeUserSelection()
+{
+    if (m_showing) return;
+    const QScopedValueRollback<bool> guard(m_showing, true);
+    // The user's selection is newer than any selection of the box still waiting to be shown.
+    m_showPending = false;
+    const QTextCursor c = textCursor();
+    m_box.setDocumentSelection(c.anchor(), c.position());
+}
+
+QMimeData *RichTextBoxView::createMimeDataFromSelection() const
+{
+    const QTextCursor c = textCursor();
+    const RichFragment fragment = fragmentOf(*document(), c.selectionStart(), c.selectionEnd(),
+                                             DefaultFont{m_box.defaultFontName(), m_box.defaultFontSize()});
+    return mimeDataOf(fragment, m_box.defaultFontName());
+}
+
+bool RichTextBoxView::canInsertFromMimeData(const QMimeData *source) const
+{
+    return canInsertMimeData(source);
+}
+
+void RichTextBoxView::insertFromMimeData(const QMimeData *source)
+{
+    QTextCursor c = textCursor();
+    if (!insertMimeData(c, source, m_box.defaultFontName())) return;
+    setTextCursor(c);
+    ensureCursorVisible();
+}
+
+void RichTextBoxView::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+Enter would insert a line break inside the paragraph, which the box's text does not know
+    // as a line end: every line end is a paragraph end.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), static_cast<ushort>(event->count()));
+        QTextEdit::keyPressEvent(&plain);
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+}  // namespace richtext
