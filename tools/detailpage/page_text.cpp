@@ -1,0 +1,105 @@
+#include "page_text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "cp932.h"
+
+void Page_Append(std::string &page, std::string_view piece, std::initializer_list<PieceArg> args)
+{
+    const std::string format = cp932::fromUtf8(piece);
+    auto next = args.begin();
+    auto take = [&](bool number) -> const PieceArg & {
+        if (next == args.end() || next->isNumber != number) throw std::logic_error("page piece arguments");
+        return *next++;
+    };
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        // A percent sign is never the second byte of a double-byte character.
+        if (c != '%' || i + 1 >= format.size()) {
+            page += c;
+            continue;
+        }
+        switch (format[i + 1]) {
+        case 's': page += take(false).text; ++i; break;
+        case 'd': page += std::to_string(take(true).number); ++i; break;
+        case '%': page += '%'; ++i; break;
+        default: page += '%'; break;
+        }
+    }
+    if (next != args.end()) throw std::logic_error("page piece arguments");
+}
+
+std::string Page_Escape(std::string_view cp932Text)
+{
+    std::string out;
+    out.reserve(cp932Text.size());
+    for (std::size_t i = 0; i < cp932Text.size();) {
+        const std::size_t length = cp932::charLength(cp932Text, i);
+        if (length == 1) {
+            switch (cp932Text[i]) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += cp932Text[i]; break;
+            }
+        } else {
+            out.append(cp932Text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
+
+namespace {
+
+std::string withCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Page_Write(const std::filesystem::path &file, std::string_view page)
+{
+    const std::string bytes = withCrLf(page);
+    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    // mkstemp creates the file for its owner only; a page is an ordinary file of the data folder.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (ok && std::rename(name.data(), file.c_str()) == 0) return true;
+    ::unlink(name.data());
+    return false;
+}

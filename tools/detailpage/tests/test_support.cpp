@@ -1,0 +1,141 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "cp932.h"
+#include "dllqv5.h"
+
+extern char **environ;
+
+namespace testing_kd4 {
+
+std::string sjis(std::string_view text) { return cp932::fromUtf8(text); }
+std::string utf8(std::string_view text) { return cp932::toUtf8(text); }
+
+std::string readBytes(const std::filesystem::path &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::filesystem::path &file, std::string_view bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+Sandbox::Sandbox(std::string_view dataName, std::string_view imgName)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kd4result-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    root_ = pattern;
+    data_ = root_ / std::string(dataName);
+    img_ = root_ / std::string(imgName);
+    std::filesystem::create_directories(root_ / "config");
+    std::filesystem::create_directories(data_);
+    std::filesystem::create_directories(img_);
+    if (const char *previous = std::getenv("TERMAQV5_CONFIG_DIR")) {
+        hadConfig_ = true;
+        previousConfig_ = previous;
+    }
+    ::setenv("TERMAQV5_CONFIG_DIR", (root_ / "config").c_str(), 1);
+    writeIni(data_, img_);
+}
+
+Sandbox::~Sandbox()
+{
+    if (hadConfig_)
+        ::setenv("TERMAQV5_CONFIG_DIR", previousConfig_.c_str(), 1);
+    else
+        ::unsetenv("TERMAQV5_CONFIG_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+void Sandbox::writeIni(const std::filesystem::path &data, const std::filesystem::path &img)
+{
+    writeBytes(root_ / "config" / "TERMAQV5.INI",
+               "[PATH]\nINSTPATH=" + data.string() + "\nKD4IMGPATH=" + img.string() + "\n");
+}
+
+int buildDictionary(const std::filesystem::path &dictionary, const std::vector<std::string> &entryLines)
+{
+    std::string source = "reading\tnotation\n(header)\n";
+    for (const std::string &line : entryLines) source += line + "\r\n";
+    const std::filesystem::path sourceFile = dictionary.parent_path() / (dictionary.stem().string() + ".txt");
+    writeBytes(sourceFile, sjis(source));
+    DicCreateResult result{};
+    return DicCreate(0, sjis(sourceFile.string()).c_str(), sjis(dictionary.string()).c_str(), &result);
+}
+
+RunResult runKd4Result(const std::vector<std::string> &arguments)
+{
+    const char *binDir = std::getenv("TERMA_BIN_DIR");
+    const std::string program = binDir != nullptr ? std::string(binDir) + "/Kd4Result" : KD4RESULT_PATH;
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(program.c_str()));
+    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    RunResult result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, n);
+    ::close(pipeFds[0]);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << program;
+        return result;
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) result.exitCode = WEXITSTATUS(wstatus);
+    return result;
+}
+
+std::string readPage(const std::filesystem::path &file)
+{
+    const std::string bytes = readBytes(file);
+    std::string lf;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << file << ": lone CR at byte " << i;
+            continue;
+        }
+        if (bytes[i] == '\n') {
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << file << ": bare LF at byte " << i;
+        }
+        lf += bytes[i];
+    }
+    return utf8(lf);
+}
+
+std::string gifBytes(unsigned width, unsigned height)
+{
+    std::string bytes = "GIF89a";
+    bytes += static_cast<char>(width & 0xFF);
+    bytes += static_cast<char>(width >> 8);
+    bytes += static_cast<char>(height & 0xFF);
+    bytes += static_cast<char>(height >> 8);
+    bytes += std::string("\xF7\x00\x00", 3);
+    return bytes;
+}
+
+}  // namespace testing_kd4
