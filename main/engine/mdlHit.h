@@ -1,0 +1,138 @@
+#pragma once
+// mdlHit: the term-matching engine's scan. It walks a copy of a text from left to right: Hit_NextStart
+// moves the cursor to the next position where a term may begin, Hit_MatchAt finds the longest
+// dictionary headword there (one prefix look-up per character added to the key), extends it by a word
+// ending and publishes the match and its candidate records in the hit buffer. The engine never edits
+// the document; the runs do, and report the length they added or removed through glngHitShift.
+//
+// Positions are 1-based UTF-16 code units of the scanned text, 32-bit throughout (a document of more
+// than 32,767 characters is normal). Engine position p addresses the document position
+// base + p - 1 + glngHitShift, the base being where the scanned text starts in the document.
+//
+// One engine serves the whole program, one scan at a time; hitScanLoop.h drives it the way every run
+// does. Every look-up goes to the dictionary through the wrappers of mdlBtr (Btr_FindByPrefix and the
+// library's key-5 read): the engine keeps no term list or cache of its own.
+
+#include "dllqv5.h"
+#include "frmHitBuff.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MainConfig;
+
+class HitEngine {
+public:
+    // Called at every line end (CR LF) that the start search passes and at the end of the text, with
+    // the translated words queued for that line (the hook empties what it has put in) and the 0-based
+    // position, relative to the start of the scanned text and shift included, where they belong: just
+    // before the CR of a line end, or just after the last character. The text window installs its
+    // insertion there; the Word window, which puts its words in itself, installs none. An exception
+    // thrown by the hook is swallowed: a failing insertion never stops a scan.
+    using LineEndHook = std::function<void(QString &pending, int32_t position)>;
+
+    // Reads gstrJE, gstrHitModeE and gstrHitModeEBJ of config whenever a rule needs them.
+    explicit HitEngine(const MainConfig &config);
+    ~HitEngine();
+    HitEngine(const HitEngine &) = delete;
+    HitEngine &operator=(const HitEngine &) = delete;
+
+    const MainConfig &config() const { return config_; }
+
+    // --- scan state ---
+    // The text being scanned, as Hit_SetText received it except that a "麋" of it reads "～": the
+    // matcher looks that character up, and publishes it, as the full-width tilde.
+    const QString &gstrHitText() const { return text_; }
+    int32_t glngHitTextLen() const { return static_cast<int32_t>(text_.size()); }
+    int32_t glngHitPos = 0;    // the cursor: 1-based position of the current start
+    // After a hit the length of the match (ending included); after a miss the characters to skip.
+    int32_t gintHitLen = 0;
+    // Net characters the running run has inserted into (+) or removed from (-) the document since the
+    // text was set.
+    int32_t glngHitShift = 0;
+    // Translated words queued for the end of the current line; the line-end hook empties it.
+    QString gstrYakugoPending;
+    // The dictionary of the running run; every look-up goes through it. The runs open it here.
+    PosBlock gbytPosBlock{};
+    // Hits counted since the last reset, in all and per IrowakeId 0 to 3.
+    int32_t glngHitCount = 0;
+    int32_t glngIroCount0 = 0, glngIroCount1 = 0, glngIroCount2 = 0, glngIroCount3 = 0;
+
+    // The hit buffer, made at its first use and kept until unloadHitBuff.
+    frmHitBuff &hitBuff();
+    // Drops the hit buffer (the start window's close); the next use makes it again, empty.
+    void unloadHitBuff();
+
+    void setLineEndHook(LineEndHook hook) { lineEndHook_ = std::move(hook); }
+
+    // Prefix look-ups made by Hit_MatchAt since the engine was made (the reads that load the candidates
+    // of a hit not included), for the benchmarks and the command-line driver.
+    int64_t lookUps() const { return lookUps_; }
+
+    // --- setters ---
+    void Hit_SetText(const QString &text);
+    void Hit_SetShift(int32_t shift) { glngHitShift = shift; }
+    void Hit_SetPos(int32_t position) { glngHitPos = position; }
+    void Hit_ResetCounts();
+    // What every run does before it scans: Hit_ResetCounts, and the translated words still queued from
+    // an earlier run are dropped.
+    void Hit_BeginRun();
+
+    // --- the scan ---
+    // Moves glngHitPos to the next start position at or after it and returns true with gintHitLen = 1;
+    // at the end of the text calls the line-end hook once more and returns false. Blanks (space,
+    // ideographic space) and TABs are never starts; a CR LF pair is passed with a call of the hook. In
+    // Japanese documents and English Ｂ方式 every other character is a start, in English Ａ方式 only a
+    // character at position 1, at the start of a line or after a word-start delimiter. The last
+    // character of the text is a start like any other. A cursor below 1 counts as 1.
+    bool Hit_NextStart();
+
+    // The longest match at glngHitPos (which it never moves); true for a hit. Call right after a true
+    // Hit_NextStart. After a hit: gintHitLen = the length of the match, the match published in the hit
+    // buffer (surface, start, ending), the candidate rows loaded and sorted, glngCandRow chosen. After a
+    // miss: gintHitLen = the characters to skip (one in Japanese, the rest of the word in English) and
+    // the hit buffer unchanged.
+    bool Hit_MatchAt();
+
+    // The length of the English word that starts at q, never less than m: up to the next word-end
+    // delimiter in Ａ方式, the run of letters and digits in Ｂ方式 (just m when HITMODEEBJ is "1"); m
+    // itself when m <= 1 and the character at q + m - 1 is no letter or digit. 0 when the document
+    // language is not "英語".
+    int32_t Hit_WordExtent(int32_t q, int32_t m) const;
+
+private:
+    bool english() const;
+    bool modeA() const;
+    bool ignoresWordEnds() const;  // Ｂ方式 with HITMODEEBJ "1"
+    char16_t at(int32_t p) const { return text_[p - 1].unicode(); }
+    // The first unit of character p in half width, ASCII letters in lower case.
+    char16_t narrowLower(int32_t p) const;
+    bool isLetterOrDigit(int32_t p) const;  // a-z, 0-9 after narrowing and lower-casing; false outside
+    bool isCrLf(int32_t p) const;
+    // True when the text from p begins with ending, compared in lower case, without width conversion.
+    bool followedBy(int32_t p, const QString &ending) const;
+    // The key of the k characters from p: the text in half width, "～" kept.
+    void buildKey(int32_t p, int32_t k);
+    void callLineEndHook(int32_t position);
+    void publish(int32_t p, int32_t length, int32_t gobiLength);
+    // The first ending of the list that follows position p; its length, 0 for none.
+    int32_t firstEndingAt(int32_t p, const QStringList &endings) const;
+    bool matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial);
+
+    const MainConfig &config_;
+    std::unique_ptr<frmHitBuff> buff_;
+    LineEndHook lineEndHook_;
+    int64_t lookUps_ = 0;
+
+    QString text_;
+    // The whole text in half width, converted once when it is set, and where each character's half-width
+    // form begins in it (one entry more than the text has characters): the key of any span is a slice.
+    std::u16string narrowed_;
+    std::vector<int32_t> narrowStart_;
+    QString key_;  // the key being grown, kept to reuse its storage
+};

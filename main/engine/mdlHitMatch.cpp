@@ -1,0 +1,162 @@
+// The longest dictionary match at a start position.
+#include "mdlHit.h"
+
+#include "config.h"
+#include "mdlBtr.h"
+#include "mdlComm.h"
+#include "mdlHitGobi.h"
+#include "mdlSpr.h"
+
+namespace {
+
+// Equal when compared in lower case (the headword's letter case never decides a match).
+bool equalsInLowerCase(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && a[i].toLower() != b[i].toLower())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void HitEngine::buildKey(int32_t p, int32_t k)
+{
+    const int32_t from = narrowStart_[p - 1];
+    const int32_t to = narrowStart_[p - 1 + k];
+    key_.resize(0);
+    key_.append(QStringView(narrowed_.data() + from, to - from));
+}
+
+bool HitEngine::followedBy(int32_t p, const QString &ending) const
+{
+    const int32_t n = glngHitTextLen();
+    if (p < 1 || p - 1 + ending.size() > n)
+        return false;
+    for (qsizetype j = 0; j < ending.size(); ++j) {
+        const QChar c = text_[p - 1 + j];
+        if (c != ending[j] && c.toLower() != ending[j])
+            return false;
+    }
+    return true;
+}
+
+int32_t HitEngine::firstEndingAt(int32_t p, const QStringList &endings) const
+{
+    for (const QString &e : endings)
+        if (followedBy(p, e))
+            return static_cast<int32_t>(e.size());
+    return 0;
+}
+
+void HitEngine::publish(int32_t p, int32_t length, int32_t gobiLength)
+{
+    frmHitBuff &buff = hitBuff();
+    buff.txtMidashi.Text = text_.mid(p - 1, length);
+    buff.txtMidashi.Tag = QString::number(p);
+    buff.txtGobi.Text = gobiLength > 0 ? buff.txtMidashi.Text.right(gobiLength) : QString();
+}
+
+bool HitEngine::Hit_MatchAt()
+{
+    const int32_t n = glngHitTextLen();
+    const int32_t p = glngHitPos;
+    // A skip of less than one character would stall the scan.
+    const int32_t initial = gintHitLen < 1 ? 1 : gintHitLen;
+    if (p < 1 || p > n) {
+        gintHitLen = initial;
+        return false;
+    }
+    const bool isEnglish = english();
+    const bool anyEnd = ignoresWordEnds();
+    const QString je = Comm_LangFlag(config_);
+
+    // Grow the key one character per look-up while some headword begins with it; the longest exact
+    // headword on the way wins, however many shorter ones and longer prefixes lie before it.
+    int32_t exact = 0;     // E: the longest k whose key is a headword
+    int32_t wordEnd = 0;   // W: the longest such k at an English word end
+    DicFields fields;
+    int16_t length = 0;
+    for (int32_t k = initial;; ++k) {
+        buildKey(p, k);
+        ++lookUps_;
+        if (Btr_FindByPrefix(gbytPosBlock, fields, length, key_, je) != 0)
+            break;
+        if (equalsInLowerCase(fields.Midashi, key_)) {
+            exact = k;
+            if (isEnglish && (anyEnd || !isLetterOrDigit(p + k)))
+                wordEnd = k;
+        }
+        if (p + k - 1 >= n)
+            break;
+    }
+
+    if (exact == 0) {
+        gintHitLen = isEnglish ? Hit_WordExtent(p, initial) : initial;
+        return false;
+    }
+    return matchAfterGrowth(p, exact, wordEnd, initial);
+}
+
+bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial)
+{
+    frmHitBuff &buff = hitBuff();
+    const QString je = Comm_LangFlag(config_);
+    gintHitLen = e;
+    buildKey(p, e);
+    if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+        return false;
+    buff.glngCandRow = 1;
+
+    using C = CandidateColumn;
+    QStringList endings;
+    const auto loadEndings = [&] {
+        Hit_LoadGobi(endings, buff.cand(C::JE, 1), buff.cand(C::Hinshi, 1), buff.cand(C::Typ, 1));
+    };
+
+    if (!english()) {
+        Spr_Sort1Key(buff.vaSpread1, buff.col(C::StdNo), SprSortAscending);
+        loadEndings();
+        const int32_t gobi = firstEndingAt(p + e, endings);
+        gintHitLen = e + gobi;
+        publish(p, gintHitLen, gobi);
+        return true;
+    }
+
+    Spr_Sort2Keys(buff.vaSpread1, buff.col(C::StdNo), buff.col(C::Priority), SprSortAscending);
+    loadEndings();
+    publish(p, e, 0);
+    gintHitLen = Hit_WordExtent(p, e);
+    if (gintHitLen == e) {
+        if (ignoresWordEnds()) {
+            const int32_t gobi = firstEndingAt(p + e, endings);
+            gintHitLen = e + gobi;
+            publish(p, gintHitLen, gobi);
+        }
+    } else {
+        const int32_t tail = gintHitLen - e;
+        bool taken = false;
+        for (const QString &ending : endings) {
+            if (ending.size() == tail && followedBy(p + e, ending)) {
+                taken = true;
+                break;
+            }
+        }
+        if (taken) {
+            publish(p, gintHitLen, tail);
+        } else if (w == 0) {
+            gintHitLen = Hit_WordExtent(p, initial);
+            return false;
+        } else {
+            // Fall back to the longest headword that ends a word; its rows keep the key's order.
+            gintHitLen = w;
+            buildKey(p, w);
+            if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+                return false;
+            publish(p, w, 0);
+        }
+    }
+    return Hit_PickCandRow(buff, gintHitLen - e) > 0;
+}
