@@ -8,7 +8,6 @@
 #include "recordfile.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,6 +26,8 @@ using detail::RecordCache;
 using detail::RecordFile;
 
 constexpr uint32_t kBlockMagic = 0x52544231;  // "1BTR" in memory order
+// A read that finds the file changed by another process starts again on the rebuilt state; changes
+// landing between every attempt would be a file rewritten without pause, answered as an I/O error.
 constexpr int kReadAttempts = 3;
 
 struct BlockHeader {

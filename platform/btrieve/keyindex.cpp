@@ -8,7 +8,7 @@ namespace btr::detail {
 
 namespace {
 
-constexpr std::size_t kPageBytes = 2048;
+constexpr std::size_t kPageBytes = 4096;
 constexpr std::size_t kHeaderBytes = 8;
 constexpr std::size_t kBodyBytes = kPageBytes - kHeaderBytes;
 // Bulk loading leaves room for inserts so that the first ones after a load do not split every page.

@@ -148,13 +148,4 @@ int16_t RecordFile::erase(int64_t id)
     return status::Ok;
 }
 
-std::size_t RecordFile::memoryBytes() const
-{
-    std::size_t total = cache_.memoryBytes();
-    for (const auto &index : indexes_) {
-        if (index) total += index->memoryBytes();
-    }
-    return total;
-}
-
 }  // namespace btr::detail

@@ -41,9 +41,6 @@ public:
     int16_t update(int64_t id, const unsigned char *data, std::size_t length);
     int16_t erase(int64_t id);
 
-    // Bytes held by the built indexes and the record cache.
-    std::size_t memoryBytes() const;
-
 private:
     RecordFile() = default;
     void dropState();

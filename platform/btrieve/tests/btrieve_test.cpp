@@ -59,16 +59,14 @@ TEST_F(RecordFileTest, ReadsBackExactlyTheStoredBytes)
     for (std::size_t i = 0; i < std::size(lengths); ++i) {
         std::string r(lengths[i], '\0');
         for (char &c : r) c = static_cast<char>(rng() % 3 ? rng() : 0);
-        std::snprintf(&r[kNo], 8, "%07zu", i);  // key 4 finds it
+        r.replace(kNo, 7, "000000" + std::to_string(i));  // key 4 finds it
         stored.push_back(r);
         ASSERT_EQ(block.insert(r), st::Ok);
     }
     for (std::size_t i = 0; i < stored.size(); ++i) {
         SCOPED_TRACE("length " + std::to_string(lengths[i]));
         std::string back;
-        char no[8];
-        std::snprintf(no, sizeof no, "%07zu", i);
-        ASSERT_EQ(block.first(4, no, &back), st::Ok);
+        ASSERT_EQ(block.first(4, "000000" + std::to_string(i), &back), st::Ok);
         EXPECT_EQ(block.lastLength, lengths[i]);
         EXPECT_EQ(back, stored[i]);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -148,4 +149,25 @@ TEST(KeyIndex, BulkLoadThenWritesKeepOrder)
     const uint64_t before = index.version();
     index.insert("z", 1);
     EXPECT_NE(index.version(), before) << "a write changes the version that remembered places rely on";
+}
+
+// Headword keys of dictionary records: about 20 bytes once the zero tail of the 201-byte field is
+// trimmed. The index holds them in its pages, not a node and a heap string each.
+TEST(KeyIndex, HoldsShortKeysCompactly)
+{
+    KeyIndex index;
+    std::mt19937 rng(5);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 200000; ++i) {
+        std::string k(1 + rng() % 40, '\0');
+        for (char &c : k) c = static_cast<char>(0x81 + rng() % 100);
+        keys.push_back(k);
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size(); ++i) index.append(keys[i], static_cast<int64_t>(i + 1));
+    for (int i = 0; i < 50000; ++i) index.insert(keys[rng() % keys.size()], 300000 + i);
+    std::size_t keyBytes = 0;
+    for (const std::string &k : keys) keyBytes += k.size();
+    const double perEntry = double(index.memoryBytes()) / double(index.size());
+    EXPECT_LT(perEntry, 2.0 * (double(keyBytes) / double(keys.size()) + 20)) << perEntry << " bytes per entry";
 }
