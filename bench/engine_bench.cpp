@@ -1,6 +1,7 @@
-// The term-matching engine's scan: the scan contract with Hit_MatchAt over a 1 MB Japanese and a 1 MB
-// English technical text, no window, against a dictionary of 100,000 generated entries and against the
-// sample dictionary; and, in the same run, grep -F -o -f with the same headwords over the same texts.
+// The term-matching engine: the scan contract with Hit_MatchAt over a 1 MB Japanese and a 1 MB English
+// technical text, no window, against a dictionary of 100,000 generated entries and against the sample
+// dictionary; in the same run grep -F -o -f with the same headwords over the same texts; and the whole
+// term check without a window (marks, occurrence rows, used-term list) over the same texts.
 //
 // The texts are the sample documents repeated to 1 MB of code page 932 (the size a user's document
 // has on disk), line ends CR LF. The generated headwords are built from the kanji and katakana runs of
@@ -12,8 +13,12 @@
 #include "cp932.h"
 #include "dllqv5.h"
 #include "hitScanLoop.h"
+#include "irowakeRun.h"
+#include "listRows.h"
+#include "mdlApi.h"
 #include "mdlBtr.h"
 #include "mdlHit.h"
+#include "richtextbox.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -269,6 +274,53 @@ void scan(benchmark::State &state, bool english, Dic dic)
     Btr_Close(engine.gbytPosBlock);
 }
 
+// The whole term check of the text window without a window (IrowakeRun): the scan above plus marking
+// every hit in a rich-text box holding the text, its occurrence row with the candidate cells, and the
+// used-term list. The box is filled again before each pass, outside the timing.
+void fullRun(benchmark::State &state, bool english, Dic dic)
+{
+    Data &d = data();
+    if (!d.ready) {
+        state.SkipWithError("the dictionaries could not be built");
+        return;
+    }
+    QTemporaryDir iniFolder;
+    const QString iniFile = iniFolder.filePath(u"TERMAQV5.INI"_qs);
+    Api_WriteIni(u"Path"_qs, u"INSTPATH"_qs, iniFolder.filePath(u"data"_qs), iniFile);
+    MainConfig config(iniFile);
+    config.startUp(iniFolder.path());
+    config.setJE(english ? u"英語"_qs : u"日本語"_qs);
+    config.setZenHan(u"半角"_qs);
+    config.setHitModeE(u"Ａ方式"_qs);
+    config.setHitModeEBJ(u"1"_qs);
+    HitEngine engine(config);
+    if (Btr_Open(dic == Dic::Generated ? d.files.generatedDic : d.files.sampleDic, engine.gbytPosBlock) != 0) {
+        state.SkipWithError("the dictionary did not open");
+        return;
+    }
+    const QString &text = english ? d.englishText : d.japaneseText;
+    richtext::RichTextBox box;
+    grid::GridModel vaSpread1, vaSpread2;
+    HitListRow_SetUp(vaSpread1, DocWindow::Text);
+    TermListRow_SetUp(vaSpread2);
+    IrowakeWindow window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setText(text);
+        vaSpread1.setMaxRows(0);
+        vaSpread2.setMaxRows(0);
+        state.ResumeTiming();
+        IrowakeRun(engine, box, vaSpread1, vaSpread2, window).run();
+    }
+    const double passes = double(state.iterations());
+    state.counters["chars"] = double(text.size());
+    state.counters["chars/s"] = benchmark::Counter(double(text.size()) * passes, benchmark::Counter::kIsRate);
+    state.counters["rows"] = double(vaSpread1.maxRows());
+    state.counters["terms"] = double(vaSpread2.maxRows());
+    state.counters["peak_MB"] = peakMegabytes();
+    Btr_Close(engine.gbytPosBlock);
+}
+
 // grep -F -o -f patterns text, its output counted through a pipe (grep stops early when it sees its
 // output is /dev/null). Real time of the whole program, its own peak memory from the kernel.
 void grepRun(benchmark::State &state, const QString &patterns, const QString &textFile)
@@ -327,6 +379,11 @@ void BM_GrepEnglish100k(benchmark::State &state) { grepRun(state, data().files.e
 void BM_GrepJapaneseSample(benchmark::State &state) { grepRun(state, data().files.samplePatternsJa, data().files.japaneseFile); }
 void BM_GrepEnglishSample(benchmark::State &state) { grepRun(state, data().files.samplePatternsEn, data().files.englishFile); }
 
+void BM_RunJapanese100k(benchmark::State &state) { fullRun(state, false, Dic::Generated); }
+void BM_RunEnglish100k(benchmark::State &state) { fullRun(state, true, Dic::Generated); }
+void BM_RunJapaneseSample(benchmark::State &state) { fullRun(state, false, Dic::Sample); }
+void BM_RunEnglishSample(benchmark::State &state) { fullRun(state, true, Dic::Sample); }
+
 BENCHMARK(BM_ScanJapanese100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GrepJapanese100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ScanEnglish100k)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -335,6 +392,10 @@ BENCHMARK(BM_ScanJapaneseSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GrepJapaneseSample)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ScanEnglishSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GrepEnglishSample)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_RunJapanese100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunEnglish100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunJapaneseSample)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RunEnglishSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

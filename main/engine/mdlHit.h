@@ -17,6 +17,7 @@
 #include "frmHitBuff.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -105,6 +106,56 @@ public:
     // language is not "英語".
     int32_t Hit_WordExtent(int32_t q, int32_t m) const;
 
+    // --- colour classes and hit counters (mdlHitClass.cpp) ---
+    // The IrowakeId of the current hit by its text alone, written to txtIrowakeId and returned: standard
+    // or variant by the 表記種別 of the chosen candidate row (Japanese: only kind "0" is standard;
+    // English: kinds "0", "2", "3", "5"), exact when that row's 見出し語 (Japanese: converted to the
+    // current width mode) equals the surface without its ending, letter case and width included.
+    //   0 standard exact, 1 standard inexact, 2 variant exact, 3 variant inexact.
+    int16_t Hit_ClassifyText();
+    // Hit_ClassifyText, then with HITWITHFONT "TRUE", for class 0 or 2 of a whole notation (kind of row 1
+    // "0", "1" or "2") whose 書式付き見出し語 (brought to the width mode) renders to some text: the hit's
+    // rich text in rtbOrgRTF must have the bold, italic and raised/lowered state of that rendering,
+    // character by character, else 0 becomes 1 and 2 becomes 3.
+    // Counts the hit. The caller copies the hit's span into rtbOrgRTF first, or passes copyHit, which is
+    // called with rtbOrgRTF only when the formats are compared (the copy costs more than the rest of a
+    // mark, and nothing else reads it).
+    int16_t Hit_ClassifyHit(const std::function<void(richtext::RichTextBox &rtbOrgRTF)> &copyHit = {});
+    // Adds a hit of class irowakeId ("0" to "2"; any other text counts as 3) to the counters.
+    void Hit_CountHit(const QString &irowakeId);
+    // An occurrence of class "1", "2" or "3" that unification replaced moves to class 0; the total stays.
+    void Hit_CountUnified(const QString &irowakeId);
+
+    // --- particles (mdlHitParticles.cpp) ---
+    // The 40 particles and separators, in the order they are tested; empty until Hit_LoadParticles (the
+    // start window's loading), emptied again when the start window closes.
+    QStringList gcolParticles;
+    // Replaces gcolParticles with the list.
+    void Hit_LoadParticles();
+    // True when the scanned text at 1-based position begins with one of the particles, compared exactly
+    // (no width or case folding). False beyond the text or before its start.
+    bool Hit_IsParticleNext(int32_t position) const;
+
+    // --- occurrence-row cells of the current match (mdlMakeListStr.cpp; helpers in mdlMakeListStr.h) ---
+    // Each builder makes (col, row) the grid's current cell and fills it with one item per candidate entry
+    // (Hit_CandidateEntries), so that the n-th items of the four cells of a row belong to one entry.
+    // The translated word of candidate row: the other language's standard notation (for a Japanese term
+    // English notation 1 or 2, chosen by its part of speech and whether a particle follows the term),
+    // its markup form when HITWITHFONT is "TRUE" and it carries markup, "対訳なし" for a notation that
+    // begins with NoYakugoMark ("*?!", in either width).
+    QString Hit_YakugoText(int32_t row);
+    // 候補選択: the notations the occurrence may be unified to. Class 0 leaves the cell's text untouched
+    // and makes it an edit cell; otherwise an editable combo of "[label] notation" entries when there are
+    // several (its text the bare notation of the first), else an edit cell holding the one notation.
+    void Hit_SetCandCell(grid::GridModel &grid, int32_t col, int32_t row);
+    // 訳語: the translated words of every entry, whatever the class; a combo as above when there are
+    // several, else an edit cell whose text is the one bare word (or empty).
+    void Hit_SetYakugoCell(grid::GridModel &grid, int32_t col, int32_t row);
+    // 規格番号 and 標準表記番号: always an editable combo of the entries' plain 分野・出典 or
+    // 標準表記番号 values, item 0 chosen (also for class 0).
+    void Hit_SetSourceCell(grid::GridModel &grid, int32_t col, int32_t row);
+    void Hit_SetStdNoCell(grid::GridModel &grid, int32_t col, int32_t row);
+
 private:
     bool english() const;
     bool modeA() const;
@@ -136,3 +187,10 @@ private:
     std::vector<int32_t> narrowStart_;
     QString key_;  // the key being grown, kept to reuse its storage
 };
+
+// The stem of an English standard notation, so that the candidate cell can offer it with the ending
+// found in the text: the first rule that applies, letters compared without case, the rest kept as is.
+// Unchanged when the word has at most 2 characters or code is "6"; a final "y" goes unless a vowel
+// precedes it; a final "f" goes for codes "1", "2", "3", "7", "8", "9", "0"; a final "ie" or "fe" goes;
+// a final "e" goes. (The dictionary build cuts its stem records by a rule of its own; the two differ.)
+QString Hit_EnglishStem(const QString &word, const QString &hinshi);

@@ -1,0 +1,159 @@
+// termscan: a whole term check of one document against one dictionary without a window, printing the
+// two lists the run filled, for the benchmarks and for anyone checking the engine's results.
+//
+//   termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] [--mode Ａ方式|Ｂ方式]
+//            [--ebj 0|1] [--hitwithfont TRUE|FALSE]
+//
+// The options default to the configuration's defaults (日本語, 半角, Ａ方式, 1, TRUE); the user's own
+// configuration file is neither read nor written. FILE is loaded as the text window loads a document: a
+// name ending in ".rtf" (any letter case) as RTF, any other as plain text (code page 932 or UTF-8), line
+// ends CR LF.
+//
+// Standard output, UTF-8: the line "# occurrences", the occurrence list (captions, then one line per
+// row), the line "# terms", the used-term list; cells TAB-separated as listText.h describes (a combo as
+// its items joined by " | "; TAB, CR, LF and backslash inside a cell escaped). Standard error: the time
+// of the term check, the characters scanned and the look-ups made.
+//
+// Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
+// 2 bad arguments.
+
+#include "config.h"
+#include "gridmodel.h"
+#include "irowakeRun.h"
+#include "listText.h"
+#include "mdlApi.h"
+#include "mdlHit.h"
+#include "mdlMsg.h"
+#include "richtextbox.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Option {
+    const char *name;
+    std::vector<std::string> values;  // allowed values, the first the default
+    std::string value;
+};
+
+int usage(const char *why)
+{
+    if (why)
+        std::fprintf(stderr, "termscan: %s\n", why);
+    std::fprintf(stderr,
+                 "usage: termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] "
+                 "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE]\n");
+    return 2;
+}
+
+void print(FILE *out, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+}
+
+QString fromLocal(const std::string &text)
+{
+    return QString::fromUtf8(text.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    std::string dicPath, textPath;
+    std::map<std::string, Option> options{
+        {"--lang", {"--lang", {"日本語", "英語"}, {}}},
+        {"--width", {"--width", {"半角", "全角"}, {}}},
+        {"--mode", {"--mode", {"Ａ方式", "Ｂ方式"}, {}}},
+        {"--ebj", {"--ebj", {"1", "0"}, {}}},
+        {"--hitwithfont", {"--hitwithfont", {"TRUE", "FALSE"}, {}}},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (i + 1 >= argc)
+            return usage(("missing value after " + name).c_str());
+        const std::string value = argv[++i];
+        if (name == "--dic") {
+            dicPath = value;
+        } else if (name == "--text") {
+            textPath = value;
+        } else if (auto it = options.find(name); it != options.end()) {
+            const auto &allowed = it->second.values;
+            if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
+                return usage((name + " takes " + allowed[0] + " or " + allowed[1]).c_str());
+            it->second.value = value;
+        } else {
+            return usage(("unknown option " + name).c_str());
+        }
+    }
+    if (dicPath.empty() || textPath.empty())
+        return usage("--dic and --text are needed");
+    for (auto &[name, option] : options)
+        if (option.value.empty())
+            option.value = option.values[0];
+
+    // The boxes of the run and of the hit buffer are QTextDocuments; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    // A configuration of its own, in a folder that goes with the program's end, so the user's file and
+    // data folder are never touched.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "termscan: no temporary folder for the configuration\n");
+        return 1;
+    }
+    const QString iniFile = folder.filePath(u"TERMAQV5.INI"_qs);
+    Api_WriteIni(u"Path"_qs, u"INSTPATH"_qs, folder.filePath(u"data"_qs), iniFile);
+    MainConfig config(iniFile);
+    config.startUp(Api_ProgramFolder());
+    config.setJE(fromLocal(options["--lang"].value));
+    config.setZenHan(fromLocal(options["--width"].value));
+    config.setHitModeE(fromLocal(options["--mode"].value));
+    config.setHitModeEBJ(fromLocal(options["--ebj"].value));
+    config.setHitWithFont(fromLocal(options["--hitwithfont"].value));
+
+    const QString dictionary = QString::fromLocal8Bit(dicPath.c_str());
+    if (!Api_IsDicPathOk(dictionary)) {
+        print(stderr, u"termscan: 辞書の選択が不正です。 ("_qs + dictionary + u")\n"_qs);
+        return 1;
+    }
+    const QString document = QString::fromLocal8Bit(textPath.c_str());
+    richtext::RichTextBox box;
+    const bool rtf = document.right(4).toLower() == u".rtf";
+    if (const richtext::FileResult loaded = box.LoadFile(document, rtf ? richtext::FileType::RTF : richtext::FileType::Text);
+        !loaded) {
+        print(stderr, u"termscan: "_qs + loaded.message + u'\n');
+        return 1;
+    }
+
+    HitEngine engine(config);
+    engine.Hit_LoadParticles();
+    grid::GridModel vaSpread1, vaSpread2;
+    IrowakeWindow window;
+    const int64_t lookUpsBefore = engine.lookUps();
+    QElapsedTimer clock;
+    clock.start();
+    const IrowakeResult result = Irowake_CheckDocument(engine, dictionary, box, vaSpread1, vaSpread2, window);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    if (result.status != 0) {
+        print(stderr, u"termscan: "_qs + Msg_DbError(result.status) + u'\n');
+        return 1;
+    }
+
+    print(stdout, u"# occurrences\n"_qs + List_TabText(vaSpread1) + u"# terms\n"_qs + List_TabText(vaSpread2));
+    std::fflush(stdout);
+    std::fprintf(stderr, "elapsed: %.3f s\ncharacters: %d\nlook-ups: %lld\n", seconds, result.glngTextChars,
+                 static_cast<long long>(engine.lookUps() - lookUpsBefore));
+    return 0;
+}

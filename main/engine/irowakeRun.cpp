@@ -1,0 +1,153 @@
+// The term check run: range, marks, occurrence rows and the used-term list.
+#include "irowakeRun.h"
+
+#include "config.h"
+#include "gridmodel.h"
+#include "listRows.h"
+#include "mdlBtr.h"
+#include "mdlCommUsedList.h"
+#include "mdlHit.h"
+#include "mdlRichMark.h"
+#include "mdlSpr.h"
+#include "richtextbox.h"
+
+#include <algorithm>
+
+namespace {
+
+using L = ListColumn;
+
+constexpr int32_t kBeforeChars = 21;
+constexpr int32_t kAfterChars = 20;
+
+}  // namespace
+
+// The scan contract's client: the window's pump, stop test and progress, the run's marking and rows.
+class IrowakeRun::Loop : public ScanClient {
+public:
+    explicit Loop(IrowakeRun &run) : run_(run) {}
+    void pump() override { run_.window_.pump(); }
+    ScanStop stopTest() override { return run_.window_.stopTest(); }
+    ScanStop onHit() override
+    {
+        Rich_MarkHit(run_.engine_, run_.box_, run_.glngSelOffset);
+        const ScanStop stop = run_.window_.afterMark();
+        if (stop != ScanStop::None)
+            return stop;
+        run_.addRow();
+        return ScanStop::None;
+    }
+    void progress(int32_t scanned) override { run_.window_.progress(scanned); }
+
+private:
+    IrowakeRun &run_;
+};
+
+IrowakeRun::IrowakeRun(HitEngine &engine, richtext::RichTextBox &RichTextBox1, grid::GridModel &vaSpread1,
+                       grid::GridModel &vaSpread2, IrowakeWindow &window)
+    : engine_(engine), config_(engine.config()), box_(RichTextBox1), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
+      window_(window)
+{
+}
+
+ScanStop IrowakeRun::run()
+{
+    const ScanStop stop = scan();
+    window_.scanEnded();
+    restoreCaret();
+    buildUsedList();
+    return stop;
+}
+
+ScanStop IrowakeRun::scan()
+{
+    // The range: the user's selection, or the whole text.
+    const bool userSelection = box_.SelLength() > 0;
+    if (userSelection) {
+        glngSelOffset = box_.SelStart();
+    } else {
+        box_.select(0, box_.TextLength());
+        glngSelOffset = 0;
+    }
+    const QString text = box_.SelText();
+    glngTextChars = static_cast<int32_t>(text.size());
+    // With a selection the marks of the whole document go, not only those of the selection.
+    if (userSelection)
+        Rich_ClearAllFont(config_, box_);
+    else
+        Rich_ClearSelFont(config_, box_);
+    box_.setSelLength(0);
+
+    // Counters reset, and translated words still queued by a stopped translated-word run dropped: the
+    // line-end hook would otherwise put them into the document and shift every later mark.
+    engine_.Hit_BeginRun();
+    window_.scanStarts(std::max(glngTextChars, 1));
+    // Found once: the columns do not move during a run, and a look-up by caption per row would cost
+    // more than the row.
+    cols_.emplace(vaSpread1_);
+    Loop loop(*this);
+    const bool redraw = vaSpread1_.redraw();
+    vaSpread1_.setRedraw(false);
+    const ScanStop stop = Hit_ScanText(engine_, loop, text);
+    vaSpread1_.setRedraw(redraw);
+    return stop;
+}
+
+void IrowakeRun::restoreCaret()
+{
+    box_.setSelStart(glngSelOffset);
+    box_.setSelLength(0);
+}
+
+void IrowakeRun::buildUsedList()
+{
+    UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text, window_.optSelect()};
+    Comm_BuildUsedList(config_, lists);
+}
+
+void IrowakeRun::addRow()
+{
+    grid::GridModel &grid = vaSpread1_;
+    const int32_t n = grid.maxRows() + 1;
+    if (!grid.setMaxRows(n))
+        return;
+    const ListCols &c = *cols_;
+    const frmHitBuff &buff = engine_.hitBuff();
+    const QString &text = engine_.gstrHitText();
+    const int32_t p = engine_.glngHitPos;
+    const int32_t length = engine_.gintHitLen;
+    const QString before = p - 1 > kBeforeChars - 1 ? text.mid(p - 1 - kBeforeChars, kBeforeChars) : text.left(p - 1);
+    grid.setValue(c[L::Mae], n, before);
+    grid.setValue(c[L::HitYougo], n, buff.txtMidashi.Text);
+    grid.setValue(c[L::Ato], n, text.mid(p - 1 + length, kAfterChars));
+    grid.setValue(c[L::KaishiIchi], n, QString::number(p + glngSelOffset - 1));
+    grid.setValue(c[L::YougoNagasa], n, QString::number(length));
+    grid.setValue(c[L::IrowakeId], n, buff.txtIrowakeId.Text);
+    engine_.Hit_SetCandCell(grid, c[L::KouhoSentaku], n);
+    engine_.Hit_SetSourceCell(grid, c[L::KikakuNo], n);
+    grid.setValue(c[L::Bunya], n, grid.text(c[L::KikakuNo], n));
+    engine_.Hit_SetStdNoCell(grid, c[L::HyoukiNo], n);
+    if (buff.txtIrowakeId.Text == u"0") {
+        Spr_SetCellType(grid, c[L::KouhoSentaku], n, SprTypeEdit);
+        grid.setLocked(c[L::KouhoSentaku], n, true);
+        grid.setLocked(c[L::SagyouTaishou], n, true);
+    } else {
+        grid.setValue(c[L::SagyouTaishou], n, u"1"_qs);
+    }
+}
+
+IrowakeResult Irowake_CheckDocument(HitEngine &engine, const QString &dicPath, richtext::RichTextBox &box,
+                                    grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window)
+{
+    IrowakeResult result;
+    result.status = Btr_Open(dicPath, engine.gbytPosBlock);
+    if (result.status != 0)
+        return result;
+    HitListRow_SetUp(vaSpread1, DocWindow::Text);
+    TermListRow_SetUp(vaSpread2);
+    IrowakeRun run(engine, box, vaSpread1, vaSpread2, window);
+    result.stop = run.run();
+    result.glngTextChars = run.glngTextChars;
+    result.status = Btr_Close(engine.gbytPosBlock);
+    return result;
+}

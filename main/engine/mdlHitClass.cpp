@@ -1,0 +1,91 @@
+// The colour classes of a hit and the hit counters.
+#include "mdlHit.h"
+
+#include "config.h"
+#include "mdlApiMarkup.h"
+#include "mdlComm.h"
+
+namespace {
+
+using C = CandidateColumn;
+
+bool isWholeNotation(const QString &kind)
+{
+    return kind == u"0" || kind == u"1" || kind == u"2";
+}
+
+bool isEnglishStandard(const QString &kind)
+{
+    return kind == u"0" || kind == u"2" || kind == u"3" || kind == u"5";
+}
+
+}  // namespace
+
+int16_t HitEngine::Hit_ClassifyText()
+{
+    frmHitBuff &buff = hitBuff();
+    // Row 0 would read the captions: no chosen row reads as empty cells.
+    const int32_t row = buff.glngCandRow >= 1 ? buff.glngCandRow : -1;
+    QString headword = buff.cand(C::Midashi, row);
+    const QString kind = buff.cand(C::Typ, row);
+    bool standard = false;
+    if (buff.cand(C::JE, 1) == u"0") {
+        headword = Comm_ConvWidth(config_, headword);
+        standard = kind == u"0";
+    } else {
+        standard = isEnglishStandard(kind);
+    }
+    // An empty headword (no candidate row) never equals a surface: such a hit is not exact.
+    const bool exact = !headword.isEmpty() && headword == buff.stem();
+    const int16_t irowakeId = standard ? (exact ? 0 : 1) : (exact ? 2 : 3);
+    buff.txtIrowakeId.Text = QString::number(irowakeId);
+    return irowakeId;
+}
+
+int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBox &)> &copyHit)
+{
+    int16_t irowakeId = Hit_ClassifyText();
+    frmHitBuff &buff = hitBuff();
+    if (config_.gstrHitWithFont() == u"TRUE" && (irowakeId == 0 || irowakeId == 2)
+        && isWholeNotation(buff.cand(C::Typ, 1))) {
+        // The markup is brought to the width mode first, as the text comparison brought the headword:
+        // a voiced katakana is one full-width character but two half-width ones, and a rendering of
+        // another length than the hit would compare its formats at the wrong places.
+        Api_MarkupToRich(buff.rtbNewRTF, Comm_ConvWidth(config_, buff.cand(C::TagMidashi, 1)));
+        if (buff.rtbNewRTF.TextLength() > 0) {
+            if (copyHit)
+                copyHit(buff.rtbOrgRTF);
+            if (!Api_SameFormat(buff.rtbOrgRTF, buff.rtbNewRTF)) {
+                irowakeId = irowakeId == 0 ? 1 : 3;
+                buff.txtIrowakeId.Text = QString::number(irowakeId);
+            }
+        }
+    }
+    Hit_CountHit(buff.txtIrowakeId.Text);
+    return irowakeId;
+}
+
+void HitEngine::Hit_CountHit(const QString &irowakeId)
+{
+    ++glngHitCount;
+    if (irowakeId == u"0")
+        ++glngIroCount0;
+    else if (irowakeId == u"1")
+        ++glngIroCount1;
+    else if (irowakeId == u"2")
+        ++glngIroCount2;
+    else
+        ++glngIroCount3;
+}
+
+void HitEngine::Hit_CountUnified(const QString &irowakeId)
+{
+    int32_t *from = irowakeId == u"1"   ? &glngIroCount1
+                    : irowakeId == u"2" ? &glngIroCount2
+                    : irowakeId == u"3" ? &glngIroCount3
+                                        : nullptr;
+    if (!from)
+        return;
+    --*from;
+    ++glngIroCount0;
+}
