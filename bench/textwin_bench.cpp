@@ -1,0 +1,272 @@
+// The text window's term check (用語確認, unsplit) in the window, on the offscreen platform: a 1 MB
+// Japanese document against a dictionary of 100,000 generated entries, with the window's own pump (events
+// processed at most every 15 ms) and its views shown. Beside it, the same text taken apart, so that the
+// shares can be read off: the engine's scan alone, the scan with every hit marked in the box, and the
+// whole run without a window (marks, occurrence rows, used-term list).
+//
+// The document is the Japanese sample repeated to 1 MB of code page 932, line ends CR LF. The
+// dictionary is the sample dictionary's entries followed by generated ones, built from the kanji and
+// katakana runs of the sample, so that the text begins many headwords at many places. It is built in a
+// child process before the program starts its application, so that this process's peak memory is the
+// window's: the dictionary held by the record layer, the document, its view and the two lists.
+#include "config.h"
+#include "cp932.h"
+#include "dllqv5.h"
+#include "file_dialog.h"
+#include "frmRichMode.h"
+#include "hitScanLoop.h"
+#include "irowakeRun.h"
+#include "launcher.h"
+#include "listRows.h"
+#include "mainServices.h"
+#include "mdlApi.h"
+#include "mdlBtr.h"
+#include "mdlHit.h"
+#include "mdlRichMark.h"
+#include "prompter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kGeneratedEntries = 100'000;
+constexpr std::size_t kTextBytes = 1 << 20;
+
+QString sampleFile(const char *name) { return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name); }
+
+QString readUtf8(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString oneMegabyte()
+{
+    QString unit = readUtf8(sampleFile("sample_ja.txt"));
+    unit.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
+    const std::size_t unitBytes = cp932::fromUtf16(unit.toStdU16String()).size();
+    QString text;
+    for (std::size_t bytes = 0; bytes + unitBytes <= kTextBytes; bytes += unitBytes)
+        text += unit;
+    return text;
+}
+
+// The sample's source lines, then generated entries of one to three morphemes of the sample text.
+bool buildDictionary(const QString &folder, const QString &dictionary)
+{
+    QFile sample(sampleFile("sample_source.txt"));
+    if (!sample.open(QIODevice::ReadOnly))
+        return false;
+    QString source = QString::fromStdString(cp932::toUtf8(sample.readAll().toStdString()));
+    if (!source.endsWith(u'\n'))
+        source += u"\r\n"_s;
+    QSet<QString> seen;
+    for (const QString &line : source.split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts)) {
+        const QStringList columns = line.split(u'\t');
+        if (columns.size() > 1)
+            seen.insert(columns[1]);
+    }
+    QStringList morphemes;
+    const QString ja = readUtf8(sampleFile("sample_ja.txt"));
+    for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_s).globalMatch(ja)) {
+        const QString run = m.captured();
+        if (run.size() <= 6)
+            morphemes << run;
+        for (int i = 0; i + 2 <= run.size(); ++i)
+            morphemes << run.mid(i, 2);
+    }
+    morphemes.removeDuplicates();
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> parts(1, 3), index(0, int(morphemes.size()) - 1);
+    for (int made = 0; made < kGeneratedEntries;) {
+        QString term;
+        for (int n = parts(random); n > 0; --n)
+            term += morphemes[index(random)];
+        if (seen.contains(term))
+            continue;
+        seen.insert(term);
+        QStringList columns(15);
+        columns[1] = term;
+        columns[2] = u"10"_s;
+        columns[4] = u"term "_s + QString::number(made);
+        columns[5] = u"1"_s;
+        source += columns.join(u'\t') + u"\r\n"_s;
+        ++made;
+    }
+    const QString sourcePath = folder + u"/generated.txt"_s;
+    std::ofstream(sourcePath.toStdString(), std::ios::binary) << cp932::fromUtf8(source.toStdString());
+    DicCreateResult result{};
+    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
+                                   cp932::fromUtf8(dictionary.toStdString()).c_str(), &result);
+    return code == DicCreateOk || code == DicCreateWarning;
+}
+
+double peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// One program, as TermaQV5 makes it, over the generated dictionary.
+struct Program {
+    static QString dictionary;
+    QTemporaryDir folder;
+    MainConfig config{folder.filePath(u"TERMAQV5.INI"_s)};
+    HitEngine engine{config};
+    host::ScriptedPrompter prompter;
+    host::ScriptedFileDialog fileDialog;
+    host::RecordingLauncher launcher;
+    MainServices services{config, engine, prompter, fileDialog, launcher};
+    QString text = oneMegabyte();
+
+    Program()
+    {
+        Api_WriteIni(u"Path"_s, u"INSTPATH"_s, folder.filePath(u"data"_s), config.gstrIniFile());
+        Api_WriteIni(u"DIC"_s, u"DICNAME"_s, dictionary, config.gstrIniFile());
+        Api_WriteIni(u"BUNKATU"_s, u"DEVSTRLEN"_s, u"1"_s, config.gstrIniFile());
+        config.startUp(folder.path());
+        engine.Hit_LoadParticles();
+    }
+};
+QString Program::dictionary;
+
+void report(benchmark::State &state, int64_t characters, int64_t hits)
+{
+    const double passes = double(state.iterations());
+    state.counters["chars"] = double(characters);
+    state.counters["hits"] = double(hits);
+    state.counters["hits/s"] = benchmark::Counter(double(hits) * passes, benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// The window as the user has it: shown, the document in its view, 用語確認 pressed.
+void windowTermCheck(benchmark::State &state, bool shown)
+{
+    Program p;
+    frmRichMode window(p.services);
+    window.resize(1200, 800);
+    if (shown)
+        window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.RichTextBox1.setText(p.text);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window.Irowake1();
+    }
+    if (!p.prompter.asked.empty())
+        state.SkipWithError(p.prompter.asked.front().text.toStdString().c_str());
+    report(state, p.text.size(), window.vaSpread1.maxRows());
+}
+
+void BM_WindowTermCheck(benchmark::State &state) { windowTermCheck(state, true); }
+void BM_HiddenWindowTermCheck(benchmark::State &state) { windowTermCheck(state, false); }
+
+class Counting final : public ScanClient {
+public:
+    Counting(HitEngine &engine, richtext::RichTextBox *box) : engine_(engine), box_(box) {}
+    ScanStop onHit() override
+    {
+        ++hits;
+        if (box_)
+            Rich_MarkHit(engine_, *box_, 0);
+        return ScanStop::None;
+    }
+    int64_t hits = 0;
+
+private:
+    HitEngine &engine_;
+    richtext::RichTextBox *box_;
+};
+
+// The engine alone (box == false), or with every hit marked in a box of the document (box == true).
+void scanParts(benchmark::State &state, bool mark)
+{
+    Program p;
+    if (Btr_Open(Program::dictionary, p.engine.gbytPosBlock) != 0) {
+        state.SkipWithError("the dictionary did not open");
+        return;
+    }
+    richtext::RichTextBox box;
+    int64_t hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setText(p.text);
+        state.ResumeTiming();
+        Counting client(p.engine, mark ? &box : nullptr);
+        p.engine.Hit_BeginRun();
+        Hit_ScanText(p.engine, client, p.text);
+        hits = client.hits;
+    }
+    Btr_Close(p.engine.gbytPosBlock);
+    report(state, p.text.size(), hits);
+}
+
+void BM_EngineScan(benchmark::State &state) { scanParts(state, false); }
+void BM_ScanAndMark(benchmark::State &state) { scanParts(state, true); }
+
+// The whole run without a window: scan, marks, occurrence rows, used-term list.
+void BM_HeadlessRun(benchmark::State &state)
+{
+    Program p;
+    richtext::RichTextBox box;
+    grid::GridModel vaSpread1, vaSpread2;
+    IrowakeWindow none;
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setText(p.text);
+        state.ResumeTiming();
+        if (Irowake_CheckDocument(p.engine, Program::dictionary, box, vaSpread1, vaSpread2, none).status != 0)
+            state.SkipWithError("the dictionary did not open or close");
+    }
+    report(state, p.text.size(), vaSpread1.maxRows());
+}
+
+BENCHMARK(BM_WindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HiddenWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EngineScan)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ScanAndMark)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder;
+    Program::dictionary = folder.filePath(u"generated.qv5"_s);
+    // Built in a child, before the application exists: its memory never counts as the window's.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(buildDictionary(folder.path(), Program::dictionary) ? 0 : 1);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "textwin_bench: the dictionary could not be built\n");
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,147 @@
+#include "mdlCommKaisetu.h"
+
+#include "clipboard.h"
+#include "config.h"
+#include "cp932.h"
+#include "frmHitBuff.h"
+#include "mdlApi.h"
+#include "mdlApiMarkup.h"
+#include "mdlBtr.h"
+#include "mdlComm.h"
+#include "mdlMsg.h"
+#include "prompter.h"
+#include "qbColor.h"
+#include "width.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <array>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMaxSelectionBytes = 200;
+constexpr int16_t kAdoptedColour = 13;
+constexpr char16_t kAdoptedFile[] = u"MedDRA.txt";
+
+constexpr std::array<int32_t, 16> kWordColour = {1, 9, 11, 10, 13, 12, 14, 16, 15, 2, 4, 3, 6, 5, 7, 8};
+
+host::Message message(const QString &text, host::Icon icon)
+{
+    return {text, u"メッセージ"_s, icon, host::Buttons::Ok};
+}
+
+// The text in one form for every width, letter case and kana kind: full width (half-width katakana
+// joined with their voicing marks), katakana for hiragana, lower case.
+QString comparable(const QString &text)
+{
+    const std::u16string wide =
+        cp932::widen(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()), text.size()));
+    QString out = QString::fromStdU16String(wide);
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x3041 && u <= 0x3096) || u == 0x309D || u == 0x309E)
+            c = QChar(static_cast<char16_t>(u + 0x60));
+        else if (u == u'~')  // the width table keeps the tilde pair apart; a reader takes them for one
+            c = QChar(u'～');
+    }
+    return out.toCaseFolded();
+}
+
+}  // namespace
+
+bool Comm_SameText(const QString &a, const QString &b)
+{
+    return comparable(a) == comparable(b);
+}
+
+void Comm_KaisetuOfSel(const MainConfig &config, host::Prompter &prompter, host::Launcher &launcher,
+                       const QString &selected)
+{
+    const QString trimmed = selected.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    if (trimmed.toUcs4().size() * 2 > kMaxSelectionBytes) {
+        prompter.ask(message(u"文字長が"_s + QString::number(kMaxSelectionBytes) +
+                                 u"バイトを超えています。範囲を指定し直してください。"_s,
+                             host::Icon::Error));
+        return;
+    }
+
+    PosBlock pos;
+    int16_t status = Btr_Open(config.gstrDicName(), pos);
+    if (status != 0) {
+        prompter.ask(message(Msg_DbError(status), host::Icon::Error));
+        return;
+    }
+    const std::u16string narrowed = cp932::narrow(
+        std::u16string_view(reinterpret_cast<const char16_t *>(selected.utf16()), selected.size()));
+    DicFields fields;
+    int16_t length = 0;
+    status = Btr_FindByPrefix(pos, fields, length, QString::fromStdU16String(narrowed), Comm_LangFlag(config));
+    const QString midashi = fields.Midashi;
+    const QString no = status == 0 ? fields.No : QString();
+
+    status = Btr_Close(pos);
+    if (status != 0) {
+        prompter.ask(message(Msg_DbError(status), host::Icon::Error));
+        return;
+    }
+    if (!no.isEmpty() && Comm_SameText(midashi, selected)) {
+        Api_ShowKaisetu(launcher, config.gstrResultExe(), config.gstrDicName(), no, Comm_LangFlag(config));
+        return;
+    }
+    prompter.ask(message(u"辞書に該当用語が見つかりませんでした。"_s, host::Icon::Warning));
+}
+
+void Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString &yakugo)
+{
+    richtext::RichTextBox &box = buff.rtbNewRTF;
+    Api_MarkupToRich(box, yakugo);
+    box.select(0, box.TextLength());
+    box.setSelColor(Comm_QbColor(kAdoptedColour));
+    box.setSelUnderline(true);
+    if (config.gblnUseBoldItalic()) {
+        box.setSelBold(true);
+        box.setSelItalic(true);
+    }
+
+    const QString word = box.SelText();
+    QSaveFile file(QDir(config.dataFolder()).filePath(QString::fromUtf16(kAdoptedFile)));
+    if (QDir().mkpath(config.dataFolder()) && file.open(QIODevice::WriteOnly)) {
+        const std::string bytes = cp932::fromUtf16(
+            std::u16string_view(reinterpret_cast<const char16_t *>(word.utf16()), word.size()));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        file.write("\r\n");
+        file.commit();
+    }
+    richtext::copySelectionToClipboard(box);
+}
+
+void Comm_PasteToWord() {}
+
+QColor Comm_QbColor(int16_t index)
+{
+    return QBColor(index).value_or(QColor(0, 0, 0));
+}
+
+int16_t Comm_QbColorIndex(const QColor &colour)
+{
+    if (!colour.isValid())
+        return 0;
+    for (int16_t i = 1; i < 16; ++i) {
+        if (QBColor(i)->rgb() == colour.rgb())
+            return i;
+    }
+    return 0;
+}
+
+int32_t Comm_WordColorIndex(int16_t paletteIndex)
+{
+    if (paletteIndex < 1 || paletteIndex >= static_cast<int16_t>(kWordColour.size()))
+        return 1;
+    return kWordColour[static_cast<std::size_t>(paletteIndex)];
+}

@@ -1,0 +1,37 @@
+// TermaQV5: the main program. One copy runs at a time; the start window is its start-up and shut-down.
+#include "config.h"
+#include "frmMode.h"
+#include "instance.h"
+#include "launcher.h"
+#include "mainServices.h"
+#include "mdlHit.h"
+#include "qt_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // Message boxes without a title of their own show this name.
+    QApplication::setApplicationName(QStringLiteral("TermaQV5"));
+
+    // A second copy ends at once, before anything is read or written.
+    host::InstanceLock lock(QStringLiteral("TermaQV5"));
+    if (!lock.acquired())
+        return 0;
+
+    // The windows end the program themselves: the start window is hidden while a document window is
+    // open, and closing that window shows it again.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    MainConfig config;
+    HitEngine engine(config);
+    host::QtPrompter prompter;
+    host::QtFileDialog fileDialog;
+    host::QtLauncher launcher;
+    MainServices services{config, engine, prompter, fileDialog, launcher};
+
+    frmMode start(services, host::programFolder());
+    start.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,144 @@
+#include "mdlRich.h"
+
+#include "config.h"
+#include "listRows.h"
+#include "mdlApiMarkup.h"
+#include "mdlHit.h"
+#include "mdlSpr.h"
+#include "qbColor.h"
+#include "richtextbox.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using L = ListColumn;
+
+constexpr int16_t kYakugoColour = 13;
+
+QColor paletteColour(int16_t index) { return QBColor(index).value_or(QColor(Qt::black)); }
+
+// Written text: colour, underline, the configured font, and bold and italic while the switch is on.
+void styleWrittenText(const MainConfig &config, richtext::RichTextBox &box, int16_t colour, bool underline)
+{
+    box.setSelColor(paletteColour(colour));
+    box.setSelUnderline(underline);
+    box.setSelFontName(config.gstrFontName());
+    box.setSelFontSize(config.wholeFontSize());
+    if (config.gblnUseBoldItalic()) {
+        box.setSelBold(true);
+        box.setSelItalic(true);
+    }
+}
+
+// Renders markup into the scratch box, selects all of it and styles it; returns its plain length.
+int32_t render(HitEngine &engine, const QString &markup, int16_t colour, bool underline)
+{
+    richtext::RichTextBox &scratch = engine.hitBuff().rtbNewRTF;
+    Api_MarkupToRich(scratch, markup);
+    scratch.select(0, scratch.TextLength());
+    styleWrittenText(engine.config(), scratch, colour, underline);
+    return scratch.TextLength();
+}
+
+QByteArray renderedRtf(HitEngine &engine) { return engine.hitBuff().rtbNewRTF.SelRTF(); }
+
+// The current hit in the box, shift included; the selection is left on it.
+void selectHit(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
+{
+    const frmHitBuff &buff = engine.hitBuff();
+    box.select(buff.start() + glngSelOffset + engine.glngHitShift - 1, static_cast<int>(buff.txtMidashi.Text.size()));
+}
+
+QString yakugoOf(HitEngine &engine) { return engine.Hit_YakugoText(1); }
+
+}  // namespace
+
+bool Rich_ReplaceHit(HitEngine &engine, grid::GridModel &grid, richtext::RichTextBox &box, int32_t row)
+{
+    const MainConfig &config = engine.config();
+    const ListCols c(grid);
+    const int32_t start = grid.value(c[L::KaishiIchi], row).toInt();
+    const int32_t oldLength = grid.value(c[L::YougoNagasa], row).toInt();
+    const QString notation = grid.text(c[L::KouhoSentaku], row);
+
+    const int32_t at = start + engine.glngHitShift;
+    QString found;
+    if (at >= 0 && oldLength > 0) {
+        box.select(at, oldLength);
+        found = box.SelText();
+        found.replace(u'麋', u'～');
+    }
+    if (found.isEmpty() || found != grid.value(c[L::HitYougo], row)) {
+        grid.setValue(c[L::KaishiIchi], row, QString::number(at));
+        return false;
+    }
+
+    const int32_t n = render(engine, notation, config.gintClrOkikae(), config.gintUdlOkikae() != 0);
+    box.select(start + engine.glngHitShift, oldLength);
+    box.setSelRTF(renderedRtf(engine));
+    engine.Hit_CountUnified(grid.value(c[L::IrowakeId], row));
+
+    grid.setValue(c[L::KaishiIchi], row, QString::number(start + engine.glngHitShift));
+    grid.setValue(c[L::YougoNagasa], row, QString::number(n));
+    engine.glngHitShift += n - oldLength;
+
+    grid.setValue(c[L::HitYougo], row, engine.hitBuff().rtbNewRTF.Text());
+    grid.setValue(c[L::IrowakeId], row, u"0"_s);
+    Spr_SetCellType(grid, c[L::KouhoSentaku], row, SprTypeEdit);
+    grid.setText(c[L::KouhoSentaku], row, QString());
+    grid.setValue(c[L::SagyouTaishou], row, u"0"_s);
+    grid.setLocked(c[L::KouhoSentaku], row, true);
+    grid.setLocked(c[L::SagyouTaishou], row, true);
+    return true;
+}
+
+void Rich_UnderlineHit(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
+{
+    selectHit(engine, box, glngSelOffset);
+    box.setSelColor(QColor(Qt::black));
+    box.setSelUnderline(true);
+    if (engine.config().gblnUseBoldItalic()) {
+        box.setSelBold(true);
+        box.setSelItalic(true);
+    }
+}
+
+void Rich_QueueYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
+{
+    selectHit(engine, box, glngSelOffset);
+    box.setSelUnderline(true);
+    engine.gstrYakugoPending += u'[' + yakugoOf(engine) + u']';
+}
+
+void Rich_InsertYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
+{
+    const int32_t n = render(engine, u'[' + yakugoOf(engine) + u']', kYakugoColour, false);
+    selectHit(engine, box, glngSelOffset);
+    box.setSelUnderline(true);
+    box.setSelStart(box.SelStart() + box.SelLength());
+    box.setSelRTF(renderedRtf(engine));
+    engine.glngHitShift += n;
+}
+
+void Rich_ReplaceYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
+{
+    const int32_t n = render(engine, yakugoOf(engine) + u' ', kYakugoColour, true);
+    selectHit(engine, box, glngSelOffset);
+    box.setSelRTF(renderedRtf(engine));
+    engine.glngHitShift += n - engine.gintHitLen;
+}
+
+void Rich_FlushYakugo(HitEngine &engine, richtext::RichTextBox &box, QString &pending, int32_t position,
+                      int32_t glngSelOffset)
+{
+    if (engine.config().gstrDocFlg() != u"表がない")
+        return;
+    if (!pending.trimmed().isEmpty()) {
+        const int32_t n = render(engine, pending, kYakugoColour, false);
+        box.setSelStart(position + glngSelOffset);
+        box.setSelRTF(renderedRtf(engine));
+        engine.glngHitShift += n;
+    }
+    pending.clear();
+}

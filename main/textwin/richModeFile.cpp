@@ -1,0 +1,151 @@
+// The file menu of the text window: open and save of RTF and plain-text documents, the close
+// question, and the two hidden entries that keep the occurrence list beside the document.
+#include "frmRichMode.h"
+
+#include "config.h"
+#include "file_dialog.h"
+#include "gridfiles.h"
+#include "mainServices.h"
+#include "mdlCommUsedList.h"
+#include "mdlHit.h"
+#include "partFiles.h"
+#include "prompter.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFilter = u"リッチテキストファイル(*.rtf)|*.rtf|テキストファイル (*.txt)|*.txt"_s;
+
+// A name whose last four characters are ".rtf" in any letter case is RTF; every other name plain text.
+richtext::FileType documentKind(const QString &path)
+{
+    return path.right(4).toLower() == u".rtf" ? richtext::FileType::RTF : richtext::FileType::Text;
+}
+
+// The occurrence list beside a document: its path without the last four characters, then ".ss3".
+QString occurrenceFile(const QString &path) { return path.left(path.size() - 4) + u".ss3"_s; }
+
+host::Message failure(const QString &text)
+{
+    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok};
+}
+
+}  // namespace
+
+frmRichMode::FileStep frmRichMode::mnuOpen_Click()
+{
+    MainConfig &config = services_.config;
+    config.loadDocPath();
+    host::FileRequest request;
+    request.kind = host::FileRequest::Kind::Open;
+    request.filter = kFilter;
+    request.folder = config.gstrDocPath();
+    const std::optional<QString> chosen = services_.fileDialog.choose(request);
+    if (!chosen || chosen->isEmpty())
+        return FileStep::Cancelled;
+    if (!loadDocument(*chosen)) {
+        services_.prompter.ask(failure(u"ファイルを開けませんでした。"_s));
+        return FileStep::Failed;
+    }
+    return FileStep::Done;
+}
+
+bool frmRichMode::loadDocument(const QString &path)
+{
+    if (!RichTextBox1.LoadFile(path, documentKind(path)))
+        return false;
+    changed_ = false;
+    gstrDocFile = path;
+    glngTextChars = 0;
+    setDocumentPath(path);
+    services_.engine.Hit_ResetCounts();
+    vaSpread1.setMaxRows(0);
+    vaSpread2.setMaxRows(0);
+    cmbPara->hide();
+    return Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
+}
+
+frmRichMode::FileStep frmRichMode::mnuSave_Click()
+{
+    MainConfig &config = services_.config;
+    config.loadDocPath();
+    host::FileRequest request;
+    request.kind = host::FileRequest::Kind::Save;
+    request.filter = kFilter;
+    request.folder = config.gstrDocPath();
+    request.fileName = QFileInfo(gstrDocFile).fileName();
+    const std::optional<QString> chosen = services_.fileDialog.choose(request);
+    if (!chosen || chosen->isEmpty())
+        return FileStep::Cancelled;
+    if (!saveDocument(*chosen)) {
+        services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s));
+        return FileStep::Failed;
+    }
+    return FileStep::Done;
+}
+
+bool frmRichMode::saveDocument(const QString &path)
+{
+    if (!RichTextBox1.SaveFile(path, documentKind(path)))
+        return false;
+    changed_ = false;
+    gstrDocFile = path;
+    setDocumentPath(path);
+    cmbPara->hide();
+    return Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
+}
+
+void frmRichMode::setDocumentPath(const QString &path)
+{
+    services_.config.setDocPath(Api_GetFolder(QFileInfo(path).absoluteFilePath()));
+    setWindowTitle(u"テルマＱＶ５("_s + path + u')');
+}
+
+void frmRichMode::mnuExit_Click()
+{
+    if (!askSaveBeforeClose())
+        return;
+    closing_ = true;
+    close();
+}
+
+bool frmRichMode::askSaveBeforeClose()
+{
+    const host::Answer answer = services_.prompter.ask(
+        {u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel});
+    if (answer == host::Answer::Yes)
+        return mnuSave_Click() == FileStep::Done;
+    return answer == host::Answer::No;
+}
+
+frmRichMode::FileStep frmRichMode::mnuSprOpen_Click()
+{
+    const FileStep step = mnuOpen_Click();
+    if (step != FileStep::Done)
+        return step;
+    if (!grid::loadListFile(vaSpread1, occurrenceFile(gstrDocFile), Rich_HitListKind())) {
+        services_.prompter.ask({u"ﾋｯﾄ情報を付けてﾌｧｲﾙの開くに失敗しました。"_s, QString(), host::Icon::None,
+                                host::Buttons::Ok});
+        return FileStep::Failed;
+    }
+    UsedListWindow window{vaSpread1, vaSpread2, DocWindow::Text};
+    Comm_BuildUsedList(services_.config, window);
+    return FileStep::Done;
+}
+
+frmRichMode::FileStep frmRichMode::mnuSprSave_Click()
+{
+    const FileStep step = mnuSave_Click();
+    if (step != FileStep::Done)
+        return step;
+    if (!grid::saveListFile(vaSpread1, occurrenceFile(gstrDocFile), Rich_HitListKind())) {
+        services_.prompter.ask({u"ﾋｯﾄ情報を付けてﾌｧｲﾙの保存に失敗しました。"_s, QString(), host::Icon::None,
+                                host::Buttons::Ok});
+        return FileStep::Failed;
+    }
+    return FileStep::Done;
+}

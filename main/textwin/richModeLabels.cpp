@@ -1,0 +1,84 @@
+// The text window's buttons and status labels: the dictionary dialog, the label toggles, the stop
+// button, the hit check and the explanation of the selection.
+#include "frmRichMode.h"
+
+#include "config.h"
+#include "frmSelDic.h"
+#include "gridview.h"
+#include "hitCheck.h"
+#include "listRows.h"
+#include "mainServices.h"
+#include "mdlCommKaisetu.h"
+#include "mdlCommLabels.h"
+#include "mdlSpr.h"
+#include "prompter.h"
+#include "statusLabel.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+void frmRichMode::cmdSelDic_Click()
+{
+    frmSelDic dialog(services_.config, services_.prompter, services_.fileDialog, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Label1->setText(services_.config.gstrDicName());
+}
+
+void frmRichMode::Label2_DblClick()
+{
+    Comm_ToggleLang(services_.config, *Label2, *Label3);
+}
+
+void frmRichMode::Label3_DblClick()
+{
+    Comm_ToggleMode(services_.config, *Label3, Label2->text());
+}
+
+void frmRichMode::Label4_DblClick()
+{
+    const QString caption = Label4->text();
+    QString next = u"訳語非表示"_s;
+    if (caption == u"訳語非表示")
+        next = u"段落表示"_s;
+    else if (caption == u"段落表示")
+        next = u"文中表示"_s;
+    else if (caption == u"文中表示")
+        next = u"置換表示"_s;
+    Label4->setText(next);
+    services_.config.setYakugoFlg(next);
+}
+
+void frmRichMode::Label5_DblClick()
+{
+    Comm_CycleBunkatu(services_.config, *Label5, cmbPara);
+}
+
+void frmRichMode::Command1_Click()
+{
+    gblnAbort = true;
+    ProgressBar1->setValue(ProgressBar1->minimum());
+}
+
+void frmRichMode::cmdHitList_Click()
+{
+    const int32_t row = Rich_FindHitRow(vaSpread1, RichTextBox1.SelStart());
+    if (row < 1)
+        return;
+    const ListCols cols(vaSpread1);
+    RichTextBox1.setSelStart(vaSpread1.value(cols[ListColumn::KaishiIchi], row).toInt());
+    RichTextBox1.setSelLength(vaSpread1.value(cols[ListColumn::YougoNagasa], row).toInt());
+    Spr_SelectRows(vaSpread1, row, row);
+    if (!vaSpread2View->isHidden() && vaSpread2.maxRows() > 0) {
+        const int32_t term = Rich_FindTermRow(vaSpread2, vaSpread1, row);
+        if (term > 0)
+            Spr_SelectRows(vaSpread2, term, term);
+    }
+}
+
+void frmRichMode::cmdKaisetu_Click()
+{
+    Comm_KaisetuOfSel(services_.config, services_.prompter, services_.launcher, RichTextBox1.SelText());
+}

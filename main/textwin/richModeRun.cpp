@@ -1,0 +1,177 @@
+// The runs of the text window: the lock that holds the window while one works, the run buttons, and
+// the unsplit term check Irowake1 around the engine's run object.
+#include "frmRichMode.h"
+
+#include "config.h"
+#include "gridview.h"
+#include "irowakeRun.h"
+#include "mainServices.h"
+#include "mdlApi.h"
+#include "mdlBtr.h"
+#include "mdlHit.h"
+#include "mdlMsg.h"
+#include "partFiles.h"
+#include "richModeRunLock.h"
+#include "prompter.h"
+#include "richtextboxview.h"
+#include "statusLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPumpIntervalMs = 15;
+
+}  // namespace
+
+frmRichMode::RunGuard::RunGuard(frmRichMode &window) : window_(window)
+{
+    if (window_.running_)
+        return;
+    window_.running_ = std::make_unique<RunLock>(window_);
+    window_.gblnAbort = false;
+    // A shown document lays out again at every change of a format, walking every paragraph of the
+    // document each time: a run over 1 MB took minutes. During the run the view keeps the picture it
+    // last drew and the document is laid out once, when the run ends.
+    window_.RichTextBox1View->setUpdatesEnabled(false);
+    window_.RichTextBox1.setDisplayed(false);
+    active_ = true;
+}
+
+frmRichMode::RunGuard::~RunGuard()
+{
+    if (!active_)
+        return;
+    window_.running_.reset();
+    window_.RichTextBox1.setDisplayed(true);
+    window_.RichTextBox1View->setUpdatesEnabled(true);
+    window_.RichTextBox1View->showBoxSelection();
+    window_.Command1->setEnabled(false);
+    if (window_.closeAfterRun_) {
+        window_.closeAfterRun_ = false;
+        window_.close();
+    }
+}
+
+void frmRichMode::defaultPump()
+{
+    if (pumpClock_.isValid() && pumpClock_.elapsed() < kPumpIntervalMs)
+        return;
+    QCoreApplication::processEvents();
+    pumpClock_.restart();
+}
+
+void frmRichMode::notAvailable(const QString &message)
+{
+    services_.prompter.ask({message, u"メッセージ"_s, host::Icon::Information, host::Buttons::Ok});
+}
+
+void frmRichMode::cmdIroWake_Click()
+{
+    if (isRunning())
+        return;
+    if (services_.config.gblnBunkatu()) {
+        notAvailable(u"分割して行う用語確認は、このバージョンではまだ使用できません。"
+                     u"ステータスバーの分割設定をダブルクリックして「分割しない」にしてから実行してください。"_s);
+        return;
+    }
+    cmbPara->hide();
+    Irowake1();
+}
+
+void frmRichMode::cmdIkatu_Click()
+{
+    if (isRunning())
+        return;
+    notAvailable(u"用語統一は、このバージョンではまだ使用できません。"_s);
+}
+
+void frmRichMode::cmdYakugo_Click()
+{
+    if (isRunning())
+        return;
+    notAvailable(u"訳語付与は、このバージョンではまだ使用できません。"_s);
+}
+
+namespace {
+
+// The text window's part in a term check: its progress bar, its stop button and its pump.
+class TextWindowScan final : public IrowakeWindow {
+public:
+    explicit TextWindowScan(frmRichMode &window) : window_(window) {}
+
+    void scanStarts(int32_t progressMaximum) override
+    {
+        window_.ProgressBar1->setRange(0, progressMaximum);
+        window_.ProgressBar1->setValue(0);
+        window_.gblnAbort = false;
+        window_.Command1->setEnabled(true);
+    }
+    void pump() override { window_.pump(); }
+    ScanStop stopTest() override { return window_.gblnAbort ? ScanStop::Text : ScanStop::None; }
+    void progress(int32_t scanned) override
+    {
+        if (scanned <= window_.ProgressBar1->maximum())
+            window_.ProgressBar1->setValue(scanned);
+    }
+    void scanEnded() override
+    {
+        window_.ProgressBar1->setValue(window_.ProgressBar1->minimum());
+        window_.Command1->setEnabled(false);
+    }
+
+private:
+    frmRichMode &window_;
+};
+
+host::Message stopMessage(const QString &text)
+{
+    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok};
+}
+
+}  // namespace
+
+void frmRichMode::Irowake1()
+{
+    RunGuard guard(*this);
+    if (!guard.active())
+        return;
+    MainConfig &config = services_.config;
+    HitEngine &engine = services_.engine;
+
+    Rich_DeleteParts(Rich_WorkFolder(config), Rich_PartPatterns());
+    if (!Api_IsDicPathOk(Label1->text())) {
+        services_.prompter.ask(stopMessage(u"辞書の選択が不正です。"_s));
+        return;
+    }
+    int16_t status = Btr_Open(config.gstrDicName(), engine.gbytPosBlock);
+    if (status != 0) {
+        services_.prompter.ask(stopMessage(Msg_DbError(status)));
+        return;
+    }
+
+    vaSpread1.setMaxRows(0);
+    vaSpread2.setMaxRows(0);
+    vaSpread1View->show();
+    vaSpread2View->show();
+    vaSpread2View->raise();
+
+    TextWindowScan window(*this);
+    IrowakeRun run(engine, RichTextBox1, vaSpread1, vaSpread2, window);
+    run.run();
+    glngSelOffset = run.glngSelOffset;
+    glngTextChars = run.glngTextChars;
+
+    status = Btr_Close(engine.gbytPosBlock);
+    if (status != 0)
+        services_.prompter.ask(stopMessage(Msg_DbError(status)));
+    else
+        pump();
+}

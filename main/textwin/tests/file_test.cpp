@@ -1,0 +1,296 @@
+#include "textwin_fixture.h"
+
+#include "cp932.h"
+#include "listRows.h"
+
+#include <QFile>
+
+namespace {
+
+using namespace textwin_test;
+
+const QString kDocument = u"電圧と電流。\r\n抵抗の電圧を測る。\r\n"_s;
+const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
+const QString kSaveFailed = u"ファイルを保存できませんでした。"_s;
+const QString kFilter = u"リッチテキストファイル(*.rtf)|*.rtf|テキストファイル (*.txt)|*.txt"_s;
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct FileFixture : WindowFixture {
+    // The next dialog answers path (nullopt: cancelled).
+    void answer(std::optional<QString> path) { fileDialog.answers.push_back(std::move(path)); }
+    frmRichMode::FileStep open(const QString &path)
+    {
+        answer(path);
+        return w().mnuOpen_Click();
+    }
+    frmRichMode::FileStep save(const QString &path)
+    {
+        answer(path);
+        return w().mnuSave_Click();
+    }
+};
+
+struct KindCase {
+    const char *name;
+    const char16_t *fileName;
+    QByteArray bytes;
+    QString text;
+};
+
+TEST(MnuOpen, TheNameDecidesRtfOrPlainText)
+{
+    const KindCase cases[] = {
+        {"an .rtf file is RTF", u"a.rtf", "{\\rtf1\\ansi {\\b bold} plain\\par}", u"bold plain\r\n"_s},
+        {"the extension in capitals is RTF too", u"b.RTF", "{\\rtf1 upper}", u"upper"_s},
+        {"a.rtf.txt is plain text, braces and all", u"a.rtf.txt", "{\\rtf1 x}", u"{\\rtf1 x}"_s},
+        {"a .doc is read as plain text", u"c.doc", "line 1\nline 2", u"line 1\r\nline 2"_s},
+        {"plain text in code page 932", u"d.txt", QByteArray(cp932::fromUtf8("電圧\r\n").c_str()), u"電圧\r\n"_s},
+        {"plain text in UTF-8", u"e.txt", QByteArray("電流と抵抗"), u"電流と抵抗"_s},
+    };
+    for (const KindCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFixture f;
+        const QString path = f.file(QString::fromUtf16(c.fileName));
+        writeFile(path, c.bytes);
+        f.w().vaSpread1.setMaxRows(3);
+        f.engine.glngHitCount = 4;
+        f.w().glngTextChars = 9;
+        ASSERT_EQ(f.open(path), frmRichMode::FileStep::Done);
+        EXPECT_EQ(f.w().RichTextBox1.Text(), c.text);
+        EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５("_s + path + u')');
+        EXPECT_EQ(f.w().gstrDocFile, path);
+        EXPECT_EQ(f.ini("DOC", "DOCPATH"), f.folder.path() + u'/');
+        EXPECT_EQ(f.w().glngTextChars, 0);
+        EXPECT_EQ(f.engine.glngHitCount, 0);
+        EXPECT_EQ(f.w().vaSpread1.maxRows(), 0);
+        EXPECT_FALSE(f.w().isDocumentChanged());
+        EXPECT_TRUE(f.prompter.asked.empty());
+    }
+}
+
+TEST(MnuOpen, AsksInTheLastDocumentFolder)
+{
+    FileFixture f;
+    f.setIni("DOC", "DOCPATH", u"/somewhere/docs/"_s);
+    f.answer(std::nullopt);
+    f.w().mnuOpen_Click();
+    ASSERT_EQ(f.fileDialog.requested.size(), 1u);
+    EXPECT_EQ(f.fileDialog.requested[0].kind, host::FileRequest::Kind::Open);
+    EXPECT_EQ(f.fileDialog.requested[0].filter, kFilter);
+    EXPECT_EQ(f.fileDialog.requested[0].folder, u"/somewhere/docs/"_s);
+}
+
+TEST(MnuOpen, RemovesThePartFilesButNotTheMerge)
+{
+    FileFixture f;
+    const QString path = f.file(u"doc.txt"_s);
+    writeFile(path, "text");
+    f.makeWorkFiles({u"Work.rtf"_s, u"d1.rtf"_s, u"t3.rtf"_s, u"s2.sp1"_s, u"s2.sp2"_s, u"Merge.rtf"_s});
+    ASSERT_EQ(f.open(path), frmRichMode::FileStep::Done);
+    EXPECT_EQ(f.workFiles(), QStringList{u"Merge.rtf"_s});
+}
+
+TEST(MnuOpen, ACancelledDialogChangesNothing)
+{
+    FileFixture f;
+    f.w().RichTextBox1.setText(kDocument);
+    f.w().vaSpread1.setMaxRows(2);
+    f.engine.glngHitCount = 2;
+    f.makeWorkFiles({u"d1.rtf"_s});
+    f.answer(std::nullopt);
+    EXPECT_EQ(f.w().mnuOpen_Click(), frmRichMode::FileStep::Cancelled);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), 2);
+    EXPECT_EQ(f.engine.glngHitCount, 2);
+    EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
+    EXPECT_EQ(f.workFiles(), QStringList{u"d1.rtf"_s});
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
+{
+    const struct {
+        const char *name;
+        const char16_t *fileName;
+        QByteArray bytes;  // empty: no file
+    } cases[] = {{"a missing file", u"missing.txt", {}},
+                 {"an .rtf that is no RTF", u"fake.rtf", "just text"},
+                 {"a folder", u"folder.rtf", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFixture f;
+        f.w().RichTextBox1.setText(kDocument);
+        const QString path = f.file(QString::fromUtf16(c.fileName));
+        if (!c.bytes.isEmpty())
+            writeFile(path, c.bytes);
+        if (QString::fromUtf16(c.fileName) == u"folder.rtf")
+            QDir().mkpath(path);
+        EXPECT_EQ(f.open(path), frmRichMode::FileStep::Failed);
+        ASSERT_EQ(f.prompter.asked.size(), 1u);
+        EXPECT_EQ(f.prompter.asked[0],
+                  (host::Message{kOpenFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok}));
+        EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
+        EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
+    }
+}
+
+TEST(MnuSave, RoundTripsTheCheckedDocumentAsRtf)
+{
+    FileFixture f;
+    f.w().RichTextBox1.setText(kDocument);
+    f.w().cmdIroWake_Click();
+    f.makeWorkFiles({u"Work.rtf"_s, u"s1.sp1"_s});
+    const QString path = f.file(u"checked.rtf"_s);
+    ASSERT_EQ(f.save(path), frmRichMode::FileStep::Done);
+    EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５("_s + path + u')');
+    EXPECT_EQ(f.ini("DOC", "DOCPATH"), f.folder.path() + u'/');
+    EXPECT_TRUE(readFile(path).startsWith("{\\rtf1"));
+    EXPECT_TRUE(f.workFiles().isEmpty());
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), 4);  // the lists stay
+    EXPECT_FALSE(f.w().isDocumentChanged());
+    ASSERT_EQ(f.fileDialog.requested.size(), 1u);
+    EXPECT_EQ(f.fileDialog.requested[0].kind, host::FileRequest::Kind::Save);
+    EXPECT_EQ(f.fileDialog.requested[0].filter, kFilter);
+
+    FileFixture again;
+    ASSERT_EQ(again.open(path), frmRichMode::FileStep::Done);
+    EXPECT_EQ(again.w().RichTextBox1.Text(), kDocument);
+    again.w().RichTextBox1.select(11, 2);
+    EXPECT_EQ(again.w().RichTextBox1.SelColor(), QColor(0, 255, 255));
+    EXPECT_EQ(again.w().RichTextBox1.SelUnderline(), true);
+    again.w().RichTextBox1.select(2, 1);
+    EXPECT_EQ(again.w().RichTextBox1.SelColor(), QColor(0, 0, 0));
+}
+
+TEST(MnuSave, ANameWithoutExtensionIsPlainTextUnderThatName)
+{
+    FileFixture f;
+    f.w().RichTextBox1.setText(kDocument);
+    const QString path = f.file(u"notes"_s);
+    ASSERT_EQ(f.save(path), frmRichMode::FileStep::Done);
+    EXPECT_EQ(readFile(path), QByteArray(cp932::fromUtf8(kDocument.toStdString()).c_str()));
+    EXPECT_FALSE(QFileInfo::exists(path + u".txt"_s));
+}
+
+TEST(MnuSave, AFailedWriteKeepsTheOldFileAndTheCaption)
+{
+    FileFixture f;
+    f.w().RichTextBox1.setText(kDocument);
+    const QString path = f.file(u"no-such-folder/doc.rtf"_s);
+    EXPECT_EQ(f.save(path), frmRichMode::FileStep::Failed);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0], (host::Message{kSaveFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok}));
+    EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
+    EXPECT_TRUE(f.w().gstrDocFile.isEmpty());
+    EXPECT_TRUE(f.w().isDocumentChanged());
+}
+
+struct CloseCase {
+    const char *name;
+    std::vector<host::Answer> answers;
+    std::optional<QString> saveAs;  // the save dialog's answer, when one is shown
+    bool closes;
+};
+
+TEST(MnuExit, AsksToSaveAndClosesOnlyWhenNothingIsLost)
+{
+    const CloseCase cases[] = {
+        {"Yes and a saved document closes", {host::Answer::Yes}, u"saved.rtf"_s, true},
+        {"Yes and a cancelled save stays open", {host::Answer::Yes}, std::nullopt, false},
+        {"Yes and a failed save stays open", {host::Answer::Yes, host::Answer::Ok}, u"no/such/folder.rtf"_s, false},
+        {"No closes without saving", {host::Answer::No}, {}, true},
+        {"Cancel stays open", {host::Answer::Cancel}, {}, false},
+    };
+    for (const CloseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFixture f;
+        f.w().RichTextBox1.setText(kDocument);
+        f.makeWorkFiles({u"Work.rtf"_s, u"s1.sp1"_s});
+        int unloaded = 0;
+        QObject::connect(f.window.get(), &frmRichMode::unloaded, [&] { ++unloaded; });
+        f.prompter.answers.assign(c.answers.begin(), c.answers.end());
+        if (c.saveAs)
+            f.answer(f.file(*c.saveAs));
+        else if (c.answers.front() == host::Answer::Yes)
+            f.answer(std::nullopt);
+
+        f.w().mnuExit_Click();
+        ASSERT_GE(f.prompter.asked.size(), 1u);
+        EXPECT_EQ(f.prompter.asked[0],
+                  (host::Message{u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel}));
+        EXPECT_EQ(unloaded, c.closes ? 1 : 0);
+        if (c.closes) {
+            EXPECT_TRUE(f.w().RichTextBox1.Text().isEmpty());
+            EXPECT_FALSE(f.workFiles().contains(u"Work.rtf"_s));
+        } else {
+            EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
+        }
+    }
+}
+
+TEST(CloseBox, AsksOnlyForAChangedDocument)
+{
+    FileFixture f;
+    const QString path = f.file(u"doc.txt"_s);
+    writeFile(path, "電圧");
+    ASSERT_EQ(f.open(path), frmRichMode::FileStep::Done);
+    f.makeWorkFiles({u"Work.rtf"_s, u"s1.sp1"_s});
+    int unloaded = 0;
+    QObject::connect(f.window.get(), &frmRichMode::unloaded, [&] { ++unloaded; });
+
+    f.w().RichTextBox1.select(0, 1);
+    f.w().RichTextBox1.setSelBold(true);
+    f.prompter.answers = {host::Answer::Cancel};
+    EXPECT_FALSE(f.w().close());
+    EXPECT_EQ(unloaded, 0);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+
+    // Saved, the document closes without a question; the work copy goes, the other parts stay.
+    ASSERT_EQ(f.save(path), frmRichMode::FileStep::Done);
+    f.makeWorkFiles({u"Work.rtf"_s, u"s1.sp1"_s});
+    EXPECT_TRUE(f.w().close());
+    EXPECT_EQ(unloaded, 1);
+    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.workFiles(), QStringList{u"s1.sp1"_s});
+}
+
+TEST(MnuSprFiles, KeepTheOccurrenceListBesideTheDocument)
+{
+    FileFixture f;
+    f.w().RichTextBox1.setText(kDocument);
+    f.w().cmdIroWake_Click();
+    const QString path = f.file(u"kept.rtf"_s);
+    f.answer(path);
+    ASSERT_EQ(f.w().mnuSprSave_Click(), frmRichMode::FileStep::Done);
+    EXPECT_TRUE(QFileInfo::exists(f.file(u"kept.ss3"_s)));
+
+    FileFixture again;
+    again.answer(path);
+    ASSERT_EQ(again.w().mnuSprOpen_Click(), frmRichMode::FileStep::Done);
+    EXPECT_EQ(again.w().vaSpread1.maxRows(), 4);
+    EXPECT_EQ(again.w().vaSpread2.maxRows(), 3);
+    EXPECT_TRUE(again.prompter.asked.empty());
+
+    FileFixture missing;
+    const QString other = missing.file(u"other.txt"_s);
+    writeFile(other, "電圧");
+    missing.answer(other);
+    EXPECT_EQ(missing.w().mnuSprOpen_Click(), frmRichMode::FileStep::Failed);
+    ASSERT_EQ(missing.prompter.asked.size(), 1u);
+    EXPECT_EQ(missing.prompter.asked[0].text, u"ﾋｯﾄ情報を付けてﾌｧｲﾙの開くに失敗しました。"_s);
+    EXPECT_EQ(missing.w().RichTextBox1.Text(), u"電圧"_s);
+}
+
+}  // namespace
