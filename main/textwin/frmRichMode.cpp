@@ -2,12 +2,15 @@
 #include "frmRichMode.h"
 
 #include "config.h"
+#include "frmRichModeGrid.h"
+#include "frmRichModeMenus.h"
 #include "gridview.h"
 #include "listRows.h"
 #include "mainServices.h"
 #include "mdlCommLabels.h"
 #include "partFiles.h"
 #include "richModeRunLock.h"
+#include "richModeSplit.h"
 #include "richtextboxview.h"
 #include "statusLabel.h"
 #include "twips.h"
@@ -55,6 +58,10 @@ frmRichMode::frmRichMode(MainServices &services, QWidget *parent) : QMainWindow(
     pump = [this] { defaultPump(); };
     buildControls();
     buildMenus();
+    initSplit();
+    // The list events and the remaining menus live in rooms of their own, children of the window.
+    new RichModeGrid(*this);
+    new RichModeMenus(*this);
     Form_Load();
 }
 

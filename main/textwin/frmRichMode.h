@@ -7,8 +7,9 @@
 // The window is made by the start window for each document session and shown maximised; it announces
 // its end with unloaded(), on which the start window shows itself again. Its parts live in rooms of
 // their own: the frame and its labels (frmRichMode.cpp, richModeLabels.cpp), the file menu
-// (richModeFile.cpp), the runs with their lock (richModeRun.cpp) and the edit operations of the runs
-// (mdlRich.h).
+// (richModeFile.cpp), the runs with their lock (richModeRun.cpp, richModeUnify.cpp), the edit operations
+// of the runs (mdlRich.h), the events of the two lists (frmRichModeGrid.h) and the format, statistics,
+// tools and help menus (frmRichModeMenus.h).
 //
 // Runs lock the window: while one works only 中止 and Esc respond, no other run can start, and closing
 // the window stops the run first and closes it when the run has ended.
@@ -29,6 +30,8 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QWidget;
+class RichModeSplit;
+class SplitDocument;
 class StatusLabel;
 struct MainServices;
 
@@ -131,6 +134,30 @@ public:
     // The unsplit term check over the selection, or over the whole text when nothing is selected.
     void Irowake1();
 
+    // Unification (用語統一) and translated words (訳語付与), unsplit and over parts (richModeUnify.cpp;
+    // the runs themselves are ikatuRun.h and yakugoRun.h). The unsplit runs join a part still shown back
+    // into the whole document first; the runs over parts write the part shown back first.
+    void Ikatu1();
+    void Ikatu2();
+    void Yakugo1();
+    void Yakugo2();
+
+    // --- splitting (richModeSplit.cpp) ---
+    // The term check over parts, 用語確認 while splitting is on.
+    void Irowake2();
+    // The part chooser's click and change: shows the chosen part with its lists.
+    void cmbPara_Click();
+    // The part in the box written back to its part file, so that whatever loads part files next (a run
+    // over parts, the translation statistics) sees every edit. False when that failed (the user told).
+    bool Split_WriteBackShownPart();
+    // While the box shows a part of a document this window split since its last open or save: writes it
+    // back and joins every part back into the box, before splitting is turned off (the split label, the
+    // options dialog's OK), before a save and before an unsplit run. True when no part is shown. False
+    // when the join failed; the user has been told unless tellUser is false.
+    bool Split_MergeBack(bool tellUser = true);
+    // The split workflow: its statistics (para), the part shown, the parts' occurrence lists.
+    SplitDocument &splitDocument();
+
     // True while a run works (the window is locked).
     bool isRunning() const { return running_ != nullptr; }
     // True when the document changed since it was opened or saved (or since the window opened).
@@ -177,8 +204,7 @@ private:
     bool saveDocument(const QString &path);
     void setDocumentPath(const QString &path);
     void defaultPump();
-    // A run this version does not have: says so and changes nothing.
-    void notAvailable(const QString &message);
+    void initSplit();
 
     MainServices &services_;
     QWidget *client_ = nullptr;      // everything between the menu bar and the window's edges
@@ -187,4 +213,5 @@ private:
     bool closing_ = false;           // the window is unloading (a close was accepted)
     bool changed_ = false;
     QElapsedTimer pumpClock_;
+    std::unique_ptr<RichModeSplit> split_;  // the split workflow and the window's side of it
 };

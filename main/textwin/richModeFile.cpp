@@ -10,6 +10,7 @@
 #include "mdlHit.h"
 #include "partFiles.h"
 #include "prompter.h"
+#include "splitDocument.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -66,11 +67,19 @@ bool frmRichMode::loadDocument(const QString &path)
     vaSpread1.setMaxRows(0);
     vaSpread2.setMaxRows(0);
     cmbPara->hide();
-    return Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
+    const bool removed = Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
+    splitDocument().partsRemoved();
+    return removed;
 }
 
 frmRichMode::FileStep frmRichMode::mnuSave_Click()
 {
+    // A part of a split document is joined back into the whole first, also when the dialog is then
+    // cancelled: the box holds the whole document afterwards either way.
+    if (!Split_MergeBack(false)) {
+        services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s));
+        return FileStep::Failed;
+    }
     MainConfig &config = services_.config;
     config.loadDocPath();
     host::FileRequest request;
@@ -96,7 +105,9 @@ bool frmRichMode::saveDocument(const QString &path)
     gstrDocFile = path;
     setDocumentPath(path);
     cmbPara->hide();
-    return Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
+    const bool removed = Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
+    splitDocument().partsRemoved();
+    return removed;
 }
 
 void frmRichMode::setDocumentPath(const QString &path)

@@ -53,6 +53,12 @@ void frmRichMode::Label4_DblClick()
 
 void frmRichMode::Label5_DblClick()
 {
+    // The cycle ends at 分割しない from 大きく分割 and from any caption outside it: a part still shown is
+    // joined back into the whole document first, and splitting stays as it is when that fails.
+    const QString caption = Label5->text();
+    const bool turnsOff = caption != u"分割しない" && caption != u"細かく分割";
+    if (turnsOff && !Split_MergeBack())
+        return;
     Comm_CycleBunkatu(services_.config, *Label5, cmbPara);
 }
 

@@ -1,5 +1,5 @@
-// The runs of the text window: the lock that holds the window while one works, the run buttons, and
-// the unsplit term check Irowake1 around the engine's run object.
+// The runs of the text window: the lock that holds the window while one works, the term check button,
+// and the unsplit term check Irowake1 around the engine's run object.
 #include "frmRichMode.h"
 
 #include "config.h"
@@ -14,6 +14,7 @@
 #include "richModeRunLock.h"
 #include "prompter.h"
 #include "richtextboxview.h"
+#include "splitDocument.h"
 #include "statusLabel.h"
 
 #include <QAction>
@@ -68,36 +69,17 @@ void frmRichMode::defaultPump()
     pumpClock_.restart();
 }
 
-void frmRichMode::notAvailable(const QString &message)
-{
-    services_.prompter.ask({message, u"メッセージ"_s, host::Icon::Information, host::Buttons::Ok});
-}
-
 void frmRichMode::cmdIroWake_Click()
 {
     if (isRunning())
         return;
     if (services_.config.gblnBunkatu()) {
-        notAvailable(u"分割して行う用語確認は、このバージョンではまだ使用できません。"
-                     u"ステータスバーの分割設定をダブルクリックして「分割しない」にしてから実行してください。"_s);
+        gintRunKind = RunIrowake;
+        Irowake2();
         return;
     }
     cmbPara->hide();
     Irowake1();
-}
-
-void frmRichMode::cmdIkatu_Click()
-{
-    if (isRunning())
-        return;
-    notAvailable(u"用語統一は、このバージョンではまだ使用できません。"_s);
-}
-
-void frmRichMode::cmdYakugo_Click()
-{
-    if (isRunning())
-        return;
-    notAvailable(u"訳語付与は、このバージョンではまだ使用できません。"_s);
 }
 
 namespace {
@@ -146,7 +128,11 @@ void frmRichMode::Irowake1()
     MainConfig &config = services_.config;
     HitEngine &engine = services_.engine;
 
+    // The run checks the whole document: a part still shown is joined back first, and the parts then go.
+    if (!Split_MergeBack())
+        return;
     Rich_DeleteParts(Rich_WorkFolder(config), Rich_PartPatterns());
+    splitDocument().partsRemoved();
     if (!Api_IsDicPathOk(Label1->text())) {
         services_.prompter.ask(stopMessage(u"辞書の選択が不正です。"_s));
         return;

@@ -226,32 +226,4 @@ TEST(FrmRichModeStop, StopsAndResetsTheProgress)
     EXPECT_EQ(f.w().ProgressBar1->value(), 0);
 }
 
-TEST(FrmRichModeRuns, RunsThisVersionLacksSayByNameAndChangeNothing)
-{
-    struct Case {
-        const char *name;
-        const char16_t *devStrLen;
-        void (frmRichMode::*click)();
-        const char16_t *message;
-    } cases[] = {
-        {"split term check", u"6000", &frmRichMode::cmdIroWake_Click, u"分割して行う用語確認は"},
-        {"unification", u"1", &frmRichMode::cmdIkatu_Click, u"用語統一は"},
-        {"split unification", u"12000", &frmRichMode::cmdIkatu_Click, u"用語統一は"},
-        {"translated words", u"1", &frmRichMode::cmdYakugo_Click, u"訳語付与は"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        WindowFixture f(QString::fromUtf16(c.devStrLen));
-        f.w().RichTextBox1.setText(u"電圧"_s);
-        f.w().cmbPara->show();
-        (f.w().*c.click)();
-        ASSERT_EQ(f.prompter.asked.size(), 1u);
-        EXPECT_TRUE(f.prompter.asked[0].text.startsWith(QString::fromUtf16(c.message)));
-        EXPECT_EQ(f.prompter.asked[0].title, u"メッセージ"_s);
-        EXPECT_FALSE(f.w().cmbPara->isHidden());
-        EXPECT_EQ(f.w().vaSpread1.maxRows(), 0);
-        EXPECT_EQ(f.w().RichTextBox1.Text(), u"電圧"_s);
-    }
-}
-
 }  // namespace

@@ -1,0 +1,125 @@
+// The events of the text window's two lists.
+#include "frmRichModeGrid.h"
+
+#include "config.h"
+#include "frmRichMode.h"
+#include "gridview.h"
+#include "listRows.h"
+#include "mainServices.h"
+#include "mdlApi.h"
+#include "mdlComm.h"
+#include "mdlCommKaisetu.h"
+#include "mdlHit.h"
+#include "mdlSpr.h"
+#include "partFiles.h"
+#include "richModeGrid.h"
+#include "splitDocument.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using L = ListColumn;
+
+int32_t column(grid::GridModel &grid, ListColumn which) { return Spr_FindCol(grid, ListCaption(which)); }
+
+}  // namespace
+
+RichModeGrid::RichModeGrid(frmRichMode &window) : QObject(&window), w_(window)
+{
+    grid::GridView *hits = w_.vaSpread1View;
+    grid::GridView *terms = w_.vaSpread2View;
+    connect(hits, &grid::GridView::buttonClicked, this, &RichModeGrid::vaSpread1_ButtonClicked);
+    connect(terms, &grid::GridView::buttonClicked, this, &RichModeGrid::vaSpread2_ButtonClicked);
+    connect(hits, &grid::GridView::editFinished, this, &RichModeGrid::vaSpread_Change);
+    connect(terms, &grid::GridView::editFinished, this, &RichModeGrid::vaSpread_Change);
+    connect(hits, &grid::GridView::cellClicked, this, &RichModeGrid::vaSpread1_Click);
+    connect(terms, &grid::GridView::cellClicked, this, &RichModeGrid::vaSpread2_Click);
+    connect(hits, &grid::GridView::comboSelected, this, &RichModeGrid::vaSpread1_ComboSelChange);
+    connect(terms, &grid::GridView::comboSelected, this, &RichModeGrid::vaSpread2_ComboSelChange);
+}
+
+int RichModeGrid::currentPart() const
+{
+    const SplitDocument &split = w_.splitDocument();
+    return split.showsPart() ? split.shownPart() : 1;
+}
+
+void RichModeGrid::partStore()
+{
+    // A failed store is not reported: the next change stores again, and the lists on screen are whole.
+    Grid_StoreParts(w_.vaSpread1, w_.vaSpread2, Rich_WorkFolder(w_.services().config), currentPart());
+}
+
+void RichModeGrid::explanation(grid::GridModel &grid, int32_t row)
+{
+    const MainConfig &config = w_.services().config;
+    Api_ShowKaisetu(w_.services().launcher, config.gstrResultExe(), config.gstrDicName(),
+                    Spr_GetText(grid, column(grid, L::HyoukiNo), row), Comm_LangFlag(config));
+}
+
+void RichModeGrid::vaSpread1_ButtonClicked(int32_t col, int32_t row)
+{
+    grid::GridModel &grid = w_.vaSpread1;
+    if (col == column(grid, L::Shiyou)) {
+        Grid_Jump(grid, row, w_.RichTextBox1);
+    } else if (col == column(grid, L::Saiyou)) {
+        MainServices &services = w_.services();
+        Comm_AdoptYakugo(services.config, services.engine.hitBuff(), Spr_GetText(grid, column(grid, L::Yakugo), row));
+        Spr_SetText(grid, column(grid, L::YakugoKakunin), row, u"採用済"_s);
+        Comm_PasteToWord();
+        partStore();
+    } else if (col == column(grid, L::KaisetuHyouji)) {
+        explanation(grid, row);
+    }
+}
+
+void RichModeGrid::vaSpread2_ButtonClicked(int32_t col, int32_t row)
+{
+    grid::GridModel &grid = w_.vaSpread2;
+    if (col == column(grid, L::Shiyou)) {
+        grid.setCurrentCell(col, row);
+        if (showUsedList)
+            showUsedList(row);
+    } else if (col == column(grid, L::KaisetuHyouji)) {
+        explanation(grid, row);
+    }
+}
+
+void RichModeGrid::vaSpread_Change(int32_t col, int32_t row)
+{
+    const bool stored = storedChoice_ == std::pair{col, row};
+    storedChoice_.reset();
+    if (!stored)
+        partStore();
+}
+
+void RichModeGrid::vaSpread1_Click(int32_t col, int32_t row)
+{
+    if (row == 0)
+        Grid_HeaderSort(w_.vaSpread1, RichList::Occurrences, col, w_.services().gintSortOrder);
+}
+
+void RichModeGrid::vaSpread2_Click(int32_t col, int32_t row)
+{
+    if (row == 0)
+        Grid_HeaderSort(w_.vaSpread2, RichList::Terms, col, w_.services().gintSortOrder);
+}
+
+void RichModeGrid::vaSpread1_ComboSelChange(int32_t col, int32_t row, int32_t index)
+{
+    storedChoice_.reset();
+    if (Grid_CandidateStep(w_.vaSpread1, RichList::Occurrences, col, row, index)) {
+        partStore();
+        storedChoice_ = std::pair{col, row};
+    }
+}
+
+void RichModeGrid::vaSpread2_ComboSelChange(int32_t col, int32_t row, int32_t index)
+{
+    storedChoice_.reset();
+    if (Grid_CandidateStep(w_.vaSpread2, RichList::Terms, col, row, index)) {
+        partStore();
+        storedChoice_ = std::pair{col, row};
+    }
+}

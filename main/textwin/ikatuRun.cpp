@@ -1,0 +1,218 @@
+// Unification of the text window: the unsplit run and the run over parts.
+#include "ikatuRun.h"
+
+#include "config.h"
+#include "gridmodel.h"
+#include "listRows.h"
+#include "mdlCommUsedList.h"
+#include "mdlHit.h"
+#include "mdlRich.h"
+#include "mdlSpr.h"
+#include "prompter.h"
+#include "richtextbox.h"
+#include "runMessages.h"
+#include "splitDocument.h"
+#include "splitFiles.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+using L = ListColumn;
+
+// Holds a grid's drawing off while its rows change, so that a view redraws once.
+class RedrawOff {
+public:
+    explicit RedrawOff(grid::GridModel &grid) : grid_(grid), was_(grid.redraw()) { grid_.setRedraw(false); }
+    ~RedrawOff() { grid_.setRedraw(was_); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    grid::GridModel &grid_;
+    bool was_;
+};
+
+int32_t element(const std::vector<int32_t> &counts, int part)
+{
+    const auto i = static_cast<std::size_t>(part - 1);
+    return part >= 1 && i < counts.size() ? counts[i] : 0;
+}
+
+void store(std::vector<int32_t> &counts, int part, int32_t value)
+{
+    const auto i = static_cast<std::size_t>(part - 1);
+    if (counts.size() <= i)
+        counts.resize(i + 1, 0);
+    counts[i] = value;
+}
+
+int64_t sum(const std::vector<int32_t> &counts)
+{
+    return std::accumulate(counts.begin(), counts.end(), int64_t{0});
+}
+
+}  // namespace
+
+IkatuRun::IkatuRun(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
+                   grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window)
+    : engine_(engine), prompter_(prompter), box_(RichTextBox1), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
+      window_(window)
+{
+}
+
+void IkatuRun::Ikatu1()
+{
+    skipped_ = 0;
+    window_.setProgressValue(0);
+    window_.setProgressMaximum(std::max(vaSpread1_.maxRows(), 1));
+    window_.clearAbort();
+    window_.setStopEnabled(true);
+    unifyRows(Walk::Unsplit, nullptr);
+    window_.setProgressValue(0);
+    window_.setStopEnabled(false);
+    box_.setSelLength(0);
+    box_.setSelStart(0);
+    UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text};
+    Comm_BuildUsedList(engine_.config(), lists);
+    reportSkipped();
+}
+
+void IkatuRun::unifyRows(Walk walk, SplitDocument *split)
+{
+    engine_.Hit_SetShift(0);
+    Comm_ApplyUsedList(engine_.config(), vaSpread1_, vaSpread2_);
+    const ListCols c(vaSpread1_);
+    Spr_Sort1Key(vaSpread1_, c[L::KaishiIchi], SprSortAscending);
+
+    const RedrawOff quiet(vaSpread1_);
+    const int32_t rows = vaSpread1_.maxRows();
+    bool stopped = false;
+    for (int32_t r = 1; r <= rows; ++r) {
+        window_.pump();
+        if (!stopped && window_.abortRequested()) {
+            stopped = true;
+            if (walk == Walk::Part) {
+                const host::Answer answer = prompter_.ask(Run_StopQuestion());
+                split->mintMsgAnswer = static_cast<int16_t>(answer);
+                if (answer == host::Answer::Yes)
+                    split->mblnStopAll = true;
+            }
+        }
+        // A stopped run still walks every later row: each must be moved by the shift made before it,
+        // or the list saved with the text would point into the wrong places.
+        const int32_t p = vaSpread1_.value(c[L::KaishiIchi], r).toInt();
+        if (!stopped && vaSpread1_.value(c[L::SagyouTaishou], r) == u"1") {
+            if (!Rich_ReplaceHit(engine_, vaSpread1_, box_, r))
+                ++skipped_;
+        } else {
+            vaSpread1_.setValue(c[L::KaishiIchi], r, QString::number(p + engine_.glngHitShift));
+        }
+        if (walk == Walk::Unsplit)
+            window_.setProgressValue(r);
+    }
+}
+
+void IkatuRun::Ikatu2(SplitDocument &split)
+{
+    skipped_ = 0;
+    if (!split.writeBackShownPart())
+        return;
+    // No part of a split of this document is in the box: the box holds the whole document and the lists
+    // describe it, and part files in the work folder belong to another text. Unify the box as it stands.
+    if (!split.showsPart()) {
+        Ikatu1();
+        return;
+    }
+    const QString folder = split.workFolder();
+    const int parts = std::max(split.para.gintPartCount, 1);
+    window_.setProgressValue(0);
+    window_.setProgressMaximum(parts);
+    window_.setChooserVisible(false);
+    window_.setStopEnabled(true);
+    split.mblnStopAll = false;
+
+    for (int k = 1; k <= parts; ++k) {
+        window_.clearAbort();
+        if (!QFileInfo(Split_HitsFile(folder, k)).isFile())
+            continue;
+        if (!unifyPart(split, k)) {
+            window_.setStopEnabled(false);
+            window_.setProgressValue(0);
+            reportSkipped();
+            return;
+        }
+        if (split.mblnStopAll)
+            break;
+    }
+
+    window_.setStopEnabled(false);
+    window_.setChooserVisible(parts > 1);
+    ParaState &para = split.para;
+    para.gvarSumIro0 = sum(para.glngPartIro0);
+    para.gvarSumIro1 = sum(para.glngPartIro1);
+    para.gvarSumIro2 = sum(para.glngPartIro2);
+    para.glngSumIro3 = sum(para.glngPartIro3);
+    if (parts > 1)
+        window_.setChooserIndex(0);
+    if (split.loadPart(1))
+        split.loadPartLists(1);
+    window_.setProgressValue(0);
+    reportSkipped();
+}
+
+bool IkatuRun::unifyPart(SplitDocument &split, int part)
+{
+    const QString folder = split.workFolder();
+    ParaState &para = split.para;
+    // The counters as the last run over this part left them, so that the replacements move them on.
+    engine_.glngIroCount0 = element(para.glngPartIro0, part);
+    engine_.glngIroCount1 = element(para.glngPartIro1, part);
+    engine_.glngIroCount2 = element(para.glngPartIro2, part);
+    engine_.glngIroCount3 = element(para.glngPartIro3, part);
+
+    // A part whose text or lists cannot be read is left alone: its rows would be applied to another text.
+    if (!split.loadPart(part))
+        return true;
+    if (!Split_LoadHits(vaSpread1_, folder, part) || !Split_LoadTerms(vaSpread2_, folder, part)) {
+        vaSpread1_.setMaxRows(0);
+        vaSpread2_.setMaxRows(0);
+        return true;
+    }
+
+    unifyRows(Walk::Part, &split);
+    box_.setSelLength(0);
+    box_.setSelStart(0);
+    window_.setProgressValue(part);
+    UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text};
+    Comm_BuildUsedList(engine_.config(), lists);
+
+    const QString output = Split_OutputFile(folder, part);
+    if (!box_.SaveFile(output, richtext::FileType::RTF)) {
+        prompter_.ask(Run_WorkFileFailure(output));
+        return false;
+    }
+    if (!Split_SaveHits(vaSpread1_, folder, part)) {
+        prompter_.ask(Run_WorkFileFailure(Split_HitsFile(folder, part)));
+        return false;
+    }
+    if (!Split_SaveTerms(vaSpread2_, folder, part)) {
+        prompter_.ask(Run_WorkFileFailure(Split_TermsFile(folder, part)));
+        return false;
+    }
+    store(para.glngPartIro0, part, engine_.glngIroCount0);
+    store(para.glngPartIro1, part, engine_.glngIroCount1);
+    store(para.glngPartIro2, part, engine_.glngIroCount2);
+    store(para.glngPartIro3, part, engine_.glngIroCount3);
+    return true;
+}
+
+void IkatuRun::reportSkipped()
+{
+    if (skipped_ > 0)
+        prompter_.ask(Run_SkippedMessage(skipped_));
+}

@@ -1,0 +1,200 @@
+#include "mdlPara.h"
+
+#include "richtextbox.h"
+#include "splitFiles.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int32_t kDefaultWanted = 10;
+constexpr int32_t kDefaultDevStrLen = 6000;
+const QString kCrLf = u"\r\n"_s;
+
+// The alignment of the paragraph that holds box position position.
+richtext::Alignment alignmentAt(richtext::RichTextBox &box, int position)
+{
+    box.select(position, 0);
+    return box.SelAlignment().value_or(richtext::Alignment::Left);
+}
+
+std::optional<int64_t> sumOf(const std::vector<int32_t> &values)
+{
+    return std::accumulate(values.begin(), values.end(), int64_t{0});
+}
+
+}  // namespace
+
+int32_t ParaState::Para_LineCount() const
+{
+    int32_t lines = 1;
+    qsizetype start = 1;  // 1-based, as the search start of the lines
+    while (start <= glngSplitTextLen) {
+        const qsizetype found = gstrSplitText.indexOf(kCrLf, start - 1);
+        if (found < 0)
+            break;
+        ++lines;
+        start = found + 1 + 2;
+    }
+    return lines;
+}
+
+int32_t ParaState::Para_LineEnd(int32_t n) const
+{
+    int64_t r = 1;
+    for (int32_t i = 0; i < n; ++i) {
+        const qsizetype found = r - 1 < gstrSplitText.size() ? gstrSplitText.indexOf(kCrLf, r - 1) : -1;
+        r = found >= 0 ? found + 1 : glngSplitTextLen;
+        r += 2;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(r, INT32_MAX));
+}
+
+void ParaState::resetPartStats(int32_t parts)
+{
+    const std::size_t size = static_cast<std::size_t>(std::max(parts, 0));
+    for (std::vector<int32_t> *values :
+         {&glngPartChars, &glngPartHits, &glngPartIro0, &glngPartIro1, &glngPartIro2, &glngPartIro3})
+        values->assign(size, 0);
+}
+
+void ParaState::recordPart(int32_t part, int32_t chars, int32_t hits, int32_t iro0, int32_t iro1, int32_t iro2,
+                           int32_t iro3)
+{
+    if (part < 1 || static_cast<std::size_t>(part) > glngPartChars.size())
+        return;
+    const std::size_t i = static_cast<std::size_t>(part - 1);
+    glngPartChars[i] = chars;
+    glngPartHits[i] = hits;
+    glngPartIro0[i] = iro0;
+    glngPartIro1[i] = iro1;
+    glngPartIro2[i] = iro2;
+    glngPartIro3[i] = iro3;
+}
+
+void ParaState::sumPartStats()
+{
+    gvarSumChars = sumOf(glngPartChars);
+    gvarSumHits = sumOf(glngPartHits);
+    gvarSumIro0 = sumOf(glngPartIro0);
+    gvarSumIro1 = sumOf(glngPartIro1);
+    gvarSumIro2 = sumOf(glngPartIro2);
+    glngSumIro3 = sumOf(glngPartIro3);
+}
+
+int32_t Para_PartsWanted(int64_t textChars, int32_t gintDevStrLen)
+{
+    const int32_t size = gintDevStrLen > 0 ? gintDevStrLen : kDefaultDevStrLen;
+    // nearbyint rounds a half to the even neighbour in the default rounding mode.
+    const double quotient = std::nearbyint(static_cast<double>(std::max<int64_t>(textChars, 0)) / size);
+    return static_cast<int32_t>(std::min(1.0 + quotient, static_cast<double>(INT32_MAX)));
+}
+
+ParaCut Para_CutOf(int32_t lines, int32_t wanted)
+{
+    ParaCut cut;
+    cut.wanted = lines <= wanted ? 1 : std::max(wanted, 1);
+    cut.linesPerPart = std::max(lines / cut.wanted + (lines % cut.wanted != 0 ? 1 : 0), 1);
+    return cut;
+}
+
+void Para_CutRtf(richtext::RichTextBox &box, ParaClip &clip)
+{
+    clip.rtf = box.SelRTF();
+    box.setSelText(QString());
+}
+
+void Para_PasteRtf(richtext::RichTextBox &box, const ParaClip &clip)
+{
+    box.setSelRTF(clip.rtf);
+}
+
+bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t wanted, const QString &folder,
+                   ParaProgress &progress)
+{
+    state.gvarSplitWant = wanted < 1 ? kDefaultWanted : wanted;
+    state.gintPartCount = 0;
+    state.gstrSplitText = source.Text();
+    state.glngSplitTextLen = static_cast<int32_t>(state.gstrSplitText.size());
+    const ParaCut cut = Para_CutOf(state.Para_LineCount(), state.gvarSplitWant);
+    state.gvarSplitWant = cut.wanted;
+
+    richtext::RichTextBox part(source.defaultFontName(), source.defaultFontSize());
+    ParaClip clip;
+    bool written = true;
+    for (int32_t k = 1; k <= cut.wanted; ++k) {
+        progress.showPart(k, cut.wanted);
+        progress.pump();
+        // An empty document still makes one (empty) part, so that a run over it has a part to show.
+        if (k > 1 && source.TextLength() == 0) {
+            progress.showPart(cut.wanted, cut.wanted);
+            progress.pump();
+            break;
+        }
+        state.gstrSplitText = source.Text();
+        state.glngSplitLineLen = state.Para_LineEnd(cut.linesPerPart) - 1;
+        const int length = std::min(state.glngSplitLineLen, source.TextLength());
+        // The alignment of the paragraph behind the cut: the text left in the source keeps it whichever
+        // paragraph mark the deletion leaves, and the part's own last paragraph (empty after a final
+        // line end, which the fragment carries no mark for) takes it too.
+        const richtext::Alignment behind = alignmentAt(source, length);
+        source.select(0, length);
+        Para_CutRtf(source, clip);
+        if (source.TextLength() > 0) {
+            source.setSelStart(0);
+            source.setSelAlignment(behind);
+        }
+        part.setText(QString());
+        Para_PasteRtf(part, clip);
+        part.setSelAlignment(behind);
+        if (!Split_WriteFile(Split_InputFile(folder, k), part.TextRTF() + kCrLf.toLatin1())) {
+            written = false;
+            break;
+        }
+        ++state.gintPartCount;
+        progress.pump();
+    }
+    source.setText(QString());
+    progress.finished();
+    return written;
+}
+
+bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::RichTextBox &target,
+                     ParaProgress &progress)
+{
+    const int32_t n = state.gintPartCount;
+    if (n < 1)
+        return false;
+    richtext::RichTextBox merged(target.defaultFontName(), target.defaultFontSize());
+    richtext::RichTextBox holder(target.defaultFontName(), target.defaultFontSize());
+    ParaClip clip;
+    for (int32_t i = 1; i <= n; ++i) {
+        progress.showPart(i, n);
+        progress.pump();
+        if (!holder.LoadFile(Split_PartText(folder, i), richtext::FileType::RTF))
+            return false;
+        const int length = holder.TextLength();
+        // A part's last paragraph has no paragraph mark in the fragment to carry its alignment.
+        const richtext::Alignment last = alignmentAt(holder, length);
+        holder.select(0, length);
+        Para_CutRtf(holder, clip);
+        merged.setSelStart(merged.TextLength());
+        Para_PasteRtf(merged, clip);
+        merged.setSelAlignment(last);
+    }
+    const QString mergeFile = Split_MergeFile(folder);
+    if (!merged.SaveFile(mergeFile, richtext::FileType::RTF)) {
+        QFile::remove(mergeFile);
+        return false;
+    }
+    const bool loaded = static_cast<bool>(target.LoadFile(mergeFile, richtext::FileType::RTF));
+    QFile::remove(mergeFile);
+    progress.finished();
+    return loaded;
+}

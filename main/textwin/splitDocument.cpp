@@ -1,0 +1,156 @@
+// The part in the document box: the part chooser, the write-back and the merge back into the whole
+// document. The runs over parts are in splitIrowake.cpp.
+#include "splitDocument.h"
+
+#include "config.h"
+#include "gridmodel.h"
+#include "mdlHit.h"
+#include "partFiles.h"
+#include "prompter.h"
+#include "richtextbox.h"
+#include "splitFiles.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int16_t kRunYakugo = 1;  // frmRichMode::RunYakugo
+
+host::Message errorMessage(const QString &text)
+{
+    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok};
+}
+
+}  // namespace
+
+SplitDocument::SplitDocument(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
+                             grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window)
+    : engine_(engine), prompter_(prompter), box_(RichTextBox1), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
+      window_(window)
+{
+}
+
+QString SplitDocument::workFolder() const
+{
+    return Rich_WorkFolder(engine_.config());
+}
+
+bool SplitDocument::tellWriteFailure(const QString &path)
+{
+    prompter_.ask(errorMessage(u"作業フォルダのファイルを読み書きできませんでした。\n"_s + path));
+    return false;
+}
+
+QByteArray SplitDocument::boxFingerprint() const
+{
+    return QCryptographicHash::hash(box_.TextRTF(), QCryptographicHash::Sha256);
+}
+
+bool SplitDocument::loadPart(int part)
+{
+    if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF))
+        return false;
+    shownPart_ = part;
+    return true;
+}
+
+void SplitDocument::loadPartLists(int part)
+{
+    const QString folder = workFolder();
+    const SplitWindow::List lastRun =
+        window_.runKind() == kRunYakugo ? SplitWindow::List::Occurrences : SplitWindow::List::Terms;
+    const auto hideBoth = [this] {
+        window_.setListVisible(SplitWindow::List::Occurrences, false);
+        window_.setListVisible(SplitWindow::List::Terms, false);
+    };
+    // A part without lists gets empty ones: rows of another part left behind the hidden lists would be
+    // taken for this part's by the hit check and saved as this part's by the next grid edit.
+    if (QFileInfo(Split_HitsFile(folder, part)).isFile()) {
+        window_.setListVisible(lastRun, true);
+        if (!Split_LoadHits(vaSpread1_, folder, part))
+            vaSpread1_.setMaxRows(0);
+    } else {
+        hideBoth();
+        vaSpread1_.setMaxRows(0);
+    }
+    if (!QFileInfo(Split_TermsFile(folder, part)).isFile()) {
+        hideBoth();
+        vaSpread2_.setMaxRows(0);
+        return;
+    }
+    window_.setListVisible(lastRun, true);
+    if (!Split_LoadTerms(vaSpread2_, folder, part))
+        vaSpread2_.setMaxRows(0);
+}
+
+void SplitDocument::cmbPara_Click(int index)
+{
+    const int part = index + 1;
+    if (part < 1)
+        return;
+    const auto keepShownEntry = [this] { window_.setChooserIndex(shownPart_ - 1); };
+    if (!writeBackShownPart()) {
+        keepShownEntry();
+        return;
+    }
+    if (!loadPart(part)) {
+        prompter_.ask(errorMessage(u"ファイルを開けませんでした。"_s));
+        keepShownEntry();
+        return;
+    }
+    loadPartLists(part);
+}
+
+bool SplitDocument::writeBackShownPart()
+{
+    if (shownPart_ < 1)
+        return true;
+    const QString path = Split_OutputFile(workFolder(), shownPart_);
+    if (box_.SaveFile(path, richtext::FileType::RTF))
+        return true;
+    return tellWriteFailure(path);
+}
+
+bool SplitDocument::mergeBack(bool tellUser)
+{
+    if (shownPart_ < 1)
+        return true;
+    if (!writeBackShownPart())
+        return false;
+    const QString folder = workFolder();
+    bool merged = false;
+    {
+        const std::unique_ptr<ParaProgress> progress = window_.showMergeProgress();
+        merged = Para_MergeParts(para, folder, box_, *progress);
+    }
+    if (!merged) {
+        if (tellUser)
+            prompter_.ask(errorMessage(u"分割した文書を元に戻せませんでした。"_s));
+        return false;
+    }
+    Rich_DeleteParts(folder, Rich_DocumentPartPatterns());
+    partsRemoved();
+    vaSpread1_.setMaxRows(0);
+    vaSpread2_.setMaxRows(0);
+    window_.setChooserVisible(false);
+    window_.setChooserParts(0);
+    return true;
+}
+
+void SplitDocument::partsRemoved()
+{
+    owned_ = false;
+    shownPart_ = 0;
+    uncutBox_.clear();
+}
+
+SplitDocument::PartLoad SplitDocument::loadPartOccurrences(int k, grid::GridModel &into) const
+{
+    const QString folder = workFolder();
+    if (!QFileInfo(Split_HitsFile(folder, k)).isFile())
+        return PartLoad::Missing;
+    return Split_LoadHits(into, folder, k) ? PartLoad::Loaded : PartLoad::Unreadable;
+}

@@ -1,0 +1,231 @@
+// The runs over parts: the split-run preparation and the term check Irowake2, part by part.
+#include "splitDocument.h"
+
+#include "config.h"
+#include "gridmodel.h"
+#include "irowakeRun.h"
+#include "mdlApi.h"
+#include "mdlBtr.h"
+#include "mdlHit.h"
+#include "mdlMsg.h"
+#include "partFiles.h"
+#include "prompter.h"
+#include "richtextbox.h"
+#include "splitFiles.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+host::Message errorMessage(const QString &text)
+{
+    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok};
+}
+
+}  // namespace
+
+// The window's part in the scan of one part: the stop request is looked at only after a hit, and then
+// the user chooses between ending every part and ending this one.
+class SplitDocument::PartScan final : public IrowakeWindow {
+public:
+    explicit PartScan(SplitDocument &split) : split_(split) {}
+
+    void scanStarts(int32_t) override
+    {
+        split_.window_.clearAbort();
+        split_.window_.setStopEnabled(true);
+    }
+    void pump() override { split_.window_.pump(); }
+    ScanStop afterMark() override
+    {
+        SplitWindow &window = split_.window_;
+        window.pump();
+        if (window.abortRequested()) {
+            const host::Answer answer = split_.prompter_.ask(
+                {u"全ての処理を中止しますか(はい)、現在の分割文書の処理を中止して次の分割文書の処理に進みますか(いいえ)?"_s,
+                 u"中止の確認"_s, host::Icon::None, host::Buttons::YesNo});
+            split_.mintMsgAnswer = static_cast<int16_t>(answer);
+            if (answer == host::Answer::Yes) {
+                split_.mblnStopAll = true;
+                return ScanStop::All;
+            }
+            return ScanStop::Text;
+        }
+        window.pump();
+        return ScanStop::None;
+    }
+
+private:
+    SplitDocument &split_;
+};
+
+bool SplitDocument::laterRunApplies() const
+{
+    // The parts are this document's only when this object cut them, and the box shows one of them or
+    // still holds the very text they were cut from (a cancelled confirmation).
+    if (!owned_)
+        return false;
+    return shownPart_ > 0 || (!uncutBox_.isEmpty() && boxFingerprint() == uncutBox_);
+}
+
+bool SplitDocument::prepareSplitRun()
+{
+    if (!writeBackShownPart())
+        return false;
+    const QString folder = workFolder();
+    if (!Split_MakeFolder(folder))
+        return tellWriteFailure(folder);
+    const QString work = Split_WorkFile(folder);
+    if (!box_.SaveFile(work, richtext::FileType::RTF))
+        return tellWriteFailure(work);
+    mblnStopAll = false;
+    para.gintStartAnswer = StartNone;
+    int count = window_.chooserCount();
+    if (count == 0)
+        count = Split_CountInputs(folder);
+    window_.setChooserParts(0);
+    if (Split_CountInputs(folder) == 0 || !laterRunApplies())
+        return firstRun();
+    const host::Answer answer = prompter_.ask(
+        {u"現在処理中の文書に対して再度処理を行います。前回の分割情報がそのまま保持されます。"_s, u"分割の確認"_s,
+         host::Icon::None, host::Buttons::Ok});
+    mintMsgAnswer = static_cast<int16_t>(answer);
+    return laterRun(count);
+}
+
+bool SplitDocument::laterRun(int count)
+{
+    const QString folder = workFolder();
+    Rich_DeleteParts(folder, {u"*.sp1"_s, u"*.sp2"_s});
+    // A part whose output kept its name would be scanned from its old input, and its output, the user's
+    // edits included, overwritten: better not to run.
+    if (!Split_PromoteOutputs(folder))
+        return tellWriteFailure(folder);
+    para.gintPartCount = count;
+    window_.setChooserVisible(false);
+    uncutBox_.clear();
+    return true;
+}
+
+bool SplitDocument::firstRun()
+{
+    const QString folder = workFolder();
+    Rich_DeleteParts(folder, Rich_PartPatterns());
+    partsRemoved();
+    std::unique_ptr<ParaProgress> frmMain = window_.showSplitProgress();
+    richtext::RichTextBox rtf1(box_.defaultFontName(), box_.defaultFontSize());
+    const QString work = Split_WorkFile(folder);
+    if (!rtf1.LoadFile(work, richtext::FileType::RTF)) {
+        frmMain.reset();
+        return tellWriteFailure(work);
+    }
+    const int32_t wanted = Para_PartsWanted(rtf1.TextLength(), engine_.config().gintDevStrLen());
+    frmMain->pump();
+    if (!Para_SplitDoc(para, rtf1, wanted, folder, *frmMain)) {
+        // Half a split is no split: the parts written so far go, and the box still holds the document.
+        Rich_DeleteParts(folder, {u"d*.rtf"_s});
+        frmMain.reset();
+        return tellWriteFailure(Split_InputFile(folder, para.gintPartCount + 1));
+    }
+    owned_ = true;
+    para.gintStartAnswer = window_.confirmSplit(para.gintPartCount);
+    frmMain.reset();
+    if (para.gintStartAnswer == StartCancel) {
+        uncutBox_ = boxFingerprint();
+        return false;
+    }
+    return true;
+}
+
+void SplitDocument::Irowake2()
+{
+    if (!prepareSplitRun())
+        return;
+    const QString folder = workFolder();
+    window_.setProgressMaximum(para.gintPartCount);
+    window_.setProgressValue(0);
+    para.resetPartStats(para.gintPartCount);
+    for (int part = 1; part <= para.gintPartCount; ++part) {
+        window_.pump();
+        if (!QFileInfo(Split_InputFile(folder, part)).isFile())
+            break;
+        if (!scanPart(part))
+            return;  // the user has been told; the chooser stays empty and the sums as they were
+        if (mblnStopAll)
+            break;
+    }
+    endRun();
+}
+
+bool SplitDocument::scanPart(int part)
+{
+    const MainConfig &config = engine_.config();
+    const QString folder = workFolder();
+    if (!box_.LoadFile(Split_InputFile(folder, part), richtext::FileType::RTF)) {
+        prompter_.ask(errorMessage(u"ファイルを開けませんでした。"_s));
+        return false;
+    }
+    shownPart_ = part;
+    if (!Api_IsDicPathOk(window_.dictionaryLabel())) {
+        prompter_.ask(errorMessage(u"辞書の選択が不正です。"_s));
+        return false;
+    }
+    int16_t status = Btr_Open(config.gstrDicName(), engine_.gbytPosBlock);
+    if (status != 0) {
+        prompter_.ask(errorMessage(Msg_DbError(status)));
+        return false;
+    }
+    vaSpread1_.setMaxRows(0);
+    vaSpread2_.setMaxRows(0);
+    window_.showCheckLists();
+
+    PartScan scan(*this);
+    IrowakeRun run(engine_, box_, vaSpread1_, vaSpread2_, scan);
+    run.scan();
+    para.recordPart(part, run.glngTextChars, engine_.glngHitCount, engine_.glngIroCount0, engine_.glngIroCount1,
+                    engine_.glngIroCount2, engine_.glngIroCount3);
+    window_.setStopEnabled(false);
+    run.restoreCaret();
+    run.buildUsedList();
+    window_.scanned(run.glngSelOffset, run.glngTextChars);
+
+    status = Btr_Close(engine_.gbytPosBlock);
+    if (status != 0) {
+        prompter_.ask(errorMessage(Msg_DbError(status)));
+        return false;
+    }
+    window_.pump();
+    const QString output = Split_OutputFile(folder, part);
+    if (!box_.SaveFile(output, richtext::FileType::RTF))
+        return tellWriteFailure(output);
+    if (!Split_SaveHits(vaSpread1_, folder, part))
+        return tellWriteFailure(Split_HitsFile(folder, part));
+    if (!Split_SaveTerms(vaSpread2_, folder, part))
+        return tellWriteFailure(Split_TermsFile(folder, part));
+    window_.setProgressValue(part);
+    return true;
+}
+
+void SplitDocument::endRun()
+{
+    const QString folder = workFolder();
+    window_.setProgressValue(0);
+    if (para.gintPartCount == 1) {
+        window_.setChooserVisible(false);
+        window_.setChooserParts(0);
+    } else {
+        // Every part is listed, also those a stop or a missing file left unprocessed. The box shows the
+        // last part scanned, which is saved already: part 1 comes without a write-back.
+        window_.setChooserParts(para.gintPartCount);
+        window_.setChooserVisible(true);
+        window_.setChooserIndex(0);
+        if (loadPart(1))
+            loadPartLists(1);
+    }
+    Split_LoadHits(vaSpread1_, folder, 1);
+    Split_LoadTerms(vaSpread2_, folder, 1);
+    loadPart(1);
+    para.sumPartStats();
+}

@@ -1,0 +1,496 @@
+// The text window with its runs, list events and menus wired: 用語統一 and 訳語付与 from their buttons,
+// split and unsplit, the list events through the views' signals, and every entry of the format,
+// statistics, tools and help menus.
+#include "textwin_fixture.h"
+
+#include "cp932.h"
+#include "dllqv5.h"
+#include "frmRichModeGrid.h"
+#include "frmStartMes.h"
+#include "frmRichModeMenus.h"
+#include "gridview.h"
+#include "listRows.h"
+#include "mdlSpr.h"
+#include "splitDocument.h"
+#include "splitFiles.h"
+#include "statusLabel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+#include <typeinfo>
+
+namespace {
+
+using namespace textwin_test;
+using L = ListColumn;
+
+int32_t col(grid::GridModel &grid, ListColumn which) { return Spr_FindCol(grid, ListCaption(which)); }
+
+// The row of a matched text.
+int32_t rowOf(grid::GridModel &grid, const QString &hit)
+{
+    for (int32_t r = 1; r <= grid.maxRows(); ++r) {
+        if (grid.value(col(grid, L::HitYougo), r) == hit)
+            return r;
+    }
+    return 0;
+}
+
+RichModeMenus &menus(frmRichMode &w) { return *w.findChild<RichModeMenus *>(); }
+RichModeGrid &lists(frmRichMode &w) { return *w.findChild<RichModeGrid *>(); }
+
+// --- the runs from their buttons ---
+
+TEST(RichModeRuns, UnificationAfterACheckReplacesTheVariant)
+{
+    WindowFixture f;
+    f.w().RichTextBox1.setText(u"レジスタンスと電圧。"_s);
+    f.config.setZenHan(u"全角"_s);
+    f.w().cmdIroWake->click();
+    ASSERT_EQ(f.w().vaSpread1.maxRows(), 2);
+    f.w().cmbPara->show();
+
+    f.w().cmdIkatu->click();
+    EXPECT_EQ(f.w().RichTextBox1.Text(), u"抵抗と電圧。"_s);
+    EXPECT_TRUE(f.w().cmbPara->isHidden());
+    EXPECT_FALSE(f.w().vaSpread2View->isHidden());
+    EXPECT_FALSE(f.w().isRunning());
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(RichModeRuns, TranslatedWordsShowTheOccurrenceList)
+{
+    WindowFixture f;
+    f.config.setYakugoFlg(u"文中表示"_s);
+    f.w().RichTextBox1.setText(u"電圧と電流。"_s);
+    f.w().cmdYakugo->click();
+    EXPECT_EQ(f.w().RichTextBox1.Text(), u"電圧[voltage]と電流[current]。"_s);
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), 2);
+    EXPECT_FALSE(f.w().vaSpread1View->isHidden());
+    EXPECT_TRUE(f.w().vaSpread2View->isHidden());
+    EXPECT_EQ(f.w().glngTextChars, 6);
+}
+
+// Answers every confirmation of a part count that shows up with OK.
+class StartMesOk {
+public:
+    StartMesOk()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *form = qobject_cast<frmStartMes *>(widget);
+                if (form && form->isVisible())
+                    form->cmdDo[0]->click();
+            }
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// Splitting on at 20 characters a part: two parts of two lines.
+struct SplitFixture : WindowFixture {
+    StartMesOk ok;
+    SplitFixture() : WindowFixture(u"6000"_s)
+    {
+        setIni("BUNKATU", "DEVSTRLEN", u"20"_s);
+        config.loadDevStrLen();
+        config.setZenHan(u"全角"_s);
+        w().RichTextBox1.setText(u"レジスタンスと電圧。\r\n電流を測る。\r\nレジスタンスを測る。\r\nただの文章。"_s);
+    }
+};
+
+TEST(RichModeRuns, SplitUnificationRunsOverTheCheckedParts)
+{
+    SplitFixture f;
+    f.w().cmdIroWake->click();
+    ASSERT_EQ(f.w().cmbPara->count(), 2);
+    f.w().cmdIkatu->click();
+    EXPECT_EQ(f.w().gintRunKind, frmRichMode::RunIkatu);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), u"抵抗と電圧。\r\n電流を測る。\r\n"_s);
+    EXPECT_EQ(f.w().splitDocument().shownPart(), 1);
+    EXPECT_FALSE(f.w().cmbPara->isHidden());
+    EXPECT_EQ(f.w().cmbPara->currentIndex(), 0);
+    richtext::RichTextBox part2;
+    ASSERT_TRUE(part2.LoadFile(Split_OutputFile(f.workFolder(), 2)));
+    EXPECT_EQ(part2.Text(), u"抵抗を測る。\r\nただの文章。"_s);
+    EXPECT_EQ(f.w().splitDocument().para.gvarSumIro0, 4);
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(RichModeRuns, SplitTranslatedWordsRunPartByPart)
+{
+    SplitFixture f;
+    f.config.setYakugoFlg(u"文中表示"_s);
+    f.w().cmdYakugo->click();
+    EXPECT_EQ(f.w().gintRunKind, frmRichMode::RunYakugo);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), u"レジスタンス[resistance]と電圧[voltage]。\r\n電流[current]を測る。\r\n"_s);
+    EXPECT_EQ(f.w().splitDocument().shownPart(), 1);
+    EXPECT_TRUE(QFile::exists(Split_OutputFile(f.workFolder(), 2)));
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), 3);
+    EXPECT_FALSE(f.w().vaSpread1View->isHidden());
+    EXPECT_EQ(f.w().cmbPara->count(), 2);
+}
+
+// --- the list events ---
+
+struct CheckedFixture : WindowFixture {
+    CheckedFixture()
+    {
+        w().RichTextBox1.setText(u"電圧と電流。抵抗"_s);
+        w().cmdIroWake->click();
+    }
+};
+
+TEST(RichModeGridEvents, JumpSelectsTheOccurrence)
+{
+    CheckedFixture f;
+    grid::GridModel &hits = f.w().vaSpread1;
+    const int32_t r = rowOf(hits, u"電流"_s);
+    ASSERT_GT(r, 0);
+    emit f.w().vaSpread1View->buttonClicked(col(hits, L::Shiyou), r);
+    EXPECT_EQ(f.w().RichTextBox1.SelStart(), 3);
+    EXPECT_EQ(f.w().RichTextBox1.SelLength(), 2);
+}
+
+TEST(RichModeGridEvents, AdoptionMarksTheRowAndStoresPart1)
+{
+    WindowFixture f;
+    f.config.setYakugoFlg(u"訳語非表示"_s);
+    f.w().RichTextBox1.setText(u"電圧と電流。"_s);
+    f.w().cmdYakugo->click();
+    grid::GridModel &hits = f.w().vaSpread1;
+    const int32_t r = rowOf(hits, u"電流"_s);
+    ASSERT_GT(r, 0);
+
+    emit f.w().vaSpread1View->buttonClicked(col(hits, L::Saiyou), r);
+    EXPECT_EQ(hits.text(col(hits, L::YakugoKakunin), r), u"採用済"_s);
+    grid::GridModel stored;
+    ASSERT_TRUE(Split_LoadHits(stored, f.workFolder(), 1));
+    EXPECT_EQ(stored.text(col(stored, L::YakugoKakunin), rowOf(stored, u"電流"_s)), u"採用済"_s);
+    EXPECT_TRUE(QFile::exists(Split_TermsFile(f.workFolder(), 1)));
+}
+
+TEST(RichModeGridEvents, ExplanationStartsTheDetailPagesOfTheRowsEntry)
+{
+    CheckedFixture f;
+    for (grid::GridView *view : {f.w().vaSpread1View, f.w().vaSpread2View}) {
+        grid::GridModel &grid = *view->grid();
+        f.launcher.requests.clear();
+        const int32_t r = rowOf(grid, u"電流"_s);
+        ASSERT_GT(r, 0);
+        emit view->buttonClicked(col(grid, L::KaisetuHyouji), r);
+        ASSERT_EQ(f.launcher.requests.size(), 1u);
+        EXPECT_EQ(f.launcher.requests[0].arguments, (QStringList{glossary().path(), u"0000002"_s, u"0"_s}));
+    }
+}
+
+TEST(RichModeGridEvents, UsedTermButtonOpensTheOccurrencesOfItsTerm)
+{
+    CheckedFixture f;
+    std::vector<int32_t> opened;
+    lists(f.w()).showUsedList = [&opened](int32_t row) { opened.push_back(row); };
+    grid::GridModel &terms = f.w().vaSpread2;
+    emit f.w().vaSpread2View->buttonClicked(col(terms, L::Shiyou), 2);
+    emit f.w().vaSpread2View->buttonClicked(col(terms, L::Shiyou), 1);
+    EXPECT_EQ(opened, (std::vector<int32_t>{2, 1}));
+    EXPECT_EQ(terms.currentRow(), 1);
+    EXPECT_EQ(terms.currentCol(), col(terms, L::Shiyou));
+}
+
+TEST(RichModeGridEvents, HeaderClicksSortDescendingFirstAndDataRowsNothing)
+{
+    CheckedFixture f;
+    grid::GridModel &hits = f.w().vaSpread1;
+    const auto starts = [&hits] {
+        std::vector<int> values;
+        for (int32_t r = 1; r <= hits.maxRows(); ++r)
+            values.push_back(hits.value(col(hits, L::KaishiIchi), r).toInt());
+        return values;
+    };
+    emit f.w().vaSpread1View->cellClicked(col(hits, L::Shiyou), 0);
+    EXPECT_EQ(starts(), (std::vector<int>{6, 3, 0}));
+    emit f.w().vaSpread1View->cellClicked(col(hits, L::Shiyou), 1);
+    EXPECT_EQ(starts(), (std::vector<int>{6, 3, 0}));
+    emit f.w().vaSpread1View->cellClicked(col(hits, L::Shiyou), 0);
+    EXPECT_EQ(starts(), (std::vector<int>{0, 3, 6}));
+    EXPECT_EQ(f.services.gintSortOrder, 1);
+    EXPECT_FALSE(QFile::exists(Split_HitsFile(f.workFolder(), 1)));  // a sort stores nothing
+}
+
+TEST(RichModeGridEvents, AChangeStoresTheListsOfTheShownPart)
+{
+    CheckedFixture f;
+    emit f.w().vaSpread2View->editFinished(1, 1);
+    EXPECT_TRUE(QFile::exists(Split_HitsFile(f.workFolder(), 1)));
+    EXPECT_TRUE(QFile::exists(Split_TermsFile(f.workFolder(), 1)));
+    EXPECT_EQ(lists(f.w()).currentPart(), 1);
+}
+
+TEST(RichModeGridEvents, ACandidateChoiceStepsTheRowAndStoresItOnce)
+{
+    CheckedFixture f;
+    grid::GridModel &terms = f.w().vaSpread2;
+    // A used-term row whose candidate cell lists two entries, as the engine fills it for a homograph.
+    const int32_t r = 1;
+    const int32_t kouho = col(terms, L::KouhoSentaku);
+    terms.setCellType(kouho, r, grid::CellType::Combo);
+    terms.setComboEditable(kouho, r, true);
+    terms.setComboItemList(kouho, r, {u"[電気] 電圧"_s, u"[機械] 電位差"_s});
+    for (ListColumn c : {L::KikakuNo, L::HyoukiNo}) {
+        terms.setCellType(col(terms, c), r, grid::CellType::Combo);
+        terms.setComboItemList(col(terms, c), r, c == L::KikakuNo ? QStringList{u"電気"_s, u"機械"_s}
+                                                                  : QStringList{u"0000001"_s, u"0000009"_s});
+    }
+    terms.setValue(kouho, r, u"1"_s);
+
+    emit f.w().vaSpread2View->comboSelected(kouho, r, 1);
+    EXPECT_EQ(terms.text(kouho, r), u"電位差"_s);
+    EXPECT_EQ(terms.text(col(terms, L::Bunya), r), u"機械"_s);
+    EXPECT_EQ(terms.text(col(terms, L::HyoukiNo), r), u"0000009"_s);
+    grid::GridModel stored;
+    ASSERT_TRUE(Split_LoadTerms(stored, f.workFolder(), 1));
+    EXPECT_EQ(stored.text(kouho, r), u"電位差"_s);
+
+    // The change the view reports right after the choice does not write the files again.
+    ASSERT_TRUE(QFile::remove(Split_TermsFile(f.workFolder(), 1)));
+    emit f.w().vaSpread2View->editFinished(kouho, r);
+    EXPECT_FALSE(QFile::exists(Split_TermsFile(f.workFolder(), 1)));
+    emit f.w().vaSpread2View->editFinished(kouho, r);
+    EXPECT_TRUE(QFile::exists(Split_TermsFile(f.workFolder(), 1)));
+}
+
+// --- the menus ---
+
+TEST(RichModeMenus, ColourCancelChangesNothingAndAChoiceIsKept)
+{
+    WindowFixture f;
+    f.w().RichTextBox1.setText(u"abcdef"_s);
+    f.w().RichTextBox1.select(0, 3);
+    std::vector<QColor> offered;
+    std::optional<QColor> answer;
+    menus(f.w()).chooseColour = [&](const QColor &initial) {
+        offered.push_back(initial);
+        return answer;
+    };
+    menus(f.w()).mnuColor->trigger();  // cancelled
+    EXPECT_EQ(f.w().RichTextBox1.SelColor(), QColor(Qt::black));
+    answer = QColor(255, 0, 0);
+    menus(f.w()).mnuColor->trigger();
+    EXPECT_EQ(f.w().RichTextBox1.SelColor(), QColor(255, 0, 0));
+    answer.reset();
+    menus(f.w()).mnuColor->trigger();  // cancelled again: still red
+    EXPECT_EQ(f.w().RichTextBox1.SelColor(), QColor(255, 0, 0));
+    EXPECT_EQ(offered, (std::vector<QColor>{QColor(Qt::black), QColor(Qt::black), QColor(255, 0, 0)}));
+}
+
+TEST(RichModeMenus, BoldOnAPartlyBoldSelectionMakesItAllBold)
+{
+    WindowFixture f;
+    richtext::RichTextBox &box = f.w().RichTextBox1;
+    box.setText(u"abcdef"_s);
+    box.select(0, 2);
+    box.setSelBold(true);
+    box.select(0, 4);
+    menus(f.w()).mnuBold->trigger();
+    EXPECT_EQ(box.SelBold(), true);
+    menus(f.w()).mnuBold->trigger();
+    EXPECT_EQ(box.SelBold(), false);
+    menus(f.w()).mnuUnderline->trigger();
+    EXPECT_EQ(box.SelUnderline(), true);
+    menus(f.w()).mnuItalic->trigger();
+    EXPECT_EQ(box.SelItalic(), true);
+    EXPECT_FALSE(menus(f.w()).mnuStrikethru->isVisible());
+}
+
+TEST(RichModeMenus, FormatRemovalKeepsBoldAndItalicOnlyWithHitWithFont)
+{
+    for (const bool hitWithFont : {true, false}) {
+        SCOPED_TRACE(hitWithFont ? "HITWITHFONT TRUE" : "HITWITHFONT FALSE");
+        WindowFixture f;
+        f.config.setHitWithFont(hitWithFont ? u"TRUE"_s : u"FALSE"_s);
+        richtext::RichTextBox &box = f.w().RichTextBox1;
+        box.setText(u"abc"_s);
+        box.select(0, 3);
+        box.setSelBold(true);
+        box.setSelItalic(true);
+        box.setSelUnderline(true);
+        box.setSelColor(QColor(255, 0, 0));
+        menus(f.w()).mnuDelFont->trigger();
+        EXPECT_EQ(box.SelColor(), QColor(Qt::black));
+        EXPECT_EQ(box.SelUnderline(), false);
+        EXPECT_EQ(box.SelBold(), hitWithFont);
+        EXPECT_EQ(box.SelItalic(), hitWithFont);
+    }
+}
+
+TEST(RichModeMenus, ToolsStartWhatTheInstallFolderHolds)
+{
+    WindowFixture f;
+    const QString install = f.config.gstrInstDir();
+    QDir().mkpath(install);
+    {
+        QFile program(install + u"DictMerge"_s);
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.setPermissions(program.permissions() | QFile::ExeOwner);
+        QFile page(install + u"辞書新規作成.XLS"_s);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    }
+    for (int i = 0; i < 4; ++i)
+        menus(f.w()).mnuDicMent[i]->trigger();
+    // DictBuild and DictAdmin are missing: their entries do nothing.
+    ASSERT_EQ(f.launcher.requests.size(), 2u);
+    EXPECT_EQ(f.launcher.requests[0].kind, host::RecordingLauncher::Kind::OpenUrl);
+    EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(install + u"辞書新規作成.XLS"_s));
+    EXPECT_EQ(f.launcher.requests[1].kind, host::RecordingLauncher::Kind::Detached);
+    EXPECT_EQ(f.launcher.requests[1].program, install + u"DictMerge"_s);
+    EXPECT_TRUE(f.launcher.requests[1].arguments.isEmpty());
+}
+
+TEST(RichModeMenus, HelpOpensThePageOfTheInstallFolder)
+{
+    WindowFixture f;
+    menus(f.w()).mnuHelp->trigger();
+    EXPECT_TRUE(f.launcher.requests.empty());  // no page installed: nothing
+    const QString page = f.config.gstrInstDir() + u"help/qv5_ope03.htm"_s;
+    QDir().mkpath(f.config.gstrInstDir() + u"help"_s);
+    QFile(page).open(QIODevice::WriteOnly);
+    menus(f.w()).mnuHelp->trigger();
+    ASSERT_EQ(f.launcher.requests.size(), 1u);
+    EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(page));
+}
+
+TEST(RichModeMenus, AboutWaitsAndThenShowsTheUsedTermList)
+{
+    WindowFixture f;
+    f.w().vaSpread1View->show();
+    f.w().vaSpread2View->hide();
+    QTimer::singleShot(0, [&f] { f.launcher.finish(0); });
+    menus(f.w()).mnuAbout->trigger();
+    ASSERT_EQ(f.launcher.requests.size(), 1u);
+    EXPECT_EQ(f.launcher.requests[0].program, f.config.gstrInstDir() + u"AboutQV5"_s);
+    EXPECT_EQ(f.launcher.pendingCount(), 0u);
+    EXPECT_TRUE(f.w().vaSpread1View->isHidden());
+    EXPECT_FALSE(f.w().vaSpread2View->isHidden());
+}
+
+TEST(RichModeMenus, StatisticsAndOptionsOpenModally)
+{
+    WindowFixture f;
+    std::vector<std::string> shown;
+    menus(f.w()).showModal = [&shown](QDialog &dialog) { shown.push_back(dialog.metaObject()->className()); };
+    menus(f.w()).mnuTokeHit->trigger();
+    menus(f.w()).mnuTokeYaku->trigger();
+    menus(f.w()).mnuOption->trigger();
+    EXPECT_EQ(shown, (std::vector<std::string>{"frmToke", "frmToke2", "frmOption"}));
+}
+
+TEST(RichModeMenus, OptionsOkRefreshesTheLabelsAndHidesThePartChooser)
+{
+    WindowFixture f;
+    f.w().cmbPara->show();
+    f.config.setJE(u"英語"_s);
+    f.config.setHitModeE(u"Ｂ方式"_s);
+    f.config.setYakugoFlg(u"置換表示"_s);
+    f.config.setDevStrLen(12000);
+    menus(f.w()).onOptionsApplied(f.config);
+    EXPECT_EQ(f.w().Label2->text(), u"英語"_s);
+    EXPECT_EQ(f.w().Label3->text(), u"Ｂ方式"_s);
+    EXPECT_EQ(f.w().Label4->text(), u"置換表示"_s);
+    EXPECT_EQ(f.w().Label5->text(), u"大きく分割"_s);
+    EXPECT_TRUE(f.w().cmbPara->isHidden());
+}
+
+TEST(RichModeMenus, MenuBarOrder)
+{
+    WindowFixture f;
+    QStringList titles;
+    for (QAction *action : f.w().menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{u"ﾌｧｲﾙ(&F)"_s, u"表示(&V)"_s, u"書式(&O)"_s, u"統計表示(&S)"_s, u"ﾂｰﾙ(&T)"_s,
+                                   u"ﾍﾙﾌﾟ(&H)"_s}));
+}
+
+// --- the walk-through on the bundled sample ---
+
+QString sampleFile(const char *name)
+{
+    return QDir(qEnvironmentVariable("TERMA_TEST_SOURCE_DIR")).filePath(u"../../samples/"_s + QString::fromLatin1(name));
+}
+
+// Occurrence rows whose place in text does not read their ﾋｯﾄ用語.
+int misplaced(grid::GridModel &hits, const QString &text)
+{
+    int wrong = 0;
+    for (int32_t r = 1; r <= hits.maxRows(); ++r) {
+        const int start = hits.value(col(hits, L::KaishiIchi), r).toInt();
+        const int length = hits.value(col(hits, L::YougoNagasa), r).toInt();
+        wrong += text.mid(start, length) != hits.value(col(hits, L::HitYougo), r);
+    }
+    return wrong;
+}
+
+TEST(RichModeWalkThrough, CheckChooseUnifyTranslateAndSaveTheSample)
+{
+    Program p;
+    const QString dictionary = p.file(u"sample.qv5"_s);
+    DicCreateResult result{};
+    ASSERT_EQ(DicCreate(0, cp932::fromUtf8(sampleFile("sample_source.txt").toStdString()).c_str(),
+                        cp932::fromUtf8(dictionary.toStdString()).c_str(), &result),
+              DicCreateOk)
+        << result.Messages;
+    p.setIni("DIC", "DICNAME", dictionary);
+    p.setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
+    p.config.setZenHan(u"全角"_s);
+    frmRichMode w(p.services);
+    w.pump = [] {};
+    p.fileDialog.answers = {sampleFile("sample_ja.txt")};
+    ASSERT_EQ(w.mnuOpen_Click(), frmRichMode::FileStep::Done);
+
+    w.cmdIroWake->click();
+    grid::GridModel &hits = w.vaSpread1;
+    grid::GridModel &terms = w.vaSpread2;
+    int32_t targets = 0;
+    for (int32_t r = 1; r <= hits.maxRows(); ++r)
+        targets += hits.value(col(hits, L::SagyouTaishou), r) == u"1";
+    ASSERT_GT(targets, 0);
+    // The user picks the second candidate wherever a term offers several.
+    const int32_t kouho = col(terms, L::KouhoSentaku);
+    for (int32_t r = 1; r <= terms.maxRows(); ++r) {
+        if (terms.format(kouho, r).items.size() > 1) {
+            terms.setValue(kouho, r, u"1"_s);
+            emit w.vaSpread2View->comboSelected(kouho, r, 1);
+        }
+    }
+
+    w.cmdIkatu->click();
+    const QString unified = w.RichTextBox1.Text();
+    EXPECT_EQ(misplaced(hits, unified), 0);
+    for (int32_t r = 1; r <= hits.maxRows(); ++r)
+        ASSERT_NE(hits.value(col(hits, L::SagyouTaishou), r), u"1"_s) << r;
+    EXPECT_TRUE(p.prompter.asked.empty());
+    w.cmdIkatu->click();  // nothing is left to replace
+    EXPECT_EQ(w.RichTextBox1.Text(), unified);
+
+    p.config.setYakugoFlg(u"文中表示"_s);
+    w.cmdYakugo->click();
+    const QString translated = w.RichTextBox1.Text();
+    EXPECT_GT(translated.size(), unified.size());
+    EXPECT_EQ(w.vaSpread1.maxRows(), p.engine.glngHitCount);
+
+    const QString saved = p.file(u"translated.rtf"_s);
+    p.fileDialog.answers = {saved};
+    ASSERT_EQ(w.mnuSave_Click(), frmRichMode::FileStep::Done);
+    p.fileDialog.answers = {saved};
+    ASSERT_EQ(w.mnuOpen_Click(), frmRichMode::FileStep::Done);
+    EXPECT_EQ(w.RichTextBox1.Text(), translated);
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The split workflow in the text window: 用語確認 over parts, the part chooser, and the parts joined back
+// before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
+#include "textwin_fixture.h"
+
+#include "frmStartMes.h"
+#include "gridview.h"
+#include "richtextbox.h"
+#include "splitDocument.h"
+#include "splitFiles.h"
+#include "statusLabel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+using namespace textwin_test;
+
+const QStringList kLines = {u"電圧と電流。"_s, u"抵抗を測る。"_s, u"電流の電圧。"_s, u"何もない行。"_s,
+                            u"抵抗と抵抗。"_s, u"電圧を測る。"_s, u"ただの文章。"_s, u"ただの文章。"_s};
+const QString kDocument = kLines.join(u"\r\n"_s);
+
+QString partText(int part)
+{
+    const qsizetype first = (part - 1) * 2;
+    const QString text = kLines[first] + u"\r\n"_s + kLines[first + 1];
+    return part < 4 ? text + u"\r\n"_s : text;
+}
+
+// Answers every confirmation window that shows up with OK (button 0) or Cancel (button 1).
+class StartMesAnswer {
+public:
+    explicit StartMesAnswer(int button)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [button] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *form = qobject_cast<frmStartMes *>(widget);
+                if (form && form->isVisible())
+                    form->cmdDo[button]->click();
+            }
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// A text window with splitting on at 20 characters a part: the document makes four parts of two lines.
+struct SplitWindowFixture : WindowFixture {
+    StartMesAnswer ok{0};
+
+    SplitWindowFixture() : WindowFixture(u"6000"_s)
+    {
+        setIni("BUNKATU", "DEVSTRLEN", u"20"_s);
+        config.loadDevStrLen();
+        w().RichTextBox1.setText(kDocument);
+    }
+    QString work() const { return workFolder(); }
+    QStringList parts() const { return workFiles().filter(QRegularExpression(u"^[dts][0-9]"_s)); }
+    void choose(int index)
+    {
+        w().cmbPara->setCurrentIndex(index);
+        emit w().cmbPara->activated(index);
+    }
+    QString savedText(const QString &path)
+    {
+        richtext::RichTextBox saved;
+        EXPECT_TRUE(saved.LoadFile(path));
+        return saved.Text();
+    }
+};
+
+TEST(SplitWindow, TermCheckRunsOverPartsAndTheChooserShowsEach)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+
+    EXPECT_EQ(f.w().gintRunKind, frmRichMode::RunIrowake);
+    EXPECT_FALSE(f.w().cmbPara->isHidden());
+    EXPECT_EQ(f.w().cmbPara->count(), 4);
+    EXPECT_EQ(f.w().cmbPara->currentIndex(), 0);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), partText(1));
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), 3);
+    EXPECT_FALSE(f.w().Command1->isEnabled());
+    EXPECT_FALSE(f.w().isRunning());
+    EXPECT_EQ(f.w().splitDocument().para.gvarSumHits, 8);
+    EXPECT_TRUE(f.prompter.asked.empty());
+
+    f.choose(2);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), partText(3));
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), 3);
+    EXPECT_FALSE(f.w().vaSpread2View->isHidden());
+}
+
+TEST(SplitWindow, CancelInTheConfirmationChecksNothing)
+{
+    SplitWindowFixture f;
+    {
+        StartMesAnswer cancel{1};
+        f.w().cmdIroWake->click();
+    }
+    EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
+    EXPECT_TRUE(f.w().cmbPara->isHidden());
+    EXPECT_EQ(f.parts(), (QStringList{u"d1.rtf"_s, u"d2.rtf"_s, u"d3.rtf"_s, u"d4.rtf"_s}));
+    // Saving saves the document as it stands: the box shows no part.
+    f.fileDialog.answers.push_back(f.file(u"out.rtf"_s));
+    EXPECT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Done);
+    EXPECT_EQ(f.savedText(f.file(u"out.rtf"_s)), kDocument);
+}
+
+TEST(SplitWindow, SaveJoinsThePartsWithTheEditOfAPart)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+    f.choose(1);
+    f.w().RichTextBox1.setSelStart(0);
+    f.w().RichTextBox1.setSelText(u"＊"_s);  // edit part 2
+    f.choose(2);                             // show part 3
+
+    f.fileDialog.answers.push_back(f.file(u"out.rtf"_s));
+    EXPECT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Done);
+    const QString whole = partText(1) + u"＊"_s + partText(2) + partText(3) + partText(4);
+    EXPECT_EQ(f.savedText(f.file(u"out.rtf"_s)), whole);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), whole);
+    EXPECT_TRUE(f.parts().isEmpty());
+    EXPECT_TRUE(f.w().cmbPara->isHidden());
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(SplitWindow, ACancelledSaveKeepsTheJoinedDocumentAndTheNextRunCutsItAnew)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+    f.fileDialog.answers.push_back(std::nullopt);
+    EXPECT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Cancelled);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
+    EXPECT_TRUE(f.parts().isEmpty());
+
+    f.w().cmdIroWake->click();
+    EXPECT_TRUE(f.prompter.asked.empty());  // a first run: no later-run message
+    EXPECT_EQ(f.w().cmbPara->count(), 4);
+}
+
+TEST(SplitWindow, AFailedJoinFailsTheSaveWithoutADialog)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+    QFile::remove(Split_InputFile(f.work(), 2));
+    QFile::remove(Split_OutputFile(f.work(), 2));
+    EXPECT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Failed);
+    EXPECT_TRUE(f.fileDialog.requested.empty());
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを保存できませんでした。"_s);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), partText(1));
+}
+
+TEST(SplitWindow, TurningSplittingOffJoinsThePartsFirst)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+    f.choose(3);
+    f.w().Label5_DblClick();  // 細かく分割 -> 大きく分割: still split
+    EXPECT_EQ(f.w().Label5->text(), u"大きく分割"_s);
+    EXPECT_EQ(f.w().RichTextBox1.Text(), partText(4));
+    f.w().Label5_DblClick();  // -> 分割しない
+    EXPECT_EQ(f.w().Label5->text(), u"分割しない"_s);
+    EXPECT_FALSE(f.config.gblnBunkatu());
+    EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
+    EXPECT_TRUE(f.parts().isEmpty());
+}
+
+TEST(SplitWindow, AnUnsplitRunJoinsThePartsFirst)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+    f.choose(1);
+    f.w().RichTextBox1.setSelStart(0);
+    f.w().RichTextBox1.setSelText(u"抵抗"_s);
+    // Another program turned splitting off behind the window's back.
+    f.setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
+    f.config.loadDevStrLen();
+    f.w().cmdIroWake->click();
+    EXPECT_EQ(f.w().RichTextBox1.Text(), partText(1) + u"抵抗"_s + partText(2) + partText(3) + partText(4));
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), 9);
+    EXPECT_TRUE(f.parts().isEmpty());
+}
+
+TEST(SplitWindow, OpeningADocumentForgetsTheParts)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+    richtext::RichTextBox other;
+    other.setText(u"別の文書"_s);
+    ASSERT_TRUE(other.SaveFile(f.file(u"other.rtf"_s)));
+    f.fileDialog.answers.push_back(f.file(u"other.rtf"_s));
+    EXPECT_EQ(f.w().mnuOpen_Click(), frmRichMode::FileStep::Done);
+    EXPECT_TRUE(f.parts().isEmpty());
+    EXPECT_FALSE(f.w().splitDocument().showsPart());
+    f.fileDialog.answers.push_back(f.file(u"out.rtf"_s));
+    EXPECT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Done);
+    EXPECT_EQ(f.savedText(f.file(u"out.rtf"_s)), u"別の文書"_s);
+}
+
+TEST(SplitWindow, TheShownPartIsWrittenBackForTheStatistics)
+{
+    SplitWindowFixture f;
+    f.w().cmdIroWake->click();
+    f.choose(1);
+    f.w().RichTextBox1.setSelStart(0);
+    f.w().RichTextBox1.setSelText(u"＊"_s);
+    EXPECT_TRUE(f.w().Split_WriteBackShownPart());
+    richtext::RichTextBox part;
+    ASSERT_TRUE(part.LoadFile(Split_OutputFile(f.work(), 2)));
+    EXPECT_EQ(part.Text(), u"＊"_s + partText(2));
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// The translated-word run of the text window: the unsplit run, the run over parts and the row of a hit.
+#include "yakugoRun.h"
+
+#include "config.h"
+#include "gridmodel.h"
+#include "hitScanLoop.h"
+#include "listRows.h"
+#include "mdlApiMarkup.h"
+#include "mdlBtr.h"
+#include "mdlHit.h"
+#include "mdlMsg.h"
+#include "mdlRich.h"
+#include "prompter.h"
+#include "richtextbox.h"
+#include "runMessages.h"
+#include "splitDocument.h"
+#include "splitFiles.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using L = ListColumn;
+
+constexpr int32_t kBeforeChars = 21;
+constexpr int32_t kAfterChars = 20;
+
+// The text window's insertion at line ends, installed for one scan: no other scan of the program puts
+// translated words into this box.
+class LineEndHook {
+public:
+    LineEndHook(HitEngine &engine, richtext::RichTextBox &box, int32_t selOffset) : engine_(engine)
+    {
+        engine_.setLineEndHook([&engine, &box, selOffset](QString &pending, int32_t position) {
+            Rich_FlushYakugo(engine, box, pending, position, selOffset);
+        });
+    }
+    ~LineEndHook() { engine_.setLineEndHook({}); }
+    LineEndHook(const LineEndHook &) = delete;
+    LineEndHook &operator=(const LineEndHook &) = delete;
+
+private:
+    HitEngine &engine_;
+};
+
+}  // namespace
+
+YakugoMode Yakugo_ModeOf(const QString &gstrYakugoFlg)
+{
+    if (gstrYakugoFlg == u"訳語非表示")
+        return YakugoMode::Hidden;
+    if (gstrYakugoFlg == u"段落表示")
+        return YakugoMode::Paragraph;
+    if (gstrYakugoFlg == u"文中表示")
+        return YakugoMode::Inline;
+    if (gstrYakugoFlg == u"置換表示")
+        return YakugoMode::Replace;
+    return YakugoMode::None;
+}
+
+// The scan contract's client: the window's pump, stop test and progress, the run's rows and edits.
+class YakugoRun::Loop final : public ScanClient {
+public:
+    Loop(YakugoRun &run, Walk walk, SplitDocument *split) : run_(run), walk_(walk), split_(split) {}
+
+    void pump() override { run_.window_.pump(); }
+    ScanStop stopTest() override
+    {
+        if (!run_.window_.abortRequested())
+            return ScanStop::None;
+        if (walk_ == Walk::Unsplit)
+            return ScanStop::Text;
+        const host::Answer answer = run_.prompter_.ask(Run_StopQuestion());
+        split_->mintMsgAnswer = static_cast<int16_t>(answer);
+        if (answer == host::Answer::Yes) {
+            split_->mblnStopAll = true;
+            return ScanStop::All;
+        }
+        return ScanStop::Text;
+    }
+    ScanStop onHit() override
+    {
+        run_.AddYakugoRow();
+        run_.editHit();
+        return ScanStop::None;
+    }
+    void progress(int32_t scanned) override
+    {
+        if (walk_ == Walk::Unsplit)
+            run_.window_.setProgressValue(scanned);
+    }
+
+private:
+    YakugoRun &run_;
+    Walk walk_;
+    SplitDocument *split_;
+};
+
+YakugoRun::YakugoRun(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
+                     grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window)
+    : engine_(engine), prompter_(prompter), box_(RichTextBox1), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
+      window_(window)
+{
+}
+
+bool YakugoRun::openDictionary()
+{
+    const int16_t status = Btr_Open(engine_.config().gstrDicName(), engine_.gbytPosBlock);
+    if (status == 0)
+        return true;
+    prompter_.ask(Run_ErrorMessage(Msg_DbError(status)));
+    return false;
+}
+
+void YakugoRun::closeDictionary()
+{
+    const int16_t status = Btr_Close(engine_.gbytPosBlock);
+    if (status != 0)
+        prompter_.ask(Run_ErrorMessage(Msg_DbError(status)));
+}
+
+void YakugoRun::Yakugo1()
+{
+    if (window_.dictionaryLabel().isEmpty())
+        return;
+    if (!openDictionary())
+        return;
+    scan(Walk::Unsplit, nullptr);
+    closeDictionary();
+}
+
+void YakugoRun::scan(Walk walk, SplitDocument *split)
+{
+    window_.setListVisible(SplitWindow::List::Occurrences, true);
+    window_.setListVisible(SplitWindow::List::Terms, false);
+    vaSpread1_.setMaxRows(0);
+    vaSpread2_.setMaxRows(0);
+
+    QString text;
+    if (box_.SelLength() == 0) {
+        glngSelOffset = 0;
+        text = box_.Text();
+    } else {
+        glngSelOffset = box_.SelStart();
+        text = box_.SelText();
+    }
+    glngTextChars = static_cast<int32_t>(text.size());
+    window_.scanned(glngSelOffset, glngTextChars);
+    // Counters reset; words a stopped run may have left queued are dropped.
+    engine_.Hit_BeginRun();
+    if (walk == Walk::Unsplit) {
+        window_.setProgressValue(0);
+        window_.setProgressMaximum(std::max(glngTextChars, 1));
+    }
+    window_.clearAbort();
+    window_.setStopEnabled(true);
+
+    mode_ = Yakugo_ModeOf(engine_.config().gstrYakugoFlg());
+    if (mode_ != YakugoMode::None) {
+        // Found once: the columns do not move during a run, and a look-up by caption per row would cost
+        // more than the row.
+        const ListCols cols(vaSpread1_);
+        cols_ = &cols;
+        const LineEndHook hook(engine_, box_, glngSelOffset);
+        Loop loop(*this, walk, split);
+        const bool redraw = vaSpread1_.redraw();
+        vaSpread1_.setRedraw(false);
+        const ScanStop stop = Hit_ScanText(engine_, loop, text);
+        if (stop != ScanStop::None) {
+            engine_.gstrYakugoPending.clear();
+        } else if (mode_ == YakugoMode::Hidden || mode_ == YakugoMode::Paragraph) {
+            // The scan can end on its position test with the words of the last line still queued.
+            engine_.Hit_NextStart();
+        }
+        vaSpread1_.setRedraw(redraw);
+        cols_ = nullptr;
+    }
+
+    window_.setStopEnabled(false);
+    if (walk == Walk::Unsplit)
+        window_.setProgressValue(0);
+    box_.setSelStart(glngSelOffset);
+    box_.setSelLength(0);
+}
+
+void YakugoRun::AddYakugoRow()
+{
+    grid::GridModel &grid = vaSpread1_;
+    const int32_t r = grid.maxRows() + 1;
+    if (!cols_ || !grid.setMaxRows(r))
+        return;
+    const ListCols &c = *cols_;
+    frmHitBuff &buff = engine_.hitBuff();
+    const QString &text = engine_.gstrHitText();
+    const int32_t p = engine_.glngHitPos;
+    const int32_t n = engine_.gintHitLen;
+
+    grid.setValue(c[L::Mae], r, p - 1 > kBeforeChars - 1 ? text.mid(p - 1 - kBeforeChars, kBeforeChars) : text.left(p - 1));
+    grid.setValue(c[L::HitYougo], r, buff.txtMidashi.Text);
+    engine_.Hit_SetYakugoCell(grid, c[L::Yakugo], r);
+    engine_.Hit_SetSourceCell(grid, c[L::KikakuNo], r);
+    grid.setText(c[L::Bunya], r, grid.text(c[L::KikakuNo], r));
+    grid.setText(c[L::YakugoKakunin], r, u"未確認"_s);
+    grid.setValue(c[L::Ato], r, text.mid(p - 1 + n, kAfterChars));
+    const int32_t start = p - 1 + glngSelOffset + engine_.glngHitShift;
+    grid.setValue(c[L::KaishiIchi], r, QString::number(start));
+    int32_t length = n;
+    if (mode_ == YakugoMode::Replace) {
+        Api_MarkupToRich(buff.rtbNewRTF, grid.text(c[L::Yakugo], r));
+        length = buff.rtbNewRTF.TextLength();
+    }
+    grid.setValue(c[L::YougoNagasa], r, QString::number(length));
+    // The hit itself is compared, also in 置換表示, where the row's length is that of the word to come.
+    const int16_t irowakeId = engine_.Hit_ClassifyHit([this, start, n](richtext::RichTextBox &rtbOrgRTF) {
+        box_.select(start, n);
+        rtbOrgRTF.setTextRTF(box_.SelRTF());
+    });
+    grid.setValue(c[L::IrowakeId], r, QString::number(irowakeId));
+    engine_.Hit_SetStdNoCell(grid, c[L::HyoukiNo], r);
+}
+
+void YakugoRun::editHit()
+{
+    switch (mode_) {
+    case YakugoMode::Hidden: Rich_UnderlineHit(engine_, box_, glngSelOffset); break;
+    case YakugoMode::Paragraph: Rich_QueueYakugo(engine_, box_, glngSelOffset); break;
+    case YakugoMode::Inline: Rich_InsertYakugo(engine_, box_, glngSelOffset); break;
+    case YakugoMode::Replace: Rich_ReplaceYakugo(engine_, box_, glngSelOffset); break;
+    case YakugoMode::None: break;
+    }
+}
+
+void YakugoRun::Yakugo2(SplitDocument &split)
+{
+    if (!split.prepareSplitRun())
+        return;
+    const QString folder = split.workFolder();
+    const int parts = split.para.gintPartCount;
+    window_.setProgressValue(0);
+    window_.setProgressMaximum(parts);
+    for (int k = 1; k <= parts; ++k) {
+        window_.pump();
+        if (!QFileInfo(Split_InputFile(folder, k)).isFile())
+            break;
+        if (!yakugoPart(split, k))
+            return;  // the user has been told; the chooser is not refilled
+        if (split.mblnStopAll)
+            break;
+    }
+    window_.setProgressValue(0);
+    if (parts <= 1) {
+        window_.setChooserVisible(false);
+    } else {
+        window_.setChooserParts(parts);
+        window_.setChooserVisible(true);
+        window_.setChooserIndex(0);
+    }
+    if (split.loadPart(1))
+        split.loadPartLists(1);
+}
+
+bool YakugoRun::yakugoPart(SplitDocument &split, int part)
+{
+    const QString folder = split.workFolder();
+    // The preparation has made the outputs of the last run this run's inputs, so the part's text is its
+    // input d<k>.rtf.
+    if (!split.loadPart(part)) {
+        prompter_.ask(Run_ErrorMessage(u"ファイルを開けませんでした。"_s));
+        return false;
+    }
+    box_.setSelStart(0);
+    if (window_.dictionaryLabel().isEmpty())
+        return false;
+    if (!openDictionary())
+        return false;
+    scan(Walk::Part, &split);
+    window_.setProgressValue(part);
+    closeDictionary();
+    window_.pump();
+
+    const QString output = Split_OutputFile(folder, part);
+    if (!box_.SaveFile(output, richtext::FileType::RTF)) {
+        prompter_.ask(Run_WorkFileFailure(output));
+        return false;
+    }
+    if (!Split_SaveHits(vaSpread1_, folder, part)) {
+        prompter_.ask(Run_WorkFileFailure(Split_HitsFile(folder, part)));
+        return false;
+    }
+    if (!Split_SaveTerms(vaSpread2_, folder, part)) {
+        prompter_.ask(Run_WorkFileFailure(Split_TermsFile(folder, part)));
+        return false;
+    }
+    return true;
+}
