@@ -4,6 +4,7 @@
 #include "config.h"
 #include "frmRichModeGrid.h"
 #include "frmRichModeMenus.h"
+#include "frmUsedList.h"
 #include "gridview.h"
 #include "listRows.h"
 #include "mainServices.h"
@@ -11,6 +12,7 @@
 #include "partFiles.h"
 #include "richModeRunLock.h"
 #include "richModeSplit.h"
+#include "richModeUsedList.h"
 #include "richtextboxview.h"
 #include "statusLabel.h"
 #include "twips.h"
@@ -60,7 +62,7 @@ frmRichMode::frmRichMode(MainServices &services, QWidget *parent) : QMainWindow(
     buildMenus();
     initSplit();
     // The list events and the remaining menus live in rooms of their own, children of the window.
-    new RichModeGrid(*this);
+    initUsedList(*new RichModeGrid(*this));
     new RichModeMenus(*this);
     Form_Load();
 }
@@ -70,6 +72,8 @@ frmRichMode::~frmRichMode()
     // The view works on the box's document, and the box, a member, goes before the child widgets.
     delete RichTextBox1View;
     RichTextBox1View = nullptr;
+    // The occurrence list, a child window, refers to usedListDocument_, which goes before the children.
+    delete usedList_.data();
 }
 
 void frmRichMode::buildControls()
@@ -253,6 +257,9 @@ void frmRichMode::closeEvent(QCloseEvent *event)
 
 void frmRichMode::Form_Unload()
 {
+    // Closed, not deleted: it may be inside its walk, which closes it when done.
+    if (usedList_)
+        usedList_->close();
     RichTextBox1.setText(QString());
     Rich_DeleteParts(Rich_WorkFolder(services_.config), {u"Work.rtf"_s});
     emit unloaded();

@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -30,9 +31,12 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QWidget;
+class RichModeGrid;
 class RichModeSplit;
+class RichModeUsedList;
 class SplitDocument;
 class StatusLabel;
+class frmUsedList;
 struct MainServices;
 
 namespace grid {
@@ -205,6 +209,8 @@ private:
     void setDocumentPath(const QString &path);
     void defaultPump();
     void initSplit();
+    // The 使用箇所 button of the used-term list opens the occurrence list of its term (richModeUsedList.cpp).
+    void initUsedList(RichModeGrid &lists);
 
     MainServices &services_;
     QWidget *client_ = nullptr;      // everything between the menu bar and the window's edges
@@ -214,4 +220,6 @@ private:
     bool changed_ = false;
     QElapsedTimer pumpClock_;
     std::unique_ptr<RichModeSplit> split_;  // the split workflow and the window's side of it
+    QPointer<frmUsedList> usedList_;        // the occurrence list of one term, while open
+    std::unique_ptr<RichModeUsedList> usedListDocument_;  // what that list borrows of this window
 };

@@ -8,6 +8,7 @@
 #include "frmRichModeGrid.h"
 #include "frmStartMes.h"
 #include "frmRichModeMenus.h"
+#include "frmUsedList.h"
 #include "gridview.h"
 #include "listRows.h"
 #include "mdlSpr.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <numeric>
 #include <typeinfo>
 
 namespace {
@@ -203,6 +205,110 @@ TEST(RichModeGridEvents, UsedTermButtonOpensTheOccurrencesOfItsTerm)
     EXPECT_EQ(opened, (std::vector<int32_t>{2, 1}));
     EXPECT_EQ(terms.currentRow(), 1);
     EXPECT_EQ(terms.currentCol(), col(terms, L::Shiyou));
+}
+
+// --- the occurrence list of one term, opened from the used-term list ---
+
+// Presses the 使用箇所 button of the used-term row of term and lets the opened list fill itself.
+frmUsedList *openUsedList(frmRichMode &w, const QString &term)
+{
+    const int32_t r = rowOf(w.vaSpread2, term);
+    if (r == 0)
+        return nullptr;
+    emit w.vaSpread2View->buttonClicked(col(w.vaSpread2, L::Shiyou), r);
+    auto *list = w.findChild<frmUsedList *>();
+    if (list)
+        list->Timer1_Timer();
+    return list;
+}
+
+QStringList columnOf(grid::GridModel &grid, ListColumn which)
+{
+    QStringList values;
+    for (int32_t r = 1; r <= grid.maxRows(); ++r)
+        values << grid.value(col(grid, which), r);
+    return values;
+}
+
+int64_t total(const std::vector<int32_t> &counts) { return std::accumulate(counts.begin(), counts.end(), int64_t{0}); }
+
+TEST(RichModeUsedList, UsedTermButtonListsTheTermAndItsWalkReplacesTheTicked)
+{
+    WindowFixture f;
+    f.config.setZenHan(u"全角"_s);
+    f.w().RichTextBox1.setText(u"レジスタンスと電圧。レジスタンス"_s);
+    f.w().cmdIroWake->click();
+
+    QPointer<frmUsedList> list = openUsedList(f.w(), u"レジスタンス"_s);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->parentWidget(), &f.w());
+    EXPECT_EQ(columnOf(list->vaSpread1, L::HitYougo), (QStringList{u"レジスタンス"_s, u"レジスタンス"_s}));
+    EXPECT_EQ(columnOf(list->vaSpread1, L::KaishiIchi), (QStringList{u"0"_s, u"10"_s}));
+
+    // While another run holds the window, the walk does not start.
+    {
+        frmRichMode::RunGuard other(f.w());
+        list->Command1->click();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(f.w().RichTextBox1.Text(), u"レジスタンスと電圧。レジスタンス"_s);
+    }
+
+    list->vaSpread1.setValue(col(list->vaSpread1, L::SagyouTaishou), 2, u"0"_s);
+    list->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(f.w().RichTextBox1.Text(), u"抵抗と電圧。レジスタンス"_s);
+    EXPECT_FALSE(f.w().isRunning());
+    EXPECT_FALSE(f.w().Command1->isEnabled());
+    EXPECT_GT(rowOf(f.w().vaSpread2, u"抵抗"_s), 0);
+    EXPECT_GT(rowOf(f.w().vaSpread2, u"レジスタンス"_s), 0);
+    // The changed lists are stored as after any list edit.
+    grid::GridModel stored;
+    ASSERT_TRUE(Split_LoadHits(stored, f.workFolder(), 1));
+    EXPECT_GT(rowOf(stored, u"抵抗"_s), 0);
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(RichModeUsedList, AWalkOverAShownPartStoresItAndTheNextUnificationCountsItsMoves)
+{
+    SplitFixture f;
+    f.w().cmdIroWake->click();
+    ASSERT_EQ(f.w().splitDocument().shownPart(), 1);
+    const ParaState before = f.w().splitDocument().para;
+    ASSERT_TRUE(before.gvarSumIro0.has_value());
+
+    QPointer<frmUsedList> list = openUsedList(f.w(), u"レジスタンス"_s);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->vaSpread1.maxRows(), 1);
+    list->Command1->click();
+    EXPECT_EQ(f.w().RichTextBox1.Text(), u"抵抗と電圧。\r\n電流を測る。\r\n"_s);
+
+    const ParaState &para = f.w().splitDocument().para;
+    EXPECT_EQ(*para.gvarSumIro0, *before.gvarSumIro0 + 1);
+    const std::array<std::pair<const char *, std::pair<const std::vector<int32_t> *, const std::optional<int64_t> *>>, 4>
+        classes{{{"class 0", {&para.glngPartIro0, &para.gvarSumIro0}},
+                 {"class 1", {&para.glngPartIro1, &para.gvarSumIro1}},
+                 {"class 2", {&para.glngPartIro2, &para.gvarSumIro2}},
+                 {"class 3", {&para.glngPartIro3, &para.glngSumIro3}}}};
+    for (const auto &[name, counts] : classes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(total(*counts.first), counts.second->value_or(-1));
+    }
+
+    // The part's text and lists on disk are the walk's.
+    richtext::RichTextBox part1;
+    ASSERT_TRUE(part1.LoadFile(Split_OutputFile(f.workFolder(), 1)));
+    EXPECT_EQ(part1.Text(), u"抵抗と電圧。\r\n電流を測る。\r\n"_s);
+    grid::GridModel stored;
+    ASSERT_TRUE(Split_LoadHits(stored, f.workFolder(), 1));
+    EXPECT_GT(rowOf(stored, u"抵抗"_s), 0);
+    EXPECT_EQ(rowOf(stored, u"レジスタンス"_s), 0);
+
+    // Unification over parts replaces part 2's occurrence and sums the parts anew: both moves count.
+    f.w().cmdIkatu->click();
+    EXPECT_EQ(*f.w().splitDocument().para.gvarSumIro0, *before.gvarSumIro0 + 2);
+    EXPECT_TRUE(f.prompter.asked.empty());
 }
 
 TEST(RichModeGridEvents, HeaderClicksSortDescendingFirstAndDataRowsNothing)

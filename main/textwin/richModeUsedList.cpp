@@ -1,0 +1,118 @@
+// The text window's side of the occurrence list of one term.
+#include "richModeUsedList.h"
+
+#include "frmRichModeGrid.h"
+#include "frmUsedList.h"
+#include "mainServices.h"
+#include "partFiles.h"
+#include "prompter.h"
+#include "richModeGrid.h"
+#include "runMessages.h"
+#include "splitDocument.h"
+#include "splitFiles.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+void addToPart(std::vector<int32_t> &counts, int part, int32_t move)
+{
+    const auto i = static_cast<std::size_t>(part - 1);
+    if (counts.size() <= i)
+        counts.resize(i + 1, 0);
+    counts[i] += move;
+}
+
+}  // namespace
+
+void frmRichMode::initUsedList(RichModeGrid &lists)
+{
+    usedListDocument_ = std::make_unique<RichModeUsedList>(*this);
+    // The list grid has made the clicked cell current, which names the term.
+    lists.showUsedList = [this](int32_t) { UsedList_Open(usedList_, services_, *usedListDocument_, this); };
+}
+
+RichModeUsedList::RichModeUsedList(frmRichMode &window) : window_(window) {}
+
+RichModeUsedList::~RichModeUsedList() = default;
+
+grid::GridModel &RichModeUsedList::occurrenceList() { return window_.vaSpread1; }
+
+grid::GridModel &RichModeUsedList::termList() { return window_.vaSpread2; }
+
+richtext::RichTextBox &RichModeUsedList::documentBox() { return window_.RichTextBox1; }
+
+SplitClassSums RichModeUsedList::splitClassSums()
+{
+    // Only a part's lists were counted into the split totals; the whole document's lists come from an
+    // unsplit run, whose counters the walk moves instead.
+    SplitDocument &split = window_.splitDocument();
+    if (!split.showsPart())
+        return {};
+    ParaState &para = split.para;
+    return {&para.gvarSumIro0, &para.gvarSumIro1, &para.gvarSumIro2, &para.glngSumIro3};
+}
+
+bool RichModeUsedList::beginWalk()
+{
+    guard_ = std::make_unique<frmRichMode::RunGuard>(window_);
+    if (!guard_->active()) {
+        guard_.reset();
+        return false;
+    }
+    window_.Command1->setEnabled(true);
+    return true;
+}
+
+void RichModeUsedList::endWalk(const UsedListWalkResult &result)
+{
+    storeWalk(result);
+    // Letting go may close the window (a close asked for during the walk); nothing of it is used after.
+    guard_.reset();
+}
+
+void RichModeUsedList::storeWalk(const UsedListWalkResult &result)
+{
+    SplitDocument &split = window_.splitDocument();
+    if (!split.showsPart()) {
+        // As after any list edit: a failed store is not reported, the lists on screen are whole.
+        Grid_StoreParts(window_.vaSpread1, window_.vaSpread2, Rich_WorkFolder(window_.services().config), 1);
+        return;
+    }
+    // The next unification over parts sums the parts' counters anew, so the part carries the walk's moves.
+    const int part = split.shownPart();
+    ParaState &para = split.para;
+    addToPart(para.glngPartIro0, part, result.classMoves[0]);
+    addToPart(para.glngPartIro1, part, result.classMoves[1]);
+    addToPart(para.glngPartIro2, part, result.classMoves[2]);
+    addToPart(para.glngPartIro3, part, result.classMoves[3]);
+
+    // The part's text and lists must stay one: a later run over parts applies the rows to the text.
+    if (!window_.Split_WriteBackShownPart())
+        return;
+    host::Prompter &prompter = window_.services().prompter;
+    const QString folder = split.workFolder();
+    if (!Split_SaveHits(window_.vaSpread1, folder, part))
+        prompter.ask(Run_WorkFileFailure(Split_HitsFile(folder, part)));
+    else if (!Split_SaveTerms(window_.vaSpread2, folder, part))
+        prompter.ask(Run_WorkFileFailure(Split_TermsFile(folder, part)));
+}
+
+void RichModeUsedList::pump() { window_.pump(); }
+
+bool RichModeUsedList::abortRequested() const { return window_.gblnAbort; }
+
+void RichModeUsedList::clearAbort() { window_.gblnAbort = false; }
+
+void RichModeUsedList::setProgressMaximum(int32_t maximum)
+{
+    window_.ProgressBar1->setRange(0, std::max(maximum, 1));
+}
+
+void RichModeUsedList::setProgressValue(int32_t value)
+{
+    window_.ProgressBar1->setValue(std::clamp(value, 0, window_.ProgressBar1->maximum()));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Inside the text window only: what the occurrence list of one term (frmUsedList) borrows of the
+// window: its lists and box, its run lock for the word-by-word replacement, its pump, stop request and
+// progress bar, and the split totals while the lists on show are a part's.
+
+#include "frmRichMode.h"
+#include "usedListRun.h"
+
+#include <memory>
+
+class RichModeUsedList final : public UsedListDocument {
+public:
+    explicit RichModeUsedList(frmRichMode &window);
+    ~RichModeUsedList() override;
+
+    grid::GridModel &occurrenceList() override;
+    grid::GridModel &termList() override;
+    richtext::RichTextBox &documentBox() override;
+    SplitClassSums splitClassSums() override;
+    bool beginWalk() override;
+    void endWalk(const UsedListWalkResult &result) override;
+    void pump() override;
+    bool abortRequested() const override;
+    void clearAbort() override;
+    void setProgressMaximum(int32_t maximum) override;
+    void setProgressValue(int32_t value) override;
+
+private:
+    // The walk changed the lists (and the text of a part): their files follow, as after any list edit.
+    void storeWalk(const UsedListWalkResult &result);
+
+    frmRichMode &window_;
+    std::unique_ptr<frmRichMode::RunGuard> guard_;  // held from beginWalk to endWalk
+};
