@@ -20,19 +20,6 @@ QString candState(const grid::GridModel &grid, int32_t kouhoCol, int32_t row)
     return grid.text(kouhoCol, row).isEmpty() ? kWithout : kWithCandidate;
 }
 
-// Holds a grid's drawing off while many rows change, so that a view redraws once.
-class RedrawOff {
-public:
-    explicit RedrawOff(grid::GridModel &grid) : grid_(grid), was_(grid.redraw()) { grid_.setRedraw(false); }
-    ~RedrawOff() { grid_.setRedraw(was_); }
-    RedrawOff(const RedrawOff &) = delete;
-    RedrawOff &operator=(const RedrawOff &) = delete;
-
-private:
-    grid::GridModel &grid_;
-    bool was_;
-};
-
 void drawInClassColour(const MainConfig &config, grid::GridModel &grid, int32_t col, int32_t row, const QString &irowakeId)
 {
     bool ok = false;
@@ -109,7 +96,7 @@ QString Comm_FilterChoice(const UsedListWindow &window)
 void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window)
 {
     grid::GridModel &occ = window.vaSpread1, &terms = window.vaSpread2;
-    const RedrawOff quietOcc(occ), quietTerms(terms);
+    const grid::RedrawOff quietOcc(occ), quietTerms(terms);
     terms.setMaxRows(0);
     Comm_SortOccurrences(occ, window.form);
     const ListCols o(occ), t(terms);
@@ -143,7 +130,7 @@ void Comm_ApplyUsedList(const MainConfig &config, grid::GridModel &occurrences, 
 {
     if (terms.maxRows() == 0)
         return;
-    const RedrawOff quiet(occurrences);
+    const grid::RedrawOff quiet(occurrences);
     Comm_SortOccurrences(occurrences, config.gstrDocFlg() != u"表がない" ? DocWindow::Word : DocWindow::Text);
     const ListCols o(occurrences), t(terms);
     for (int32_t j = 1; j <= terms.maxRows(); ++j) {

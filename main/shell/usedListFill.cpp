@@ -34,19 +34,6 @@ QString trimBlanks(const QString &text)
     return text.mid(first, last - first);
 }
 
-// Holds a grid's drawing off while many rows change, so that a view redraws once.
-class RedrawOff {
-public:
-    explicit RedrawOff(grid::GridModel &grid) : grid_(grid), was_(grid.redraw()) { grid_.setRedraw(false); }
-    ~RedrawOff() { grid_.setRedraw(was_); }
-    RedrawOff(const RedrawOff &) = delete;
-    RedrawOff &operator=(const RedrawOff &) = delete;
-
-private:
-    grid::GridModel &grid_;
-    bool was_;
-};
-
 // Appends row r of the list as a copy of occurrence i.
 void copyOccurrence(grid::GridModel &list, const ListCols &u, int32_t r, grid::GridModel &occ, const ListCols &o,
                     int32_t i)
@@ -96,7 +83,7 @@ void UsedList_SetUp(grid::GridModel &list)
 
 void UsedList_Fill(grid::GridModel &list, UsedListDocument &document)
 {
-    RedrawOff quiet(list);
+    grid::RedrawOff quiet(list);
     list.setMaxRows(0);
 
     grid::GridModel &occ = document.occurrenceList();

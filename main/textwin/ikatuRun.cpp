@@ -24,19 +24,6 @@ namespace {
 
 using L = ListColumn;
 
-// Holds a grid's drawing off while its rows change, so that a view redraws once.
-class RedrawOff {
-public:
-    explicit RedrawOff(grid::GridModel &grid) : grid_(grid), was_(grid.redraw()) { grid_.setRedraw(false); }
-    ~RedrawOff() { grid_.setRedraw(was_); }
-    RedrawOff(const RedrawOff &) = delete;
-    RedrawOff &operator=(const RedrawOff &) = delete;
-
-private:
-    grid::GridModel &grid_;
-    bool was_;
-};
-
 int32_t element(const std::vector<int32_t> &counts, int part)
 {
     const auto i = static_cast<std::size_t>(part - 1);
@@ -57,13 +44,6 @@ int64_t sum(const std::vector<int32_t> &counts)
 }
 
 }  // namespace
-
-IkatuRun::IkatuRun(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
-                   grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window)
-    : engine_(engine), prompter_(prompter), box_(RichTextBox1), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
-      window_(window)
-{
-}
 
 void IkatuRun::Ikatu1()
 {
@@ -89,7 +69,7 @@ void IkatuRun::unifyRows(Walk walk, SplitDocument *split)
     const ListCols c(vaSpread1_);
     Spr_Sort1Key(vaSpread1_, c[L::KaishiIchi], SprSortAscending);
 
-    const RedrawOff quiet(vaSpread1_);
+    const grid::RedrawOff quiet(vaSpread1_);
     const int32_t rows = vaSpread1_.maxRows();
     bool stopped = false;
     for (int32_t r = 1; r <= rows; ++r) {
@@ -191,19 +171,8 @@ bool IkatuRun::unifyPart(SplitDocument &split, int part)
     UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text};
     Comm_BuildUsedList(engine_.config(), lists);
 
-    const QString output = Split_OutputFile(folder, part);
-    if (!box_.SaveFile(output, richtext::FileType::RTF)) {
-        prompter_.ask(Run_WorkFileFailure(output));
+    if (!savePart(folder, part))
         return false;
-    }
-    if (!Split_SaveHits(vaSpread1_, folder, part)) {
-        prompter_.ask(Run_WorkFileFailure(Split_HitsFile(folder, part)));
-        return false;
-    }
-    if (!Split_SaveTerms(vaSpread2_, folder, part)) {
-        prompter_.ask(Run_WorkFileFailure(Split_TermsFile(folder, part)));
-        return false;
-    }
     store(para.glngPartIro0, part, engine_.glngIroCount0);
     store(para.glngPartIro1, part, engine_.glngIroCount1);
     store(para.glngPartIro2, part, engine_.glngIroCount2);

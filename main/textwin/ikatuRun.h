@@ -21,29 +21,16 @@
 // The window lends its pump, stop button, progress bar, part chooser and lists through SplitWindow; the
 // run holds no widget, so tests drive it as the window does.
 
+#include "textRun.h"
+
 #include <cstdint>
 
-class HitEngine;
 class SplitDocument;
-class SplitWindow;
 
-namespace grid {
-class GridModel;
-}
-namespace host {
-class Prompter;
-}
-namespace richtext {
-class RichTextBox;
-}
-
-class IkatuRun {
+class IkatuRun : private TextRun {
 public:
     // Everything must outlive the run; the grids laid out as HitListRow and TermListRow.
-    IkatuRun(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
-             grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window);
-    IkatuRun(const IkatuRun &) = delete;
-    IkatuRun &operator=(const IkatuRun &) = delete;
+    using TextRun::TextRun;
 
     // The unsplit run over the box.
     void Ikatu1();
@@ -60,17 +47,10 @@ public:
     int32_t skipped() const { return skipped_; }
 
 private:
-    enum class Walk { Unsplit, Part };
     // Applies, sorts and walks the rows of the text in the box. Part: the stop question of split.
     void unifyRows(Walk walk, SplitDocument *split);
     bool unifyPart(SplitDocument &split, int part);  // false: the run ends (the user has been told)
     void reportSkipped();
 
-    HitEngine &engine_;
-    host::Prompter &prompter_;
-    richtext::RichTextBox &box_;
-    grid::GridModel &vaSpread1_;
-    grid::GridModel &vaSpread2_;
-    SplitWindow &window_;
     int32_t skipped_ = 0;
 };

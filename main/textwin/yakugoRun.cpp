@@ -101,13 +101,6 @@ private:
     SplitDocument *split_;
 };
 
-YakugoRun::YakugoRun(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
-                     grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window)
-    : engine_(engine), prompter_(prompter), box_(RichTextBox1), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
-      window_(window)
-{
-}
-
 bool YakugoRun::openDictionary()
 {
     const int16_t status = Btr_Open(engine_.config().gstrDicName(), engine_.gbytPosBlock);
@@ -283,18 +276,5 @@ bool YakugoRun::yakugoPart(SplitDocument &split, int part)
     closeDictionary();
     window_.pump();
 
-    const QString output = Split_OutputFile(folder, part);
-    if (!box_.SaveFile(output, richtext::FileType::RTF)) {
-        prompter_.ask(Run_WorkFileFailure(output));
-        return false;
-    }
-    if (!Split_SaveHits(vaSpread1_, folder, part)) {
-        prompter_.ask(Run_WorkFileFailure(Split_HitsFile(folder, part)));
-        return false;
-    }
-    if (!Split_SaveTerms(vaSpread2_, folder, part)) {
-        prompter_.ask(Run_WorkFileFailure(Split_TermsFile(folder, part)));
-        return false;
-    }
-    return true;
+    return savePart(folder, part);
 }

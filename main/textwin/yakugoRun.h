@@ -23,36 +23,23 @@
 // the text. The window lends its pump, stop button, progress bar, dictionary label, part chooser and
 // lists through SplitWindow; the run holds no widget.
 
+#include "textRun.h"
+
 #include <QString>
 
 #include <cstdint>
 
-class HitEngine;
 class ListCols;
 class SplitDocument;
-class SplitWindow;
-
-namespace grid {
-class GridModel;
-}
-namespace host {
-class Prompter;
-}
-namespace richtext {
-class RichTextBox;
-}
 
 // The display modes, by the text of gstrYakugoFlg.
 enum class YakugoMode { Hidden, Paragraph, Inline, Replace, None };
 YakugoMode Yakugo_ModeOf(const QString &gstrYakugoFlg);
 
-class YakugoRun {
+class YakugoRun : private TextRun {
 public:
     // Everything must outlive the run; the grids laid out as HitListRow and TermListRow.
-    YakugoRun(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
-              grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window);
-    YakugoRun(const YakugoRun &) = delete;
-    YakugoRun &operator=(const YakugoRun &) = delete;
+    using TextRun::TextRun;
 
     // The unsplit run: nothing when the window shows no dictionary; a dictionary that does not open or
     // close is reported (Msg_DbError, error icon, title "メッセージ").
@@ -67,7 +54,6 @@ public:
 
 private:
     class Loop;
-    enum class Walk { Unsplit, Part };
 
     bool openDictionary();   // false: reported, the run ends
     void closeDictionary();  // a failure is reported, the run goes on
@@ -77,12 +63,6 @@ private:
     void AddYakugoRow();
     void editHit();
 
-    HitEngine &engine_;
-    host::Prompter &prompter_;
-    richtext::RichTextBox &box_;
-    grid::GridModel &vaSpread1_;
-    grid::GridModel &vaSpread2_;
-    SplitWindow &window_;
     YakugoMode mode_ = YakugoMode::None;
     const ListCols *cols_ = nullptr;  // the occurrence list's columns while a scan runs
 };

@@ -286,4 +286,18 @@ private:
     bool pendingReset_ = false;
 };
 
+// Holds a grid's drawing off while many rows change, so that a view redraws once; puts back the state it
+// found, so that it nests inside a caller that already holds drawing off.
+class RedrawOff {
+public:
+    explicit RedrawOff(GridModel &grid) : grid_(grid), was_(grid.redraw()) { grid_.setRedraw(false); }
+    ~RedrawOff() { grid_.setRedraw(was_); }
+    RedrawOff(const RedrawOff &) = delete;
+    RedrawOff &operator=(const RedrawOff &) = delete;
+
+private:
+    GridModel &grid_;
+    bool was_;
+};
+
 }  // namespace grid

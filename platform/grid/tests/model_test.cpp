@@ -265,4 +265,21 @@ TEST(GridDrawing, RedrawOffCollectsChangesIntoOneReset) {
     EXPECT_EQ(resets.count(), 1) << "no change, no reset";
 }
 
+TEST(GridDrawing, RedrawOffPutsBackTheStateItFound) {
+    GridModel g;
+    gridtest::fill(g, {QStringLiteral("A")}, {{}, {}});
+    QSignalSpy resets(&g, &GridModel::modelReset);
+    {
+        const grid::RedrawOff outer(g);
+        {
+            const grid::RedrawOff inner(g);
+            g.setValue(1, 1, QStringLiteral("x"));
+        }
+        EXPECT_FALSE(g.redraw()) << "the inner guard leaves drawing off for the outer one";
+        EXPECT_EQ(resets.count(), 0);
+    }
+    EXPECT_TRUE(g.redraw());
+    EXPECT_EQ(resets.count(), 1);
+}
+
 }  // namespace
