@@ -1,6 +1,7 @@
 // The dictionary wrappers on the engine's hot path: one prefix look-up per character examined. Compares
-// Btr_FindByPrefix (key narrowing, conversion, the record decoded into DicFields, the range re-check)
-// with the library's bare DBIO_GetFirstExtKey on the same keys, over a dictionary of 100,000 entries.
+// Btr_FindByPrefix (key narrowing, conversion, the record decoded into DicFields, the range re-check),
+// its lean form that decodes the headword only, and the library's bare DBIO_GetFirstExtKey on the
+// same keys, over a dictionary of 100,000 entries.
 #include "mdlBtr.h"
 
 #include "cp932.h"
@@ -85,6 +86,30 @@ void BM_BtrFindByPrefix(benchmark::State &state)
     Btr_Close(pos);
 }
 BENCHMARK(BM_BtrFindByPrefix)->Unit(benchmark::kMillisecond);
+
+// The lean form of the engine's growth loop: the same look-up decoding the headword only.
+void BM_BtrFindByPrefixHeadwordOnly(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    PosBlock pos;
+    if (!f.built || Btr_Open(f.path, pos) != 0) {
+        state.SkipWithError("the dictionary was not built or did not open");
+        return;
+    }
+    DicFields fields;
+    int16_t length = 0;
+    int64_t lookUps = 0;
+    for (auto _ : state) {
+        for (const QString &term : f.terms)
+            for (qsizetype n = 1; n <= term.size(); ++n) {
+                benchmark::DoNotOptimize(Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs, DicFieldMidashi));
+                ++lookUps;
+            }
+    }
+    state.SetItemsProcessed(lookUps);
+    Btr_Close(pos);
+}
+BENCHMARK(BM_BtrFindByPrefixHeadwordOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LibraryGetFirst(benchmark::State &state)
 {

@@ -1,8 +1,9 @@
 // The record manager on a dictionary-sized file: 400,000 records shaped like dictionary records (a
 // 215-byte fixed part, random Japanese CP932 headwords of 2 to 10 characters, the six keys of the
 // dictionary's creation buffer). Measures the insert rate, the time from open to the first look-up
-// (the key's in-memory index is built then), get-greater-or-equal on key 5 with random prefixes,
-// get-next scans, and the same look-up as a plain SQLite prepared index seek.
+// (the key's in-memory index is built then, and the records are read in one scan), the same for an
+// open that finds the state kept from the last close, get-greater-or-equal on key 5 with random
+// prefixes, get-next scans, and the same look-up as a plain SQLite prepared index seek.
 //
 // The file is built once per run in $TMPDIR (or /tmp) and removed at the end.
 
@@ -178,7 +179,22 @@ Fixture &fixture()
     return f;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+// Bytes in use from the heap and from blocks mapped on their own (large ones are).
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// As if another process had written: the state kept from the last close no longer matches the file,
+// so the next open reads it from SQLite. Only while the file is closed.
+void forgetKeptState(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "UPDATE meta SET value = value + 1 WHERE name = 'stamp'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
 
 void BM_BuildFile(benchmark::State &state)
 {
@@ -190,7 +206,8 @@ void BM_BuildFile(benchmark::State &state)
 }
 BENCHMARK(BM_BuildFile)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-// One more record into the full file, each its own transaction, with key 5's index built in memory.
+// One more record into the full file (inserts gather in batches of up to 5,000), with key 5's index
+// built in memory.
 void BM_Insert(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -209,14 +226,24 @@ void BM_Insert(benchmark::State &state)
 }
 BENCHMARK(BM_Insert)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// Open, the first look-up on key 5 (which builds key 5's index from SQLite), close.
+// Open, the first look-up on key 5 (which builds key 5's index and reads every record from SQLite),
+// close. heap_MB: the state built, index and records.
 void BM_OpenToFirstLookup(benchmark::State &state)
 {
     Fixture &f = fixture();
     std::size_t heap = 0;
     for (auto _ : state) {
-        Block b;
+        state.PauseTiming();
+        // An open that finds the kept state stale drops it; closed unread, the file keeps none.
+        forgetKeptState(f.path);
+        {
+            Block empty;
+            empty.open(f.path);
+            empty.close();
+        }
         const std::size_t before = heapInUse();
+        state.ResumeTiming();
+        Block b;
         if (b.open(f.path) != 0) state.SkipWithError("open failed");
         char key[256] = {};
         std::memcpy(key, f.prefixes[0].data(), f.prefixes[0].size());
@@ -227,6 +254,24 @@ void BM_OpenToFirstLookup(benchmark::State &state)
     state.counters["heap_MB"] = double(heap) / 1e6;
 }
 BENCHMARK(BM_OpenToFirstLookup)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Close, open again and the first look-up, with the state kept from the last close.
+void BM_ReopenToFirstLookup(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    Block b;
+    b.open(f.path);
+    char key[256] = "0";
+    b.read(btr::Op::GetGreaterOrEqual, key, 5);
+    b.close();
+    for (auto _ : state) {
+        if (b.open(f.path) != 0) state.SkipWithError("open failed");
+        std::memcpy(key, f.prefixes[0].data(), f.prefixes[0].size() + 1);
+        if (b.read(btr::Op::GetGreaterOrEqual, key, 5) != 0) state.SkipWithError("look-up failed");
+        b.close();
+    }
+}
+BENCHMARK(BM_ReopenToFirstLookup)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Memory of the in-memory indexes of the two 201-byte headword keys (0 and 5).
 void BM_HeadwordIndexMemory(benchmark::State &state)
@@ -249,8 +294,8 @@ void BM_HeadwordIndexMemory(benchmark::State &state)
 }
 BENCHMARK(BM_HeadwordIndexMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Get greater or equal on key 5 with random prefixes; arg 1: every record already in the cache (the
-// steady state of a term check), arg 0: each look-up the first of its record since the open.
+// Get greater or equal on key 5 with random prefixes; arg 1: every record already read (the steady
+// state of a term check), arg 0: right after an open that found no kept state.
 void BM_GetGreaterOrEqualKey5(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -272,6 +317,7 @@ void BM_GetGreaterOrEqualKey5(benchmark::State &state)
         if (!warm && i == f.prefixes.size()) {
             state.PauseTiming();
             b.close();
+            forgetKeptState(f.path);
             b.open(f.path);
             std::memcpy(key, "0", 2);
             b.read(btr::Op::GetGreaterOrEqual, key, 5);

@@ -14,21 +14,75 @@ constexpr std::size_t kMaxKeyBytes = 254;  // the library's key buffer holds 255
 constexpr char16_t kTilde = u'～';
 constexpr char16_t kPlaceholder = u'麋';  // has no width twin, so it carries "～" through the narrowing
 
+// A string of n characters to be written in place: the string's own buffer when nothing else shares
+// it and it is large enough, so that decoding a record field by field allocates nothing once the
+// caller's DicFields has held a record.
+char16_t *writable(QString &out, qsizetype n)
+{
+    if (out.isDetached() && out.capacity() >= n)
+        out.resize(n);
+    else
+        out = QString(n, Qt::Uninitialized);
+    return reinterpret_cast<char16_t *>(out.data());
+}
+
+void clearKeepingBuffer(QString &out)
+{
+    if (out.isEmpty())
+        return;
+    if (out.isDetached())
+        out.resize(0);
+    else
+        out = QString();
+}
+
 // Decodes one record field: the bytes before its first NUL, or the whole field when it has none.
 // Cutting the bytes first is the same as cutting the decoded text (a NUL byte is never part of a
-// double-byte character) and spares decoding the empty rest of the long fields. The engine reads a
-// record for every character it examines, so the code fields and other ASCII text take a short way
-// (code page 932 is ASCII below 0x80).
-QString field(const char *bytes, std::size_t width)
+// double-byte character) and spares decoding the empty rest of the long fields. ASCII, below 0x80
+// the same in code page 932, takes a short way; a string that already holds the text is left alone,
+// so a value that a grid shares stays shared.
+void decodeField(QString &out, const char *bytes, std::size_t width)
 {
     const void *nul = std::memchr(bytes, 0, width);
     const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - bytes) : width;
-    bool ascii = true;
-    for (std::size_t i = 0; i < length && ascii; ++i)
-        ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-    if (ascii)
-        return QString::fromLatin1(bytes, static_cast<qsizetype>(length));
-    return QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes, length)));
+    const auto n = static_cast<qsizetype>(length);
+    bool ascii = true, same = out.size() == n;
+    const QChar *held = out.constData();
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        ascii = ascii && b < 0x80;
+        same = same && held[i].unicode() == b;
+    }
+    if (ascii) {
+        if (same)
+            return;
+        if (n == 0) {
+            clearKeepingBuffer(out);
+            return;
+        }
+        char16_t *d = writable(out, n);
+        for (std::size_t i = 0; i < length; ++i)
+            d[i] = static_cast<unsigned char>(bytes[i]);
+        return;
+    }
+    const std::u16string wide = cp932::toUtf16(std::string_view(bytes, length));
+    const QStringView text(wide.data(), static_cast<qsizetype>(wide.size()));
+    if (out == text)
+        return;
+    std::memcpy(writable(out, text.size()), wide.data(), wide.size() * sizeof(char16_t));
+}
+
+// A one-byte code field ("0" to "9" and the like) without the general way.
+void decodeCode(QString &out, const char (&field)[1])
+{
+    const auto b = static_cast<unsigned char>(field[0]);
+    if (b >= 0x80) {
+        decodeField(out, field, 1);
+    } else if (b == 0) {
+        clearKeepingBuffer(out);
+    } else if (out.size() != 1 || out.front().unicode() != b) {
+        *writable(out, 1) = b;
+    }
 }
 
 // Letter case is ignored as lower-casing both sides would, without building the lower-cased copies.
@@ -70,8 +124,12 @@ bool startsWithKey(const DicFields &record, std::u16string_view key) { return he
 
 bool equalsKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, false); }
 
+// Fields that a check reads, decoded whatever the caller asked for.
+constexpr DicFieldMask kHeadwordCheck = DicFieldJE | DicFieldMidashi;
+constexpr DicFieldMask kNoTypCheck = DicFieldJE | DicFieldNo | DicFieldTyp;
+
 int16_t lookUp(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicFields &fields, int16_t &length,
-               std::u16string_view key, int32_t keyNumber, Check check)
+               std::u16string_view key, int32_t keyNumber, Check check, DicFieldMask mask)
 {
     if (!read) {
         fields = DicFields{};
@@ -84,13 +142,15 @@ int16_t lookUp(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicFields &fi
     const int32_t status = read(pos.Bytes, &record, &length, keyBytes.c_str(), keyNumber);
     if (status != 0)
         return static_cast<int16_t>(status);
-    Btr_RecToFields(record, fields);
+    Btr_RecToFields(record, fields, mask);
     return check(fields, key) ? 0 : BtrOutOfRange;
 }
 
 std::u16string utf16(const QString &text)
 {
-    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
+    // constData(), not utf16(): utf16() copies a string that was made from a literal, to add its NUL.
+    const auto *data = reinterpret_cast<const char16_t *>(text.constData());
+    return std::u16string(data, static_cast<std::size_t>(text.size()));
 }
 
 std::u16string narrowKey(const QString &term, const QString &je)
@@ -114,20 +174,34 @@ QString Btr_CutAtNul(const QString &text)
     return nul < 0 ? text : text.left(nul);
 }
 
-void Btr_RecToFields(const DicRecord &record, DicFields &fields)
+void Btr_RecToFields(const DicRecord &record, DicFields &fields) { Btr_RecToFields(record, fields, DicFieldAll); }
+
+void Btr_RecToFields(const DicRecord &record, DicFields &fields, DicFieldMask mask)
 {
-    fields.Midashi = field(record.Midashi, sizeof record.Midashi);
-    fields.JE = field(record.JE, sizeof record.JE);
-    fields.No = field(record.No, sizeof record.No);
-    fields.Typ = field(record.Typ, sizeof record.Typ);
-    fields.HideFlg = field(record.HideFlg, sizeof record.HideFlg);
-    fields.Hinshi = field(record.Hinshi, sizeof record.Hinshi);
-    fields.TagMidashiFlg = field(record.TagMidashiFlg, sizeof record.TagMidashiFlg);
-    fields.TagMidashi = field(record.TagMidashi, sizeof record.TagMidashi);
-    fields.Yomi = field(record.Yomi, sizeof record.Yomi);
-    fields.ImgFiles = field(record.ImgFiles, sizeof record.ImgFiles);
-    fields.Bunya = field(record.Bunya, sizeof record.Bunya);
-    fields.Kaisetu = field(record.Kaisetu, sizeof record.Kaisetu);
+    if (mask & DicFieldMidashi)
+        decodeField(fields.Midashi, record.Midashi, sizeof record.Midashi);
+    if (mask & DicFieldJE)
+        decodeCode(fields.JE, record.JE);
+    if (mask & DicFieldNo)
+        decodeField(fields.No, record.No, sizeof record.No);
+    if (mask & DicFieldTyp)
+        decodeCode(fields.Typ, record.Typ);
+    if (mask & DicFieldHideFlg)
+        decodeCode(fields.HideFlg, record.HideFlg);
+    if (mask & DicFieldHinshi)
+        decodeField(fields.Hinshi, record.Hinshi, sizeof record.Hinshi);
+    if (mask & DicFieldTagMidashiFlg)
+        decodeCode(fields.TagMidashiFlg, record.TagMidashiFlg);
+    if (mask & DicFieldTagMidashi)
+        decodeField(fields.TagMidashi, record.TagMidashi, sizeof record.TagMidashi);
+    if (mask & DicFieldYomi)
+        decodeField(fields.Yomi, record.Yomi, sizeof record.Yomi);
+    if (mask & DicFieldImgFiles)
+        decodeField(fields.ImgFiles, record.ImgFiles, sizeof record.ImgFiles);
+    if (mask & DicFieldBunya)
+        decodeField(fields.Bunya, record.Bunya, sizeof record.Bunya);
+    if (mask & DicFieldKaisetu)
+        decodeField(fields.Kaisetu, record.Kaisetu, sizeof record.Kaisetu);
 }
 
 QString Btr_NarrowKey(const QString &term, const QString &je)
@@ -159,25 +233,50 @@ int16_t Btr_Close(PosBlock &pos)
 int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &no,
                         const QString &typ)
 {
-    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, utf16(je + no + typ), KeyJENoTyp, sameNoTyp);
+    return Btr_FindByNoTyp(pos, fields, length, je, no, typ, DicFieldAll);
+}
+
+int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &no,
+                        const QString &typ, DicFieldMask mask)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, utf16(je + no + typ), KeyJENoTyp, sameNoTyp,
+                  mask | kNoTypCheck);
 }
 
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je)
 {
+    return Btr_FindByPrefix(pos, fields, length, term, je, DicFieldAll);
+}
+
+int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                         DicFieldMask mask)
+{
     return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
-                  startsWithKey);
+                  startsWithKey, mask | kHeadwordCheck);
 }
 
 int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                           const QString &je)
 {
+    return Btr_FindByMidashi(pos, fields, length, term, je, DicFieldAll);
+}
+
+int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                          DicFieldMask mask)
+{
     return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
-                  equalsKey);
+                  equalsKey, mask | kHeadwordCheck);
 }
 
 int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                               const QString &je)
 {
+    return Btr_FindByMidashiNext(pos, fields, length, term, je, DicFieldAll);
+}
+
+int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                              const QString &je, DicFieldMask mask)
+{
     return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
-                  equalsKey);
+                  equalsKey, mask | kHeadwordCheck);
 }

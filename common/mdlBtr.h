@@ -45,11 +45,34 @@ struct DicFields {
     bool operator==(const DicFields &) const = default;
 };
 
+// The fields of DicFields as bits, for the look-ups and the conversion that decode only the fields a
+// caller reads.
+enum DicField : uint16_t {
+    DicFieldMidashi = 0x0001,
+    DicFieldJE = 0x0002,
+    DicFieldNo = 0x0004,
+    DicFieldTyp = 0x0008,
+    DicFieldHideFlg = 0x0010,
+    DicFieldHinshi = 0x0020,
+    DicFieldTagMidashiFlg = 0x0040,
+    DicFieldTagMidashi = 0x0080,
+    DicFieldYomi = 0x0100,
+    DicFieldImgFiles = 0x0200,
+    DicFieldBunya = 0x0400,
+    DicFieldKaisetu = 0x0800,
+    DicFieldAll = 0x0FFF
+};
+using DicFieldMask = uint16_t;
+
 // The text before its first NUL character; the whole text when it has none.
 QString Btr_CutAtNul(const QString &text);
 
 // Every field of fields = the corresponding record field, decoded and cut at its first NUL.
 void Btr_RecToFields(const DicRecord &record, DicFields &fields);
+// The same for the fields in mask; the others keep what they held. A field that already holds the
+// text is not written (a copy that shares it stays shared), and a field is decoded into its own
+// buffer when nothing shares it, so a DicFields reused from read to read allocates next to nothing.
+void Btr_RecToFields(const DicRecord &record, DicFields &fields, DicFieldMask mask);
 
 // The headword key of keys 5: je & term, narrowed to half width with the suite's width table, a
 // full-width "～" in the term staying full width (and a "麋" in the term becoming "～").
@@ -77,3 +100,29 @@ int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, con
 // Btr_FindByMidashi (or Btr_FindByMidashiNext) with the same term on the same pos.
 int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                               const QString &je);
+
+// The lean look-ups: the same key, library call, range re-check and status as the forms above, but
+// only the fields in mask are decoded, together with those the re-check reads (JE and Midashi; for
+// Btr_FindByNoTyp JE, No and Typ). Every other field keeps what it held. Decoding all twelve fields
+// was about 40 % of a look-up on the engine's path.
+//
+// The engine's growth loop (Hit_MatchAt) reads only the headword of each record it meets; it should
+// call
+//     Btr_FindByPrefix(gbytPosBlock, fields, length, key_, je, DicFieldMidashi)
+// in place of the five-argument call; the test equalsInLowerCase(fields.Midashi, key_) stays as it
+// is. Its `fields` already lives across the loop, so its strings are reused from look-up to look-up;
+// a DicFields kept by the engine itself (a member) would spare the first allocations at each start
+// position as well. The candidate load (Hit_LoadCandidates) may pass
+//     DicFieldMidashi | DicFieldJE | DicFieldNo | DicFieldTyp | DicFieldHinshi | DicFieldTagMidashiFlg |
+//     DicFieldTagMidashi
+// to Btr_FindByMidashi and Btr_FindByMidashiNext, and
+//     DicFieldMidashi | DicFieldHinshi | DicFieldTagMidashiFlg | DicFieldTagMidashi | DicFieldBunya
+// to Btr_FindByNoTyp: the fields it copies into its grid.
+int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &no,
+                        const QString &typ, DicFieldMask mask);
+int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                         DicFieldMask mask);
+int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                          const QString &je, DicFieldMask mask);
+int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                              const QString &je, DicFieldMask mask);

@@ -127,6 +127,44 @@ TEST_F(BtrDictionary, HeadwordLookUpsWithTheRangeReCheck)
     }
 }
 
+// The lean forms answer exactly as the full ones and decode the fields asked for plus those of the
+// range re-check; the rest keep what they held.
+TEST_F(BtrDictionary, LeanLookUpsAnswerAsTheFullOnes)
+{
+    struct Case { const char *name; Find find; QString term, je; };
+    const Case cases[] = {
+        {"prefix found", Find::Prefix, u"電子計"_qs, u"0"_qs},
+        {"prefix past the range", Find::Prefix, u"電池"_qs, u"0"_qs},
+        {"whole headword found", Find::Midashi, u"Kilo"_qs, u"1"_qs},
+        {"whole headword out of range", Find::Midashi, u"ABC"_qs, u"1"_qs},
+        {"end of file", Find::Prefix, u"zzz"_qs, u"1"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DicFields full, lean;
+        lean.Yomi = u"untouched"_qs;
+        int16_t fullLength = 0, leanLength = 0;
+        const bool prefix = c.find == Find::Prefix;
+        const int16_t expected = prefix ? Btr_FindByPrefix(pos, full, fullLength, c.term, c.je)
+                                        : Btr_FindByMidashi(pos, full, fullLength, c.term, c.je);
+        const int16_t status = prefix ? Btr_FindByPrefix(pos, lean, leanLength, c.term, c.je, DicFieldMidashi)
+                                      : Btr_FindByMidashi(pos, lean, leanLength, c.term, c.je, DicFieldMidashi);
+        EXPECT_EQ(status, expected);
+        if (status > 0)
+            continue;
+        EXPECT_EQ(leanLength, fullLength);
+        EXPECT_EQ(lean.Midashi, full.Midashi);
+        EXPECT_EQ(lean.JE, full.JE) << "the re-check reads it";
+        EXPECT_EQ(lean.Yomi, u"untouched"_qs);
+        EXPECT_TRUE(lean.No.isEmpty());
+    }
+    DicFields lean;
+    ASSERT_EQ(Btr_FindByNoTyp(pos, lean, length, u"1"_qs, u"0000004"_qs, u"0"_qs, DicFieldMidashi), 0);
+    EXPECT_EQ(lean.Midashi, u"abcd"_qs);
+    EXPECT_EQ(lean.No, u"0000004"_qs) << "the re-check reads it";
+    EXPECT_TRUE(lean.Yomi.isEmpty());
+}
+
 TEST_F(BtrDictionary, NextWalksRecordsOfTheSameHeadword)
 {
     ASSERT_EQ(Btr_FindByMidashi(pos, fields, length, u"出力"_qs, u"0"_qs), 0);
@@ -240,6 +278,43 @@ TEST(BtrRecToFields, DecodesEachFieldUpToItsNul)
     expected.Bunya = QString();
     expected.Kaisetu = u"解説です。"_qs;
     EXPECT_EQ(fields, expected);
+}
+
+// Decoding into a DicFields that already held a record: only the fields asked for change, a shorter
+// or emptied field loses its old tail, and a copy taken of a field (as a grid keeps one) keeps the
+// old value.
+TEST(BtrRecToFields, DecodesOnlyTheFieldsAskedForAndLeavesCopiesAlone)
+{
+    auto record = [](const char *midashiUtf8, const char *no, const char *kaisetuUtf8) {
+        DicRecord r;
+        std::memset(&r, 0, sizeof r);
+        const std::string midashi = cp932::fromUtf8(midashiUtf8), kaisetu = cp932::fromUtf8(kaisetuUtf8);
+        std::memcpy(r.Midashi, midashi.data(), midashi.size());
+        std::memcpy(r.JE, "0", 1);
+        std::memcpy(r.No, no, 7);
+        std::memcpy(r.Kaisetu, kaisetu.data(), kaisetu.size());
+        return r;
+    };
+    DicFields fields;
+    Btr_RecToFields(record("電子計算機", "0000001", "計算する機械"), fields);
+    const DicFields before = fields;
+    const QString midashiCopy = fields.Midashi, noCopy = fields.No;
+
+    Btr_RecToFields(record("電子", "0000002", ""), fields, DicFieldMidashi | DicFieldKaisetu);
+    EXPECT_EQ(fields.Midashi, u"電子"_qs);
+    EXPECT_EQ(fields.Kaisetu, QString()) << "an emptied field is empty";
+    EXPECT_EQ(fields.No, u"0000001"_qs) << "not asked for: as it was";
+    EXPECT_EQ(midashiCopy, before.Midashi);
+    EXPECT_EQ(noCopy, u"0000001"_qs);
+
+    Btr_RecToFields(record("abc", "0000003", "x"), fields);
+    EXPECT_EQ(fields.Midashi, u"abc"_qs);
+    EXPECT_EQ(fields.No, u"0000003"_qs);
+    EXPECT_EQ(fields.Kaisetu, u"x"_qs);
+    EXPECT_EQ(noCopy, u"0000001"_qs) << "the copy taken before still holds the old number";
+    DicFields fresh;
+    Btr_RecToFields(record("abc", "0000003", "x"), fresh);
+    EXPECT_EQ(fields, fresh) << "decoding over old values gives what decoding afresh gives";
 }
 
 TEST(BtrCutAtNul, CutsBeforeTheFirstNul)

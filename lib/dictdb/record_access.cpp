@@ -6,6 +6,7 @@
 
 #include "btrieve.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -77,30 +78,40 @@ bool quotedPath(const char *path, std::string &utf8Path)
     return utf8Path.size() < btr::kMaxPathBytes;
 }
 
-void foldAsciiCase(char *bytes, std::size_t length)
+inline char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalFolded(const char *a, const char *b, std::size_t length)
 {
     for (std::size_t i = 0; i < length; ++i) {
-        if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = static_cast<char>(bytes[i] - 'A' + 'a');
+        if (a[i] != b[i] && foldAscii(a[i]) != foldAscii(b[i])) return false;
     }
+    return true;
+}
+
+// One read into the caller's record buffer, which ends up as if it had been zeroed before the read:
+// the record manager writes the record's bytes and never touches the buffer past them, so only that
+// tail is cleared (the whole buffer when nothing was read). The engine reads a record for every
+// character it examines; clearing 3,925 bytes each time was a good part of a read.
+int32_t readRecord(btr::Op op, void *posBlock, void *record, int16_t *dataLength, char *keyBuffer, int16_t keyNumber)
+{
+    *dataLength = kDataLengthMax;
+    const int32_t status = BtrCall(op, posBlock, record, dataLength, keyBuffer, keyNumber);
+    std::size_t written = 0;
+    if (status == DbioOk || status == btr::status::DataBufferTooShort)
+        written = std::min<std::size_t>(static_cast<uint16_t>(*dataLength), DicRecordSize);
+    std::memset(static_cast<char *>(record) + written, 0, DicRecordSize - written);
+    return status;
 }
 
 // Key 5 compares headwords with A-Z folded on every byte, trail bytes included, so a Japanese key can
 // land on a different character whose trail byte differs only by case. Such records are skipped.
-int32_t correctJapaneseMatch(void *posBlock, void *record, int16_t *dataLength, const char *key, char *keyBuffer)
+int32_t correctJapaneseMatch(void *posBlock, void *record, int16_t *dataLength, const char *key,
+                             std::size_t keyLength, char *keyBuffer)
 {
-    const std::size_t keyLength = std::strlen(key);
-    std::string foldedKey(key, keyLength);
-    foldAsciiCase(foldedKey.data(), keyLength);
     for (;;) {
-        char foldedFound[kKeyBufferSize];
-        std::memcpy(foldedFound, keyBuffer, kKeyBufferSize);
-        foldAsciiCase(foldedFound, kKeyBufferSize);
-        if (std::memcmp(foldedFound, foldedKey.data(), keyLength) != 0) return DbioOk;  // beyond the range
-        if (std::memcmp(keyBuffer, key, keyLength) == 0) return DbioOk;                // a true match
-        *dataLength = kDataLengthMax;
-        // Zeroed again so that a shorter record does not inherit the tail of the one skipped.
-        std::memset(record, 0, DicRecordSize);
-        const int32_t status = BtrCall(btr::Op::GetNext, posBlock, record, dataLength, keyBuffer, KeyJEMidashi);
+        if (!equalFolded(keyBuffer, key, keyLength)) return DbioOk;          // beyond the range
+        if (std::memcmp(keyBuffer, key, keyLength) == 0) return DbioOk;      // a true match
+        const int32_t status = readRecord(btr::Op::GetNext, posBlock, record, dataLength, keyBuffer, KeyJEMidashi);
         if (status != DbioOk) return status;
     }
 }
@@ -108,17 +119,19 @@ int32_t correctJapaneseMatch(void *posBlock, void *record, int16_t *dataLength, 
 int32_t keyedRead(btr::Op op, void *posBlock, void *record, int16_t *dataLength, const char *key, int32_t keyNumber)
 {
     if (!record || !key) return btr::status::InvalidOperation;
-    if (std::strlen(key) >= kKeyBufferSize) return kKeyRefused;
+    const std::size_t keyLength = strnlen(key, kKeyBufferSize);
+    if (keyLength >= kKeyBufferSize) return kKeyRefused;
     int16_t localLength = 0;
     if (!dataLength) dataLength = &localLength;
-    *dataLength = kDataLengthMax;
-    std::memset(record, 0, DicRecordSize);
-    char keyBuffer[kKeyBufferSize] = {};
-    std::strcpy(keyBuffer, key);
-    const int32_t status = BtrCall(op, posBlock, record, dataLength, keyBuffer, static_cast<int16_t>(keyNumber));
+    // The record manager reads the key up to its NUL and writes the key of the record read over the
+    // start of the buffer; the correction compares only the key's own length. So the rest of the
+    // buffer needs no clearing.
+    char keyBuffer[kKeyBufferSize];
+    std::memcpy(keyBuffer, key, keyLength + 1);
+    const int32_t status = readRecord(op, posBlock, record, dataLength, keyBuffer, static_cast<int16_t>(keyNumber));
     if (status != DbioOk) return status;
     if (keyNumber != KeyJEMidashi || key[0] != '0') return DbioOk;
-    return correctJapaneseMatch(posBlock, record, dataLength, key, keyBuffer);
+    return correctJapaneseMatch(posBlock, record, dataLength, key, keyLength, keyBuffer);
 }
 
 }  // namespace

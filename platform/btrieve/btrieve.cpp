@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +30,9 @@ constexpr uint32_t kBlockMagic = 0x52544231;  // "1BTR" in memory order
 // A read that finds the file changed by another process starts again on the rebuilt state; changes
 // landing between every attempt would be a file rewritten without pause, answered as an I/O error.
 constexpr int kReadAttempts = 3;
+// States of closed files kept for the next open: a term check opens its dictionary again and again.
+constexpr std::size_t kKeptFiles = 4;
+constexpr std::size_t kKeptBytes = std::size_t(512) << 20;
 
 struct BlockHeader {
     uint32_t magic;
@@ -54,6 +58,16 @@ struct Handle {
     // Where the place was found in the index, good while the index has this version.
     uint64_t hintVersion = 0;
     KeyIndex::Pos hint;
+    // The place came from a Get Greater or Equal with this search value (every entry before it lies
+    // before that value), so a look-up with a value at least as great can start there.
+    bool searched = false;
+    std::string lastSearch;
+};
+
+// The state of a closed file, kept for its next open.
+struct Kept {
+    std::string path;
+    std::shared_ptr<RecordFile> file;
 };
 
 struct Manager {
@@ -62,6 +76,7 @@ struct Manager {
     std::vector<uint32_t> freeSlots;
     uint64_t nextGeneration = 1;
     std::map<std::string, std::weak_ptr<RecordFile>> files;
+    std::list<Kept> kept;  // most recently closed first
     std::string search;
     std::vector<unsigned char> unpacked = std::vector<unsigned char>(0x10000);
 };
@@ -114,19 +129,53 @@ void resetCurrency(Handle &h)
     h.id = 0;
     h.keyValue.clear();
     h.hintVersion = 0;
+    h.searched = false;
 }
 
-void release(Manager &m, Handle &h, void *position)
+std::shared_ptr<RecordFile> takeKept(Manager &m, const std::string &path)
+{
+    for (auto it = m.kept.begin(); it != m.kept.end(); ++it) {
+        if (it->path != path) continue;
+        std::shared_ptr<RecordFile> file = std::move(it->file);
+        m.kept.erase(it);
+        return file;
+    }
+    return nullptr;
+}
+
+void keep(Manager &m, const std::string &path, std::shared_ptr<RecordFile> file)
+{
+    m.kept.push_front(Kept{path, std::move(file)});
+    std::size_t count = 0, bytes = 0;
+    for (auto it = m.kept.begin(); it != m.kept.end();) {
+        bytes += it->file->memoryBytes();
+        if (++count > kKeptFiles || bytes > kKeptBytes) it = m.kept.erase(it);
+        else ++it;
+    }
+}
+
+// Closes the block. The close of any block on a file commits the file's batch of inserts, and its
+// status is the close's answer; the last close keeps the file's state for the next open.
+int16_t release(Manager &m, Handle &h, void *position)
 {
     const uint32_t slot = static_cast<uint32_t>(&h - m.handles.data());
+    int16_t st = status::Ok;
+    if (h.file.use_count() == 1) {
+        m.files.erase(h.path);  // not open any more, even while its state is kept
+        bool worth = false;
+        st = h.file->retire(worth);
+        if (worth) keep(m, h.path, std::move(h.file));
+    } else {
+        st = h.file->settle();
+    }
     h.file.reset();
-    if (auto it = m.files.find(h.path); it != m.files.end() && it->second.expired()) m.files.erase(it);
     h.open = false;
     h.block = nullptr;
     h.path.clear();
     resetCurrency(h);
     m.freeSlots.push_back(slot);
     std::memset(position, 0, sizeof(BlockHeader));
+    return st;
 }
 
 int16_t doCreate(Manager &m, const void *data, uint16_t dataLength, const char *key, int16_t keyNumber)
@@ -141,6 +190,7 @@ int16_t doCreate(Manager &m, const void *data, uint16_t dataLength, const char *
     if (canonical(path, canon)) {
         const auto it = m.files.find(canon);
         if (it != m.files.end() && !it->second.expired()) return status::FileInUse;
+        takeKept(m, canon);  // the state of the file being replaced
         path = canon;
     }
     return detail::Store::create(path, static_cast<const unsigned char *>(data), dataLength, keyNumber != -1);
@@ -170,6 +220,12 @@ int16_t doOpen(Manager &m, void *position, const char *key)
     std::shared_ptr<RecordFile> file = m.files[canon].lock();
     if (file) {
         if (const int16_t st = file->noticeForeignWrites(true); st != status::Ok) return st;
+    } else if ((file = takeKept(m, canon))) {
+        if (const int16_t st = file->resume(canon); st != status::Ok) {
+            m.files.erase(canon);
+            return st;
+        }
+        m.files[canon] = file;
     } else {
         std::unique_ptr<RecordFile> opened;
         if (const int16_t st = RecordFile::open(canon, opened); st != status::Ok) {
@@ -269,7 +325,11 @@ int16_t doRead(Manager &m, Handle &h, bool first, void *data, uint16_t &dataLeng
         const KeyIndex *index = nullptr;
         if (const int16_t st = h.file->index(keyNumber, index); st != status::Ok) return st;
         KeyIndex::Pos pos;
-        if (first) {
+        const bool grown = h.searched && h.key == keyNumber && h.hintVersion == index->version() &&
+                           m.search >= h.lastSearch;
+        if (first && grown) {
+            pos = index->lowerBoundFrom(h.hint, m.search, INT64_MIN);
+        } else if (first) {
             pos = index->lowerBound(m.search, INT64_MIN);
         } else if (h.hintVersion == index->version()) {
             pos = h.hint;
@@ -310,6 +370,8 @@ int16_t doRead(Manager &m, Handle &h, bool first, void *data, uint16_t &dataLeng
         h.keyValue.assign(index->keyAt(pos));
         h.hint = pos;
         h.hintVersion = index->version();
+        h.searched = first;
+        if (first) h.lastSearch.swap(m.search);
         dataLength = static_cast<uint16_t>(copied);
         return copied < record->length ? status::DataBufferTooShort : status::Ok;
     }
@@ -332,7 +394,7 @@ int16_t dispatch(Manager &m, Op op, void *position, void *data, uint16_t &dataLe
     Handle *h = validate(m, position);
     if (!h) return status::FileNotOpen;
     switch (op) {
-    case Op::Close: release(m, *h, position); return status::Ok;
+    case Op::Close: return release(m, *h, position);
     case Op::Insert: return doInsert(*h, data, dataLength, key, keyNumber);
     case Op::Update: return doUpdate(*h, data, dataLength);
     case Op::Delete: return doDelete(*h);

@@ -1,9 +1,10 @@
 #pragma once
 // Record manager with the semantics of a keyed, variable-length record file (the eight operations the
 // dictionary library uses). A file is one SQLite database that stores each record's bytes in insertion
-// order and one index per key over the raw key bytes; reads are answered from an in-memory ordered
-// index per key and a cache of the records already read, so a look-up costs no SQL once its record
-// has been read. One open file per PositionBlock; every call returns a status (0 = success).
+// order and one index per key over the raw key bytes; reads are answered from memory: an ordered
+// index per key and a cache of the records' bytes, both built at the first read of the file (the
+// records in one scan, up to a budget of 256 MB of packed records), so a look-up costs no SQL. One
+// open file per PositionBlock; every call returns a status (0 = success).
 //
 // Keys. A key is one or more segments of the record (position, length); its value is the segments'
 // bytes run together over their full width, compared byte by byte as unsigned values. A
@@ -34,6 +35,30 @@
 // anyway; a Get Next through records already read never looks. A file that this process may not write
 // (or whose folder it may not write, as in a read-only install folder) is opened for reading only, and
 // its writes answer AccessDenied.
+//
+// Kept state. When the last block on a file closes, the SQLite connection closes but the in-memory
+// state stays (for the four files closed last, 512 MB at most), and the next open of the file takes
+// it again when the file is as it was: every write transaction stores a new random stamp in the
+// file, and a state is kept only with the stamp it belongs to. So a program that opens a dictionary
+// for every run reads it from SQLite once.
+//
+// Inserts and durability. Update and Delete are each one SQLite transaction, committed before the
+// call returns. Inserts gather in batches: consecutive inserts into one file share one transaction,
+// which is committed
+//   - by the insert that makes it 5,000 records long or finds it begun 0.5 s ago,
+//   - before any other operation on the file through any block of this process (a read, an update, a
+//     delete, an open of the file, which looks at its data version for other processes' changes),
+//   - at the close of any block on the file (and, as a last resort, when the process ends normally).
+// Each record is whole or absent: a process killed or a machine stopped in the middle of a batch
+// leaves a file that opens and holds every record up to some point of the insert order, at least
+// those of every batch committed; the uncommitted tail of a batch whose close never came is lost.
+// Other processes see the records of a batch once it is committed; while a batch is open this process
+// holds the file's write lock, so their writes wait (and answer FileInUse after 5 s).
+// Failures: Insert answers Ok when its record joined the batch. A commit that fails loses its whole
+// batch and is answered by the call that commits it: the insert that fills the batch, the close, or
+// the other operation that came next. An insert that fails by itself (a full disk) answers its
+// status after committing the records before it when SQLite still can; a DuplicateKey refusal leaves
+// the batch as it was.
 
 #include <cstddef>
 #include <cstdint>
@@ -123,8 +148,8 @@ constexpr uint16_t CaseInsensitive = 0x0400;
 //               for Open, Close, Update and Delete not used;
 //               for Create 0 replaces an existing file (the new file is built beside it and renamed
 //               over it), -1 refuses to
-// Create builds the file and leaves nothing open (position is not used). Every write is one SQLite
-// transaction. call never throws.
+// Create builds the file and leaves nothing open (position is not used). Writes are transactions as
+// described above (inserts in batches). call never throws.
 int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber);
 
 // Statistics for tests and benchmarks: how many SQL statements ran in this process.

@@ -109,10 +109,10 @@ struct KeyIndex::Page {
         }
     }
 
-    // First slot at or after (key, id); `prefix` is prefixOf(key).
-    std::size_t lowerBound(std::string_view key, int64_t id, uint64_t prefix) const
+    // First slot at or after (key, id) from slot `lo` on; `prefix` is prefixOf(key).
+    std::size_t lowerBound(std::string_view key, int64_t id, uint64_t prefix, std::size_t lo = 0) const
     {
-        std::size_t lo = 0, hi = count;
+        std::size_t hi = count;
         const Slot *s = slots();
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
@@ -144,7 +144,7 @@ int KeyIndex::compare(std::string_view a, int64_t idA, std::string_view b, int64
 void KeyIndex::append(std::string_view key, int64_t id)
 {
     if (pages_.empty() || pages_.back()->usedBytes() + sizeof(Slot) + key.size() > kFillBytes) {
-        pages_.push_back(std::make_unique<Page>());
+        pages_.push_back(std::make_unique_for_overwrite<Page>());
         fences_.push_back(prefixOf(key));
     }
     Page &p = *pages_.back();
@@ -176,6 +176,18 @@ KeyIndex::Pos KeyIndex::lowerBound(std::string_view key, int64_t id) const
     return Pos{static_cast<uint32_t>(lo), 0};
 }
 
+KeyIndex::Pos KeyIndex::lowerBoundFrom(Pos from, std::string_view key, int64_t id) const
+{
+    if (atEnd(from)) return from;
+    const uint64_t fence = prefixOf(key);
+    const std::size_t next = from.page + 1;
+    if (next < pages_.size() && firstIsBefore(next, key, id, fence)) return lowerBound(key, id);
+    const Page &p = *pages_[from.page];
+    const std::size_t slot = p.lowerBound(key, id, fence, from.slot);
+    if (slot < p.count) return Pos{from.page, static_cast<uint32_t>(slot)};
+    return Pos{static_cast<uint32_t>(next), 0};
+}
+
 void KeyIndex::advance(Pos &p) const
 {
     if (atEnd(p)) return;
@@ -195,7 +207,7 @@ void KeyIndex::insert(std::string_view key, int64_t id)
     touch();
     ++size_;
     if (pages_.empty()) {
-        pages_.push_back(std::make_unique<Page>());
+        pages_.push_back(std::make_unique_for_overwrite<Page>());
         fences_.push_back(0);
         insertAt(0, 0, key, id);
         return;
@@ -232,7 +244,7 @@ void KeyIndex::insertAt(std::size_t page, std::size_t slot, std::string_view key
 void KeyIndex::split(std::size_t page)
 {
     Page &from = *pages_[page];
-    auto to = std::make_unique<Page>();
+    auto to = std::make_unique_for_overwrite<Page>();
     const std::size_t half = from.count / 2;
     for (std::size_t i = half; i < from.count; ++i) to->put(to->count, from.key(i), from.id(i));
     for (std::size_t i = half; i < from.count; ++i) from.garbage = static_cast<uint16_t>(from.garbage + from.slots()[i].length);

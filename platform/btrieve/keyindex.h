@@ -34,6 +34,10 @@ public:
 
     // The first entry at or after (key, id).
     Pos lowerBound(std::string_view key, int64_t id) const;
+    // The same, given a place `from` with every entry before it lying before (key, id), as the answer
+    // of a look-up with a smaller key has. A key grown by a character mostly lands in from's page,
+    // which is then the only page looked at.
+    Pos lowerBoundFrom(Pos from, std::string_view key, int64_t id) const;
     bool atEnd(Pos p) const { return p.page >= pages_.size(); }
     void advance(Pos &p) const;
     std::string_view keyAt(Pos p) const;

@@ -2,6 +2,7 @@
 
 #include "btrieve.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace btr::detail {
@@ -23,6 +24,19 @@ void trimZeros(std::string &out)
     std::size_t n = out.size();
     while (n > 0 && out[n - 1] == '\0') --n;
     out.resize(n);
+}
+
+// The length without the trailing zero bytes, eight at a time: a headword key is mostly its zero tail.
+std::size_t trimmedLength(const unsigned char *bytes, std::size_t n)
+{
+    while (n >= 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + n - 8, 8);
+        if (word != 0) break;
+        n -= 8;
+    }
+    while (n > 0 && bytes[n - 1] == 0) --n;
+    return n;
 }
 
 }  // namespace
@@ -72,16 +86,19 @@ bool parseFileSpec(const unsigned char *buffer, std::size_t length, FileSpec &sp
 void storedKey(const KeySpec &key, const unsigned char *record, std::size_t recordLength, std::string &out)
 {
     out.resize(key.length);
-    rawKey(key, record, recordLength, reinterpret_cast<unsigned char *>(out.data()));
+    auto *bytes = reinterpret_cast<unsigned char *>(out.data());
+    rawKey(key, record, recordLength, bytes);
+    const std::size_t n = trimmedLength(bytes, key.length);
     std::size_t at = 0;
     for (const Segment &s : key.segments) {
+        if (at >= n) break;
         if (s.caseInsensitive) {
-            for (std::size_t i = at; i < at + s.length; ++i)
-                out[i] = static_cast<char>(fold(static_cast<unsigned char>(out[i])));
+            const std::size_t end = std::min<std::size_t>(at + s.length, n);
+            for (std::size_t i = at; i < end; ++i) bytes[i] = fold(bytes[i]);
         }
         at += s.length;
     }
-    trimZeros(out);
+    out.resize(n);
 }
 
 void rawKey(const KeySpec &key, const unsigned char *record, std::size_t recordLength, unsigned char *out)

@@ -26,6 +26,18 @@ std::size_t getU16(const unsigned char *&p)
     return v;
 }
 
+// The end of the run of zero bytes starting at i, eight at a time: a dictionary record's zero tails
+// are long.
+std::size_t zeroRunEnd(const unsigned char *data, std::size_t i, std::size_t length)
+{
+    for (uint64_t word; i + 8 <= length; i += 8) {
+        std::memcpy(&word, data + i, 8);
+        if (word != 0) break;
+    }
+    while (i < length && data[i] == 0) ++i;
+    return i;
+}
+
 std::size_t pack(const unsigned char *data, std::size_t length, unsigned char *out)
 {
     unsigned char *p = out;
@@ -34,17 +46,18 @@ std::size_t pack(const unsigned char *data, std::size_t length, unsigned char *o
         const std::size_t start = i;
         std::size_t zeros = 0;
         while (i < length) {
-            if (data[i] == 0) {
-                std::size_t j = i;
-                while (j < length && data[j] == 0) ++j;
-                if (j - i >= kMinZeroRun || j == length) {
-                    zeros = j - i;
-                    break;
-                }
-                i = j;
-            } else {
-                ++i;
+            const void *zero = std::memchr(data + i, 0, length - i);
+            if (!zero) {
+                i = length;
+                break;
             }
+            i = static_cast<std::size_t>(static_cast<const unsigned char *>(zero) - data);
+            const std::size_t j = zeroRunEnd(data, i, length);
+            if (j - i >= kMinZeroRun || j == length) {
+                zeros = j - i;
+                break;
+            }
+            i = j;
         }
         const std::size_t literal = i - start;
         putU16(p, literal);
@@ -60,38 +73,18 @@ std::size_t pack(const unsigned char *data, std::size_t length, unsigned char *o
 
 RecordCache::RecordCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
 
-std::size_t RecordCache::home(int64_t id) const
+bool RecordCache::keeps(int64_t id) const
 {
-    return static_cast<std::size_t>((uint64_t(id) * 0x9E3779B97F4A7C15ull) >> shift_);
-}
-
-const RecordCache::Entry *RecordCache::find(int64_t id) const
-{
-    if (slots_.empty()) return nullptr;
-    for (std::size_t i = home(id);; i = (i + 1) & (slots_.size() - 1)) {
-        if (slots_[i].id == id) return slots_[i].entry;
-        if (slots_[i].id == 0) return nullptr;
-    }
-}
-
-void RecordCache::grow()
-{
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{0, nullptr});
-    shift_ = 64 - static_cast<unsigned>(__builtin_ctzll(slots_.size()));
-    for (const Slot &s : old) {
-        if (s.id == 0) continue;
-        std::size_t i = home(s.id);
-        while (slots_[i].id != 0) i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = s;
-    }
+    // Ids run from 1 in insertion order; a table up to eight slots a record stays small next to the
+    // records it finds.
+    return uint64_t(id) < (uint64_t(count_) + 1) * 8 + (uint64_t(1) << 20);
 }
 
 unsigned char *RecordCache::allocate(std::size_t bytes)
 {
     bytes = (bytes + 7) & ~std::size_t(7);  // entries stay aligned
     if (blocks_.empty() || blockUsed_ + bytes > kBlockBytes) {
-        blocks_.push_back(std::make_unique<unsigned char[]>(kBlockBytes));
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
         blockUsed_ = 0;
         arenaBytes_ += kBlockBytes;
     }
@@ -100,51 +93,51 @@ unsigned char *RecordCache::allocate(std::size_t bytes)
     return p;
 }
 
-const RecordCache::Entry *RecordCache::put(int64_t id, const unsigned char *data, std::size_t length)
+const RecordCache::Entry *RecordCache::put(int64_t id, const unsigned char *data, std::size_t length, bool scanned)
 {
     if (length > 0xFFFF || id <= 0) return nullptr;
-    if (arenaBytes_ >= budget_) clear();
     erase(id);
-    if ((count_ + 1) * 2 > slots_.size()) grow();
     // Every run but the last ends in at least kMinZeroRun zeros, which bounds the headers.
     const std::size_t worst = sizeof(Entry) + length + 4 * (length / kMinZeroRun + 2);
-    unsigned char *p = allocate(worst);
+    const bool kept = !full() && keeps(id);
+    unsigned char *p;
+    if (kept) {
+        p = allocate(worst);
+    } else {
+        scratch_.resize(worst + 8);
+        p = scratch_.data();
+    }
     const std::size_t packed = pack(data, length, p + sizeof(Entry));
+    Entry *e = new (p) Entry{static_cast<uint32_t>(packed), static_cast<uint16_t>(length), scanned, 0};
+    if (!kept) return e;
     blockUsed_ -= ((worst + 7) & ~std::size_t(7)) - ((sizeof(Entry) + packed + 7) & ~std::size_t(7));
-    Entry *e = new (p) Entry{static_cast<uint32_t>(packed), static_cast<uint16_t>(length), 0};
-    std::size_t i = home(id);
-    while (slots_[i].id != 0) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = Slot{id, e};
+    if (uint64_t(id) >= table_.size()) table_.resize(static_cast<std::size_t>(id) + 1, nullptr);
+    table_[static_cast<std::size_t>(id)] = e;
     ++count_;
     return e;
 }
 
-// Linear probing: the entries after a freed slot move back where their probe sequence allows.
+const RecordCache::Entry *RecordCache::gather(int64_t id, const Entry &scanned)
+{
+    if (full()) return &scanned;
+    const std::size_t bytes = sizeof(Entry) + scanned.packedLength;
+    auto *e = reinterpret_cast<Entry *>(allocate(bytes));
+    std::memcpy(static_cast<void *>(e), &scanned, bytes);
+    e->scanned = 0;
+    table_[static_cast<std::size_t>(id)] = e;
+    return e;
+}
+
 void RecordCache::erase(int64_t id)
 {
-    if (slots_.empty()) return;
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t i = home(id);
-    while (slots_[i].id != id) {
-        if (slots_[i].id == 0) return;
-        i = (i + 1) & mask;
-    }
-    slots_[i] = Slot{0, nullptr};
+    if (!find(id)) return;
+    table_[static_cast<std::size_t>(id)] = nullptr;
     --count_;
-    for (std::size_t j = (i + 1) & mask; slots_[j].id != 0; j = (j + 1) & mask) {
-        const std::size_t h = home(slots_[j].id);
-        // Slot j may move to the hole at i unless its home lies cyclically in (i, j].
-        const bool stays = i <= j ? (h > i && h <= j) : (h > i || h <= j);
-        if (stays) continue;
-        slots_[i] = slots_[j];
-        slots_[j] = Slot{0, nullptr};
-        i = j;
-    }
 }
 
 void RecordCache::clear()
 {
-    slots_.clear();
+    table_ = {};
     count_ = 0;
     blocks_.clear();
     blockUsed_ = 0;
@@ -170,7 +163,8 @@ void RecordCache::unpack(const Entry &entry, unsigned char *out, std::size_t cou
 
 std::size_t RecordCache::memoryBytes() const
 {
-    return arenaBytes_ + slots_.capacity() * sizeof(Slot) + blocks_.capacity() * sizeof(blocks_[0]);
+    return arenaBytes_ + table_.capacity() * sizeof(table_[0]) + blocks_.capacity() * sizeof(blocks_[0]) +
+           scratch_.capacity();
 }
 
 }  // namespace btr::detail

@@ -3,22 +3,12 @@
 #include "btrieve.h"
 
 #include <stdexcept>
-#include <time.h>
 
 namespace btr::detail {
 
 namespace {
 
 constexpr int64_t kLookIntervalMs = 100;
-
-// The coarse clock is read without leaving user space and costs a few nanoseconds, which matters on
-// a path that answers in a fraction of a microsecond; its resolution (a few ms) is plenty here.
-int64_t nowMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
-    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 }  // namespace
 
@@ -27,10 +17,25 @@ int16_t RecordFile::open(const std::string &path, std::unique_ptr<RecordFile> &o
     std::unique_ptr<RecordFile> file(new RecordFile());
     if (const int16_t st = Store::open(path, file->store_); st != status::Ok) return st;
     if (const int16_t st = file->store_->dataVersion(file->version_); st != status::Ok) return st;
-    file->indexes_.resize(file->spec().keys.size());
-    file->lastLookMs_ = nowMs();
+    file->spec_ = file->store_->spec();
+    file->indexes_.resize(file->spec_.keys.size());
+    file->lastLookMs_ = monotonicMs();
     out = std::move(file);
     return status::Ok;
+}
+
+RecordFile::~RecordFile()
+{
+    if (store_) store_->commitBatch();
+}
+
+bool RecordFile::hasState() const
+{
+    if (!cache_.empty()) return true;
+    for (const auto &index : indexes_) {
+        if (index) return true;
+    }
+    return false;
 }
 
 void RecordFile::dropState()
@@ -47,9 +52,19 @@ bool RecordFile::adoptVersion(int64_t version)
     return true;
 }
 
+int16_t RecordFile::settle()
+{
+    if (!store_->batchOpen()) return status::Ok;
+    const int16_t st = store_->commitBatch();
+    // The indexes hold the records of the batch, which are gone.
+    if (st != status::Ok) dropState();
+    return st;
+}
+
 int16_t RecordFile::noticeForeignWrites(bool force)
 {
-    const int64_t now = nowMs();
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    const int64_t now = monotonicMs();
     if (!force && now - lastLookMs_ < kLookIntervalMs) return status::Ok;
     lastLookMs_ = now;
     int64_t version = 0;
@@ -58,23 +73,29 @@ int16_t RecordFile::noticeForeignWrites(bool force)
     return status::Ok;
 }
 
-int16_t RecordFile::index(int key, const KeyIndex *&out)
+int16_t RecordFile::buildIndex(int key, const KeyIndex *&out)
 {
+    if (const int16_t st = settle(); st != status::Ok) return st;
     if (!indexes_[key]) {
         auto built = std::make_unique<KeyIndex>();
+        // The first index of a state brings every record along in the same scan of the file: reading
+        // them one by one when first asked for costs a query each, some ten times more.
+        const bool first = !hasState();
+        RecordCache records;
         int64_t version = 0;
-        if (const int16_t st = store_->loadKey(key, *built, version); st != status::Ok) return st;
+        if (const int16_t st = store_->loadKey(key, *built, first ? &records : nullptr, version); st != status::Ok)
+            return st;
         // The other keys' indexes and the cache must come from the same version as this one.
         adoptVersion(version);
+        if (first) cache_ = std::move(records);
         indexes_[key] = std::move(built);
     }
     out = indexes_[key].get();
     return status::Ok;
 }
 
-int16_t RecordFile::record(int64_t id, const RecordCache::Entry *&out)
+int16_t RecordFile::fetch(int64_t id, const RecordCache::Entry *&out)
 {
-    if ((out = cache_.find(id))) return status::Ok;
     bool found = false;
     if (const int16_t st = store_->fetch(id, fetched_, found); st != status::Ok) return st;
     int64_t version = 0;
@@ -93,23 +114,29 @@ int16_t RecordFile::record(int64_t id, const RecordCache::Entry *&out)
 int16_t RecordFile::insert(const unsigned char *data, std::size_t length, int64_t &id)
 {
     int64_t version = version_;  // stays so when the write fails before SQLite tells it
-    if (const int16_t st = store_->insert(data, length, id, newKeys_, version); st != status::Ok) {
-        adoptVersion(version);
+    bool batchLost = false;
+    if (const int16_t st = store_->insert(data, length, id, newKeys_, version, batchLost); st != status::Ok) {
+        if (batchLost) dropState();
+        else adoptVersion(version);
         return st;
     }
-    if (adoptVersion(version)) return status::Ok;
-    try {
-        for (std::size_t k = 0; k < indexes_.size(); ++k) {
-            if (indexes_[k]) indexes_[k]->insert(newKeys_[k], id);
+    if (!adoptVersion(version)) {
+        try {
+            for (std::size_t k = 0; k < indexes_.size(); ++k) {
+                if (indexes_[k]) indexes_[k]->insert(newKeys_[k], id);
+            }
+        } catch (...) {
+            dropState();  // stored, but the index could not follow: build it again when needed
         }
-    } catch (...) {
-        dropState();  // committed, but the index could not follow: build it again when needed
     }
+    // The insert that fills the batch or finds it old commits it, and answers for it.
+    if (store_->batchDue(monotonicMs())) return settle();
     return status::Ok;
 }
 
 int16_t RecordFile::update(int64_t id, const unsigned char *data, std::size_t length)
 {
+    if (const int16_t st = settle(); st != status::Ok) return st;
     int64_t version = version_;
     if (const int16_t st = store_->update(id, data, length, oldKeys_, newKeys_, version); st != status::Ok) {
         adoptVersion(version);
@@ -131,6 +158,7 @@ int16_t RecordFile::update(int64_t id, const unsigned char *data, std::size_t le
 
 int16_t RecordFile::erase(int64_t id)
 {
+    if (const int16_t st = settle(); st != status::Ok) return st;
     int64_t version = version_;
     if (const int16_t st = store_->erase(id, oldKeys_, version); st != status::Ok) {
         adoptVersion(version);
@@ -146,6 +174,45 @@ int16_t RecordFile::erase(int64_t id)
         }
     }
     return status::Ok;
+}
+
+int16_t RecordFile::retire(bool &keep)
+{
+    const int16_t st = settle();
+    keep = false;
+    if (st == status::Ok && hasState()) {
+        int64_t version = 0;
+        keep = store_->readStamp(stamp_, version) == status::Ok && stamp_ != 0 && version == version_;
+    }
+    store_.reset();
+    if (!keep) dropState();
+    return st;
+}
+
+int16_t RecordFile::resume(const std::string &path)
+{
+    std::unique_ptr<Store> store;
+    if (const int16_t st = Store::open(path, store); st != status::Ok) return st;
+    uint64_t stamp = 0;
+    int64_t version = 0;
+    if (const int16_t st = store->readStamp(stamp, version); st != status::Ok) return st;
+    // A file replaced by another of another key definition carries another stamp as well.
+    if (stamp != stamp_ || stamp == 0) dropState();
+    store_ = std::move(store);
+    spec_ = store_->spec();
+    indexes_.resize(spec_.keys.size());
+    version_ = version;
+    lastLookMs_ = monotonicMs();
+    return status::Ok;
+}
+
+std::size_t RecordFile::memoryBytes() const
+{
+    std::size_t total = cache_.memoryBytes();
+    for (const auto &index : indexes_) {
+        if (index) total += index->memoryBytes();
+    }
+    return total;
 }
 
 }  // namespace btr::detail

@@ -1,12 +1,44 @@
+// The store's statements, its reads and the connection's end; the writes are in store_write.cpp.
+
 #include "store.h"
 
 #include "btrieve.h"
 #include "keyindex.h"
+#include "recordcache.h"
 #include "sqlite_query.h"
+#include "store_statements.h"
+
+#include <atomic>
+#include <random>
+#include <time.h>
+#include <unistd.h>
 
 namespace btr::detail {
 
 uint64_t statementCount() { return gStatementCount.load(std::memory_order_relaxed); }
+
+// The coarse clock is read without leaving user space and costs a few nanoseconds, which matters on
+// paths that answer in a fraction of a microsecond.
+int64_t monotonicMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+uint64_t newStamp()
+{
+    // splitmix64 over a sequence seeded per process from the system's entropy.
+    static std::atomic<uint64_t> state{[] {
+        std::random_device entropy;
+        return (uint64_t(entropy()) << 32) ^ entropy() ^ (uint64_t(::getpid()) << 16);
+    }()};
+    uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ull, std::memory_order_relaxed) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return z ? z : 1;
+}
 
 int16_t statusOf(int sqliteCode)
 {
@@ -26,71 +58,6 @@ int16_t statusOf(int sqliteCode)
     default: return status::IoError;
     }
 }
-
-enum Store::Sql : int {
-    Begin,
-    BeginImmediate,
-    Commit,
-    Rollback,
-    DataVersion,
-    LoadKey,
-    SelectData,
-    InsertRecord,
-    InsertKey,
-    DeleteKey,
-    KeyTaken,
-    UpdateRecord,
-    DeleteRecord,
-    SqlCount
-};
-
-namespace {
-
-const char *const kStatements[Store::SqlCount] = {
-    "BEGIN",
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
-    "PRAGMA data_version",
-    "SELECT value, id FROM keys WHERE keyno = ?1 ORDER BY value, id",
-    "SELECT data FROM records WHERE id = ?1",
-    "INSERT INTO records(data) VALUES(?1)",
-    "INSERT INTO keys(keyno, value, id) VALUES(?1, ?2, ?3)",
-    "DELETE FROM keys WHERE keyno = ?1 AND value = ?2 AND id = ?3",
-    "SELECT 1 FROM keys WHERE keyno = ?1 AND value = ?2 AND id <> ?3 LIMIT 1",
-    "UPDATE records SET data = ?2 WHERE id = ?1",
-    "DELETE FROM records WHERE id = ?1",
-};
-
-}  // namespace
-
-// A write transaction that rolls back unless committed.
-class Transaction {
-public:
-    Transaction(Store &store, Store::Sql begin) : store_(store)
-    {
-        Query q(store_.stmt(begin));
-        status_ = statusOf(q.step());
-        open_ = status_ == status::Ok;
-    }
-    ~Transaction()
-    {
-        if (open_) Query(store_.stmt(Store::Rollback)).step();
-    }
-    int16_t status() const { return status_; }
-    int16_t commit()
-    {
-        Query q(store_.stmt(Store::Commit));
-        const int16_t st = statusOf(q.step());
-        if (st == status::Ok) open_ = false;
-        return st;
-    }
-
-private:
-    Store &store_;
-    int16_t status_ = status::Ok;
-    bool open_ = false;
-};
 
 Store::~Store()
 {
@@ -120,7 +87,26 @@ int16_t Store::dataVersion(int64_t &version)
     return status::Ok;
 }
 
-int16_t Store::loadKey(int key, KeyIndex &index, int64_t &version)
+int16_t Store::readStamp(uint64_t &stamp, int64_t &version)
+{
+    {
+        Query begin(stmt(Begin));
+        if (const int rc = begin.step(); rc != SQLITE_DONE) return statusOf(rc);
+    }
+    int16_t st;
+    {
+        Query q(stmt(ReadStamp));
+        const int rc = q.step();
+        stamp = rc == SQLITE_ROW ? static_cast<uint64_t>(q.int64(0)) : 0;
+        st = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? status::Ok : statusOf(rc);
+    }
+    if (st == status::Ok) st = dataVersion(version);
+    Query end(stmt(st == status::Ok ? Commit : Rollback));
+    end.step();
+    return st;
+}
+
+int16_t Store::loadKey(int key, KeyIndex &index, RecordCache *records, int64_t &version)
 {
     {
         Query begin(stmt(Begin));
@@ -138,6 +124,14 @@ int16_t Store::loadKey(int key, KeyIndex &index, int64_t &version)
             }
             index.append(value, q.int64(1));
         }
+    }
+    if (rc == SQLITE_DONE && records) {
+        Query q(stmt(LoadRecords));
+        while ((rc = q.step()) == SQLITE_ROW && !records->full()) {
+            const std::string_view data = q.blob(1);
+            records->put(q.int64(0), reinterpret_cast<const unsigned char *>(data.data()), data.size(), true);
+        }
+        if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // the budget is spent: the rest is read when asked for
     }
     int16_t st = rc == SQLITE_DONE ? status::Ok : statusOf(rc);
     if (st == status::Ok) st = dataVersion(version);
@@ -158,119 +152,5 @@ int16_t Store::fetch(int64_t id, std::string &data, bool &found)
     return status::Ok;
 }
 
-int16_t Store::keyTaken(int key, const std::string &value, int64_t id, bool &taken)
-{
-    Query q(stmt(KeyTaken));
-    q.bind(1, int64_t(key)).bind(2, value).bind(3, id);
-    const int rc = q.step();
-    taken = rc == SQLITE_ROW;
-    return (rc == SQLITE_ROW || rc == SQLITE_DONE) ? status::Ok : statusOf(rc);
-}
-
-int16_t Store::keysOf(int64_t id, std::vector<std::string> &keys, bool &found)
-{
-    if (const int16_t st = fetch(id, scratch_, found); st != status::Ok || !found) return st;
-    keys.resize(spec_.keys.size());
-    const auto *bytes = reinterpret_cast<const unsigned char *>(scratch_.data());
-    for (std::size_t k = 0; k < keys.size(); ++k) storedKey(spec_.keys[k], bytes, scratch_.size(), keys[k]);
-    return status::Ok;
-}
-
-int16_t Store::addKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only)
-{
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (only && !(*only)[k]) continue;
-        Query q(stmt(InsertKey));
-        q.bind(1, int64_t(k)).bind(2, keys[k]).bind(3, id);
-        if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
-    }
-    return status::Ok;
-}
-
-int16_t Store::removeKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only)
-{
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (only && !(*only)[k]) continue;
-        Query q(stmt(DeleteKey));
-        q.bind(1, int64_t(k)).bind(2, keys[k]).bind(3, id);
-        if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
-    }
-    return status::Ok;
-}
-
-int16_t Store::insert(const unsigned char *data, std::size_t length, int64_t &id, std::vector<std::string> &keys,
-                      int64_t &version)
-{
-    if (readOnly_) return status::AccessDenied;
-    keys.resize(spec_.keys.size());
-    for (std::size_t k = 0; k < keys.size(); ++k) storedKey(spec_.keys[k], data, length, keys[k]);
-    Transaction t(*this, BeginImmediate);
-    if (t.status() != status::Ok) return t.status();
-    if (const int16_t st = dataVersion(version); st != status::Ok) return st;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (spec_.keys[k].duplicates) continue;
-        bool taken = false;
-        if (const int16_t st = keyTaken(int(k), keys[k], 0, taken); st != status::Ok) return st;
-        if (taken) return status::DuplicateKey;
-    }
-    {
-        Query q(stmt(InsertRecord));
-        q.bind(1, data, length);
-        if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
-    }
-    id = sqlite3_last_insert_rowid(db_);
-    if (const int16_t st = addKeys(keys, id, nullptr); st != status::Ok) return st;
-    return t.commit();
-}
-
-int16_t Store::update(int64_t id, const unsigned char *data, std::size_t length, std::vector<std::string> &oldKeys,
-                      std::vector<std::string> &newKeys, int64_t &version)
-{
-    if (readOnly_) return status::AccessDenied;
-    newKeys.resize(spec_.keys.size());
-    for (std::size_t k = 0; k < newKeys.size(); ++k) storedKey(spec_.keys[k], data, length, newKeys[k]);
-    Transaction t(*this, BeginImmediate);
-    if (t.status() != status::Ok) return t.status();
-    if (const int16_t st = dataVersion(version); st != status::Ok) return st;
-    bool found = false;
-    if (const int16_t st = keysOf(id, oldKeys, found); st != status::Ok) return st;
-    if (!found) return status::InvalidPositioning;
-    std::vector<bool> changed(newKeys.size());
-    for (std::size_t k = 0; k < newKeys.size(); ++k) {
-        changed[k] = oldKeys[k] != newKeys[k];
-        if (!changed[k]) continue;
-        if (!spec_.keys[k].modifiable) return status::KeyNotModifiable;
-        if (spec_.keys[k].duplicates) continue;
-        bool taken = false;
-        if (const int16_t st = keyTaken(int(k), newKeys[k], id, taken); st != status::Ok) return st;
-        if (taken) return status::DuplicateKey;
-    }
-    {
-        Query q(stmt(UpdateRecord));
-        q.bind(1, id).bind(2, data, length);
-        if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
-    }
-    if (const int16_t st = removeKeys(oldKeys, id, &changed); st != status::Ok) return st;
-    if (const int16_t st = addKeys(newKeys, id, &changed); st != status::Ok) return st;
-    return t.commit();
-}
-
-int16_t Store::erase(int64_t id, std::vector<std::string> &oldKeys, int64_t &version)
-{
-    if (readOnly_) return status::AccessDenied;
-    Transaction t(*this, BeginImmediate);
-    if (t.status() != status::Ok) return t.status();
-    if (const int16_t st = dataVersion(version); st != status::Ok) return st;
-    bool found = false;
-    if (const int16_t st = keysOf(id, oldKeys, found); st != status::Ok) return st;
-    if (!found) return status::InvalidPositioning;
-    {
-        Query q(stmt(DeleteRecord));
-        q.bind(1, id);
-        if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
-    }
-    if (const int16_t st = removeKeys(oldKeys, id, nullptr); st != status::Ok) return st;
-    return t.commit();
-}
 
 }  // namespace btr::detail

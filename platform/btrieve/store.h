@@ -1,12 +1,16 @@
 #pragma once
 // The durable side of a record file: one SQLite database holding
-//   meta(name, value)         'format', 'version' (checked on open) and 'filespec' (the creation buffer)
+//   meta(name, value)         'format', 'version' (checked on open), 'filespec' (the creation buffer) and
+//                             'stamp' (a random number that every write transaction replaces, so that
+//                             a state kept from an earlier open can tell whether the file changed)
 //   records(id, data)         each record's stored bytes; id AUTOINCREMENT, so ids are never reused and
 //                             follow insertion order
 //   keys(keyno, value, id)    WITHOUT ROWID, primary key (keyno, value, id): per key an SQLite index of
 //                             the folded, trimmed key values, equal values in insertion order
-// in WAL mode with synchronous=NORMAL. Every write is one transaction. Statements are prepared once
-// per connection and take their values as bound parameters only.
+// in WAL mode with synchronous=NORMAL. Updates and deletes are one transaction each. Inserts gather in
+// a batch: one transaction that the first insert opens and commitBatch() (or the batch's own bounds)
+// commits; each insert inside it is whole or absent. Statements are prepared once per connection and
+// take their values as bound parameters only.
 
 #include "keyspec.h"
 
@@ -22,6 +26,11 @@ struct sqlite3_stmt;
 namespace btr::detail {
 
 class KeyIndex;
+class RecordCache;
+
+// A batch of inserts is committed by the insert that makes it this long or this old.
+constexpr int kBatchInserts = 5000;
+constexpr int64_t kBatchMilliseconds = 500;
 
 // How many SQL statements this process ran (each execution counts once).
 uint64_t statementCount();
@@ -41,17 +50,34 @@ public:
 
     // SQLite's data version of this connection: it changes when another connection commits.
     int16_t dataVersion(int64_t &version);
+    // The file's stamp (0 for a file written before stamps) and the data version, read together.
+    int16_t readStamp(uint64_t &stamp, int64_t &version);
     // Reads the key's values in order into an empty index, in one read transaction whose data
-    // version is returned.
-    int16_t loadKey(int key, KeyIndex &index, int64_t &version);
+    // version is returned; with `records`, the same transaction also reads every record into that
+    // cache in one scan, until its budget is spent.
+    int16_t loadKey(int key, KeyIndex &index, RecordCache *records, int64_t &version);
     int16_t fetch(int64_t id, std::string &data, bool &found);
 
     // The writes. `version` receives the data version seen inside the write transaction, so that the
     // caller can tell whether another process wrote since its in-memory state was read; the key
     // values are the stored (folded, trimmed) values of every key. Update and erase answer
-    // InvalidPositioning when the record is gone.
+    // InvalidPositioning when the record is gone; the caller commits a pending batch before them.
+    //
+    // Insert adds the record to the batch, opening one when none is open. A refused record
+    // (DuplicateKey) leaves the batch as it was. Any other failure commits the batch's earlier
+    // records at once; `batchLost` tells when that failed too and the whole batch is gone.
     int16_t insert(const unsigned char *data, std::size_t length, int64_t &id, std::vector<std::string> &keys,
-                   int64_t &version);
+                   int64_t &version, bool &batchLost);
+    bool batchOpen() const { return batch_.open; }
+    // The batch holds kBatchInserts records or began kBatchMilliseconds ago (`nowMs` on the
+    // monotonic clock).
+    bool batchDue(int64_t nowMs) const
+    {
+        return batch_.count >= kBatchInserts || nowMs - batch_.startMs >= kBatchMilliseconds;
+    }
+    // Commits the open batch, if any. On failure the batch is rolled back and gone.
+    int16_t commitBatch();
+
     int16_t update(int64_t id, const unsigned char *data, std::size_t length, std::vector<std::string> &oldKeys,
                    std::vector<std::string> &newKeys, int64_t &version);
     int16_t erase(int64_t id, std::vector<std::string> &oldKeys, int64_t &version);
@@ -62,14 +88,26 @@ private:
     Store() = default;
     friend class Transaction;
     int16_t prepareAll();
+    int16_t writeStamp();
+    int16_t beginBatch(int64_t nowMs);
+    void rollBackBatch();
     sqlite3_stmt *stmt(Sql which) { return statements_[which]; }
     int16_t keyTaken(int key, const std::string &value, int64_t id, bool &taken);
     int16_t keysOf(int64_t id, std::vector<std::string> &keys, bool &found);
     int16_t addKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
     int16_t removeKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
 
+    struct Batch {
+        bool open = false;
+        int count = 0;
+        int64_t startMs = 0;
+        int64_t version = 0;
+    };
+
     sqlite3 *db_ = nullptr;
     bool readOnly_ = false;
+    bool writerCache_ = false;  // the larger page cache of a connection that has written a batch
+    Batch batch_;
     FileSpec spec_;
     std::vector<sqlite3_stmt *> statements_;
     std::string scratch_;
@@ -77,5 +115,11 @@ private:
 
 // SQLite result code to the record manager's status.
 int16_t statusOf(int sqliteCode);
+
+// The monotonic clock in milliseconds, read cheaply (resolution a few milliseconds).
+int64_t monotonicMs();
+
+// A fresh random stamp, never 0.
+uint64_t newStamp();
 
 }  // namespace btr::detail

@@ -77,13 +77,14 @@ int16_t buildEmptyFile(const std::string &path, const unsigned char *spec, std::
     if (rc == SQLITE_OK) rc = execAll(db, kSchema);
     if (rc == SQLITE_OK) {
         sqlite3_stmt *s = nullptr;
-        rc = sqlite3_prepare_v2(db, "INSERT INTO meta(name, value) VALUES('format', ?1), ('version', ?2), ('filespec', ?3)",
-                                -1, &s, nullptr);
+        rc = sqlite3_prepare_v2(
+            db, "INSERT INTO meta(name, value) VALUES('format', ?1), ('version', ?2), ('filespec', ?3), ('stamp', ?4)",
+            -1, &s, nullptr);
         if (rc == SQLITE_OK) {
             {
                 Query q(s);
                 sqlite3_bind_text(s, 1, kFormatName, -1, SQLITE_STATIC);
-                q.bind(2, kSchemaVersion).bind(3, spec, specLength);
+                q.bind(2, kSchemaVersion).bind(3, spec, specLength).bind(4, static_cast<int64_t>(newStamp()));
                 rc = q.step();
             }
             if (rc == SQLITE_DONE) rc = SQLITE_OK;

@@ -167,6 +167,30 @@ TEST(RecordAccess, RecordAfterASkippedLongerOneHasNoLeftoverBytes)
     EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0) << "no byte of the skipped record remains";
 }
 
+// The buffer reads as if cleared before every read: a shorter record read after a longer one, and a
+// read that finds nothing, leave no byte of what the buffer held.
+TEST(RecordAccess, EveryReadLeavesTheBufferAsIfClearedFirst)
+{
+    TempFolder folder;
+    OpenDictionary dictionary(folder.cp932("clear.qv5"),
+                              {{.midashi = "gear", .je = '1', .no = "0000001", .kaisetu = "toothed wheel"},
+                               {.midashi = "shaft", .je = '1', .no = "0000002"}});
+    DicRecord record;
+    int16_t length = 0;
+    ASSERT_EQ(DBIO_GetFirstExtKey(&dictionary.pos, &record, &length, "1gear", KeyJEMidashi), DbioOk);
+    ASSERT_EQ(DBIO_GetNextExtKey(&dictionary.pos, &record, &length, "1gear", KeyJEMidashi), DbioOk);
+    const DicRecord shaft = makeRecord({.midashi = "shaft", .je = '1', .no = "0000002"});
+    EXPECT_EQ(std::memcmp(&record, &shaft, sizeof record), 0) << "nothing of the longer record before";
+
+    std::memset(&record, 0x55, sizeof record);
+    EXPECT_EQ(DBIO_GetNextExtKey(&dictionary.pos, &record, &length, "1gear", KeyJEMidashi), 9);
+    const DicRecord zero{};
+    EXPECT_EQ(std::memcmp(&record, &zero, sizeof record), 0) << "end of file";
+    std::memset(&record, 0x55, sizeof record);
+    EXPECT_EQ(DBIO_GetFirstExtKey(&dictionary.pos, &record, &length, "9", KeyNo), 9);
+    EXPECT_EQ(std::memcmp(&record, &zero, sizeof record), 0) << "nothing at or after the key";
+}
+
 TEST(RecordAccess, UpdateAndDeleteActOnTheCurrentRecord)
 {
     TempFolder folder;

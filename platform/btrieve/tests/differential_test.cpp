@@ -175,7 +175,7 @@ TEST(Differential, RandomWritesAndReadsMatchANaiveModel)
             model.insert(r);
             continue;
         }
-        if (op < 37) {  // reopen: the indexes are read from SQLite again
+        if (op < 37) {  // reopen: the state kept at the close is taken again
             block = std::make_unique<Block>();
             ASSERT_EQ(block->open(path), st::Ok);
             continue;
@@ -184,12 +184,18 @@ TEST(Differential, RandomWritesAndReadsMatchANaiveModel)
         const int key = static_cast<int>(rng() % 6);
         const int64_t target = model.anyId(rng);
         const std::string full = fullKey(key, model.record(target));
-        std::string prefix = full.substr(0, 1 + rng() % std::min<std::size_t>(full.size(), 12));
-        while (!prefix.empty() && prefix.back() == '\0') prefix.pop_back();
+        const std::size_t length = 1 + rng() % std::min<std::size_t>(full.size(), 12);
         std::string got;
-        int64_t id = model.firstFrom(key, searchValue(key, prefix), INT64_MIN);
-        const int16_t found = block->first(key, prefix, &got);
-        ASSERT_NO_FATAL_FAILURE(expectRecord(found, got, id));
+        int64_t id = 0;
+        // Half of the look-ups grow their key a byte at a time, as the term check does, so that each
+        // may start from the answer before it.
+        for (std::size_t n = rng() % 2 ? 1 : length; n <= length; ++n) {
+            std::string prefix = full.substr(0, n);
+            while (!prefix.empty() && prefix.back() == '\0') prefix.pop_back();
+            id = model.firstFrom(key, searchValue(key, prefix), INT64_MIN);
+            const int16_t found = block->first(key, prefix, &got);
+            ASSERT_NO_FATAL_FAILURE(expectRecord(found, got, id));
+        }
         if (id == 0) continue;
         const std::string raw = rawKeyOf(key, model.record(id));
         EXPECT_EQ(block->keyValue.substr(0, raw.size()), raw) << "the key buffer holds the raw key value";

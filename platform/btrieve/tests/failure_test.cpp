@@ -1,5 +1,5 @@
-// A write that the file system refuses: the call answers an I/O status and the file keeps every
-// record written before, none half-written.
+// A write that the file system refuses: the call answers an I/O status, and the file keeps a prefix of
+// the records inserted, none half-written, at least everything committed before the batch that failed.
 
 #include "test_support.h"
 
@@ -13,48 +13,114 @@ namespace st = btr::status;
 
 namespace {
 
+std::string word(int i)
+{
+    char w[16];
+    std::snprintf(w, sizeof w, "word%05d", i);
+    return w;
+}
+
+Rec longRecord(int i) { return Rec{word(i), '0', "0000001", '0', '0', std::string(500, 'k')}; }
+
+// The records on key 0 are word00000, word00001, ... with their explanation whole.
+int prefixLength(Block &b)
+{
+    std::string record;
+    int n = 0;
+    for (int16_t status = b.first(0, "word", &record); status == st::Ok; status = b.next(0, &record), ++n) {
+        if (midashiOf(record) != word(n) || record != recordBytes(longRecord(n))) return -1;
+    }
+    return n;
+}
+
+constexpr int kCommitted = 100;  // inserted and closed before the limit is set
+
 // Runs in a child process, so that the file size limit does not reach the test program. Exit codes:
 // 0 as expected, 10+ the step that went wrong.
 [[noreturn]] void writeUntilRefused(const std::string &path)
 {
     if (create(path, dictionarySpec()) != st::Ok) _exit(10);
-    int written = 0;
+    int inserted = 0;
     {
         Block b;
         if (b.open(path) != st::Ok) _exit(11);
+        for (; inserted < kCommitted; ++inserted) {
+            if (b.insert(longRecord(inserted)) != st::Ok) _exit(11);
+        }
+        if (b.close() != st::Ok || b.open(path) != st::Ok) _exit(11);
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{256 * 1024, RLIM_INFINITY};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(12);
         int16_t status = st::Ok;
-        while (written < 10000) {
-            status = b.insert(Rec{"word" + std::to_string(written), '0', "0000001", '0', '0', std::string(500, 'k')});
+        while (inserted < 20000) {
+            status = b.insert(longRecord(inserted));
             if (status != st::Ok) break;
-            ++written;
+            ++inserted;
         }
         if (status != st::IoError && status != st::DiskFull) _exit(13);
         const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
         setrlimit(RLIMIT_FSIZE, &lifted);
-        if (scan(b, 0).size() != static_cast<std::size_t>(written)) _exit(14);
+        const int kept = prefixLength(b);
+        if (kept < kCommitted || kept > inserted) _exit(14);
         if (b.insert(Rec{"after"}) != st::Ok) _exit(15);
         if (b.close() != st::Ok) _exit(16);
+        Block again;
+        if (again.open(path) != st::Ok) _exit(17);
+        if (prefixLength(again) != kept || again.first(0, "after") != st::Ok) _exit(18);
     }
-    Block again;
-    if (again.open(path) != st::Ok) _exit(17);
-    if (scan(again, 0).size() != static_cast<std::size_t>(written) + 1) _exit(18);
     _exit(0);
 }
 
-}  // namespace
-
-TEST(Failure, ARefusedWriteAnswersAnIoStatusAndLosesNothingWritten)
+// A batch whose commit the file system refuses: the close answers for it, and the file holds what
+// was committed before. Exit codes as above.
+[[noreturn]] void closeRefused(const std::string &path)
 {
-    TempDir dir;
-    const std::string path = dir.file("full.qv5");
+    if (create(path, dictionarySpec()) != st::Ok) _exit(10);
+    {
+        Block b;
+        if (b.open(path) != st::Ok) _exit(11);
+        for (int i = 0; i < kCommitted; ++i) {
+            if (b.insert(longRecord(i)) != st::Ok) _exit(11);
+        }
+        if (b.close() != st::Ok || b.open(path) != st::Ok) _exit(12);
+        for (int i = kCommitted; i < kCommitted + 3; ++i) {
+            if (b.insert(longRecord(i)) != st::Ok) _exit(13);  // in the batch, not yet on disk
+        }
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(14);
+        const int16_t closed = b.close();
+        const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &lifted);
+        if (closed != st::IoError && closed != st::DiskFull) _exit(15);
+    }
+    Block again;
+    if (again.open(path) != st::Ok) _exit(16);
+    if (prefixLength(again) != kCommitted) _exit(17);
+    _exit(0);
+}
+
+void expectChildSucceeds(void (*child)(const std::string &), const std::string &path)
+{
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
-    if (pid == 0) writeUntilRefused(path);
+    if (pid == 0) child(path);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10+: the step of the child that went wrong";
+}
+
+}  // namespace
+
+TEST(Failure, AFailingCommitAtTheCloseIsTheClosesAnswer)
+{
+    TempDir dir;
+    expectChildSucceeds(closeRefused, dir.file("close.qv5"));
+}
+
+TEST(Failure, ARefusedWriteAnswersAnIoStatusAndKeepsAPrefix)
+{
+    TempDir dir;
+    expectChildSucceeds(writeUntilRefused, dir.file("full.qv5"));
 }

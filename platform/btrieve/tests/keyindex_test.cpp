@@ -87,6 +87,36 @@ TEST(KeyIndex, LowerBoundFindsTheFirstEntryAtOrAfter)
     }
 }
 
+// A look-up that starts from the answer of a smaller key (a key grown by a character, as the term
+// check grows its keys) lands where a look-up from the start does, within the page or beyond it.
+TEST(KeyIndex, LookUpFromAnEarlierAnswerEqualsALookUpFromTheStart)
+{
+    std::mt19937 rng(77);
+    KeyIndex index;
+    Model model;
+    auto randomKey = [&rng](std::size_t maxLength) {
+        std::string k(1 + rng() % maxLength, '\0');
+        for (char &c : k) c = static_cast<char>('a' + rng() % 4);
+        return k;
+    };
+    for (int64_t id = 1; id <= 20000; ++id) model.emplace(randomKey(12), id);
+    for (const auto &[k, id] : model) index.append(k, id);
+    for (int i = 0; i < 20000; ++i) {
+        std::string key = randomKey(6);
+        KeyIndex::Pos from = index.lowerBound(key, INT64_MIN);
+        for (int grow = 0; grow < 4 && !index.atEnd(from); ++grow) {
+            key += static_cast<char>('a' + rng() % 4);
+            const KeyIndex::Pos direct = index.lowerBound(key, INT64_MIN);
+            const KeyIndex::Pos grown = index.lowerBoundFrom(from, key, INT64_MIN);
+            ASSERT_EQ(index.atEnd(grown), index.atEnd(direct)) << key;
+            if (!index.atEnd(direct)) {
+                ASSERT_EQ(index.idAt(grown), index.idAt(direct)) << key;
+            }
+            from = direct;
+        }
+    }
+}
+
 // Many entries of mixed lengths, 255-byte keys included, so that pages split (several times for
 // long keys), compact and merge; after every batch the index must equal an ordered set.
 TEST(KeyIndex, StaysEqualToAnOrderedSetUnderRandomWrites)

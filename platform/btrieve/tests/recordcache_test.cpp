@@ -51,16 +51,39 @@ TEST(RecordCache, GivesBackExactlyTheBytesKept)
     EXPECT_LT(cache.find(6)->packedLength, 40u) << "the zero tails of a dictionary record are not kept";
 }
 
-TEST(RecordCache, ForgetsErasedRecordsAndStartsOverPastItsBudget)
+// Past its budget the cache keeps what it holds (a file's records loaded in one scan stay) and hands
+// out further records as a scratch copy that the next put replaces.
+TEST(RecordCache, PastItsBudgetKeepsWhatItHoldsAndLendsTheRest)
 {
     RecordCache cache(std::size_t(2) << 20);
-    const std::string record(1000, 'r');
-    for (int64_t id = 1; id <= 5000; ++id) cache.put(id, reinterpret_cast<const unsigned char *>(record.data()), record.size());
-    EXPECT_EQ(cache.find(1), nullptr) << "dropped when the arena passed 2 MB";
-    ASSERT_NE(cache.find(5000), nullptr);
-    cache.erase(5000);
-    EXPECT_EQ(cache.find(5000), nullptr);
+    std::string record(1000, 'r');
+    for (int64_t id = 1; id <= 5000; ++id) {
+        record[0] = static_cast<char>('a' + id % 26);
+        const auto *bytes = reinterpret_cast<const unsigned char *>(record.data());
+        const RecordCache::Entry *e = cache.put(id, bytes, record.size());
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(unpacked(*e, record.size()), record) << "id " << id;
+    }
+    EXPECT_TRUE(cache.full());
+    ASSERT_NE(cache.find(1), nullptr) << "the first records stay";
+    EXPECT_EQ(unpacked(*cache.find(1), 1), "b");
+    EXPECT_EQ(cache.find(5000), nullptr) << "the last ones were lent, not kept";
     EXPECT_LT(cache.memoryBytes(), std::size_t(4) << 20);
+    cache.erase(1);
+    EXPECT_EQ(cache.find(1), nullptr);
+}
+
+// Ids index a table, so an id far beyond the others is lent rather than kept.
+TEST(RecordCache, LendsRecordsWhoseIdWouldMakeTheTableSparse)
+{
+    RecordCache cache;
+    const unsigned char byte = 'x';
+    ASSERT_NE(cache.put(1, &byte, 1), nullptr);
+    const RecordCache::Entry *far = cache.put(int64_t(1) << 40, &byte, 1);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(unpacked(*far, 1), "x");
+    EXPECT_EQ(cache.find(int64_t(1) << 40), nullptr);
+    EXPECT_LT(cache.memoryBytes(), std::size_t(16) << 20);
 }
 
 TEST(RecordCache, FindsEveryRecordLeftAfterManyErasures)
@@ -80,3 +103,29 @@ TEST(RecordCache, FindsEveryRecordLeftAfterManyErasures)
     RecordCache::unpack(*cache.find(14), reinterpret_cast<unsigned char *>(out.data()), 1);
     EXPECT_EQ(out, "y") << "a second put of an id replaces the record";
 }
+
+// A record from the scan of the file is copied at its first read next to the records read before it;
+// the copy gives the same bytes, and past the budget the scanned entry itself serves.
+TEST(RecordCache, TakesScannedRecordsIntoPlaceAtTheirFirstRead)
+{
+    RecordCache cache(std::size_t(2) << 20);
+    const std::string record = "head" + std::string(20, '\0') + "tail";
+    const auto *bytes = reinterpret_cast<const unsigned char *>(record.data());
+    const RecordCache::Entry *scanned = cache.put(1, bytes, record.size(), true);
+    ASSERT_NE(scanned, nullptr);
+    const RecordCache::Entry *taken = cache.take(1);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_NE(taken, scanned) << "moved next to the records read";
+    EXPECT_EQ(cache.take(1), taken) << "once";
+    EXPECT_EQ(cache.find(1), taken);
+    EXPECT_EQ(unpacked(*taken, record.size()), record);
+
+    const std::string big(1000, 'b');
+    int64_t id = 2;
+    while (!cache.full()) cache.put(id++, reinterpret_cast<const unsigned char *>(big.data()), big.size(), true);
+    const RecordCache::Entry *last = cache.find(id - 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(cache.take(id - 1), last) << "no room: the scanned entry serves";
+    EXPECT_EQ(unpacked(*last, big.size()), big);
+}
+

@@ -1,6 +1,7 @@
-// A second process for the tests: opens a record file, writes one record and closes it.
+// A second process for the tests: opens a record file, writes or counts, and closes it.
 //   btrieve_test_writer <file> insert <headword> <JE> <No>
 //   btrieve_test_writer <file> delete <headword>        (deletes the first record with that headword)
+//   btrieve_test_writer <file> count                    (prints the number of records on key 0)
 // Exit code: the first non-zero status, else 0.
 
 #include "test_support.h"
@@ -10,13 +11,13 @@
 int main(int argc, char **argv)
 {
     using namespace btrtest;
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s file insert|delete headword [JE No]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s file insert|delete|count [headword [JE No]]\n", argv[0]);
         return 100;
     }
+    const std::string op = argv[2];
     Block block;
     if (const int16_t st = block.open(argv[1])) return st;
-    const std::string op = argv[2];
     int16_t st = 0;
     if (op == "insert" && argc >= 6) {
         Rec r;
@@ -24,9 +25,14 @@ int main(int argc, char **argv)
         r.je = argv[4][0];
         r.no = argv[5];
         st = block.insert(r);
-    } else if (op == "delete") {
+    } else if (op == "delete" && argc >= 4) {
         st = block.first(0, argv[3]);
         if (st == 0) st = block.erase();
+    } else if (op == "count") {
+        long count = 0;
+        for (st = block.first(0, ""); st == 0; st = block.next(0)) ++count;
+        if (st == btr::status::EndOfFile) st = 0;
+        std::printf("%ld\n", count);
     } else {
         st = 100;
     }

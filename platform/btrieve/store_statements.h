@@ -1,0 +1,52 @@
+#pragma once
+// The store's SQL, prepared once per connection (store.cpp and store_write.cpp).
+
+#include "store.h"
+
+namespace btr::detail {
+
+enum Store::Sql : int {
+    Begin,
+    BeginImmediate,
+    Commit,
+    Rollback,
+    DataVersion,
+    ReadStamp,
+    WriteStamp,
+    LoadKey,
+    LoadRecords,
+    SelectData,
+    InsertRecord,
+    InsertKey,
+    DeleteKey,
+    KeyTaken,
+    UpdateRecord,
+    DeleteRecord,
+    SqlCount
+};
+
+inline const char *const kStatements[Store::SqlCount] = {
+    "BEGIN",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+    "PRAGMA data_version",
+    "SELECT value FROM meta WHERE name = 'stamp'",
+    "INSERT OR REPLACE INTO meta(name, value) VALUES('stamp', ?1)",
+    "SELECT value, id FROM keys WHERE keyno = ?1 ORDER BY value, id",
+    "SELECT id, data FROM records ORDER BY id",
+    "SELECT data FROM records WHERE id = ?1",
+    "INSERT INTO records(data) VALUES(?1)",
+    "INSERT INTO keys(keyno, value, id) VALUES(?1, ?2, ?3)",
+    "DELETE FROM keys WHERE keyno = ?1 AND value = ?2 AND id = ?3",
+    "SELECT 1 FROM keys WHERE keyno = ?1 AND value = ?2 AND id <> ?3 LIMIT 1",
+    "UPDATE records SET data = ?2 WHERE id = ?1",
+    "DELETE FROM records WHERE id = ?1",
+};
+
+// A batch touches pages all over the key table; with SQLite's default 2 MB cache they are read and
+// written again and again (a build of 820,000 records: 23 s; with 32 MB: 14 s). Not among the
+// prepared statements: SQLite applies this pragma when it is prepared.
+inline const char *const kWriterCache = "PRAGMA cache_size = -32768";
+
+}  // namespace btr::detail
