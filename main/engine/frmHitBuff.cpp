@@ -79,9 +79,14 @@ bool Hit_LoadCandidates(frmHitBuff &buff, PosBlock &pos, const QString &headword
 {
     grid::GridModel &grid = buff.vaSpread1;
     grid.setMaxRows(0);
+    // Only the fields the candidate rows take are decoded: the loads run at every hit.
+    constexpr DicFieldMask kCandidateFields = DicFieldMidashi | DicFieldJE | DicFieldNo | DicFieldTyp | DicFieldHinshi |
+                                              DicFieldTagMidashiFlg | DicFieldTagMidashi;
+    constexpr DicFieldMask kStandardFields =
+        DicFieldMidashi | DicFieldHinshi | DicFieldTagMidashiFlg | DicFieldTagMidashi | DicFieldBunya;
     DicFields fields;
     int16_t length = 0;
-    int16_t status = Btr_FindByMidashi(pos, fields, length, headword, je);
+    int16_t status = Btr_FindByMidashi(pos, fields, length, headword, je, kCandidateFields);
     while (status == 0) {
         const int32_t row = grid.maxRows() + 1;
         if (!grid.setMaxRows(row))
@@ -95,13 +100,14 @@ bool Hit_LoadCandidates(frmHitBuff &buff, PosBlock &pos, const QString &headword
         set(C::TagFlg, fields.TagMidashiFlg);
         set(C::TagMidashi, fields.TagMidashi);
         set(C::Priority, Hit_KindSortKey(fields.Typ));
-        status = Btr_FindByMidashiNext(pos, fields, length, headword, je);
+        status = Btr_FindByMidashiNext(pos, fields, length, headword, je, kCandidateFields);
     }
     const int32_t rows = grid.maxRows();
     for (int32_t row = 1; row <= rows; ++row) {
         const QString no = buff.cand(C::StdNo, row);
         for (const StandardLookUp &s : kStandards) {
-            if (Btr_FindByNoTyp(pos, fields, length, QString::fromUtf16(s.je), no, QString::fromUtf16(s.typ)) != 0)
+            if (Btr_FindByNoTyp(pos, fields, length, QString::fromUtf16(s.je), no, QString::fromUtf16(s.typ),
+                                kStandardFields) != 0)
                 continue;
             grid.setValue(buff.col(s.midashi), row, fields.Midashi);
             grid.setValue(buff.col(s.hinshi), row, fields.Hinshi);

@@ -82,7 +82,8 @@ bool HitEngine::Hit_MatchAt()
     for (int32_t k = initial;; ++k) {
         buildKey(p, k);
         ++lookUps_;
-        if (Btr_FindByPrefix(gbytPosBlock, fields, length, key_, je) != 0)
+        // The growth reads only the headword, so only it is decoded.
+        if (Btr_FindByPrefix(gbytPosBlock, fields, length, key_, je, DicFieldMidashi) != 0)
             break;
         if (equalsInLowerCase(fields.Midashi, key_)) {
             exact = k;
