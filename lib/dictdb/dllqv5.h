@@ -31,7 +31,7 @@ typedef struct DicRecord {
     char Kaisetu[3001];     /* explanation */
 } DicRecord;
 
-/* The data buffer of the create operation: file specification and eight key segments. */
+/* The data buffer of the create operation: the file definition and eight key segments. */
 typedef struct DicKeySegmentSpec {
     uint16_t Position;      /* 1-based byte position in the record */
     uint16_t Length;

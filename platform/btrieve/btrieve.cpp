@@ -4,7 +4,7 @@
 #include "btrieve.h"
 
 #include "keyindex.h"
-#include "keyspec.h"
+#include "keydef.h"
 #include "recordfile.h"
 
 #include <cerrno>

@@ -110,7 +110,7 @@ constexpr std::size_t kMaxKeyBytes = 255;       // a key's total length: its val
 constexpr std::size_t kMaxRecordBytes = 4096;   // longest record of a variable-length file
 
 // The creation buffer (Create's data): bytes 0-1 the fixed record length, 4-5 the number of keys, 10-11
-// the file flags (fileflag), then from byte 16 one 16-byte segment specification per segment, the
+// the file flags (fileflag), then from byte 16 one 16-byte segment definition per segment, the
 // segments of each key in a row: position (1-based, 2 bytes), length (2), flags (2, keyflag), 4 reserved,
 // extended type (1: 0 = string), null value, 2 reserved, key number, collating sequence. Little-endian.
 // The buffer is kept in the file; records are at least the fixed length and at most kMaxRecordBytes

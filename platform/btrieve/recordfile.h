@@ -16,7 +16,7 @@
 // same process (resume), which keeps it when the file's stamp is still the one of that close.
 
 #include "keyindex.h"
-#include "keyspec.h"
+#include "keydef.h"
 #include "recordcache.h"
 #include "store.h"
 

@@ -4,7 +4,7 @@
 
 #include "cp932.h"
 #include "detail_helpers.h"
-#include "page_pieces.h"
+#include "page_fragments.h"
 #include "page_text.h"
 #include "std_titles.h"
 

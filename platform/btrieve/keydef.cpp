@@ -1,4 +1,4 @@
-#include "keyspec.h"
+#include "keydef.h"
 
 #include "btrieve.h"
 
