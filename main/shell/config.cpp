@@ -44,6 +44,12 @@ QString MainConfig::read(const char16_t *section, const QString &key, const QStr
     return Api_GetIni(QString::fromUtf16(section), key, defaultValue, iniFile_);
 }
 
+void MainConfig::store(QString &member, const char16_t *section, const QString &key, const QString &value)
+{
+    member = value;
+    write(section, key, value);
+}
+
 void MainConfig::write(const char16_t *section, const QString &key, const QString &value) const
 {
     Api_WriteIni(QString::fromUtf16(section), key, value, iniFile_);
@@ -125,41 +131,17 @@ void MainConfig::loadDicPath() { dicPath_ = read(kDic, u"DICPATH"_qs, QString())
 
 void MainConfig::loadDocPath() { docPath_ = read(kDoc, u"DOCPATH"_qs, QString()); }
 
-void MainConfig::setDocFlg(const QString &value)
-{
-    docFlg_ = value;
-    write(kFlg, u"DOCFLG"_qs, value);
-}
+void MainConfig::setDocFlg(const QString &value) { store(docFlg_, kFlg, u"DOCFLG"_qs, value); }
 
-void MainConfig::setJE(const QString &value)
-{
-    je_ = value;
-    write(kFlg, u"JE"_qs, value);
-}
+void MainConfig::setJE(const QString &value) { store(je_, kFlg, u"JE"_qs, value); }
 
-void MainConfig::setZenHan(const QString &value)
-{
-    zenHan_ = value;
-    write(kFlg, u"ZENHAN"_qs, value);
-}
+void MainConfig::setZenHan(const QString &value) { store(zenHan_, kFlg, u"ZENHAN"_qs, value); }
 
-void MainConfig::setHitModeE(const QString &value)
-{
-    hitModeE_ = value;
-    write(kFlg, u"HITMODEE"_qs, value);
-}
+void MainConfig::setHitModeE(const QString &value) { store(hitModeE_, kFlg, u"HITMODEE"_qs, value); }
 
-void MainConfig::setHitModeEBJ(const QString &value)
-{
-    hitModeEBJ_ = value;
-    write(kFlg, u"HITMODEEBJ"_qs, value);
-}
+void MainConfig::setHitModeEBJ(const QString &value) { store(hitModeEBJ_, kFlg, u"HITMODEEBJ"_qs, value); }
 
-void MainConfig::setYakugoFlg(const QString &value)
-{
-    yakugoFlg_ = value;
-    write(kFlg, u"YAKUGOFLG"_qs, value);
-}
+void MainConfig::setYakugoFlg(const QString &value) { store(yakugoFlg_, kFlg, u"YAKUGOFLG"_qs, value); }
 
 void MainConfig::setHitWithFont(const QString &value)
 {
@@ -168,17 +150,9 @@ void MainConfig::setHitWithFont(const QString &value)
     write(kFlg, u"HITWITHFONT"_qs, value);
 }
 
-void MainConfig::setFontName(const QString &value)
-{
-    fontName_ = value;
-    write(kFlg, u"FONT_NAME"_qs, value);
-}
+void MainConfig::setFontName(const QString &value) { store(fontName_, kFlg, u"FONT_NAME"_qs, value); }
 
-void MainConfig::setFontSize(const QString &value)
-{
-    fontSize_ = value;
-    write(kFlg, u"FONT_SIZE"_qs, value);
-}
+void MainConfig::setFontSize(const QString &value) { store(fontSize_, kFlg, u"FONT_SIZE"_qs, value); }
 
 void MainConfig::setClrIrowake(int irowakeId, const QString &colourName)
 {
@@ -225,23 +199,11 @@ void MainConfig::setDevStrLen(int16_t charsPerPart)
     write(kBunkatu, u"DEVSTRLEN"_qs, QString::number(charsPerPart));
 }
 
-void MainConfig::setDicName(const QString &path)
-{
-    dicName_ = path;
-    write(kDic, u"DICNAME"_qs, path);
-}
+void MainConfig::setDicName(const QString &path) { store(dicName_, kDic, u"DICNAME"_qs, path); }
 
-void MainConfig::setDicPath(const QString &folder)
-{
-    dicPath_ = folder;
-    write(kDic, u"DICPATH"_qs, folder);
-}
+void MainConfig::setDicPath(const QString &folder) { store(dicPath_, kDic, u"DICPATH"_qs, folder); }
 
-void MainConfig::setDocPath(const QString &folder)
-{
-    docPath_ = folder;
-    write(kDoc, u"DOCPATH"_qs, folder);
-}
+void MainConfig::setDocPath(const QString &folder) { store(docPath_, kDoc, u"DOCPATH"_qs, folder); }
 
 void MainConfig::setKd4DicPath(const QString &folder) { write(kPath, u"KD4DICPATH"_qs, folder); }
 

@@ -128,6 +128,8 @@ public:
 private:
     QString read(const char16_t *section, const QString &key, const QString &defaultValue) const;
     void write(const char16_t *section, const QString &key, const QString &value) const;
+    // Keeps the value and writes it to the INI at once, as every setter of a plain text key does.
+    void store(QString &member, const char16_t *section, const QString &key, const QString &value);
     void takeScreenRate(int16_t rate);
 
     QString iniFile_;
