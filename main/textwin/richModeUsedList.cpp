@@ -3,6 +3,7 @@
 
 #include "frmRichModeGrid.h"
 #include "frmUsedList.h"
+#include "mdlRich.h"
 #include "mainServices.h"
 #include "partFiles.h"
 #include "prompter.h"
@@ -44,6 +45,11 @@ grid::GridModel &RichModeUsedList::occurrenceList() { return window_.vaSpread1; 
 grid::GridModel &RichModeUsedList::termList() { return window_.vaSpread2; }
 
 richtext::RichTextBox &RichModeUsedList::documentBox() { return window_.RichTextBox1; }
+
+bool RichModeUsedList::replaceOccurrence(HitEngine &engine, int32_t row)
+{
+    return Rich_ReplaceHit(engine, window_.vaSpread1, window_.RichTextBox1, row);
+}
 
 SplitClassSums RichModeUsedList::splitClassSums()
 {

@@ -16,6 +16,7 @@ public:
     grid::GridModel &occurrenceList() override;
     grid::GridModel &termList() override;
     richtext::RichTextBox &documentBox() override;
+    bool replaceOccurrence(HitEngine &engine, int32_t row) override;
     SplitClassSums splitClassSums() override;
     bool beginWalk() override;
     void endWalk(const UsedListWalkResult &result) override;

@@ -5,7 +5,6 @@
 #include "listRows.h"
 #include "mdlCommUsedList.h"
 #include "mdlHit.h"
-#include "mdlRich.h"
 #include "mdlSpr.h"
 #include "prompter.h"
 #include "richtextbox.h"
@@ -107,7 +106,7 @@ UsedListWalkResult UsedList_Replace(HitEngine &engine, host::Prompter &prompter,
         if (target == u"1"_s) {
             for (const L column : {L::KouhoSentaku, L::KikakuNo, L::HyoukiNo})
                 Spr_SetText(occ, o[column], k, Spr_GetText(list, u[column], j));
-            if (Rich_ReplaceHit(engine, occ, box, k))
+            if (document.replaceOccurrence(engine, k))
                 ++result.replaced;
             else
                 ++result.skipped;

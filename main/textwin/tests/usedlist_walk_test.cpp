@@ -1,6 +1,6 @@
 // 逐語置換: the walk over the document's occurrences with the running shift.
 #include "runMessages.h"
-#include "usedlist_fixture.h"
+#include "textwin_usedlist_fixture.h"
 
 namespace usedlist_test {
 namespace {
@@ -10,11 +10,11 @@ const QString kLonger = u"電動機械装置"_s;  // 6
 const QString kOther = u"軸受"_s;
 
 // Occurrences of kTerm at 10, 30 and 50 (class 1) and of kOther at 40 and 60 (class 0).
-class WalkTest : public UsedListTest {
+class WalkTest : public TextWindowListTest {
 protected:
     void SetUp() override
     {
-        UsedListTest::SetUp();
+        TextWindowListTest::SetUp();
         doc.box.setText(textWith(70, {{10, kTerm}, {30, kTerm}, {40, kOther}, {50, kTerm}, {60, kOther}}));
         for (const int32_t pos : {10, 30, 50})
             addHit(kTerm, pos, u"1"_s, kLonger);
@@ -185,7 +185,7 @@ TEST_F(WalkTest, ListRowsWhoseOccurrenceIsGoneAreReported)
 
 // The list holds the class-3 occurrence of a text that also occurs in class 1 before it: pairing by
 // text alone would replace the class-1 occurrence at 5 instead.
-TEST_F(UsedListTest, ListRowsArePairedWithTheirOwnOccurrence)
+TEST_F(TextWindowListTest, ListRowsArePairedWithTheirOwnOccurrence)
 {
     doc.box.setText(textWith(40, {{5, u"ポンプ"_s}, {20, u"ポンプ"_s}, {30, u"ポンプ"_s}}));
     addHit(u"ポンプ"_s, 5, u"1"_s, u"揚水ポンプ"_s);

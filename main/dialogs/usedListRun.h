@@ -48,6 +48,11 @@ public:
     virtual grid::GridModel &occurrenceList() = 0;      // vaSpread1 (HitListRow)
     virtual grid::GridModel &termList() = 0;            // vaSpread2 (TermListRow); its current row is the term
     virtual richtext::RichTextBox &documentBox() = 0;   // RichTextBox1
+    // Replaces occurrence row `row` of occurrenceList() in the document by its 候補選択, as the window's
+    // unification does, moving engine.glngHitShift by the length change; false (nothing replaced, the
+    // row only repositioned) when the text at its place no longer reads its ﾋｯﾄ用語. Each document window
+    // edits its own kind of document, so the list leaves the replacement to it.
+    virtual bool replaceOccurrence(HitEngine &engine, int32_t row) = 0;
     // The filter options optSelect(0) to (2) of the window, for the used-term list's rebuild.
     virtual std::array<bool, 3> optSelect() const { return {true, false, false}; }
     // The split totals, loaded into the class counters before a replacement and given the counters back
@@ -105,7 +110,7 @@ bool UsedList_ShowPlace(grid::GridModel &list, richtext::RichTextBox &box, int32
 // 逐語置換 without the window: sorts both lists by 開始位置 and walks every occurrence row of the
 // document in that order with the running shift glngHitShift (from 0). A row paired with a list row
 // takes its 作業対象; when that is "1" it takes the row's 候補選択, 規格番号 and 標準表記番号 texts and is
-// replaced (Rich_ReplaceHit: found at 開始位置 + shift, which it stores, the shift growing by the length
+// replaced (replaceOccurrence: found at 開始位置 + shift, which it stores, the shift growing by the length
 // change); every other row stores 開始位置 + shift. A stop request ends the replacements and the pairing
 // but not the walk, so every row still gets its position in the changed text. Afterwards: the box's
 // caret to 0, the used-term list rebuilt (Comm_BuildUsedList), and the skipped places reported once

@@ -83,6 +83,15 @@ public:
     grid::GridModel &occurrenceList() override { return vaSpread1; }
     grid::GridModel &termList() override { return vaSpread2; }
     richtext::RichTextBox &documentBox() override { return box; }
+    // The replacement is the document window's; tests of the walk lend the text window's.
+    bool replaceOccurrence(HitEngine &engine, int32_t row) override
+    {
+        if (!replacer) {
+            ADD_FAILURE() << "the test lent the list no replacement";
+            return false;
+        }
+        return replacer(engine, row);
+    }
     SplitClassSums splitClassSums() override
     {
         if (!keepsSums)
@@ -123,6 +132,7 @@ public:
     int pumps = 0;
     int stopAtPump = -1;
     bool abort = false;
+    std::function<bool(HitEngine &, int32_t)> replacer;
     std::function<void()> onPump;
     std::function<void()> onEndWalk;
     int32_t progressMaximum = -1;

@@ -1,7 +1,7 @@
 // The window "使用箇所一覧": opening, its buttons and grid events, and its end.
 #include "frmUsedList.h"
 #include "gridview.h"
-#include "usedlist_fixture.h"
+#include "textwin_usedlist_fixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -11,11 +11,11 @@ namespace {
 
 const QString kPumps = u"ポンプとアース。ポンプの軸受。\r\nポンプ"_s;
 
-class WindowTest : public UsedListTest {
+class WindowTest : public TextWindowListTest {
 protected:
     void SetUp() override
     {
-        UsedListTest::SetUp();
+        TextWindowListTest::SetUp();
         owner.show();
         checkTerms(kPumps);
         ASSERT_TRUE(chooseTerm(u"ポンプ"_s));
