@@ -2,10 +2,10 @@
 // Btr_FindByPrefix (key narrowing, conversion, the record decoded into DicFields, the range re-check),
 // its lean form that decodes the headword only, and the library's bare DBIO_GetFirstExtKey on the
 // same keys, over a dictionary of 100,000 entries.
-#include "mdlBtr.h"
+#include "common/mdlBtr.h"
 
-#include "cp932.h"
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
+#include "platform/cp932/cp932.h"
 
 #include <QDir>
 #include <QFile>

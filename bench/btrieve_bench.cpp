@@ -7,7 +7,7 @@
 //
 // The file is built once per run in $TMPDIR (or /tmp) and removed at the end.
 
-#include "btrieve.h"
+#include "platform/btrieve/btrieve.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // Code page conversion and width narrowing at the sizes the engine uses them: a short key converted
 // once per character examined, and whole documents decoded once.
-#include "cp932.h"
-#include "width.h"
+#include "platform/cp932/cp932.h"
+#include "platform/cp932/width.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // DicCreate over a generated source of 100,000 entries, each with Japanese synonyms, English notations
 // whose stems are written too, an explanation and a field: entries per second and peak memory.
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,16 +9,16 @@
 // places, as a real technical dictionary does. The dictionaries are built in a child process, so that
 // the peak memory of this process is the scan's: the dictionary held by the record layer, the texts
 // and the engine.
-#include "config.h"
-#include "cp932.h"
-#include "dllqv5.h"
-#include "hitScanLoop.h"
-#include "irowakeRun.h"
-#include "listRows.h"
-#include "mdlApi.h"
-#include "mdlBtr.h"
-#include "mdlHit.h"
-#include "richtextbox.h"
+#include "common/mdlApi.h"
+#include "common/mdlBtr.h"
+#include "lib/dictdb/dllqv5.h"
+#include "main/config/config.h"
+#include "main/engine/hitScanLoop.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlHit.h"
+#include "platform/cp932/cp932.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The grid model at the size of a long document's occurrence list: 50,000 rows of 17 columns.
 
-#include "gridfiles.h"
-#include "gridmodel.h"
+#include "platform/grid/gridfiles.h"
+#include "platform/grid/gridmodel.h"
 
 #include <benchmark/benchmark.h>
 

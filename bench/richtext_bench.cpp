@@ -1,6 +1,6 @@
 // The rich-text box at the sizes the text window works on: a 1 MB Japanese document, RTF files of it,
 // and the term check's per-hit operations spread over the whole document.
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

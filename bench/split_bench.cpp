@@ -1,8 +1,8 @@
 // The splitter and merger of the text window on a 1 MB Japanese document of 20,000 lines with colours,
 // bold words and aligned paragraphs: the cut into parts of 6000 characters (part files written), and
 // the join of those parts back into the document box.
-#include "mdlPara.h"
-#include "richtextbox.h"
+#include "main/textwin/mdlPara.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

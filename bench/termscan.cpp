@@ -17,14 +17,14 @@
 // Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
 // 2 bad arguments.
 
-#include "config.h"
-#include "gridmodel.h"
-#include "irowakeRun.h"
-#include "listText.h"
-#include "mdlApi.h"
-#include "mdlHit.h"
-#include "mdlMsg.h"
-#include "richtextbox.h"
+#include "common/mdlApi.h"
+#include "common/mdlMsg.h"
+#include "main/config/config.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/listText.h"
+#include "main/engine/mdlHit.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

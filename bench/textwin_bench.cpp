@@ -9,21 +9,21 @@
 // katakana runs of the sample, so that the text begins many headwords at many places. It is built in a
 // child process before the program starts its application, so that this process's peak memory is the
 // window's: the dictionary held by the record layer, the document, its view and the two lists.
-#include "config.h"
-#include "cp932.h"
-#include "dllqv5.h"
-#include "file_dialog.h"
-#include "frmRichMode.h"
-#include "hitScanLoop.h"
-#include "irowakeRun.h"
-#include "launcher.h"
-#include "listRows.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlBtr.h"
-#include "mdlHit.h"
-#include "mdlRichMark.h"
-#include "prompter.h"
+#include "common/mdlApi.h"
+#include "common/mdlBtr.h"
+#include "lib/dictdb/dllqv5.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/hitScanLoop.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/mdlRichMark.h"
+#include "main/textwin/frmRichMode.h"
+#include "platform/cp932/cp932.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,18 +5,18 @@
 //
 // The document is the Japanese sample repeated to 1 MB of code page 932, line ends CR LF; the sample's
 // variants (異表記) make the targets. Written with the sample dictionary built by the library's DicCreate.
-#include "config.h"
-#include "cp932.h"
-#include "dllqv5.h"
-#include "ikatuRun.h"
-#include "irowakeRun.h"
-#include "listRows.h"
-#include "mdlApi.h"
-#include "mdlHit.h"
-#include "prompter.h"
-#include "richtextbox.h"
-#include "splitDocument.h"
-#include "yakugoRun.h"
+#include "common/mdlApi.h"
+#include "lib/dictdb/dllqv5.h"
+#include "main/config/config.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/ikatuRun.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/yakugoRun.h"
+#include "platform/cp932/cp932.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QFile>
 #include <QGuiApplication>

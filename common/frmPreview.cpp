@@ -1,9 +1,9 @@
 // frmPreview: the print preview of a grid.
 
-#include "frmPreview.h"
+#include "common/frmPreview.h"
 
-#include "gridprint.h"
-#include "prompter.h"
+#include "platform/grid/gridprint.h"
+#include "platform/host/prompter.h"
 
 #include <QAction>
 #include <QPrintPreviewWidget>

@@ -4,7 +4,7 @@
 // window modally. The toolbar's 印刷 asks "印刷処理を行います。よろしいですか？" and on Yes prints the grid;
 // the window stays open. 戻る closes it.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QDialog>
 

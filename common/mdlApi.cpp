@@ -1,7 +1,7 @@
-#include "mdlApi.h"
+#include "common/mdlApi.h"
 
-#include "cp932.h"
-#include "profile.h"
+#include "platform/cp932/cp932.h"
+#include "platform/profile/profile.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "mdlApi.h"
+#include "common/mdlApi.h"
 
-#include "instance.h"
-#include "profile.h"
+#include "platform/host/instance.h"
+#include "platform/profile/profile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "mdlApi.h"
+#include "common/mdlApi.h"
 
-#include "launcher.h"
-#include "modal_wait.h"
-#include "prompter.h"
+#include "platform/host/launcher.h"
+#include "platform/host/modal_wait.h"
+#include "platform/host/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "mdlApiMarkup.h"
+#include "common/mdlApiMarkup.h"
 
-#include "richtextbox.h"
-#include "width.h"
+#include "platform/cp932/width.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QColor>
 

@@ -1,4 +1,4 @@
-#include "mdlApi.h"
+#include "common/mdlApi.h"
 
 #include <QAction>
 

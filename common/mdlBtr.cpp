@@ -1,8 +1,8 @@
-#include "mdlBtr.h"
+#include "common/mdlBtr.h"
 
-#include "cp932.h"
-#include "mdlBtrLibrary.h"
-#include "width.h"
+#include "common/internal/mdlBtrLibrary.h"
+#include "platform/cp932/cp932.h"
+#include "platform/cp932/width.h"
 
 #include <cstring>
 #include <string>

@@ -11,7 +11,7 @@
 // Statuses: 0 success; a positive value is the library's status handed through unchanged (9 = end of
 // file ends a range); BtrOutOfRange: the library found a record, but it lies outside the requested key.
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "mdlBtrLibrary.h"
+#include "common/internal/mdlBtrLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "mdlMsg.h"
+#include "common/mdlMsg.h"
 
 QString Msg_DbError(int16_t status)
 {

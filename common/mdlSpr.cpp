@@ -1,6 +1,6 @@
 // mdlSpr: the grid procedures.
 
-#include "mdlSpr.h"
+#include "common/mdlSpr.h"
 
 #include <initializer_list>
 #include <vector>

@@ -9,7 +9,7 @@
 // setting the cell type does not have) is skipped and the procedure goes on: a failed read gives "" or
 // 0, a failed write changes nothing, and no procedure shows a message.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 // build succeeded, so a failed build never leaves a half-built dictionary in place. The exit code is
 // DicCreate's result (0 built; -1 and -2 are seen by the shell as 255 and 254) or 2 for bad arguments.
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <cstdio>
 #include <cstring>

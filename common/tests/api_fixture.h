@@ -2,8 +2,8 @@
 // A configuration folder and a data folder of their own for each test, through the variables the
 // suite reads; and a reader of the configuration file's exact text.
 
-#include "mdlApi.h"
-#include "qstring_print.h"
+#include "common/mdlApi.h"
+#include "common/tests/qstring_print.h"
 
 #include <QDir>
 #include <QFile>

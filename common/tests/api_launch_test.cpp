@@ -1,7 +1,7 @@
-#include "api_fixture.h"
+#include "common/tests/api_fixture.h"
 
-#include "launcher.h"
-#include "prompter.h"
+#include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
 
 #include <QKeyEvent>
 #include <QTimer>

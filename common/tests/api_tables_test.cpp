@@ -1,4 +1,4 @@
-#include "api_fixture.h"
+#include "common/tests/api_fixture.h"
 
 #include <QAction>
 

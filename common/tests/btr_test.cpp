@@ -1,10 +1,10 @@
-#include "mdlBtr.h"
-#include "mdlBtrLibrary.h"
-#include "mdlMsg.h"
-#include "qstring_print.h"
+#include "common/internal/mdlBtrLibrary.h"
+#include "common/mdlBtr.h"
+#include "common/mdlMsg.h"
+#include "common/tests/qstring_print.h"
 
-#include "cp932.h"
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
+#include "platform/cp932/cp932.h"
 
 #include <QDir>
 #include <QFile>

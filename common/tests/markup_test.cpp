@@ -1,6 +1,6 @@
-#include "mdlApiMarkup.h"
+#include "common/mdlApiMarkup.h"
 
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QColor>
 

@@ -1,9 +1,9 @@
 // The grid print preview: the print question, the two buttons, the resize rule.
 
-#include "frmPreview.h"
-#include "qstring_print.h"
+#include "common/frmPreview.h"
+#include "common/tests/qstring_print.h"
 
-#include "prompter.h"
+#include "platform/host/prompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The grid procedures: caption look-up, the current cell around each procedure, value versus text,
 // cell types, sorts, combo copies, row selection.
 
-#include "mdlSpr.h"
-#include "qstring_print.h"
+#include "common/mdlSpr.h"
+#include "common/tests/qstring_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // One source line into the fields of a DicEntry: the TAB split over Shift-JIS characters, the quote
 // rule, the narrowing of the notation columns, the limits and the defaults of each column.
 
-#include "dic_create_internal.h"
+#include "lib/dictdb/internal/dic_create_internal.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <string>
 

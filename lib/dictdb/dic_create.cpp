@@ -1,9 +1,9 @@
 // DicCreate: one build run from a dictionary source text to a new dictionary file. The file is made at
 // the first line that has both standard notations, so a source without one leaves no file behind.
 
-#include "dic_create_internal.h"
+#include "lib/dictdb/internal/dic_create_internal.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // explanation, the Japanese synonyms, the English notations and synonyms, and after each English
 // notation the stem record through which inflected English forms are found.
 
-#include "dic_create_internal.h"
+#include "lib/dictdb/internal/dic_create_internal.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <array>
 #include <cstdio>

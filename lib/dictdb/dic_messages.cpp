@@ -4,9 +4,9 @@
 // line feed), so they are kept byte for byte. They are written here in UTF-8 and converted once each:
 // a source full of faulty lines asks for the same message millions of times.
 
-#include "dic_create_internal.h"
+#include "lib/dictdb/internal/dic_create_internal.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <array>
 #include <string>

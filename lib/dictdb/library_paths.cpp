@@ -1,7 +1,7 @@
-#include "library_paths.h"
+#include "lib/dictdb/internal/library_paths.h"
 
-#include "cp932.h"
-#include "profile.h"
+#include "platform/cp932/cp932.h"
+#include "platform/profile/profile.h"
 
 namespace dllqv5 {
 

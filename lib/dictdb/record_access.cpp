@@ -1,10 +1,10 @@
 // The eight record exports of the library: each is one call of the record manager with fixed buffers,
 // plus the Japanese correction of the two keyed reads on key 5.
 
-#include "dllqv5.h"
-#include "library_paths.h"
+#include "lib/dictdb/dllqv5.h"
+#include "lib/dictdb/internal/library_paths.h"
 
-#include "btrieve.h"
+#include "platform/btrieve/btrieve.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // The small support exports: folder getters, the lower-casing copy, the Shift-JIS substring search and
 // the two logs. The width conversion is in zentohan.cpp.
 
-#include "dllqv5.h"
-#include "library_paths.h"
+#include "lib/dictdb/dllqv5.h"
+#include "lib/dictdb/internal/library_paths.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 // suite's shared width table on purpose (it leaves 、, ・, ヴ and ＾ full-width); stored headwords are
 // built from sources narrowed with the shared table, so both agree on what the build sees.
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <array>
 #include <cstdint>

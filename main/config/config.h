@@ -10,7 +10,7 @@
 // one listed value and take every other text as the other choice (the engine takes its Japanese branch
 // for any language but "英語"). Numbers that are no numbers read as the rules below say.
 
-#include "mdlApi.h"
+#include "common/mdlApi.h"
 
 #include <QList>
 #include <QString>

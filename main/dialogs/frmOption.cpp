@@ -1,6 +1,6 @@
 // frmOption: the options dialog's tabs and controls.
 
-#include "frmOption.h"
+#include "main/dialogs/frmOption.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // frmOption: loading, OK, the reset buttons and the folder pickers.
 
-#include "frmOption.h"
+#include "main/dialogs/frmOption.h"
 
-#include "config.h"
-#include "file_dialog.h"
+#include "main/config/config.h"
+#include "platform/host/file_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "frmSelDic.h"
+#include "main/dialogs/frmSelDic.h"
 
-#include "config.h"
-#include "file_dialog.h"
-#include "mdlApi.h"
-#include "prompter.h"
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/prompter.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>

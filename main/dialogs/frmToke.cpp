@@ -1,8 +1,8 @@
 // frmToke: the term-check statistics window.
 
-#include "frmToke.h"
+#include "main/dialogs/frmToke.h"
 
-#include "config.h"
+#include "main/config/config.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -12,7 +12,7 @@
 //   form.exec();
 // A sum that has no value yet (before the first split term check) is left empty and shows as nothing.
 
-#include "tokeframe.h"
+#include "main/dialogs/tokeframe.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // frmToke2: the translation statistics window.
 
-#include "frmToke2.h"
+#include "main/dialogs/frmToke2.h"
 
-#include "config.h"
-#include "mdlSpr.h"
-#include "prompter.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "platform/host/prompter.h"
 
 #include <QCoreApplication>
 #include <QLabel>

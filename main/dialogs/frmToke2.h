@@ -11,7 +11,7 @@
 //   form.exec();
 // The count runs when the window is made, before it shows.
 
-#include "tokeframe.h"
+#include "main/dialogs/tokeframe.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 // The window of the occurrence list of one term.
-#include "frmUsedList.h"
+#include "main/dialogs/frmUsedList.h"
 
-#include "config.h"
-#include "griddelegate.h"
-#include "gridview.h"
-#include "listRows.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlComm.h"
-#include "usedListRun.h"
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/dialogs/usedListRun.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlComm.h"
+#include "platform/grid/griddelegate.h"
+#include "platform/grid/gridview.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

@@ -13,7 +13,7 @@
 // the text window and deletes itself when it closes (QPointer turns null); the text window closes it
 // in its own unloading with usedList_->close(), never with delete, since a walk may be running.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "runMessages.h"
+#include "main/dialogs/runMessages.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The messages the unification and translated-word runs of the text window show, each in one place.
 
-#include "prompter.h"
+#include "platform/host/prompter.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The frame of the statistics windows and their print command.
 
-#include "tokeframe.h"
+#include "main/dialogs/tokeframe.h"
 
-#include "prompter.h"
+#include "platform/host/prompter.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

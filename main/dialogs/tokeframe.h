@@ -4,8 +4,8 @@
 // prints one page whose header holds the figures and closes the window; a cancelled print dialog keeps
 // the window open, a failed print closes it all the same.
 
-#include "gridmodel.h"
-#include "tokeprint.h"
+#include "main/dialogs/tokeprint.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -1,9 +1,9 @@
 // The printouts of the statistics windows: header templates, filling, the seal grid, the print.
 
-#include "tokeprint.h"
+#include "main/dialogs/tokeprint.h"
 
-#include "gridprint.h"
-#include "printsettings.h"
+#include "platform/grid/gridprint.h"
+#include "platform/grid/printsettings.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

@@ -4,7 +4,7 @@
 // per figure; the figures go in by position, in one pass, each escaped first, so a "?" or a header
 // code typed into a name box prints as it stands and never takes another figure's place.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QDateTime>
 #include <QString>

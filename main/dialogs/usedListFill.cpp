@@ -1,12 +1,12 @@
 // The occurrence list of one term: its layout, its filling from the document window's lists, the
 // candidate choice and the place of a row in the document.
-#include "usedListRun.h"
+#include "main/dialogs/usedListRun.h"
 
-#include "listRows.h"
-#include "mdlCommUsedList.h"
-#include "mdlSpr.h"
-#include "qbColor.h"
-#include "richtextbox.h"
+#include "common/mdlSpr.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/qbColor.h"
+#include "platform/richtext/richtextbox.h"
 
 using namespace Qt::StringLiterals;
 

@@ -11,7 +11,7 @@
 // the same 開始位置 and the same ﾋｯﾄ用語: a term's text can occur under two colour classes, and the
 // list holds only one of them, so the text alone would tie a list row to another class's occurrence.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
 

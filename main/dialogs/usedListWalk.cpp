@@ -1,14 +1,14 @@
 // 逐語置換: the word-by-word replacement of the occurrence list of one term.
-#include "usedListRun.h"
+#include "main/dialogs/usedListRun.h"
 
-#include "config.h"
-#include "listRows.h"
-#include "mdlCommUsedList.h"
-#include "mdlHit.h"
-#include "mdlSpr.h"
-#include "prompter.h"
-#include "richtextbox.h"
-#include "runMessages.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/dialogs/runMessages.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/mdlHit.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 using namespace Qt::StringLiterals;
 

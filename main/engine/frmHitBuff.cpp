@@ -1,7 +1,7 @@
-#include "frmHitBuff.h"
+#include "main/engine/frmHitBuff.h"
 
-#include "mdlBtr.h"
-#include "mdlSpr.h"
+#include "common/mdlBtr.h"
+#include "common/mdlSpr.h"
 
 #include <iterator>
 

@@ -4,9 +4,9 @@
 // cell builders and the marking and translated-word operations of both document windows to read. It is
 // a plain object that is never shown; its fields keep the names of the controls they stand for.
 
-#include "dllqv5.h"
-#include "gridmodel.h"
-#include "richtextbox.h"
+#include "lib/dictdb/dllqv5.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QString>
 

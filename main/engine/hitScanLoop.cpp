@@ -1,6 +1,6 @@
-#include "hitScanLoop.h"
+#include "main/engine/hitScanLoop.h"
 
-#include "mdlHit.h"
+#include "main/engine/mdlHit.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // The term check run: range, marks, occurrence rows and the used-term list.
-#include "irowakeRun.h"
+#include "main/engine/irowakeRun.h"
 
-#include "config.h"
-#include "gridmodel.h"
-#include "listRows.h"
-#include "mdlBtr.h"
-#include "mdlCommUsedList.h"
-#include "mdlHit.h"
-#include "mdlRichMark.h"
-#include "mdlSpr.h"
-#include "richtextbox.h"
+#include "common/mdlBtr.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/mdlRichMark.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <algorithm>
 

@@ -20,8 +20,8 @@
 // progress bar to the parts, and it calls restoreCaret() and buildUsedList() after each part.
 // glngSelOffset and glngTextChars stay readable after the run (the statistics, later edits).
 
-#include "hitScanLoop.h"
-#include "listRows.h"
+#include "main/engine/hitScanLoop.h"
+#include "main/engine/listRows.h"
 
 #include <array>
 #include <cstdint>

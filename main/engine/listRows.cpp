@@ -1,7 +1,7 @@
 // The column layouts of the occurrence, used-term and per-term occurrence lists.
-#include "listRows.h"
+#include "main/engine/listRows.h"
 
-#include "mdlSpr.h"
+#include "common/mdlSpr.h"
 
 #include <iterator>
 

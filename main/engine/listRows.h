@@ -8,8 +8,8 @@
 // Widths are in the grid's column-width unit (character units of its font); a column without a width
 // keeps the grid's default. Hidden columns have width 0 and are hidden.
 
-#include "config.h"  // DocWindow
-#include "gridmodel.h"
+#include "main/config/config.h"  // DocWindow
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "listText.h"
+#include "main/engine/listText.h"
 
 namespace {
 

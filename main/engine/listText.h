@@ -4,7 +4,7 @@
 // is its text; a combo cell is its items joined by " | " (its text when it has no items). TAB, CR, LF
 // and the backslash inside a cell are written \t, \r, \n and \\, so that a row stays one line.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "mdlComm.h"
+#include "main/engine/mdlComm.h"
 
-#include "config.h"
-#include "width.h"
+#include "main/config/config.h"
+#include "platform/cp932/width.h"
 
 QString Comm_ConvWidth(const MainConfig &config, const QString &text)
 {

@@ -1,6 +1,6 @@
-#include "mdlCommLabels.h"
+#include "main/engine/mdlCommLabels.h"
 
-#include "config.h"
+#include "main/config/config.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 // The used-term list: built from the occurrence grid, applied back to it.
-#include "mdlCommUsedList.h"
+#include "main/engine/mdlCommUsedList.h"
 
-#include "listRows.h"
-#include "mdlSpr.h"
-#include "qbColor.h"
+#include "common/mdlSpr.h"
+#include "main/engine/listRows.h"
+#include "main/engine/qbColor.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 // ID番号 + ﾋｯﾄ回数 - 1. The used-term list is always rebuilt whole: choices not applied before the next
 // build are lost.
 
-#include "config.h"  // DocWindow
-#include "gridmodel.h"
+#include "main/config/config.h"  // DocWindow
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
 

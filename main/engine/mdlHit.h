@@ -13,8 +13,8 @@
 // does. Every look-up goes to the dictionary through the wrappers of mdlBtr (Btr_FindByPrefix and the
 // library's key-5 read): the engine keeps no term list or cache of its own.
 
-#include "dllqv5.h"
-#include "frmHitBuff.h"
+#include "lib/dictdb/dllqv5.h"
+#include "main/engine/frmHitBuff.h"
 
 #include <QString>
 #include <QStringList>

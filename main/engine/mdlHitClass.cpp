@@ -1,9 +1,9 @@
 // The colour classes of a hit and the hit counters.
-#include "mdlHit.h"
+#include "main/engine/mdlHit.h"
 
-#include "config.h"
-#include "mdlApiMarkup.h"
-#include "mdlComm.h"
+#include "common/mdlApiMarkup.h"
+#include "main/config/config.h"
+#include "main/engine/mdlComm.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The longest dictionary match at a start position.
-#include "mdlHit.h"
+#include "main/engine/mdlHit.h"
 
-#include "config.h"
-#include "mdlBtr.h"
-#include "mdlComm.h"
-#include "mdlHitGobi.h"
-#include "mdlSpr.h"
+#include "common/mdlBtr.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/engine/mdlComm.h"
+#include "main/engine/mdlHitGobi.h"
 
 namespace {
 

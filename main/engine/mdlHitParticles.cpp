@@ -1,5 +1,5 @@
 // The particle list and the English stem rule of the cell builders.
-#include "mdlHit.h"
+#include "main/engine/mdlHit.h"
 
 #include <iterator>
 

@@ -1,8 +1,8 @@
 // The scan state, the start positions and the English word extent.
-#include "mdlHit.h"
+#include "main/engine/mdlHit.h"
 
-#include "config.h"
-#include "width.h"
+#include "main/config/config.h"
+#include "platform/cp932/width.h"
 
 namespace {
 

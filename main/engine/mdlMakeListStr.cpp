@@ -1,13 +1,13 @@
 // The occurrence-row cells of the current match: candidate notations, translated words, field/source
 // labels and entry numbers, one item per candidate entry in every cell.
-#include "mdlMakeListStr.h"
+#include "main/engine/mdlMakeListStr.h"
 
-#include "config.h"
-#include "cp932.h"
-#include "mdlComm.h"
-#include "mdlHit.h"
-#include "mdlSpr.h"
-#include "width.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/engine/mdlComm.h"
+#include "main/engine/mdlHit.h"
+#include "platform/cp932/cp932.h"
+#include "platform/cp932/width.h"
 
 #include <QHash>
 

@@ -1,10 +1,10 @@
 // Clearing marks and marking hits in a document box.
-#include "mdlRichMark.h"
+#include "main/engine/mdlRichMark.h"
 
-#include "config.h"
-#include "mdlHit.h"
-#include "qbColor.h"
-#include "richtextbox.h"
+#include "main/config/config.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/qbColor.h"
+#include "platform/richtext/richtextbox.h"
 
 void Rich_ClearSelFont(const MainConfig &config, richtext::RichTextBox &box)
 {

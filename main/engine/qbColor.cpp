@@ -1,4 +1,4 @@
-#include "qbColor.h"
+#include "main/engine/qbColor.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "frmMode.h"
+#include "main/shell/frmMode.h"
 
-#include "config.h"
-#include "frmRichMode.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlHit.h"
-#include "prompter.h"
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/frmRichMode.h"
+#include "platform/host/prompter.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

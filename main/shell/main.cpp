@@ -1,11 +1,11 @@
 // TermaQV5: the main program. One copy runs at a time; the start window is its start-up and shut-down.
-#include "config.h"
-#include "frmMode.h"
-#include "instance.h"
-#include "launcher.h"
-#include "mainServices.h"
-#include "mdlHit.h"
-#include "qt_dialogs.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/mdlHit.h"
+#include "main/shell/frmMode.h"
+#include "platform/host/instance.h"
+#include "platform/host/launcher.h"
+#include "platform/host/qt_dialogs.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 // The data folder is prepared as the program prepares it (kikaku.txt copied from the install folder
 // when missing). [DIC] DICNAME becomes DICTIONARY and [DOC] DOCPATH becomes DOCUMENT_FOLDER (with a
 // closing "/") only when the key is missing or blank: a choice the user made is left alone.
-#include "mdlApi.h"
-#include "profile.h"
+#include "common/mdlApi.h"
+#include "platform/profile/profile.h"
 
 #include <QCoreApplication>
 #include <QDir>

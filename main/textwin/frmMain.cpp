@@ -1,6 +1,6 @@
-#include "frmMain.h"
+#include "main/textwin/frmMain.h"
 
-#include "twips.h"
+#include "main/textwin/twips.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // (the part being cut over the parts wanted). It is shown, not modal, while Para_SplitDoc works and
 // closed by its owner after the confirmation. Its own close box only hides it; the split goes on.
 
-#include "mdlPara.h"
+#include "main/textwin/mdlPara.h"
 
 #include <QWidget>
 

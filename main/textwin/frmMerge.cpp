@@ -1,6 +1,6 @@
-#include "frmMerge.h"
+#include "main/textwin/frmMerge.h"
 
-#include "twips.h"
+#include "main/textwin/twips.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 // frmMerge, "分割ファイルマージ": the small window that shows how far a join of the parts has come (the
 // part being joined over the parts). Shown, not modal, while Para_MergeParts works; closed by its owner.
 
-#include "mdlPara.h"
+#include "main/textwin/mdlPara.h"
 
 #include <QWidget>
 

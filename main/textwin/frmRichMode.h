@@ -14,8 +14,8 @@
 // Runs lock the window: while one works only 中止 and Esc respond, no other run can start, and closing
 // the window stops the run first and closes it when the run has ended.
 
-#include "gridmodel.h"
-#include "richtextbox.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

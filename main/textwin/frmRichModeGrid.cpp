@@ -1,19 +1,19 @@
 // The events of the text window's two lists.
-#include "frmRichModeGrid.h"
+#include "main/textwin/frmRichModeGrid.h"
 
-#include "config.h"
-#include "frmRichMode.h"
-#include "gridview.h"
-#include "listRows.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlComm.h"
-#include "mdlCommKaisetu.h"
-#include "mdlHit.h"
-#include "mdlSpr.h"
-#include "partFiles.h"
-#include "richModeGrid.h"
-#include "splitDocument.h"
+#include "common/mdlApi.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlComm.h"
+#include "main/engine/mdlCommKaisetu.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/frmRichMode.h"
+#include "main/textwin/partFiles.h"
+#include "main/textwin/richModeGrid.h"
+#include "main/textwin/splitDocument.h"
+#include "platform/grid/gridview.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,17 +1,17 @@
 // The text window's format, statistics, tools and help menus.
-#include "frmRichModeMenus.h"
+#include "main/textwin/frmRichModeMenus.h"
 
-#include "config.h"
-#include "frmRichMode.h"
-#include "frmToke.h"
-#include "gridview.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlHit.h"
-#include "mdlRichMark.h"
-#include "richModeFormat.h"
-#include "splitDocument.h"
-#include "statusLabel.h"
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/dialogs/frmToke.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/mdlRichMark.h"
+#include "main/textwin/frmRichMode.h"
+#include "main/textwin/richModeFormat.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/grid/gridview.h"
 
 #include <QAction>
 #include <QColorDialog>

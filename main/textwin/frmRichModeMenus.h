@@ -7,8 +7,8 @@
 // what the options dialog tells about its OK (OptionsObserver) and what the translation statistics count
 // (YakugoListSource).
 
-#include "frmOption.h"
-#include "frmToke2.h"
+#include "main/dialogs/frmOption.h"
+#include "main/dialogs/frmToke2.h"
 
 #include <QColor>
 #include <QList>

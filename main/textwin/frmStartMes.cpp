@@ -1,7 +1,7 @@
-#include "frmStartMes.h"
+#include "main/textwin/frmStartMes.h"
 
-#include "mdlPara.h"
-#include "twips.h"
+#include "main/textwin/mdlPara.h"
+#include "main/textwin/twips.h"
 
 #include <QCloseEvent>
 #include <algorithm>

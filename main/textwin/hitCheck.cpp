@@ -1,7 +1,7 @@
-#include "hitCheck.h"
+#include "main/textwin/hitCheck.h"
 
-#include "listRows.h"
-#include "mdlSpr.h"
+#include "common/mdlSpr.h"
+#include "main/engine/listRows.h"
 
 namespace {
 

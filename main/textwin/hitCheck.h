@@ -4,7 +4,7 @@
 // the caret (start <= caret <= start + length, the end inclusive) when there is one, otherwise on the
 // first hit that starts behind the caret, or on the last row when the caret lies behind every hit.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <cstdint>
 

@@ -1,18 +1,18 @@
 // Unification of the text window: the unsplit run and the run over parts.
-#include "ikatuRun.h"
+#include "main/textwin/ikatuRun.h"
 
-#include "config.h"
-#include "gridmodel.h"
-#include "listRows.h"
-#include "mdlCommUsedList.h"
-#include "mdlHit.h"
-#include "mdlRich.h"
-#include "mdlSpr.h"
-#include "prompter.h"
-#include "richtextbox.h"
-#include "runMessages.h"
-#include "splitDocument.h"
-#include "splitFiles.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/dialogs/runMessages.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/mdlRich.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QFileInfo>
 

@@ -21,7 +21,7 @@
 // The window lends its pump, stop button, progress bar, part chooser and lists through SplitWindow; the
 // run holds no widget, so tests drive it as the window does.
 
-#include "textRun.h"
+#include "main/textwin/textRun.h"
 
 #include <cstdint>
 

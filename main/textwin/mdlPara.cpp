@@ -1,7 +1,7 @@
-#include "mdlPara.h"
+#include "main/textwin/mdlPara.h"
 
-#include "richtextbox.h"
-#include "splitFiles.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QFile>
 

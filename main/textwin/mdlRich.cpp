@@ -1,12 +1,12 @@
-#include "mdlRich.h"
+#include "main/textwin/mdlRich.h"
 
-#include "config.h"
-#include "listRows.h"
-#include "mdlApiMarkup.h"
-#include "mdlHit.h"
-#include "mdlSpr.h"
-#include "qbColor.h"
-#include "richtextbox.h"
+#include "common/mdlApiMarkup.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/qbColor.h"
+#include "platform/richtext/richtextbox.h"
 
 using namespace Qt::StringLiterals;
 

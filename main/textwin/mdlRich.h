@@ -20,7 +20,7 @@
 //   the hit in 段落表示 and 文中表示: underlined, its colour and attributes kept
 // The translated word of a hit is Hit_YakugoText of candidate row 1 ("対訳なし" for none).
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "partFiles.h"
+#include "main/textwin/partFiles.h"
 
-#include "config.h"
+#include "main/config/config.h"
 
 #include <QDir>
 #include <QFile>

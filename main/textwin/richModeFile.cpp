@@ -1,16 +1,16 @@
 // The file menu of the text window: open and save of RTF and plain-text documents, the close
 // question, and the two hidden entries that keep the occurrence list beside the document.
-#include "frmRichMode.h"
+#include "main/textwin/frmRichMode.h"
 
-#include "config.h"
-#include "file_dialog.h"
-#include "gridfiles.h"
-#include "mainServices.h"
-#include "mdlCommUsedList.h"
-#include "mdlHit.h"
-#include "partFiles.h"
-#include "prompter.h"
-#include "splitDocument.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/partFiles.h"
+#include "main/textwin/splitDocument.h"
+#include "platform/grid/gridfiles.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/prompter.h"
 
 #include <QComboBox>
 #include <QFileInfo>

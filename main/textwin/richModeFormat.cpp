@@ -1,6 +1,6 @@
-#include "richModeFormat.h"
+#include "main/textwin/richModeFormat.h"
 
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
 void Rich_ToggleSel(richtext::RichTextBox &box, RichAttribute attribute)
 {

@@ -1,11 +1,11 @@
 // The text window's list events apart from the window.
-#include "richModeGrid.h"
+#include "main/textwin/richModeGrid.h"
 
-#include "gridmodel.h"
-#include "listRows.h"
-#include "mdlSpr.h"
-#include "richtextbox.h"
-#include "splitFiles.h"
+#include "common/mdlSpr.h"
+#include "main/engine/listRows.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/richtext/richtextbox.h"
 
 namespace {
 

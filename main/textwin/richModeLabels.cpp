@@ -1,18 +1,18 @@
 // The text window's buttons and status labels: the dictionary dialog, the label toggles, the stop
 // button, the hit check and the explanation of the selection.
-#include "frmRichMode.h"
+#include "main/textwin/frmRichMode.h"
 
-#include "config.h"
-#include "frmSelDic.h"
-#include "gridview.h"
-#include "hitCheck.h"
-#include "listRows.h"
-#include "mainServices.h"
-#include "mdlCommKaisetu.h"
-#include "mdlCommLabels.h"
-#include "mdlSpr.h"
-#include "prompter.h"
-#include "statusLabel.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/dialogs/frmSelDic.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlCommKaisetu.h"
+#include "main/engine/mdlCommLabels.h"
+#include "main/textwin/hitCheck.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/grid/gridview.h"
+#include "platform/host/prompter.h"
 
 #include <QComboBox>
 #include <QProgressBar>

@@ -1,21 +1,21 @@
 // The runs of the text window: the lock that holds the window while one works, the term check button,
 // and the unsplit term check Irowake1 around the engine's run object.
-#include "frmRichMode.h"
+#include "main/textwin/frmRichMode.h"
 
-#include "config.h"
-#include "gridview.h"
-#include "irowakeRun.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlBtr.h"
-#include "mdlHit.h"
-#include "mdlMsg.h"
-#include "partFiles.h"
-#include "richModeRunLock.h"
-#include "prompter.h"
-#include "richtextboxview.h"
-#include "splitDocument.h"
-#include "statusLabel.h"
+#include "common/mdlApi.h"
+#include "common/mdlBtr.h"
+#include "common/mdlMsg.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/partFiles.h"
+#include "main/textwin/richModeRunLock.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/grid/gridview.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/view/richtextboxview.h"
 
 #include <QAction>
 #include <QApplication>

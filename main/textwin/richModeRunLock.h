@@ -1,7 +1,7 @@
 #pragma once
 // Inside the text window only: the input lock of its runs.
 
-#include "frmRichMode.h"
+#include "main/textwin/frmRichMode.h"
 
 #include <QApplication>
 #include <QKeyEvent>

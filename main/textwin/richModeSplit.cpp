@@ -1,13 +1,13 @@
 // The text window's split workflow: the term check over parts, the part chooser, and the part in the
 // box written back and merged back (SplitDocument), with the window's controls behind SplitWindow.
-#include "richModeSplit.h"
+#include "main/textwin/richModeSplit.h"
 
-#include "frmMain.h"
-#include "frmMerge.h"
-#include "frmStartMes.h"
-#include "gridview.h"
-#include "mainServices.h"
-#include "statusLabel.h"
+#include "main/config/mainServices.h"
+#include "main/textwin/frmMain.h"
+#include "main/textwin/frmMerge.h"
+#include "main/textwin/frmStartMes.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/grid/gridview.h"
 
 #include <QComboBox>
 #include <QProgressBar>

@@ -3,8 +3,8 @@
 // lists, and the window's side of it (SplitWindow): its pump, stop button, progress bar, part chooser,
 // list views, and the split, join and confirmation windows.
 
-#include "frmRichMode.h"
-#include "splitDocument.h"
+#include "main/textwin/frmRichMode.h"
+#include "main/textwin/splitDocument.h"
 
 class RichModeSplit final : public SplitWindow {
 public:

@@ -1,13 +1,13 @@
 // The unification and translated-word runs of the text window around their run objects: the run
 // buttons' dispatch by the split setting, the run lock, and the whole document put back together
 // before an unsplit run.
-#include "frmRichMode.h"
+#include "main/textwin/frmRichMode.h"
 
-#include "config.h"
-#include "ikatuRun.h"
-#include "mainServices.h"
-#include "richModeSplit.h"
-#include "yakugoRun.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/textwin/ikatuRun.h"
+#include "main/textwin/richModeSplit.h"
+#include "main/textwin/yakugoRun.h"
 
 #include <QComboBox>
 

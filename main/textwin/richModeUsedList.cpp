@@ -1,16 +1,16 @@
 // The text window's side of the occurrence list of one term.
-#include "richModeUsedList.h"
+#include "main/textwin/richModeUsedList.h"
 
-#include "frmRichModeGrid.h"
-#include "frmUsedList.h"
-#include "mdlRich.h"
-#include "mainServices.h"
-#include "partFiles.h"
-#include "prompter.h"
-#include "richModeGrid.h"
-#include "runMessages.h"
-#include "splitDocument.h"
-#include "splitFiles.h"
+#include "main/config/mainServices.h"
+#include "main/dialogs/frmUsedList.h"
+#include "main/dialogs/runMessages.h"
+#include "main/textwin/frmRichModeGrid.h"
+#include "main/textwin/mdlRich.h"
+#include "main/textwin/partFiles.h"
+#include "main/textwin/richModeGrid.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/host/prompter.h"
 
 #include <QProgressBar>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 // window: its lists and box, its run lock for the word-by-word replacement, its pump, stop request and
 // progress bar, and the split totals while the lists on show are a part's.
 
-#include "frmRichMode.h"
-#include "usedListRun.h"
+#include "main/dialogs/usedListRun.h"
+#include "main/textwin/frmRichMode.h"
 
 #include <memory>
 

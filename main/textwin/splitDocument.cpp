@@ -1,14 +1,14 @@
 // The part in the document box: the part chooser, the write-back and the merge back into the whole
 // document. The runs over parts are in splitIrowake.cpp.
-#include "splitDocument.h"
+#include "main/textwin/splitDocument.h"
 
-#include "config.h"
-#include "gridmodel.h"
-#include "mdlHit.h"
-#include "partFiles.h"
-#include "prompter.h"
-#include "richtextbox.h"
-#include "splitFiles.h"
+#include "main/config/config.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/partFiles.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

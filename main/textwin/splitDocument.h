@@ -14,7 +14,7 @@
 // or save. Part files found in the work folder otherwise (left by an earlier session, or cut from a
 // text the user has since changed) are cut anew from the box instead of being taken for its parts.
 
-#include "mdlPara.h"
+#include "main/textwin/mdlPara.h"
 
 #include <QString>
 

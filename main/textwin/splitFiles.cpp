@@ -1,7 +1,7 @@
-#include "splitFiles.h"
+#include "main/textwin/splitFiles.h"
 
-#include "gridfiles.h"
-#include "partFiles.h"
+#include "main/textwin/partFiles.h"
+#include "platform/grid/gridfiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 // The runs over parts: the split-run preparation and the term check Irowake2, part by part.
-#include "splitDocument.h"
+#include "main/textwin/splitDocument.h"
 
-#include "config.h"
-#include "gridmodel.h"
-#include "irowakeRun.h"
-#include "mdlApi.h"
-#include "mdlBtr.h"
-#include "mdlHit.h"
-#include "mdlMsg.h"
-#include "partFiles.h"
-#include "prompter.h"
-#include "richtextbox.h"
-#include "splitFiles.h"
+#include "common/mdlApi.h"
+#include "common/mdlBtr.h"
+#include "common/mdlMsg.h"
+#include "main/config/config.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/mdlHit.h"
+#include "main/textwin/partFiles.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QFileInfo>
 

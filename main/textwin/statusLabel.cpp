@@ -1,4 +1,4 @@
-#include "statusLabel.h"
+#include "main/textwin/statusLabel.h"
 
 #include <QMouseEvent>
 

@@ -1,9 +1,9 @@
-#include "textRun.h"
+#include "main/textwin/textRun.h"
 
-#include "prompter.h"
-#include "richtextbox.h"
-#include "runMessages.h"
-#include "splitFiles.h"
+#include "main/dialogs/runMessages.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 TextRun::TextRun(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
                  grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, SplitWindow &window)

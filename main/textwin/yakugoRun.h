@@ -23,7 +23,7 @@
 // the text. The window lends its pump, stop button, progress bar, dictionary label, part chooser and
 // lists through SplitWindow; the run holds no widget.
 
-#include "textRun.h"
+#include "main/textwin/textRun.h"
 
 #include <QString>
 

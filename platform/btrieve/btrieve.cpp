@@ -1,11 +1,11 @@
 // The call interface: the table of open files that position blocks name, the currency of each, and
 // the eight operations over the shared record files.
 
-#include "btrieve.h"
+#include "platform/btrieve/btrieve.h"
 
-#include "keyindex.h"
-#include "keydef.h"
-#include "recordfile.h"
+#include "platform/btrieve/internal/keyindex.h"
+#include "platform/btrieve/internal/recordfile.h"
+#include "platform/btrieve/keydef.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "keydef.h"
+#include "platform/btrieve/keydef.h"
 
-#include "btrieve.h"
+#include "platform/btrieve/btrieve.h"
 
 #include <algorithm>
 #include <cstring>

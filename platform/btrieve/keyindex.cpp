@@ -1,4 +1,4 @@
-#include "keyindex.h"
+#include "platform/btrieve/internal/keyindex.h"
 
 #include <algorithm>
 #include <atomic>

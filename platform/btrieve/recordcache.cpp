@@ -1,4 +1,4 @@
-#include "recordcache.h"
+#include "platform/btrieve/internal/recordcache.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "recordfile.h"
+#include "platform/btrieve/internal/recordfile.h"
 
-#include "btrieve.h"
+#include "platform/btrieve/btrieve.h"
 
 #include <stdexcept>
 

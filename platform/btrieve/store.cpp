@@ -1,12 +1,12 @@
 // The store's statements, its reads and the connection's end; the writes are in store_write.cpp.
 
-#include "store.h"
+#include "platform/btrieve/internal/store.h"
 
-#include "btrieve.h"
-#include "keyindex.h"
-#include "recordcache.h"
-#include "sqlite_query.h"
-#include "store_statements.h"
+#include "platform/btrieve/btrieve.h"
+#include "platform/btrieve/internal/keyindex.h"
+#include "platform/btrieve/internal/recordcache.h"
+#include "platform/btrieve/internal/sqlite_query.h"
+#include "platform/btrieve/internal/store_statements.h"
 
 #include <atomic>
 #include <random>

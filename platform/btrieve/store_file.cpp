@@ -1,10 +1,10 @@
 // Making and opening the SQLite file of a record file: the schema, the atomic replacement by a
 // temporary file renamed into place, and the check that a file is one of ours.
 
-#include "store.h"
+#include "platform/btrieve/internal/store.h"
 
-#include "btrieve.h"
-#include "sqlite_query.h"
+#include "platform/btrieve/btrieve.h"
+#include "platform/btrieve/internal/sqlite_query.h"
 
 #include <atomic>
 #include <cerrno>

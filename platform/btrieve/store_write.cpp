@@ -1,11 +1,11 @@
 // The store's writes: the batch of inserts, updates and deletes. Every write transaction replaces the
 // file's stamp, so that a state kept in memory since an earlier open can tell the file changed.
 
-#include "store.h"
+#include "platform/btrieve/internal/store.h"
 
-#include "btrieve.h"
-#include "sqlite_query.h"
-#include "store_statements.h"
+#include "platform/btrieve/btrieve.h"
+#include "platform/btrieve/internal/sqlite_query.h"
+#include "platform/btrieve/internal/store_statements.h"
 
 namespace btr::detail {
 

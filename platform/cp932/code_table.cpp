@@ -1,6 +1,6 @@
-#include "code_table.h"
+#include "platform/cp932/internal/code_table.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <iconv.h>
 

@@ -1,7 +1,7 @@
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
-#include "code_table.h"
-#include "utf8_codec.h"
+#include "platform/cp932/internal/code_table.h"
+#include "platform/cp932/internal/utf8_codec.h"
 
 namespace cp932 {
 

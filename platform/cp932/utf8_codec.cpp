@@ -1,4 +1,4 @@
-#include "utf8_codec.h"
+#include "platform/cp932/internal/utf8_codec.h"
 
 namespace cp932::detail {
 

@@ -1,6 +1,6 @@
-#include "width.h"
+#include "platform/cp932/width.h"
 
-#include "utf8_codec.h"
+#include "platform/cp932/internal/utf8_codec.h"
 
 #include <array>
 

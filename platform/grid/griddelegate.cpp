@@ -1,8 +1,8 @@
 // Drawing and editing of the cell types in GridView.
 
-#include "griddelegate.h"
+#include "platform/grid/griddelegate.h"
 
-#include "gridtablemodel.h"
+#include "platform/grid/gridtablemodel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing and editing of the cell types in GridView.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>

@@ -15,7 +15,7 @@
 //
 // Every save goes to a temporary file renamed over the target, so a failed save keeps the old file.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
 

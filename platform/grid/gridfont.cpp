@@ -1,7 +1,7 @@
 // The grid font with stand-ins, and measuring text with it.
 
-#include "fontmeasure.h"
-#include "gridview.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/internal/fontmeasure.h"
 
 #include <QFontDatabase>
 

@@ -1,6 +1,6 @@
 // Cell formats of the grid: the type, the lock and the settings of each type, per cell.
 
-#include "gridmodel_p.h"
+#include "platform/grid/internal/gridmodel_p.h"
 
 namespace grid {
 

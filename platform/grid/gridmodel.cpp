@@ -1,6 +1,6 @@
 // Size, columns and cell contents of the grid.
 
-#include "gridmodel_p.h"
+#include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
 

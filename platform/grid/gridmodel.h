@@ -8,7 +8,7 @@
 // writes nothing; no member throws or asserts on it. The model links only QtCore, so that code without a
 // window (the term engine's candidate rows) can hold rows in it; GridView shows it.
 
-#include "printsettings.h"
+#include "platform/grid/printsettings.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 // Printing a grid on a printer, and the print action of a window.
 
-#include "gridprint.h"
+#include "platform/grid/gridprint.h"
 
-#include "printpage.h"
+#include "platform/grid/internal/printpage.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

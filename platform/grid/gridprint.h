@@ -4,7 +4,7 @@
 // Pages run down the rows first, then across to the next group of columns; captions and row numbers
 // repeat on every page.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <functional>
 

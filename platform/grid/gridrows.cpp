@@ -1,6 +1,6 @@
 // Whole rows of the grid: heights and their fitting, insertion and deletion, block values, sorting.
 
-#include "gridmodel_p.h"
+#include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
 #include <numeric>

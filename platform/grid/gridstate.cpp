@@ -1,7 +1,7 @@
 // The grid's positions (current cell, active cell, selection), drawing switch, font, print settings and
 // the exchange of its whole content.
 
-#include "gridmodel_p.h"
+#include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
 

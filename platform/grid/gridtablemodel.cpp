@@ -1,6 +1,6 @@
 // The Qt item model over a GridModel.
 
-#include "gridtablemodel.h"
+#include "platform/grid/gridtablemodel.h"
 
 #include <QColor>
 

@@ -3,7 +3,7 @@
 // moves them only inside the begin/end notifications, so the view never asks for a row the grid has
 // already dropped; data() of such a row would read "" anyway.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QAbstractTableModel>
 

@@ -1,10 +1,10 @@
 // The grid on screen.
 
-#include "gridview.h"
+#include "platform/grid/gridview.h"
 
-#include "fontmeasure.h"
-#include "griddelegate.h"
-#include "gridtablemodel.h"
+#include "platform/grid/griddelegate.h"
+#include "platform/grid/gridtablemodel.h"
+#include "platform/grid/internal/fontmeasure.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -8,7 +8,7 @@
 // Selection, active cell and column widths flow both ways: what the user selects is the model's
 // selection, and what code selects or goes to shows in the view.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QFont>
 #include <QTableView>

@@ -1,6 +1,6 @@
 // Names of cell types and colours in list files.
 
-#include "listfile_p.h"
+#include "platform/grid/internal/listfile_p.h"
 
 namespace grid {
 

@@ -1,8 +1,8 @@
 // Reading the list file: everything is checked into a grid of its own before the caller's grid takes it
 // over, so a file that fails anywhere changes nothing.
 
-#include "gridfiles.h"
-#include "listfile_p.h"
+#include "platform/grid/gridfiles.h"
+#include "platform/grid/internal/listfile_p.h"
 
 #include <QFile>
 #include <QJsonArray>

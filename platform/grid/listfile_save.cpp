@@ -1,8 +1,8 @@
 // Writing the list file. The JSON is written by hand: building a document tree first costs several
 // times as long for a grid of tens of thousands of rows.
 
-#include "gridfiles.h"
-#include "listfile_p.h"
+#include "platform/grid/gridfiles.h"
+#include "platform/grid/internal/listfile_p.h"
 
 #include <QHash>
 #include <QLocale>

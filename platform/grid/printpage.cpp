@@ -1,8 +1,8 @@
 // The layout of a grid's printout and the drawing of its pages.
 
-#include "printpage.h"
+#include "platform/grid/internal/printpage.h"
 
-#include "gridview.h"
+#include "platform/grid/gridview.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>

@@ -1,6 +1,6 @@
 // Reading the header codes of a printout.
 
-#include "printsettings.h"
+#include "platform/grid/printsettings.h"
 
 namespace grid {
 

@@ -1,8 +1,8 @@
 // Tab text: the data rows of a grid as code page 932 lines.
 
-#include "gridfiles.h"
+#include "platform/grid/gridfiles.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <QFile>
 #include <QSaveFile>

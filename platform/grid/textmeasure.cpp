@@ -1,6 +1,6 @@
 // Measuring text by character units, for grids that no view shows.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <algorithm>
 

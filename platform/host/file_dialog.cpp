@@ -1,4 +1,4 @@
-#include "file_dialog.h"
+#include "platform/host/file_dialog.h"
 
 namespace host {
 

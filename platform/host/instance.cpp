@@ -1,4 +1,4 @@
-#include "instance.h"
+#include "platform/host/instance.h"
 
 #include <QDir>
 #include <QFileInfo>

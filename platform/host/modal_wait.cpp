@@ -1,4 +1,4 @@
-#include "modal_wait.h"
+#include "platform/host/modal_wait.h"
 
 #include <QCoreApplication>
 #include <QEvent>

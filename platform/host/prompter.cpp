@@ -1,4 +1,4 @@
-#include "prompter.h"
+#include "platform/host/prompter.h"
 
 namespace host {
 

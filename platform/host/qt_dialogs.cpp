@@ -1,4 +1,4 @@
-#include "qt_dialogs.h"
+#include "platform/host/qt_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -2,8 +2,8 @@
 // The Qt Widgets forms of the message-box and file-dialog seams (library host_widgets). A parent of
 // nullptr centres the box over the program's active window.
 
-#include "file_dialog.h"
-#include "prompter.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/prompter.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "platform/host/launcher.h"
 
 namespace host {
 

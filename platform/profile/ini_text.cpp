@@ -1,4 +1,4 @@
-#include "ini_text.h"
+#include "platform/profile/internal/ini_text.h"
 
 namespace profile::detail {
 

@@ -1,6 +1,6 @@
-#include "profile.h"
+#include "platform/profile/profile.h"
 
-#include "ini_text.h"
+#include "platform/profile/internal/ini_text.h"
 
 #include <pwd.h>
 #include <unistd.h>

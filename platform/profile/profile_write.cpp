@@ -1,7 +1,7 @@
-#include "profile.h"
+#include "platform/profile/profile.h"
 
-#include "atomic_file.h"
-#include "ini_text.h"
+#include "platform/profile/internal/atomic_file.h"
+#include "platform/profile/internal/ini_text.h"
 
 namespace profile {
 

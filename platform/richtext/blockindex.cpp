@@ -1,4 +1,4 @@
-#include "blockindex.h"
+#include "platform/richtext/internal/blockindex.h"
 
 #include <algorithm>
 

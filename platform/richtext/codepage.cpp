@@ -1,6 +1,6 @@
-#include "codepage.h"
+#include "platform/richtext/internal/codepage.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <QStringDecoder>
 

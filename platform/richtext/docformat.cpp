@@ -1,6 +1,6 @@
-#include "docformat.h"
+#include "platform/richtext/docformat.h"
 
-#include "modellayout.h"
+#include "platform/richtext/internal/modellayout.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

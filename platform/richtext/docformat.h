@@ -2,7 +2,7 @@
 // The meeting point of formatted fragments and QTextDocument: formats in both directions, the fragment
 // of a document range, and the insertion of a fragment or of plain text at a cursor.
 
-#include "richcontent.h"
+#include "platform/richtext/richcontent.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
-#include "plaintext.h"
+#include "platform/richtext/internal/plaintext.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 namespace richtext {
 

@@ -1,4 +1,4 @@
-#include "richcontent.h"
+#include "platform/richtext/richcontent.h"
 
 namespace richtext {
 

@@ -1,9 +1,9 @@
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
-#include "blockindex.h"
-#include "docformat.h"
-#include "modellayout.h"
-#include "programedit.h"
+#include "platform/richtext/docformat.h"
+#include "platform/richtext/internal/blockindex.h"
+#include "platform/richtext/internal/modellayout.h"
+#include "platform/richtext/internal/programedit.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

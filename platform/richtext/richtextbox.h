@@ -15,8 +15,8 @@
 // Setters that get an impossible value (a negative position or length, a size of 0 or less) change
 // nothing and return false, as a refused property would.
 
-#include "plaintext.h"
-#include "richcontent.h"
+#include "platform/richtext/internal/plaintext.h"
+#include "platform/richtext/richcontent.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,8 +1,8 @@
 // Character and paragraph formats of the selection.
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
-#include "docformat.h"
-#include "programedit.h"
+#include "platform/richtext/docformat.h"
+#include "platform/richtext/internal/programedit.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,10 +1,10 @@
 // RTF of the selection and of the whole text, and the files of the box.
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
-#include "docformat.h"
-#include "programedit.h"
-#include "rtfreader.h"
-#include "rtfwriter.h"
+#include "platform/richtext/docformat.h"
+#include "platform/richtext/internal/programedit.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "rtfreader.h"
+#include "platform/richtext/rtfreader.h"
 
-#include "codepage.h"
-#include "rtfwords.h"
+#include "platform/richtext/internal/codepage.h"
+#include "platform/richtext/internal/rtfwords.h"
 
 #include <QColor>
 

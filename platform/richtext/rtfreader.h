@@ -6,7 +6,7 @@
 // are skipped, \bin data included. Input is untrusted: nesting is bounded, numbers are clamped, a
 // truncated file yields what was read, and nothing depends on the input for its stack depth.
 
-#include "richcontent.h"
+#include "platform/richtext/richcontent.h"
 
 #include <string_view>
 

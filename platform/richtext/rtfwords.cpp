@@ -1,4 +1,4 @@
-#include "rtfwords.h"
+#include "platform/richtext/internal/rtfwords.h"
 
 #include <unordered_map>
 #include <utility>

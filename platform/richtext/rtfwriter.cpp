@@ -1,6 +1,6 @@
-#include "rtfwriter.h"
+#include "platform/richtext/rtfwriter.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 // as \'xx pairs, every other character as \uN with "?" as its fallback (\uc1); paragraphs end in \par,
 // so a fragment that ends with a paragraph end ends with \par.
 
-#include "richcontent.h"
+#include "platform/richtext/richcontent.h"
 
 #include <QByteArray>
 

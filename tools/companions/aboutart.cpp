@@ -1,6 +1,6 @@
 // Drawing the About box's pictures.
 
-#include "aboutart.h"
+#include "tools/companions/aboutart.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,9 +1,9 @@
 // AboutQV5's window and start.
 
-#include "frmAbout.h"
+#include "tools/companions/frmAbout.h"
 
-#include "aboutart.h"
-#include "instance.h"
+#include "platform/host/instance.h"
+#include "tools/companions/aboutart.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // AboutQV5: the About box of the suite. Arguments are ignored.
 
-#include "frmAbout.h"
+#include "tools/companions/frmAbout.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
-#include "detail_helpers.h"
+#include "tools/detailpage/detail_helpers.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <system_error>
 
-#include "cp932.h"
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
+#include "platform/cp932/cp932.h"
 
 FigureList Img_SplitNames(std::string_view imgFiles)
 {

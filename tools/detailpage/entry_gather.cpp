@@ -1,12 +1,12 @@
-#include "entry_gather.h"
+#include "tools/detailpage/entry_gather.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "cp932.h"
-#include "detail_helpers.h"
-#include "termadll.h"
+#include "platform/cp932/cp932.h"
+#include "tools/detailpage/detail_helpers.h"
+#include "tools/detailpage/termadll.h"
 
 namespace {
 

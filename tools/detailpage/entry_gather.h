@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
 // One entry as the pages show it. Each field holds at most its width less one byte.
 struct DetailRecord {

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "cp932.h"
-#include "entry_gather.h"
-#include "page_writer.h"
+#include "platform/cp932/cp932.h"
+#include "tools/detailpage/entry_gather.h"
+#include "tools/detailpage/page_writer.h"
 
 namespace {
 

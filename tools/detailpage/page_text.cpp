@@ -1,4 +1,4 @@
-#include "page_text.h"
+#include "tools/detailpage/page_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 void Page_Append(std::string &page, std::string_view piece, std::initializer_list<PieceArg> args)
 {

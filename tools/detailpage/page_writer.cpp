@@ -1,12 +1,12 @@
-#include "page_writer.h"
+#include "tools/detailpage/page_writer.h"
 
 #include <vector>
 
-#include "cp932.h"
-#include "detail_helpers.h"
-#include "page_fragments.h"
-#include "page_text.h"
-#include "std_titles.h"
+#include "platform/cp932/cp932.h"
+#include "tools/detailpage/detail_helpers.h"
+#include "tools/detailpage/page_fragments.h"
+#include "tools/detailpage/page_text.h"
+#include "tools/detailpage/std_titles.h"
 
 namespace {
 

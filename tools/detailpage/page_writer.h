@@ -3,7 +3,7 @@
 // frame-top.htm, frame-left.htm and, for an entry with figures, frame-right.htm and frame-img.htm.
 // The pages are Shift-JIS with CR LF line ends; they call kd4next.js, left.js and right.js.
 
-#include "entry_gather.h"
+#include "tools/detailpage/entry_gather.h"
 
 // Writes the pages of record; mode 0 lays them out Japanese-to-English, any other value
 // English-to-Japanese. Notations, variant lists, Bunya, Yomi and Kaisetu go into the pages as they are

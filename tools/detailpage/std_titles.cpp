@@ -1,11 +1,11 @@
-#include "std_titles.h"
+#include "tools/detailpage/std_titles.h"
 
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "cp932.h"
-#include "std_titles_data.h"
+#include "platform/cp932/cp932.h"
+#include "tools/detailpage/std_titles_data.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The standard numbers that the titles table knows, in table order, and the titles it quotes.
 // Data only, UTF-8; std_titles.cpp converts it to Shift-JIS once and looks it up.
-#include "std_titles_data.h"
+#include "tools/detailpage/std_titles_data.h"
 
 namespace stdtitles {
 

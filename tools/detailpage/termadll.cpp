@@ -1,4 +1,4 @@
-#include "termadll.h"
+#include "tools/detailpage/termadll.h"
 
 #include <cstring>
 #include <string>

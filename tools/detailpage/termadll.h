@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,9 +1,9 @@
 #pragma once
 // Small sources for the dictionary build: write a source text, build it, read every record back.
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The records one entry line becomes: their order and fields, synonym lists with suffixes and hide
 // markers, markup tags, narrowing, defaults and the English stems.
 
-#include "diccreate_fixture.h"
+#include "lib/dictdb/tests/diccreate_fixture.h"
 
 #include <algorithm>
 

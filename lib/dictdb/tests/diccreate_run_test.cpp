@@ -1,7 +1,7 @@
 // The build run: result codes, messages, counts, column limits, numbering, quoting and the reading of
 // sources good and bad.
 
-#include "diccreate_fixture.h"
+#include "lib/dictdb/tests/diccreate_fixture.h"
 
 #include <cstddef>
 #include <filesystem>

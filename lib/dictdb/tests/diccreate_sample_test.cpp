@@ -1,6 +1,6 @@
 // The bundled sample dictionary source builds without a message, and its records read back as written.
 
-#include "diccreate_fixture.h"
+#include "lib/dictdb/tests/diccreate_fixture.h"
 
 #include <map>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Small helpers to build dictionary records and files for the library's tests.
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dictionary_fixture.h"
+#include "lib/dictdb/tests/dictionary_fixture.h"
 
 #include <cstdlib>
 #include <fstream>

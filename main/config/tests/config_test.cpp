@@ -1,4 +1,4 @@
-#include "config.h"
+#include "main/config/config.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The options dialog: what its loading shows and writes, what OK, Cancel and the resets store, the
 // pickers, and the calls to the document window that opened it.
 
-#include "frmOption.h"
-#include "windows_fixture.h"
+#include "main/dialogs/frmOption.h"
+#include "main/dialogs/tests/windows_fixture.h"
 
-#include "file_dialog.h"
+#include "platform/host/file_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

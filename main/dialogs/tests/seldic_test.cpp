@@ -1,6 +1,6 @@
-#include "start_fixture.h"
+#include "main/shell/tests/start_fixture.h"
 
-#include "frmSelDic.h"
+#include "main/dialogs/frmSelDic.h"
 
 #include <QDir>
 #include <QFile>

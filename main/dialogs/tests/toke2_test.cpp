@@ -1,10 +1,10 @@
 // The translation statistics window: the count by 訳語確認, the split count over part lists, and its
 // printout read back from a PDF.
 
-#include "frmToke2.h"
-#include "windows_fixture.h"
+#include "main/dialogs/frmToke2.h"
+#include "main/dialogs/tests/windows_fixture.h"
 
-#include "prompter.h"
+#include "platform/host/prompter.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

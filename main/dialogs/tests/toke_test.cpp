@@ -1,9 +1,9 @@
 // The term-check statistics window: which figures it shows, and its printout read back from a PDF.
 
-#include "frmToke.h"
-#include "windows_fixture.h"
+#include "main/dialogs/frmToke.h"
+#include "main/dialogs/tests/windows_fixture.h"
 
-#include "prompter.h"
+#include "platform/host/prompter.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

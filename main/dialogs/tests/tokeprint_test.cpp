@@ -1,9 +1,9 @@
 // The statistics printouts' header templates, their filling, and the date and time texts.
 
-#include "tokeprint.h"
-#include "windows_fixture.h"
+#include "main/dialogs/tests/windows_fixture.h"
+#include "main/dialogs/tokeprint.h"
 
-#include "printsettings.h"
+#include "platform/grid/printsettings.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The filling of the occurrence list, the candidate choice and the place of a row.
-#include "usedlist_fixture.h"
+#include "main/dialogs/tests/usedlist_fixture.h"
 
 namespace usedlist_test {
 namespace {

@@ -4,21 +4,21 @@
 // term check matches against, and the text window as the list sees it (its box, both lists, its split
 // totals), which records what the list asked of it.
 
-#include "config.h"
-#include "engine_fixture.h"
-#include "file_dialog.h"
-#include "irowakeRun.h"
-#include "launcher.h"
-#include "listRows.h"
-#include "listText.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlBtr.h"
-#include "mdlCommUsedList.h"
-#include "mdlHit.h"
-#include "prompter.h"
-#include "richtextbox.h"
-#include "usedListRun.h"
+#include "common/mdlApi.h"
+#include "common/mdlBtr.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/dialogs/usedListRun.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/listRows.h"
+#include "main/engine/listText.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/tests/engine_fixture.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QTemporaryDir>
 

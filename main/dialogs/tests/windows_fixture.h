@@ -2,8 +2,8 @@
 // The windows' tests: an application on the offscreen platform, and a configuration and data folder of
 // their own for each test, with TermaQV5 started and the text window's keys read as when it opens.
 
-#include "config.h"
-#include "profile.h"
+#include "main/config/config.h"
+#include "platform/profile/profile.h"
 
 #include <QApplication>
 #include <QDir>

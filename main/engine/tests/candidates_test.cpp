@@ -1,4 +1,4 @@
-#include "sample_dictionary.h"
+#include "main/engine/tests/sample_dictionary.h"
 
 namespace {
 

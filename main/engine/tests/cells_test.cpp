@@ -1,7 +1,7 @@
-#include "mdlMakeListStr.h"
-#include "part2_fixture.h"
+#include "main/engine/mdlMakeListStr.h"
+#include "main/engine/tests/part2_fixture.h"
 
-#include "mdlSpr.h"
+#include "common/mdlSpr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "mdlRichMark.h"
-#include "part2_fixture.h"
-#include "richtextbox.h"
+#include "main/engine/mdlRichMark.h"
+#include "main/engine/tests/part2_fixture.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <functional>
 

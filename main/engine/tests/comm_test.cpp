@@ -1,6 +1,6 @@
-#include "engine_fixture.h"
+#include "main/engine/tests/engine_fixture.h"
 
-#include "mdlComm.h"
+#include "main/engine/mdlComm.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // modes set through it, and small dictionaries built from a ten-line source with the library's
 // DicCreate, opened into an engine.
 
-#include "config.h"
-#include "cp932.h"
-#include "dllqv5.h"
-#include "mdlBtr.h"
-#include "mdlHit.h"
+#include "common/mdlBtr.h"
+#include "lib/dictdb/dllqv5.h"
+#include "main/config/config.h"
+#include "main/engine/mdlHit.h"
+#include "platform/cp932/cp932.h"
 
 #include <QString>
 #include <QStringList>

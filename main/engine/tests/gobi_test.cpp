@@ -1,4 +1,4 @@
-#include "mdlHitGobi.h"
+#include "main/engine/mdlHitGobi.h"
 
 #include <gtest/gtest.h>
 

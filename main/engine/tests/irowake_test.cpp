@@ -1,10 +1,10 @@
-#include "irowakeRun.h"
-#include "listRows.h"
-#include "listText.h"
-#include "part2_fixture.h"
-#include "richtextbox.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/listRows.h"
+#include "main/engine/listText.h"
+#include "main/engine/tests/part2_fixture.h"
+#include "platform/richtext/richtextbox.h"
 
-#include "mdlBtr.h"
+#include "common/mdlBtr.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
-#include "engine_fixture.h"
+#include "main/engine/tests/engine_fixture.h"
 
-#include "cp932.h"
-#include "launcher.h"
-#include "mdlApi.h"
-#include "mdlComm.h"
-#include "mdlCommKaisetu.h"
-#include "prompter.h"
+#include "common/mdlApi.h"
+#include "main/engine/mdlComm.h"
+#include "main/engine/mdlCommKaisetu.h"
+#include "platform/cp932/cp932.h"
+#include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
 
 #include <QClipboard>
 #include <QDir>

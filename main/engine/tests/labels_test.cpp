@@ -1,7 +1,7 @@
-#include "engine_fixture.h"
+#include "main/engine/tests/engine_fixture.h"
 
-#include "mdlApi.h"
-#include "mdlCommLabels.h"
+#include "common/mdlApi.h"
+#include "main/engine/mdlCommLabels.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // configuration started up as the start window starts it (its colour and underline tables), its data
 // folder inside the test's temporary folder.
 
-#include "engine_fixture.h"
-#include "mdlApi.h"
+#include "common/mdlApi.h"
+#include "main/engine/tests/engine_fixture.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "engine_fixture.h"
+#include "main/engine/tests/engine_fixture.h"
 
 namespace {
 

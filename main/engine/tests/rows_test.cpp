@@ -1,4 +1,4 @@
-#include "listRows.h"
+#include "main/engine/listRows.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The dictionary most engine tests match against: a few Japanese and English entries chosen for the
 // growth, ending, fallback and tilde rules.
 
-#include "engine_fixture.h"
+#include "main/engine/tests/engine_fixture.h"
 
 namespace engine_test {
 

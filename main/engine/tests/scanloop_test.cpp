@@ -1,5 +1,5 @@
-#include "hitScanLoop.h"
-#include "sample_dictionary.h"
+#include "main/engine/hitScanLoop.h"
+#include "main/engine/tests/sample_dictionary.h"
 
 #include <functional>
 #include <utility>

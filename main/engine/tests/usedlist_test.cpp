@@ -1,8 +1,8 @@
-#include "listRows.h"
-#include "mdlCommUsedList.h"
-#include "part2_fixture.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/tests/part2_fixture.h"
 
-#include "mdlSpr.h"
+#include "common/mdlSpr.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // A program of its own for the start window and dialog tests: configuration file and data folder in a
 // temporary folder, the engine, scripted message boxes and file dialogs, a recording launcher.
 
-#include "config.h"
-#include "file_dialog.h"
-#include "launcher.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlHit.h"
-#include "profile.h"
-#include "prompter.h"
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/mdlHit.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
+#include "platform/profile/profile.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
-#include "start_fixture.h"
+#include "main/shell/tests/start_fixture.h"
 
-#include "frmMode.h"
-#include "frmRichMode.h"
+#include "main/shell/frmMode.h"
+#include "main/textwin/frmRichMode.h"
 
 #include <QApplication>
 #include <QGroupBox>

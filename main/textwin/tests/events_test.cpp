@@ -1,20 +1,20 @@
 // The text window with its runs, list events and menus wired: 用語統一 and 訳語付与 from their buttons,
 // split and unsplit, the list events through the views' signals, and every entry of the format,
 // statistics, tools and help menus.
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "cp932.h"
-#include "dllqv5.h"
-#include "frmRichModeGrid.h"
-#include "frmStartMes.h"
-#include "frmRichModeMenus.h"
-#include "frmUsedList.h"
-#include "gridview.h"
-#include "listRows.h"
-#include "mdlSpr.h"
-#include "splitDocument.h"
-#include "splitFiles.h"
-#include "statusLabel.h"
+#include "common/mdlSpr.h"
+#include "lib/dictdb/dllqv5.h"
+#include "main/dialogs/frmUsedList.h"
+#include "main/engine/listRows.h"
+#include "main/textwin/frmRichModeGrid.h"
+#include "main/textwin/frmRichModeMenus.h"
+#include "main/textwin/frmStartMes.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/splitFiles.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/cp932/cp932.h"
+#include "platform/grid/gridview.h"
 
 #include <QApplication>
 #include <QComboBox>

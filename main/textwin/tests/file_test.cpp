@@ -1,7 +1,7 @@
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "cp932.h"
-#include "listRows.h"
+#include "main/engine/listRows.h"
+#include "platform/cp932/cp932.h"
 
 #include <QFile>
 

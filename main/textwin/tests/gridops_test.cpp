@@ -1,12 +1,12 @@
 // The list events of the text window apart from the window (the candidate step, the header sort, the
 // jump, the part store) and the format switches.
-#include "gridmodel.h"
-#include "listRows.h"
-#include "mdlSpr.h"
-#include "richModeFormat.h"
-#include "richModeGrid.h"
-#include "richtextbox.h"
-#include "splitFiles.h"
+#include "common/mdlSpr.h"
+#include "main/engine/listRows.h"
+#include "main/textwin/richModeFormat.h"
+#include "main/textwin/richModeGrid.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/grid/gridmodel.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "gridview.h"
-#include "hitCheck.h"
-#include "listRows.h"
+#include "main/engine/listRows.h"
+#include "main/textwin/hitCheck.h"
+#include "platform/grid/gridview.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Unification: the replacements in ascending position with the running shift, targets and non-targets,
 // the choices of the used-term list, a second run, stopping, places the user edited, and the run over
 // parts with its stop question, part files and counters.
-#include "runs_fixture.h"
+#include "main/textwin/tests/runs_fixture.h"
 
-#include "ikatuRun.h"
-#include "mdlSpr.h"
-#include "qbColor.h"
+#include "common/mdlSpr.h"
+#include "main/engine/qbColor.h"
+#include "main/textwin/ikatuRun.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 // The term check over parts: first and later runs, the confirmation, the stop question, the per-part
 // statistics, the part chooser, and the part in the box written back and merged back so that no edit
 // made in a part is lost.
-#include "split_fixture.h"
+#include "main/textwin/tests/split_fixture.h"
 
-#include "gridmodel.h"
-#include "partFiles.h"
+#include "main/textwin/partFiles.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QRegularExpression>
 

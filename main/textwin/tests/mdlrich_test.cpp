@@ -1,11 +1,11 @@
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "hitScanLoop.h"
-#include "listRows.h"
-#include "mdlBtr.h"
-#include "mdlRich.h"
-#include "mdlSpr.h"
-#include "richtextbox.h"
+#include "common/mdlBtr.h"
+#include "common/mdlSpr.h"
+#include "main/engine/hitScanLoop.h"
+#include "main/engine/listRows.h"
+#include "main/textwin/mdlRich.h"
+#include "platform/richtext/richtextbox.h"
 
 namespace {
 

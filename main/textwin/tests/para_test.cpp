@@ -1,8 +1,8 @@
 // The splitter and merger: the line helpers, the part count, the cut into parts of whole lines and the
 // join that gives back the document exactly.
-#include "mdlPara.h"
-#include "richtextbox.h"
-#include "splitFiles.h"
+#include "main/textwin/mdlPara.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QClipboard>
 #include <QDir>

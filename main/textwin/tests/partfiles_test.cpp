@@ -1,6 +1,6 @@
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "partFiles.h"
+#include "main/textwin/partFiles.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "gridview.h"
-#include "listRows.h"
-#include "mdlBtr.h"
-#include "richtextboxview.h"
-#include "statusLabel.h"
+#include "common/mdlBtr.h"
+#include "main/engine/listRows.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/grid/gridview.h"
+#include "platform/richtext/view/richtextboxview.h"
 
 #include <QApplication>
 #include <QKeyEvent>

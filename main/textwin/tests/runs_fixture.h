@@ -3,11 +3,11 @@
 // over a dictionary with variant notations, the term check that comes before a unification, and
 // readers of the rows a run leaves.
 
-#include "split_fixture.h"
+#include "main/textwin/tests/split_fixture.h"
 
-#include "irowakeRun.h"
-#include "listRows.h"
-#include "mdlCommUsedList.h"
+#include "main/engine/irowakeRun.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlCommUsedList.h"
 
 #include <map>
 

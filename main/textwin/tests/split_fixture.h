@@ -3,15 +3,15 @@
 // folder, the engine, scripted message boxes), a window stand-in that records what the split workflow
 // does to the window's controls, and the split workflow over a document box and two lists.
 
-#include "config.h"
-#include "engine_fixture.h"
-#include "listRows.h"
-#include "mdlApi.h"
-#include "mdlHit.h"
-#include "prompter.h"
-#include "richtextbox.h"
-#include "splitDocument.h"
-#include "splitFiles.h"
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/tests/engine_fixture.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/splitFiles.h"
+#include "platform/host/prompter.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QDir>
 #include <QFile>

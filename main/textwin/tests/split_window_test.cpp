@@ -1,13 +1,13 @@
 // The split workflow in the text window: 用語確認 over parts, the part chooser, and the parts joined back
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "frmStartMes.h"
-#include "gridview.h"
-#include "richtextbox.h"
-#include "splitDocument.h"
-#include "splitFiles.h"
-#include "statusLabel.h"
+#include "main/textwin/frmStartMes.h"
+#include "main/textwin/splitDocument.h"
+#include "main/textwin/splitFiles.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/grid/gridview.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QApplication>
 #include <QComboBox>

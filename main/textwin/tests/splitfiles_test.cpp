@@ -1,7 +1,7 @@
 // The part files of the work folder: names, the input count, the later run's renaming and the lists.
-#include "split_fixture.h"
+#include "main/textwin/tests/split_fixture.h"
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 namespace {
 

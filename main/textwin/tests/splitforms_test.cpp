@@ -1,7 +1,7 @@
 // The small windows of the split: the confirmation's answers and the progress texts.
-#include "frmMain.h"
-#include "frmMerge.h"
-#include "frmStartMes.h"
+#include "main/textwin/frmMain.h"
+#include "main/textwin/frmMerge.h"
+#include "main/textwin/frmStartMes.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,16 +3,16 @@
 // temporary folder, the engine, scripted message boxes and file dialogs, a recording launcher), the
 // small dictionary the runs match against, and a text window over them.
 
-#include "config.h"
-#include "engine_fixture.h"
-#include "file_dialog.h"
-#include "frmRichMode.h"
-#include "launcher.h"
-#include "mainServices.h"
-#include "mdlApi.h"
-#include "mdlHit.h"
-#include "profile.h"
-#include "prompter.h"
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/mdlHit.h"
+#include "main/engine/tests/engine_fixture.h"
+#include "main/textwin/frmRichMode.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
+#include "platform/profile/profile.h"
 
 #include <QDir>
 #include <QFile>

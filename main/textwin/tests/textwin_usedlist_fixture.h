@@ -1,8 +1,8 @@
 #pragma once
 // The occurrence list of one term over the text window's own replacement of an occurrence.
 
-#include "mdlRich.h"
-#include "usedlist_fixture.h"
+#include "main/dialogs/tests/usedlist_fixture.h"
+#include "main/textwin/mdlRich.h"
 
 namespace usedlist_test {
 

@@ -1,6 +1,6 @@
 // 逐語置換: the walk over the document's occurrences with the running shift.
-#include "runMessages.h"
-#include "textwin_usedlist_fixture.h"
+#include "main/dialogs/runMessages.h"
+#include "main/textwin/tests/textwin_usedlist_fixture.h"
 
 namespace usedlist_test {
 namespace {

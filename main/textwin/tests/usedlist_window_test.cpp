@@ -1,7 +1,7 @@
 // The window "使用箇所一覧": opening, its buttons and grid events, and its end.
-#include "frmUsedList.h"
-#include "gridview.h"
-#include "textwin_usedlist_fixture.h"
+#include "main/dialogs/frmUsedList.h"
+#include "main/textwin/tests/textwin_usedlist_fixture.h"
+#include "platform/grid/gridview.h"
 
 #include <QApplication>
 #include <QPushButton>

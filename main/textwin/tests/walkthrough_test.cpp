@@ -1,13 +1,13 @@
 // The walk-through a user makes on the bundled samples: open the sample document, check its terms with
 // the sample dictionary, toggle a label, use the hit check and the explanation, save as RTF and open
 // the saved document again.
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "cp932.h"
-#include "dllqv5.h"
-#include "gridview.h"
-#include "listRows.h"
-#include "statusLabel.h"
+#include "lib/dictdb/dllqv5.h"
+#include "main/engine/listRows.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/cp932/cp932.h"
+#include "platform/grid/gridview.h"
 
 #include <QPushButton>
 

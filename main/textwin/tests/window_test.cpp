@@ -1,9 +1,9 @@
-#include "textwin_fixture.h"
+#include "main/textwin/tests/textwin_fixture.h"
 
-#include "frmSelDic.h"
-#include "gridview.h"
-#include "richtextboxview.h"
-#include "statusLabel.h"
+#include "main/dialogs/frmSelDic.h"
+#include "main/textwin/statusLabel.h"
+#include "platform/grid/gridview.h"
+#include "platform/richtext/view/richtextboxview.h"
 
 #include <QAction>
 #include <QApplication>

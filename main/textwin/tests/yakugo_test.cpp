@@ -1,10 +1,10 @@
 // Translated words: each display mode's text, rows, positions and formats, the scanned range, stopping
 // (queued words dropped), the dictionary failures, and the run over parts with its stop question.
-#include "runs_fixture.h"
+#include "main/textwin/tests/runs_fixture.h"
 
-#include "mdlSpr.h"
-#include "qbColor.h"
-#include "yakugoRun.h"
+#include "common/mdlSpr.h"
+#include "main/engine/qbColor.h"
+#include "main/textwin/yakugoRun.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 // Inserts gathered in batches: when other processes see them, what a killed process leaves, and the
 // in-memory state kept from a close to the next open of the same file.
 
-#include "store.h"
-#include "test_support.h"
+#include "platform/btrieve/internal/store.h"
+#include "platform/btrieve/tests/test_support.h"
 
 #include <sqlite3.h>
 

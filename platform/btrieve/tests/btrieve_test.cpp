@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "platform/btrieve/tests/test_support.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 // The current record: which record Get Next, Update and Delete act on after each operation.
 
-#include "test_support.h"
+#include "platform/btrieve/tests/test_support.h"
 
 using namespace btrtest;
 namespace st = btr::status;

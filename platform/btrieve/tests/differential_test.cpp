@@ -2,7 +2,7 @@
 // against a naive model: every record in a map, every key order found by sorting the zero-padded
 // full-width key values. Fixed seed, so a failure repeats.
 
-#include "test_support.h"
+#include "platform/btrieve/tests/test_support.h"
 
 #include <algorithm>
 #include <map>

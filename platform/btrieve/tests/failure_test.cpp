@@ -1,7 +1,7 @@
 // A write that the file system refuses: the call answers an I/O status, and the file keeps a prefix of
 // the records inserted, none half-written, at least everything committed before the batch that failed.
 
-#include "test_support.h"
+#include "platform/btrieve/tests/test_support.h"
 
 #include <csignal>
 #include <sys/resource.h>

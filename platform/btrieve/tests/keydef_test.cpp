@@ -1,6 +1,6 @@
-#include "keydef.h"
+#include "platform/btrieve/keydef.h"
 
-#include "test_support.h"
+#include "platform/btrieve/tests/test_support.h"
 
 using namespace btr::detail;
 using btrtest::creationBuffer;

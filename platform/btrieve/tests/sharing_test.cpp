@@ -1,6 +1,6 @@
 // Several blocks on one file, another process writing, and reads that cost no SQL.
 
-#include "test_support.h"
+#include "platform/btrieve/tests/test_support.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

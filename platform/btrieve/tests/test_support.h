@@ -3,7 +3,7 @@
 // fixed part, six keys in eight segments), records of that shape, a scratch folder and a small
 // wrapper around one position block.
 
-#include "btrieve.h"
+#include "platform/btrieve/btrieve.h"
 
 #include <gtest/gtest.h>
 

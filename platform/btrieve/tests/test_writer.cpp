@@ -4,7 +4,7 @@
 //   btrieve_test_writer <file> count                    (prints the number of records on key 0)
 // Exit code: the first non-zero status, else 0.
 
-#include "test_support.h"
+#include "platform/btrieve/tests/test_support.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "width.h"
+#include "platform/cp932/width.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Header codes of printouts.
 
-#include "printsettings.h"
-#include "test_support.h"
+#include "platform/grid/printsettings.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

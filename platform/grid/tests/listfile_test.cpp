@@ -1,7 +1,7 @@
 // The list file: a round trip keeps everything, damaged or foreign files change nothing.
 
-#include "gridfiles.h"
-#include "test_support.h"
+#include "platform/grid/gridfiles.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The grid model: values and texts by cell type, addressing outside the grid, formats, rows, positions.
 
-#include "test_support.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

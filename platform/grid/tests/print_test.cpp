@@ -1,7 +1,7 @@
 // Printing: pages laid out from the print settings, text drawn as text (checked through pdftotext).
 
-#include "gridprint.h"
-#include "test_support.h"
+#include "platform/grid/gridprint.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sorting rows: stability, numeric columns, up to four keys, both orders.
 
-#include "test_support.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

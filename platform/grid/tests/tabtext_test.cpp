@@ -1,7 +1,7 @@
 // Tab text: code page 932 lines of the data rows.
 
-#include "gridfiles.h"
-#include "test_support.h"
+#include "platform/grid/gridfiles.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the grid tests.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QList>
 #include <QString>

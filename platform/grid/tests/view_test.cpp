@@ -1,7 +1,7 @@
 // The grid on screen: the item model over the grid, clicks, edits, widths, selection.
 
-#include "gridview.h"
-#include "test_support.h"
+#include "platform/grid/gridview.h"
+#include "platform/grid/tests/test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "file_dialog.h"
-#include "prompter.h"
-#include "qt_dialogs.h"
-#include "test_app.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/prompter.h"
+#include "platform/host/qt_dialogs.h"
+#include "platform/host/tests/test_app.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "instance.h"
-#include "test_app.h"
+#include "platform/host/instance.h"
+#include "platform/host/tests/test_app.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#include "launcher.h"
-#include "test_app.h"
+#include "platform/host/launcher.h"
+#include "platform/host/tests/test_app.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "launcher.h"
-#include "modal_wait.h"
-#include "test_app.h"
+#include "platform/host/launcher.h"
+#include "platform/host/modal_wait.h"
+#include "platform/host/tests/test_app.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
-#include "profile.h"
-#include "temp_folder.h"
+#include "platform/profile/profile.h"
+#include "platform/profile/tests/temp_folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Reading and setting the formats of a selection, mixed selections included.
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Plain-text documents: which files are UTF-8, line ends, and saving back in the file's encoding.
-#include "plaintext.h"
-#include "richtextbox.h"
+#include "platform/richtext/internal/plaintext.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QDir>
 #include <QFile>

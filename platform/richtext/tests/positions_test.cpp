@@ -1,6 +1,6 @@
 // The position model: box positions count CR LF per line end and UTF-16 code units, and map exactly
 // onto the document however the text was changed.
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 // The reader on RTF in the shapes other producers write: code page 932 pairs under \fcharset128 fonts,
 // \uN with \ucN fallbacks, starred and unstarred destinations, pictures with \bin data, deep nesting.
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Malformed RTF: nothing crashes, hangs or corrupts the box; what is sound is read.
-#include "richtextbox.h"
-#include "rtfreader.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -1,8 +1,8 @@
 // Our writer's RTF read back by our reader: text, formats and paragraphs come back as they were.
-#include "docformat.h"
-#include "richtextbox.h"
-#include "rtfreader.h"
-#include "rtfwriter.h"
+#include "platform/richtext/docformat.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QDir>
 #include <QTemporaryDir>

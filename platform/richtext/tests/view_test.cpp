@@ -1,7 +1,7 @@
 // The box on screen: shared selection, the clipboard as RTF and text, typing and undo.
-#include "clipboard.h"
-#include "richtextbox.h"
-#include "richtextboxview.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/view/clipboard.h"
+#include "platform/richtext/view/richtextboxview.h"
 
 #include <QApplication>
 #include <QClipboard>

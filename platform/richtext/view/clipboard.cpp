@@ -1,9 +1,9 @@
-#include "clipboard.h"
+#include "platform/richtext/view/clipboard.h"
 
-#include "docformat.h"
-#include "richtextbox.h"
-#include "rtfreader.h"
-#include "rtfwriter.h"
+#include "platform/richtext/docformat.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // application/rtf) and text/plain, and comes back as RTF when the clipboard offers it, else as text.
 // Inside the program, formatted fragments move through RichTextBox::SelRTF, never through here.
 
-#include "richcontent.h"
+#include "platform/richtext/richcontent.h"
 
 class QMimeData;
 class QTextCursor;

@@ -1,8 +1,8 @@
-#include "richtextboxview.h"
+#include "platform/richtext/view/richtextboxview.h"
 
-#include "clipboard.h"
-#include "docformat.h"
-#include "richtextbox.h"
+#include "platform/richtext/docformat.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/view/clipboard.h"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>

@@ -1,11 +1,11 @@
 // AboutQV5: the box's texts and layout, one copy at a time, and the callers' wait.
 
-#include "frmAbout.h"
+#include "tools/companions/frmAbout.h"
 
-#include "instance.h"
-#include "launcher.h"
-#include "mdlApi.h"
-#include "prompter.h"
+#include "common/mdlApi.h"
+#include "platform/host/instance.h"
+#include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

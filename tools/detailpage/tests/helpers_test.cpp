@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "detail_helpers.h"
-#include "entry_gather.h"
-#include "page_text.h"
-#include "test_support.h"
+#include "tools/detailpage/detail_helpers.h"
+#include "tools/detailpage/entry_gather.h"
+#include "tools/detailpage/page_text.h"
+#include "tools/detailpage/tests/test_support.h"
 
 using namespace testing_kd4;
 

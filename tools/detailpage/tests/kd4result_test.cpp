@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "expected_pages.h"
-#include "test_support.h"
+#include "tools/detailpage/tests/expected_pages.h"
+#include "tools/detailpage/tests/test_support.h"
 
 using namespace testing_kd4;
 namespace fs = std::filesystem;

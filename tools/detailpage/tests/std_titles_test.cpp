@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "std_titles.h"
-#include "test_support.h"
+#include "tools/detailpage/std_titles.h"
+#include "tools/detailpage/tests/test_support.h"
 
 using namespace testing_kd4;
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "termadll.h"
-#include "test_support.h"
+#include "tools/detailpage/termadll.h"
+#include "tools/detailpage/tests/test_support.h"
 
 using namespace testing_kd4;
 

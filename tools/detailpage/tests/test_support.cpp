@@ -1,4 +1,4 @@
-#include "test_support.h"
+#include "tools/detailpage/tests/test_support.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "cp932.h"
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
+#include "platform/cp932/cp932.h"
 
 extern char **environ;
 

@@ -1,7 +1,7 @@
 #pragma once
 // Inside the box only.
 
-#include "richtextbox.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QTextDocument>
 

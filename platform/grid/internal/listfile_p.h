@@ -13,7 +13,7 @@
 // A format is {type, locked?, maxLength?, multiLine?, minimum?, maximum?, items?, editable?, maxDrop?,
 // caption?, fore?, back?} with the fields its type uses; colours are "#rrggbb".
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QLatin1String>
 #include <QString>

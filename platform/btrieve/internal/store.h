@@ -12,7 +12,7 @@
 // commits; each insert inside it is whole or absent. Statements are prepared once per connection and
 // take their values as bound parameters only.
 
-#include "keydef.h"
+#include "platform/btrieve/keydef.h"
 
 #include <cstddef>
 #include <cstdint>

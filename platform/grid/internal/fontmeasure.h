@@ -1,7 +1,7 @@
 #pragma once
 // Measuring cell text with the grid font, for a grid that a view shows.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QFont>
 #include <QFontMetricsF>

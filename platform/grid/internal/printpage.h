@@ -1,7 +1,7 @@
 #pragma once
 // The layout of a grid's printout on one paged device, and the drawing of its pages.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QFont>
 #include <QRectF>

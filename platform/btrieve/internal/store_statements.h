@@ -1,7 +1,7 @@
 #pragma once
 // The store's SQL, prepared once per connection (store.cpp and store_write.cpp).
 
-#include "store.h"
+#include "platform/btrieve/internal/store.h"
 
 namespace btr::detail {
 

@@ -2,7 +2,7 @@
 // The binding of libdllqv5.so for the wrappers of mdlBtr: loaded by file name at the first use. Not for
 // callers of the wrappers.
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 //   dic_messages.cpp        the message texts and the 960-byte collector
 //   dic_entry_records.cpp   the records of one entry: synonym lists, tags, hide markers, stems
 
-#include "dllqv5.h"
+#include "lib/dictdb/dllqv5.h"
 
 #include <cstdint>
 #include <string>

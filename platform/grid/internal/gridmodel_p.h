@@ -1,7 +1,7 @@
 #pragma once
 // Storage of GridModel, shared by the files that implement it.
 
-#include "gridmodel.h"
+#include "platform/grid/gridmodel.h"
 
 #include <memory>
 #include <vector>

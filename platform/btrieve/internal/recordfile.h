@@ -15,10 +15,10 @@
 // At the last close the store is closed, and the state can be kept (retire) for a later open in the
 // same process (resume), which keeps it when the file's stamp is still the one of that close.
 
-#include "keyindex.h"
-#include "keydef.h"
-#include "recordcache.h"
-#include "store.h"
+#include "platform/btrieve/internal/keyindex.h"
+#include "platform/btrieve/internal/recordcache.h"
+#include "platform/btrieve/internal/store.h"
+#include "platform/btrieve/keydef.h"
 
 #include <cstdint>
 #include <memory>
