@@ -24,6 +24,7 @@
 #include "platform/host/file_dialog.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "testsupport/program.h"
 
 #include <QApplication>
 #include <QFile>
@@ -127,22 +128,14 @@ double peakMegabytes()
 }
 
 // One program, as TermaQV5 makes it, over the generated dictionary.
-struct Program {
+struct Program : testsupport::Program {
     static QString dictionary;
-    QTemporaryDir folder;
-    MainConfig config{folder.filePath(u"TERMAQV5.INI"_s)};
-    HitEngine engine{config};
-    host::ScriptedPrompter prompter;
-    host::ScriptedFileDialog fileDialog;
-    host::RecordingLauncher launcher;
-    MainServices services{config, engine, prompter, fileDialog, launcher};
     QString text = oneMegabyte();
 
     Program()
     {
-        Api_WriteIni(u"Path"_s, u"INSTPATH"_s, folder.filePath(u"data"_s), config.gstrIniFile());
-        Api_WriteIni(u"DIC"_s, u"DICNAME"_s, dictionary, config.gstrIniFile());
-        Api_WriteIni(u"BUNKATU"_s, u"DEVSTRLEN"_s, u"1"_s, config.gstrIniFile());
+        setIni("DIC", "DICNAME", dictionary);
+        setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
         config.startUp(folder.path());
         engine.Hit_LoadParticles();
     }

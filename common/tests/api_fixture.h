@@ -3,7 +3,7 @@
 // suite reads; and a reader of the configuration file's exact text.
 
 #include "common/mdlApi.h"
-#include "common/tests/qstring_print.h"
+#include "testsupport/qt_print.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "common/internal/mdlBtrLibrary.h"
 #include "common/mdlBtr.h"
 #include "common/mdlMsg.h"
-#include "common/tests/qstring_print.h"
+#include "testsupport/qt_print.h"
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"

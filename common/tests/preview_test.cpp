@@ -1,7 +1,7 @@
 // The grid print preview: the print question, the two buttons, the resize rule.
 
 #include "common/frmPreview.h"
-#include "common/tests/qstring_print.h"
+#include "testsupport/qt_print.h"
 
 #include "platform/host/prompter.h"
 

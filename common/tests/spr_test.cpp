@@ -2,7 +2,7 @@
 // cell types, sorts, combo copies, row selection.
 
 #include "common/mdlSpr.h"
-#include "common/tests/qstring_print.h"
+#include "testsupport/qt_print.h"
 
 #include <gtest/gtest.h>
 

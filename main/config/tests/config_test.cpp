@@ -1,4 +1,5 @@
 #include "main/config/config.h"
+#include "testsupport/qt_print.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "main/shell/tests/start_fixture.h"
-
 #include "main/dialogs/frmSelDic.h"
+#include "testsupport/program.h"
+#include "testsupport/qt_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-using namespace start_test;
+using namespace Qt::StringLiterals;
+using testsupport::Program;
 
 const host::Message kNotChosen{u"辞書が選択されていません。"_s, QString(), host::Icon::Error, host::Buttons::Ok};
 

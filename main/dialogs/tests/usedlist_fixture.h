@@ -19,6 +19,8 @@
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/program.h"
+#include "testsupport/qt_print.h"
 
 #include <QTemporaryDir>
 
@@ -26,8 +28,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace usedlist_test {
 
@@ -49,20 +49,11 @@ inline const Dictionary &glossary()
     return dictionary;
 }
 
-struct Program {
-    QTemporaryDir folder;
-    MainConfig config{folder.filePath(u"TERMAQV5.INI"_s)};
-    HitEngine engine{config};
-    host::ScriptedPrompter prompter;
-    host::ScriptedFileDialog fileDialog;
-    host::RecordingLauncher launcher;
-    MainServices services{config, engine, prompter, fileDialog, launcher};
-
+// The program with the glossary in use and the text window's matching modes read.
+struct Program : testsupport::Program {
     Program()
     {
-        // Everything the program writes stays in the temporary folder.
-        Api_WriteIni(u"Path"_s, u"INSTPATH"_s, folder.filePath(u"data"_s), config.gstrIniFile());
-        config.startUp(folder.filePath(u"install"_s));
+        config.startUp(installFolder());
         config.setDicName(glossary().path());
         // The text window's opening reads the matching modes (their defaults); splitting off.
         config.openWindow(DocWindow::Text, {});

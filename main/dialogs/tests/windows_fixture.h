@@ -1,9 +1,10 @@
 #pragma once
-// The windows' tests: an application on the offscreen platform, and a configuration and data folder of
-// their own for each test, with TermaQV5 started and the text window's keys read as when it opens.
+// The windows' tests: a configuration and data folder of their own for each test, with TermaQV5
+// started and the text window's keys read as when it opens.
 
 #include "main/config/config.h"
 #include "platform/profile/profile.h"
+#include "testsupport/qt_print.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,20 +20,6 @@
 #include <iostream>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
-inline void ensureApp()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "shell_windows_tests";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // The text of a PDF as pdftotext reads it with its layout kept (a figure stays on the line of its
 // caption), pages separated by form feeds; empty when the tool is
@@ -65,7 +52,6 @@ class ShellWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApp();
         ASSERT_TRUE(root.isValid());
         // SHELL_TEST_KEEP keeps each test's folder (its printouts) for a look by eye.
         if (qEnvironmentVariableIsSet("SHELL_TEST_KEEP")) {

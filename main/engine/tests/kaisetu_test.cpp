@@ -6,14 +6,13 @@
 #include "platform/cp932/cp932.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "testsupport/qt_print.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

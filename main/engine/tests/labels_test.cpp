@@ -2,11 +2,10 @@
 
 #include "common/mdlApi.h"
 #include "main/engine/mdlCommLabels.h"
+#include "testsupport/qt_print.h"
 
 #include <QComboBox>
 #include <QLabel>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "main/shell/tests/start_fixture.h"
-
 #include "main/shell/frmMode.h"
 #include "main/textwin/frmRichMode.h"
+#include "testsupport/program.h"
+#include "testsupport/qt_print.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-using namespace start_test;
+using namespace Qt::StringLiterals;
+using testsupport::Program;
 
 struct StartFixture : Program {
     int ended = 0;

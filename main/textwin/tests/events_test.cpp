@@ -4,7 +4,6 @@
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "common/mdlSpr.h"
-#include "lib/dictdb/dllqv5.h"
 #include "main/dialogs/frmUsedList.h"
 #include "main/engine/listRows.h"
 #include "main/textwin/frmRichModeGrid.h"
@@ -13,8 +12,8 @@
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "main/textwin/statusLabel.h"
-#include "platform/cp932/cp932.h"
 #include "platform/grid/gridview.h"
+#include "testsupport/sample_dictionary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -526,11 +525,6 @@ TEST(RichModeMenus, MenuBarOrder)
 
 // --- the walk-through on the bundled sample ---
 
-QString sampleFile(const char *name)
-{
-    return QDir(qEnvironmentVariable("TERMA_TEST_SOURCE_DIR")).filePath(u"../../samples/"_s + QString::fromLatin1(name));
-}
-
 // Occurrence rows whose place in text does not read their ﾋｯﾄ用語.
 int misplaced(grid::GridModel &hits, const QString &text)
 {
@@ -547,17 +541,13 @@ TEST(RichModeWalkThrough, CheckChooseUnifyTranslateAndSaveTheSample)
 {
     Program p;
     const QString dictionary = p.file(u"sample.qv5"_s);
-    DicCreateResult result{};
-    ASSERT_EQ(DicCreate(0, cp932::fromUtf8(sampleFile("sample_source.txt").toStdString()).c_str(),
-                        cp932::fromUtf8(dictionary.toStdString()).c_str(), &result),
-              DicCreateOk)
-        << result.Messages;
+    ASSERT_TRUE(testsupport::buildSampleDictionary(dictionary));
     p.setIni("DIC", "DICNAME", dictionary);
     p.setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
     p.config.setZenHan(u"全角"_s);
     frmRichMode w(p.services);
     w.pump = [] {};
-    p.fileDialog.answers = {sampleFile("sample_ja.txt")};
+    p.fileDialog.answers = {testsupport::sampleFile("sample_ja.txt")};
     ASSERT_EQ(w.mnuOpen_Click(), frmRichMode::FileStep::Done);
 
     w.cmdIroWake->click();

@@ -12,6 +12,7 @@
 #include "main/textwin/splitFiles.h"
 #include "platform/host/prompter.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/qt_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,8 +22,6 @@
 #include <functional>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace split_test {
 

@@ -13,6 +13,8 @@
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
 #include "platform/profile/profile.h"
+#include "testsupport/program.h"
+#include "testsupport/qt_print.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +22,6 @@
 
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace textwin_test {
 
@@ -40,48 +40,9 @@ inline const Dictionary &glossary()
     return dictionary;
 }
 
-struct Program {
-    QTemporaryDir folder;
-    MainConfig config{folder.filePath(u"TERMAQV5.INI"_s)};
-    HitEngine engine{config};
-    host::ScriptedPrompter prompter;
-    host::ScriptedFileDialog fileDialog;
-    host::RecordingLauncher launcher;
-    MainServices services{config, engine, prompter, fileDialog, launcher};
-
-    Program()
-    {
-        // Everything the program writes stays in the temporary folder.
-        Api_WriteIni(u"Path"_s, u"INSTPATH"_s, dataFolder(), config.gstrIniFile());
-        config.startUp(folder.filePath(u"install"_s));
-        engine.Hit_LoadParticles();
-    }
-
-    QString dataFolder() const { return folder.filePath(u"data"_s); }
-    QString workFolder() const { return folder.filePath(u"data/devide"_s); }
-    QString file(const QString &name) const { return folder.filePath(name); }
-    QString ini(const char *section, const char *key) const
-    {
-        // Read without Api_GetIni, which would write a default for a missing or empty key.
-        const std::optional<std::string> value =
-            profile::readValue(Api_IniPath(config.gstrIniFile()).toStdString(), section, key);
-        return value ? QString::fromStdString(*value) : u"<missing>"_s;
-    }
-    void setIni(const char *section, const char *key, const QString &value)
-    {
-        Api_WriteIni(QString::fromLatin1(section), QString::fromLatin1(key), value, config.gstrIniFile());
-    }
-    // Files of the work folder, by name.
-    QStringList workFiles() const { return QDir(workFolder()).entryList(QDir::Files, QDir::Name); }
-    void makeWorkFiles(const QStringList &names) const
-    {
-        QDir().mkpath(workFolder());
-        for (const QString &name : names) {
-            QFile f(QDir(workFolder()).filePath(name));
-            f.open(QIODevice::WriteOnly);
-            f.write("x");
-        }
-    }
+// The program started, as the start window leaves it for a document window.
+struct Program : testsupport::Program {
+    Program() { startUp(); }
 };
 
 // A program whose text window is open on the glossary, splitting off (the unsplit runs).

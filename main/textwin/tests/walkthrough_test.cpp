@@ -3,11 +3,10 @@
 // the saved document again.
 #include "main/textwin/tests/textwin_fixture.h"
 
-#include "lib/dictdb/dllqv5.h"
 #include "main/engine/listRows.h"
 #include "main/textwin/statusLabel.h"
-#include "platform/cp932/cp932.h"
 #include "platform/grid/gridview.h"
+#include "testsupport/sample_dictionary.h"
 
 #include <QPushButton>
 
@@ -15,26 +14,17 @@ namespace {
 
 using namespace textwin_test;
 
-QString sampleFile(const char *name)
-{
-    return QDir(qEnvironmentVariable("TERMA_TEST_SOURCE_DIR")).filePath(u"../../samples/"_s + QString::fromLatin1(name));
-}
-
 TEST(WalkThrough, ChecksTheSampleDocumentAndKeepsItsColours)
 {
     Program p;
     const QString dictionary = p.file(u"sample.qv5"_s);
-    DicCreateResult result{};
-    ASSERT_EQ(DicCreate(0, cp932::fromUtf8(sampleFile("sample_source.txt").toStdString()).c_str(),
-                        cp932::fromUtf8(dictionary.toStdString()).c_str(), &result),
-              DicCreateOk)
-        << result.Messages;
+    ASSERT_TRUE(testsupport::buildSampleDictionary(dictionary));
     p.setIni("DIC", "DICNAME", dictionary);
     p.setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
     frmRichMode w(p.services);
     w.pump = [] {};
 
-    p.fileDialog.answers = {sampleFile("sample_ja.txt")};
+    p.fileDialog.answers = {testsupport::sampleFile("sample_ja.txt")};
     ASSERT_EQ(w.mnuOpen_Click(), frmRichMode::FileStep::Done);
     const QString text = w.RichTextBox1.Text();
     ASSERT_GT(text.size(), 1000);

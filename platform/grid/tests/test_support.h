@@ -2,6 +2,7 @@
 // Helpers shared by the grid tests.
 
 #include "platform/grid/gridmodel.h"
+#include "testsupport/qt_print.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +11,6 @@
 #include <ostream>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace gridtest {
 
 // One QApplication for the tests that draw, measure fonts or print; offscreen unless told otherwise.

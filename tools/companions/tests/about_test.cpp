@@ -6,6 +6,7 @@
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "testsupport/qt_print.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,8 +22,6 @@
 #include <csignal>
 #include <optional>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
