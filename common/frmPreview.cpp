@@ -29,7 +29,7 @@ frmPreview::frmPreview(host::Prompter &prompter, QWidget *parent)
     connect(vaSpreadPreview1, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) {
         if (gobjCurPrnSpr) grid::printGrid(*gobjCurPrnSpr, *printer);
     });
-    printAction = [this](grid::GridModel &grid) { return grid::printGridInteractive(grid, this); };
+    printAction = [this](grid::GridModel &grid) { return grid::printGridInteractive(grid, prompter_, this); };
     resize(800, 600);
     setWindowState(windowState() | Qt::WindowMaximized);
 }

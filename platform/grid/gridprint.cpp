@@ -3,9 +3,9 @@
 #include "platform/grid/gridprint.h"
 
 #include "platform/grid/internal/printpage.h"
+#include "platform/host/prompter.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,35 +63,44 @@ int printGrid(const GridModel &grid, QPrinter &printer, const PageCallback &befo
     return printed;
 }
 
-bool printGridInteractive(const GridModel &grid, QWidget *parent) {
+bool printGridStoppable(const GridModel &grid, QPrinter &printer, host::Prompter &prompter,
+                        const StopRequest &stopRequested) {
+    const PrintSettings &settings = grid.printSettings();
+    bool stopped = false;
+    const int printed = printGrid(grid, printer, [&](int page, int count) {
+        if (!stopRequested(page, count)) return true;
+        const host::Message question{settings.abortPrompt, settings.jobName, host::Icon::Question,
+                                     host::Buttons::YesNo};
+        if (settings.abortPrompt.isEmpty() || prompter.ask(question) == host::Answer::Yes) {
+            stopped = true;
+            return false;
+        }
+        return true;
+    });
+    if (stopped) printer.abort();
+    return printed > 0 && !stopped;
+}
+
+bool printGridInteractive(const GridModel &grid, host::Prompter &prompter, QWidget *parent) {
     QPrinter printer(QPrinter::HighResolution);
     applyPrintSettings(grid, printer);
     if (QPrinterInfo::defaultPrinter().isNull()) {
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted) return false;
     }
-    const PrintSettings &settings = grid.printSettings();
     QProgressDialog progress(parent);
-    progress.setWindowTitle(settings.jobName);
+    progress.setWindowTitle(grid.printSettings().jobName);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    bool stopped = false;
-    const int printed = printGrid(grid, printer, [&](int page, int count) {
+    return printGridStoppable(grid, printer, prompter, [&](int page, int count) {
         progress.setMaximum(count);
         progress.setValue(page - 1);
         QCoreApplication::processEvents();
-        if (!progress.wasCanceled()) return true;
-        if (settings.abortPrompt.isEmpty() ||
-            QMessageBox::question(parent, settings.jobName, settings.abortPrompt, QMessageBox::Yes | QMessageBox::No) ==
-                QMessageBox::Yes) {
-            stopped = true;
-            return false;
-        }
+        if (!progress.wasCanceled()) return false;
+        // A declined stop carries on with the box ready to be cancelled again.
         progress.reset();
         return true;
     });
-    if (stopped) printer.abort();
-    return printed > 0 && !stopped;
 }
 
 }  // namespace grid

@@ -2,6 +2,7 @@
 
 #include "platform/grid/gridprint.h"
 #include "platform/grid/tests/test_support.h"
+#include "platform/host/prompter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <deque>
 #include <iostream>
+#include <vector>
 
 using grid::CellType;
 using grid::GridModel;
@@ -167,3 +170,48 @@ TEST_F(GridPrintTest, ExtentOrientationAndColumnsDecideThePageCount) {
 }
 
 }  // namespace
+
+// Stopping a print run: the user's stop request at page 2 of a long list, and the settings' question.
+struct StopCase {
+    const char *name;
+    QString abortPrompt;
+    std::deque<host::Answer> answers;
+    bool printedWhole;          // the run's answer
+    bool asked;                 // whether the question was shown
+    bool reachedLastPage;       // whether the run went on past the request
+};
+
+TEST_F(GridPrintTest, StoppingARunAsksTheAbortPromptAndStopsOnYes) {
+    const QString prompt = QStringLiteral("印刷を中止しますか?");
+    const StopCase cases[] = {
+        {"Yes to the question stops the run", prompt, {host::Answer::Yes}, false, true, false},
+        {"No to the question goes on to the last page", prompt, {host::Answer::No}, true, true, true},
+        {"closing the question box goes on", prompt, {}, true, true, true},
+        {"without a question the request stops at once", QString(), {}, false, false, false},
+    };
+    for (const StopCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        GridModel g;
+        buildList(g, QStringLiteral("新規"));
+        g.setMaxRows(300);
+        g.printSettings().abortPrompt = c.abortPrompt;
+        auto printer = pdfPrinter(g, QStringLiteral("stopped.pdf"));
+        const int pages = grid::pageCount(g, *printer);
+        ASSERT_GT(pages, 2);
+        host::ScriptedPrompter prompter(c.answers);
+        std::vector<int> requests;
+        const bool whole = grid::printGridStoppable(g, *printer, prompter, [&](int page, int) {
+            requests.push_back(page);
+            return page == 2;
+        });
+        EXPECT_EQ(whole, c.printedWhole);
+        if (c.asked) {
+            ASSERT_EQ(prompter.asked.size(), 1u);
+            EXPECT_EQ(prompter.asked[0], (host::Message{prompt, QStringLiteral("印刷ジョブ"), host::Icon::Question,
+                                                        host::Buttons::YesNo}));
+        } else {
+            EXPECT_TRUE(prompter.asked.empty());
+        }
+        EXPECT_EQ(requests.back(), c.reachedLastPage ? pages : 2);
+    }
+}
