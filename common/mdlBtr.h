@@ -103,21 +103,9 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 
 // The lean look-ups: the same key, library call, range re-check and status as the forms above, but
 // only the fields in mask are decoded, together with those the re-check reads (JE and Midashi; for
-// Btr_FindByNoTyp JE, No and Typ). Every other field keeps what it held. Decoding all twelve fields
-// was about 40 % of a look-up on the engine's path.
-//
-// The engine's growth loop (Hit_MatchAt) reads only the headword of each record it meets; it should
-// call
-//     Btr_FindByPrefix(gbytPosBlock, fields, length, key_, je, DicFieldMidashi)
-// in place of the five-argument call; the test equalsInLowerCase(fields.Midashi, key_) stays as it
-// is. Its `fields` already lives across the loop, so its strings are reused from look-up to look-up;
-// a DicFields kept by the engine itself (a member) would spare the first allocations at each start
-// position as well. The candidate load (Hit_LoadCandidates) may pass
-//     DicFieldMidashi | DicFieldJE | DicFieldNo | DicFieldTyp | DicFieldHinshi | DicFieldTagMidashiFlg |
-//     DicFieldTagMidashi
-// to Btr_FindByMidashi and Btr_FindByMidashiNext, and
-//     DicFieldMidashi | DicFieldHinshi | DicFieldTagMidashiFlg | DicFieldTagMidashi | DicFieldBunya
-// to Btr_FindByNoTyp: the fields it copies into its grid.
+// Btr_FindByNoTyp JE, No and Typ). Every other field keeps what it held, so a DicFields that lives
+// across a loop keeps its strings' storage from look-up to look-up. Decoding all twelve fields was
+// about 40 % of a look-up on the engine's growth loop, which asks for the headword alone.
 int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &no,
                         const QString &typ, DicFieldMask mask);
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,

@@ -111,7 +111,7 @@ public:
     // own does the work at most every 15 ms; tests put theirs here.
     std::function<void()> pump;
 
-    // --- events (public so that tests and the later rooms can drive them) ---
+    // --- events (public so that tests and the windows working beside it can drive them) ---
     void Form_Resize();
     void cmdSelDic_Click();
     void Label1_DblClick() { cmdSelDic_Click(); }

@@ -42,16 +42,6 @@ bool GridModel::setFormat(int32_t col, int32_t row, const CellFormat &format) {
     return true;
 }
 
-bool GridModel::clearOwnFormat(int32_t col, int32_t row) {
-    Cell *cell = cellAt(col, row);
-    if (!cell) return false;
-    cell->own.reset();
-    const CellFormat &format = sheet_->columns[col - 1].format;
-    if (cell->comboIndex >= format.items.size() || format.type != CellType::Combo) cell->comboIndex = -1;
-    notifyCells(col, row, col, row);
-    return true;
-}
-
 std::optional<CellType> GridModel::cellType(int32_t col, int32_t row) const {
     const Cell *cell = cellAt(col, row);
     if (!cell) return std::nullopt;

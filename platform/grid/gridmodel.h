@@ -97,9 +97,6 @@ public:
 // The measure by character units for a font of pointSize points.
 std::shared_ptr<const TextMeasure> makeCharUnitMeasure(double pointSize);
 
-// Display width of text in character units: a wide character counts two, a narrow one one.
-int charUnits(QStringView text);
-
 inline constexpr double kDefaultColumnWidth = 8.0;  // character units
 inline const QString kDefaultFontFamily = QStringLiteral("ＭＳ Ｐゴシック");
 inline constexpr double kDefaultFontSize = 9.0;  // points
@@ -148,7 +145,6 @@ public:
     CellFormat format(int32_t col, int32_t row) const;  // the effective format
     bool hasOwnFormat(int32_t col, int32_t row) const;
     bool setFormat(int32_t col, int32_t row, const CellFormat &format);
-    bool clearOwnFormat(int32_t col, int32_t row);
     std::optional<CellType> cellType(int32_t col, int32_t row) const;  // nothing outside the grid
     // A change of type resets the settings of the new type to their defaults (a fresh combo has no
     // items); lock and colours stay. The value stays as text; a combo loses its selection.
@@ -178,7 +174,6 @@ public:
     // Sets each data row's height to what its tallest wrapping text needs at the present column widths
     // (hidden columns do not count); a row that needs one line gets the default height.
     void fitRows();
-    void fitRow(int32_t row);
     void setTextMeasure(std::shared_ptr<const TextMeasure> measure);
     const TextMeasure &textMeasure() const;
 

@@ -57,11 +57,6 @@ void GridModel::fitRows() {
     else pendingReset_ = true;
 }
 
-void GridModel::fitRow(int32_t row) {
-    if (row < 1 || row > maxRows()) return;
-    setRowHeight(row, fittedHeight(sheet_->rows[row - 1]));
-}
-
 bool GridModel::insertRows(int32_t before, int32_t count) {
     if (before < 1 || before > maxRows() + 1 || count < 1 || count > kMaxRowsLimit - maxRows()) return false;
     std::vector<Row> fresh;

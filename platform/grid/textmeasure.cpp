@@ -51,10 +51,4 @@ std::shared_ptr<const TextMeasure> makeCharUnitMeasure(double pointSize) {
     return std::make_shared<CharUnitMeasure>(pointSize);
 }
 
-int charUnits(QStringView text) {
-    int units = 0;
-    for (char32_t c : text.toUcs4()) units += unitsOf(c);
-    return units;
-}
-
 }  // namespace grid

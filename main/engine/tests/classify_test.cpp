@@ -1,5 +1,5 @@
 #include "main/engine/mdlRichMark.h"
-#include "main/engine/tests/part2_fixture.h"
+#include "main/engine/tests/suite_dictionary_fixture.h"
 #include "platform/richtext/richtextbox.h"
 
 #include <functional>

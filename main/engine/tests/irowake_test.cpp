@@ -1,7 +1,7 @@
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listRows.h"
 #include "main/engine/listText.h"
-#include "main/engine/tests/part2_fixture.h"
+#include "main/engine/tests/suite_dictionary_fixture.h"
 #include "platform/richtext/richtextbox.h"
 
 #include "common/mdlBtr.h"

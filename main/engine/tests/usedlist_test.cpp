@@ -1,6 +1,6 @@
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommUsedList.h"
-#include "main/engine/tests/part2_fixture.h"
+#include "main/engine/tests/suite_dictionary_fixture.h"
 
 #include "common/mdlSpr.h"
 
