@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/detailpage/tests/expected_pages.h"
+#include <cstdlib>
+
 #include "tools/detailpage/tests/test_support.h"
 
 using namespace testing_kd4;
@@ -86,17 +87,21 @@ protected:
 
     std::string page(std::string_view name) { return readPage(sandbox_.data() / std::string(name)); }
 
-    // An expected page with the sandbox's folders filled in.
-    std::string expect(std::string_view text)
+    // An expected page of tests/data/pages, as a browser gets it (after decoding), with the sandbox's
+    // folders filled in: @IMG@ stands for the figure folder with its closing "/", @DIC@ for the dictionary.
+    std::string expected(std::string_view file)
     {
-        return replaceAll(replaceAll(std::string(text), "@IMG@", sandbox_.img().string() + "/"), "@DIC@",
-                          dictionary_.string());
+        const char *source = std::getenv("TERMA_TEST_SOURCE_DIR");
+        const fs::path pages = fs::path(source ? source : ".") / "tests" / "data" / "pages";
+        return replaceAll(replaceAll(readBytes(pages / std::string(file)), "@IMG@", sandbox_.img().string() + "/"),
+                          "@DIC@", dictionary_.string());
     }
 
-    void expectPage(std::string_view name, std::string_view expected)
+    // The page Kd4Result wrote under name, line for line against the expected page file.
+    void expectPage(std::string_view name, std::string_view file)
     {
-        SCOPED_TRACE(std::string(name));
-        EXPECT_EQ(linesOf(page(name)), linesOf(expect(expected)));
+        SCOPED_TRACE(std::string(name) + " against " + std::string(file));
+        EXPECT_EQ(linesOf(page(name)), linesOf(expected(file)));
     }
 
     Sandbox sandbox_;
@@ -108,11 +113,11 @@ TEST_F(Kd4ResultTest, EntryWithOneFigureAndSynonymsInJapaneseMode)
     const RunResult result = run("0000002", "0");
     ASSERT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "");
-    expectPage("詳細.htm", expected::kEntry2Frameset);
-    expectPage("frame-top.htm", expected::kEntry2Top);
-    expectPage("frame-left.htm", expected::kEntry2Left);
-    expectPage("frame-right.htm", expected::kEntry2Right);
-    expectPage("frame-img.htm", expected::kEntry2Img);
+    expectPage("詳細.htm", "entry2_frameset.htm");
+    expectPage("frame-top.htm", "entry2_top.htm");
+    expectPage("frame-left.htm", "entry2_left.htm");
+    expectPage("frame-right.htm", "entry2_right.htm");
+    expectPage("frame-img.htm", "entry2_img.htm");
 }
 
 TEST_F(Kd4ResultTest, FirstEntryWithoutFiguresInEnglishModeLeavesFigurePagesAlone)
@@ -120,9 +125,9 @@ TEST_F(Kd4ResultTest, FirstEntryWithoutFiguresInEnglishModeLeavesFigurePagesAlon
     writeBytes(sandbox_.data() / "frame-right.htm", "earlier right");
     writeBytes(sandbox_.data() / "frame-img.htm", "earlier img");
     ASSERT_EQ(run("0000001", "1").exitCode, 0);
-    expectPage("詳細.htm", expected::kEntry1Frameset);
-    expectPage("frame-top.htm", expected::kEntry1Top);
-    expectPage("frame-left.htm", expected::kEntry1Left);
+    expectPage("詳細.htm", "entry1_frameset.htm");
+    expectPage("frame-top.htm", "entry1_top.htm");
+    expectPage("frame-left.htm", "entry1_left.htm");
     EXPECT_EQ(readBytes(sandbox_.data() / "frame-right.htm"), "earlier right");
     EXPECT_EQ(readBytes(sandbox_.data() / "frame-img.htm"), "earlier img");
 }
@@ -130,8 +135,8 @@ TEST_F(Kd4ResultTest, FirstEntryWithoutFiguresInEnglishModeLeavesFigurePagesAlon
 TEST_F(Kd4ResultTest, ThreeFiguresInListOrderWithTheirSizes)
 {
     ASSERT_EQ(run("0000003", "0").exitCode, 0);
-    expectPage("frame-right.htm", expected::kEntry3Right);
-    expectPage("frame-img.htm", expected::kEntry3Img);
+    expectPage("frame-right.htm", "entry3_right.htm");
+    expectPage("frame-img.htm", "entry3_img.htm");
     EXPECT_TRUE(hasLine(page("frame-top.htm"), "\t<TD ALIGN=\"CENTER\"><B>用語集()</B></TD>"))
         << "a number without a title gives empty parentheses";
 }
