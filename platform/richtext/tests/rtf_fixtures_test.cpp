@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+
 #include <functional>
 #include <string>
 
@@ -35,17 +40,20 @@ auto aligned(Alignment a) { return [a](const RichTextBox &b) { EXPECT_EQ(b.SelAl
 auto raised() { return [](const RichTextBox &b) { EXPECT_GT(b.SelCharOffset().value_or(0), 0); }; }
 auto lowered() { return [](const RichTextBox &b) { EXPECT_LT(b.SelCharOffset().value_or(0), 0); }; }
 
+// A fixture file of tests/data/rtf, as its producer wrote it.
+std::string rtfFile(const char *name)
+{
+    const char *source = std::getenv("TERMA_TEST_SOURCE_DIR");
+    QFile file(QDir(QString::fromLocal8Bit(source ? source : ".")).filePath(u"tests/data/rtf/"_qs + QString::fromLatin1(name)));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll().toStdString();
+}
+
 std::vector<Fixture> fixtures()
 {
     std::vector<Fixture> f;
     f.push_back({"system rich edit control, code page 932 throughout",
-                 "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1033\\deflangfe1041{\\fonttbl{\\f0\\fnil\\fcharset128 "
-                 "\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}{\\f1\\fswiss\\fcharset0 Arial;}}\r\n"
-                 "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
-                 "{\\*\\generator Editor 10.0}\\viewkind4\\uc1 \r\n"
-                 "\\pard\\sa200\\sl276\\slmult1\\f0\\fs21\\lang1041 \\'93\\'fa\\'96\\'7b\\cf1\\b\\'8c\\'ea\\cf0\\b0 text\\par\r\n"
-                 "\\pard\\qc\\cf2\\ul centre\\ulnone\\cf0\\par\r\n"
-                 "\\pard\\f1 H\\dn6 2\\up0 O\\tab\\i x\\i0\\par\r\n}\r\n",
+                 rtfFile("rich_edit_cp932.rtf"),
                  u"日本語text\r\ncentre\r\nH2O\tx\r\n"_qs,
                  {{0, 2, bold(false)}, {0, 2, font(u"ＭＳ 明朝"_qs)}, {0, 7, size(10.5)},
                   {2, 1, bold(true)}, {2, 1, color(QColor(255, 0, 0))}, {3, 4, color(Qt::black)},
@@ -54,44 +62,13 @@ std::vector<Fixture> fixtures()
                   {19, 1, offset(0)}, {21, 1, italic(true)}}});
 
     f.push_back({"word processor with ANSI code page, \\dbch fonts, fields, shapes and pictures",
-                 "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc2\\adeff31507\\deff0\\deflang1033\\deflangfe1041\r\n"
-                 "{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}"
-                 "{\\f13\\fbidi \\fnil\\fcharset128\\fprq2{\\*\\panose 02020609040205080304}MS Mincho{\\*\\falt "
-                 "\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9};}}\r\n"
-                 "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
-                 "{\\*\\defchp \\fs21\\kerning2\\loch\\af31506\\hich\\af31506\\dbch\\af31505 }\r\n"
-                 "{\\stylesheet{\\qj \\li0\\ri0\\widctlpar \\rtlch\\fcs1 \\af0\\afs24 \\ltrch\\fcs0 \\fs21 Normal;}}\r\n"
-                 "{\\*\\rsidtbl \\rsid1\\rsid2}{\\info{\\author \\'8e\\'52\\'93\\'63}{\\creatim\\yr2020\\mo1\\dy1}}\r\n"
-                 "\\paperw11906\\paperh16838\r\n"
-                 "\\pard\\plain \\ltrpar\\qj \\li0\\widctlpar\\rtlch\\fcs1 \\af0\\afs24 \\ltrch\\fcs0 \\fs21\\lang1033"
-                 "\\langfe1041\\loch\\af0\\hich\\af0\\dbch\\af13\\cgrid {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 "
-                 "\\hich\\af0\\dbch\\af13\\loch\\f0 \\'93\\'fa\\'96\\'7b}{\\rtlch\\fcs1 \\ab\\af0 \\ltrch\\fcs0 \\b\\cf2"
-                 "\\hich\\af0\\dbch\\af13\\loch\\f0 \\uc2\\u35486\\'8c\\'ea}"
-                 "{\\field{\\*\\fldinst {HYPERLINK \"http://example/\"}}{\\fldrslt {link}}}"
-                 "{\\*\\bkmkstart b}{\\*\\bkmkend b}\r\n"
-                 "{\\shp{\\*\\shpinst{\\sp{\\sn fillColor}{\\sv 0}}}{\\shprslt{\\*\\do\\dobxcolumn}}}\r\n"
-                 "{\\*\\shppict{\\pict{\\*\\picprop}\\pngblip\\picw10\\pich10 89504e470d0a1a0a}}"
-                 "{\\nonshppict{\\pict\\wmetafile8 0100}}\r\n"
-                 "\\par }",
+                 rtfFile("word_processor_dbch.rtf"),
                  u"日本語link\r\n"_qs,
                  {{0, 2, bold(false)}, {0, 2, font(u"Times New Roman"_qs)}, {2, 1, bold(true)},
                   {2, 1, color(QColor(255, 0, 0))}, {3, 4, bold(false)}, {0, 7, size(10.5)}}});
 
     f.push_back({"word processor writing every non-ASCII character as \\u with a \\'3f fallback",
-                 "{\\rtf1\\ansi\\deff3\\adeflang1025\r\n"
-                 "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f3\\froman\\fprq2\\fcharset0 "
-                 "Liberation Serif{\\*\\falt Times New Roman};}{\\f5\\fnil\\fprq2\\fcharset0 IPAMincho;}}\r\n"
-                 "{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}\r\n"
-                 "{\\stylesheet{\\s0\\snext0\\dbch\\af5\\langfe1041\\loch\\f3\\fs24\\lang1033 Normal;}}\r\n"
-                 "{\\*\\generator Office 7.3}{\\info{\\creatim\\yr2023\\mo1\\dy1\\hr0\\min0}}\\deftab709\r\n"
-                 "{\\*\\pgdsctbl{\\pgdsc0\\pgdscuse451\\pgwsxn11906\\pghsxn16838\\pgdscnxt0 Default Page Style;}}\r\n"
-                 "\\formshade{\\*\\pgdscno0}\\paperh16838\\paperw11906\\sectd\\sbknone\\pgndec\r\n"
-                 "{\\*\\ftnsep\\chftnsep}\\pgndec\\pard\\plain \\s0\\widctlpar\\ltrpar\\cf0\\dbch\\af5\\langfe1041"
-                 "\\loch\\f3\\hich\\af3\\fs24\\lang1033{\\rtlch \\ltrch\\loch\r\n"
-                 "\\u26085\\'3f\\u26412\\'3f}{\\b\\cf2\\rtlch \\ltrch\\loch \\u35486\\'3f}{\\rtlch \\ltrch\\loch\r\n"
-                 " x}{\\super 2}{\\sub 3}{\\up12 r}{\\dn4 l}\\u-255\\'3f\r\n"
-                 "\\par \\pard\\plain \\s0\\qr\\loch\\f3\\fs24 {\\rtlch \\ltrch\\loch right}\r\n"
-                 "\\par }",
+                 rtfFile("word_processor_unicode.rtf"),
                  u"日本語 x23rl！\r\nright\r\n"_qs,
                  {{0, 2, font(u"Liberation Serif"_qs)}, {0, 2, size(12)}, {2, 1, bold(true)},
                   {2, 1, color(QColor(255, 0, 0))}, {5, 1, raised()}, {6, 1, lowered()}, {7, 1, offset(120)},
