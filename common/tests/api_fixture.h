@@ -14,15 +14,6 @@
 
 #include <cstdlib>
 
-inline QGuiApplication &testGuiApp()
-{
-    static int argc = 1;
-    static char name[] = "common_api_tests";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
 class ApiFolders : public ::testing::Test {
 protected:
     void SetUp() override

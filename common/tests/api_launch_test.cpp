@@ -175,7 +175,6 @@ protected:
 
 TEST_F(ApiLaunch, RunAboutWaitsForAboutQV5WithInputBlocked)
 {
-    testGuiApp();
     host::ScriptedPrompter prompter;
     KeyCounter window;
     window.show();
@@ -200,7 +199,6 @@ TEST_F(ApiLaunch, RunAboutWaitsForAboutQV5WithInputBlocked)
 
 TEST_F(ApiLaunch, RunAboutThatCannotStartSaysSoAndReturns)
 {
-    testGuiApp();
     host::ScriptedPrompter prompter;
     launcher.failStarts = true;
     Api_RunAbout(launcher, prompter, install);  // returns at once; a wait would hang the test

@@ -73,7 +73,6 @@ using ApiLoadRate = ApiFolders;
 
 TEST_F(ApiLoadRate, TicksTheMatchingItemAndReturnsTheRate)
 {
-    testGuiApp();
     struct Case { const char *name; QString stored; int16_t rate; int ticked; QString fileAfter; };
     const Case cases[] = {
         {"missing: default 50 written", QString(), 50, 2, u"[FLG]\nSCREENRATE=50\n"_qs},
@@ -105,7 +104,6 @@ TEST_F(ApiLoadRate, TicksTheMatchingItemAndReturnsTheRate)
 
 TEST_F(ApiLoadRate, AMenuWithFewerItemsIsNoFault)
 {
-    testGuiApp();
     writeIni(u"[FLG]\nSCREENRATE=100\n"_qs);
     QAction only;
     EXPECT_EQ(Api_LoadRate({&only, nullptr}, u"SCREENRATE"_qs, u"TERMAQV5.INI"_qs), 100);

@@ -14,19 +14,9 @@
 
 namespace {
 
-void ensureApp() {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "common_spr_tests";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApp();
         grid.setMaxCols(2);
         grid.setCaption(1, QStringLiteral("統合元QV5辞書名"));
         grid.setMaxRows(3);

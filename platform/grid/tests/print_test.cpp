@@ -24,7 +24,6 @@ namespace {
 class GridPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gridtest::ensureApp();
         // GRID_TEST_KEEP_PDF keeps the printed files for a look by eye.
         if (qEnvironmentVariableIsSet("GRID_TEST_KEEP_PDF")) {
             dir.setAutoRemove(false);

@@ -4,15 +4,6 @@
 
 namespace gridtest {
 
-void ensureApp() {
-    if (QApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "grid_tests";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 void fill(grid::GridModel &grid, const QStringList &captions, const QList<QStringList> &rows) {
     grid.setMaxCols(static_cast<int32_t>(captions.size()));
     grid.setMaxRows(static_cast<int32_t>(rows.size()));

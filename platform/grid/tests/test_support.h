@@ -13,9 +13,6 @@
 // Readable QString values in failure messages.
 namespace gridtest {
 
-// One QApplication for the tests that draw, measure fonts or print; offscreen unless told otherwise.
-void ensureApp();
-
 // Gives the grid these captions and rows of values (every cell an edit cell unless set otherwise later).
 void fill(grid::GridModel &grid, const QStringList &captions, const QList<QStringList> &rows);
 

@@ -21,7 +21,6 @@ namespace {
 class GridViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gridtest::ensureApp();
         view = std::make_unique<GridView>();
         g = view->grid();
         gridtest::fill(*g, {QStringLiteral("使用箇所"), QStringLiteral("作業対象"), QStringLiteral("候補選択"), QStringLiteral("ﾋｯﾄ用語"),
@@ -219,7 +218,6 @@ TEST_F(GridViewTest, GoToBringsAFarRowIntoSight) {
 }
 
 TEST(GridViewOwnership, OutlivingItsGridIsSafe) {
-    gridtest::ensureApp();
     GridView view;
     auto external = std::make_unique<GridModel>();
     gridtest::fill(*external, {QStringLiteral("A")}, {{QStringLiteral("x")}});

@@ -1,9 +1,9 @@
 #include "platform/host/file_dialog.h"
 #include "platform/host/prompter.h"
 #include "platform/host/qt_dialogs.h"
-#include "platform/host/tests/test_app.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -82,7 +82,6 @@ void pressLater(std::function<void(QMessageBox *)> press, QMessageBox **seen)
 
 TEST(QtPrompter, ShowsTheMessageAndMapsTheAnswer)
 {
-    testApp();
     QApplication::setApplicationDisplayName(u"テルマＱＶ５"_qs);
     host::QtPrompter prompter;
     struct Case { const char *name; host::Message message; QMessageBox::StandardButton press; host::Answer answer;
@@ -113,7 +112,6 @@ TEST(QtPrompter, ShowsTheMessageAndMapsTheAnswer)
 
 TEST(QtPrompter, EscapeGivesTheEscapeAnswer)
 {
-    testApp();
     host::QtPrompter prompter;
     QMessageBox *seen = nullptr;
     pressLater([](QMessageBox *box) { box->reject(); }, &seen);

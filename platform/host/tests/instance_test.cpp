@@ -1,6 +1,6 @@
 #include "platform/host/instance.h"
-#include "platform/host/tests/test_app.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,7 +13,6 @@ namespace {
 
 TEST(InstanceLock, OneHolderPerProgramName)
 {
-    testApp();
     auto first = std::make_unique<host::InstanceLock>(u"LockTestA"_qs);
     EXPECT_TRUE(first->acquired());
     {
@@ -29,7 +28,6 @@ TEST(InstanceLock, OneHolderPerProgramName)
 
 TEST(InstanceLock, ALockLeftByADeadProcessIsTakenOver)
 {
-    testApp();
     // A child takes the lock and dies without releasing it.
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -1,6 +1,6 @@
 #include "platform/host/launcher.h"
-#include "platform/host/tests/test_app.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -18,7 +18,6 @@ namespace {
 std::optional<host::ProgramEnd> runToEnd(host::Launcher &launcher, const QString &program,
                                          const QStringList &arguments, bool *started = nullptr)
 {
-    testApp();
     std::optional<host::ProgramEnd> end;
     QEventLoop loop;
     const bool ok = launcher.startWatched(program, arguments, [&](const host::ProgramEnd &e) {
@@ -66,7 +65,6 @@ TEST(QtLauncher, ACrashIsNoSuccess)
 
 TEST(QtLauncher, AProgramThatCannotStartIsReportedAndNeverEnds)
 {
-    testApp();
     QTemporaryDir dir;
     QFile plain(dir.filePath(u"notexecutable"_qs));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
@@ -112,7 +110,6 @@ TEST(QtLauncher, ArgumentsReachTheProgramUnchangedWithoutAShell)
 
 TEST(QtLauncher, DetachedStartReturnsAtOnce)
 {
-    testApp();
     QTemporaryDir dir;
     const QString marker = dir.filePath(u"ran"_qs);
     host::QtLauncher launcher;

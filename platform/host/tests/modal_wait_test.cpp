@@ -1,7 +1,7 @@
 #include "platform/host/launcher.h"
 #include "platform/host/modal_wait.h"
-#include "platform/host/tests/test_app.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,7 +49,6 @@ void postInput(QWindow *w)
 
 TEST(ModalWait, DropsUserInputButKeepsTheLoopRunning)
 {
-    testApp();
     CountingWindow window;
     window.show();
     host::ModalWait wait;
@@ -73,7 +72,6 @@ TEST(ModalWait, DropsUserInputButKeepsTheLoopRunning)
 
 TEST(ModalWait, FinishedBeforeItStartsReturnsAtOnce)
 {
-    testApp();
     host::ModalWait wait;
     wait.finish();
     wait.exec();  // would hang if it waited
@@ -82,7 +80,6 @@ TEST(ModalWait, FinishedBeforeItStartsReturnsAtOnce)
 
 TEST(ModalWait, EndsWhenAWatchedProgramEnds)
 {
-    testApp();
     host::RecordingLauncher launcher;
     host::ModalWait wait;
     ASSERT_TRUE(launcher.startWatched(u"AboutQV5"_qs, {}, [&](const host::ProgramEnd &) { wait.finish(); }));
