@@ -16,15 +16,6 @@
 
 namespace {
 
-QGuiApplication &testGuiApp()
-{
-    static int argc = 1;
-    static char name[] = "shell_config_tests";
-    static char *argv[] = {name, nullptr};
-    static QGuiApplication *app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
 // The text of an INI file made of sections in order, as the writer lays them out.
 struct Section {
     QString name;
@@ -66,7 +57,6 @@ class Config : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        testGuiApp();
         ASSERT_TRUE(root.isValid());
         setenv("TERMAQV5_CONFIG_DIR", root.filePath(u"config"_qs).toUtf8().constData(), 1);
         setenv("XDG_DATA_HOME", root.filePath(u"data"_qs).toUtf8().constData(), 1);

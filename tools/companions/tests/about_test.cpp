@@ -25,19 +25,6 @@
 
 namespace {
 
-QApplication &app()
-{
-    if (!QApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "companions_tests";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return *qApp;
-}
-
 QString binFolder() { return qEnvironmentVariable("TERMA_BIN_DIR"); }
 
 // The AboutQV5 program that holds the lock, if any, read without taking the lock.
@@ -74,7 +61,6 @@ frmAbout *shownBox()
 
 TEST(AboutBox, TextsAndLayout)
 {
-    app();
     frmAbout box;
     EXPECT_EQ(box.windowTitle(), u"Terma-QV5について"_qs);
     EXPECT_EQ(box.size(), QSize(287, 377));
@@ -111,7 +97,7 @@ TEST(AboutBox, TextsAndLayout)
 
 TEST(AboutBox, ShowsUntilClosedAndThenLetsTheNextCopyRun)
 {
-    QApplication &application = app();
+    QApplication &application = *qApp;
     bool shownWhileLocked = false;
     QTimer::singleShot(0, [&] {
         frmAbout *box = shownBox();
@@ -131,7 +117,7 @@ TEST(AboutBox, ShowsUntilClosedAndThenLetsTheNextCopyRun)
 
 TEST(AboutBox, ASecondCopyEndsAtOnceWithoutAWindow)
 {
-    QApplication &application = app();
+    QApplication &application = *qApp;
     host::InstanceLock first(u"AboutQV5"_qs);
     ASSERT_TRUE(first.acquired());
     // Should the second copy show a window and wait, this timer would end it and the check fail.
@@ -152,7 +138,6 @@ class AboutProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
         program = QDir(binFolder()).filePath(u"AboutQV5"_qs);
         if (binFolder().isEmpty() || !QFileInfo(program).isExecutable())
             GTEST_SKIP() << "AboutQV5 is not built beside the tests";
