@@ -1,29 +1,20 @@
 #include "main/engine/tests/sample_dictionary.h"
+#include "main/engine/tests/suite_dictionary_fixture.h"
 
-#include <memory>
+#include <vector>
 
 namespace {
 
 using engine_test::Modes;
 
-class HitMatchAt : public engine_test::EngineFixture, public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { dictionary_ = std::make_unique<engine_test::Dictionary>(engine_test::sampleEntries()); }
-    static void TearDownTestSuite() { dictionary_.reset(); }
-    void SetUp() override { open(*dictionary_); }
-
-    bool matchAt(const QString &text, int32_t position)
-    {
-        engine.Hit_SetText(text);
-        engine.Hit_SetPos(position);
-        engine.gintHitLen = 1;  // as Hit_NextStart leaves it
-        return engine.Hit_MatchAt();
-    }
-
-    static std::unique_ptr<engine_test::Dictionary> dictionary_;
+struct SampleEntries {
+    static std::vector<engine_test::Entry> entries() { return engine_test::sampleEntries(); }
 };
 
-std::unique_ptr<engine_test::Dictionary> HitMatchAt::dictionary_;
+class HitMatchAt : public engine_test::SuiteDictionaryTest<SampleEntries> {
+protected:
+    bool matchAt(const QString &text, int32_t position) { return hitAt(text, position); }
+};
 
 struct MatchCase {
     const char *name;
