@@ -1,0 +1,340 @@
+// Kd4Update's work over temporary folder trees given as the local disks.
+
+#include "tools/companions/tests/kd4update_fixture.h"
+
+#include "tools/companions/frmMain.h"
+#include "tools/companions/updatefiles.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using namespace kd4test;
+
+const std::vector<std::string> kPrograms = {"AboutQV5", "DictBuild", "TermaQV5", "libdllqv5.so"};
+const std::vector<std::string> kHelpFiles = {"help/index.htm", "help/a/a1.htm", "help/b/b1.htm"};
+
+// Every entry below folder, links not followed: a folder as "<folder>", a link as "-> target", a file
+// as its content.
+std::map<std::string, std::string> tree(const fs::path &folder)
+{
+    std::map<std::string, std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = fs::relative(it->path(), folder).string();
+        if (it->is_symlink())
+            entries[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory())
+            entries[name] = "<folder>";
+        else
+            entries[name] = readFile(it->path());
+    }
+    return entries;
+}
+
+class Kd4UpdateRun : public Kd4UpdateTest {
+protected:
+    Kd4UpdateRun()
+    {
+        // The library's name in the patch differs in case: it must still go in under its exact name.
+        for (const std::string name : {"AboutQV5", "DictBuild", "TermaQV5", "LibDllQv5.so"})
+            writeFile(own / "EXE" / name, "new " + name);
+        for (const std::string &file : kHelpFiles)
+            writeFile(own / "EXE" / file, "new " + file);
+        disk1 = root / "disk1";
+        disk2 = root / "disk2";
+        fs::create_directories(disk1);
+        fs::create_directories(disk2);
+        mounts.list = {disk(disk1, 1), disk(disk2, 2)};
+    }
+
+    void makeInstall(const fs::path &folder, const std::vector<std::string> &programs = kPrograms)
+    {
+        for (const std::string &name : programs)
+            writeFile(folder / name, "old " + name);
+        for (const std::string &file : kHelpFiles)
+            writeFile(folder / file, "old " + file);
+    }
+
+    // The work as its timer runs it; false when the window did not unload after its message.
+    bool run()
+    {
+        EXPECT_TRUE(module->Sub_CheckPatch());
+        frmMain window(*module);
+        window.tmrDsp->stop();
+        window.pump = [this] { ++pumps; };
+        window.tmrDsp_Timer();
+        return window.isUnloaded();
+    }
+
+    std::u16string logLine(const std::u16string &text) const { return u"\"2026/03/05 9:07:03\t" + text + u"\"\r\n"; }
+
+    void expectUpdated(const fs::path &install)
+    {
+        EXPECT_EQ(readFile(install / "AboutQV5"), "new AboutQV5");
+        EXPECT_EQ(readFile(install / "DictBuild"), "new DictBuild");
+        EXPECT_EQ(readFile(install / "TermaQV5"), "new TermaQV5");
+        EXPECT_EQ(readFile(install / "libdllqv5.so"), "new LibDllQv5.so");
+        for (const std::string &file : kHelpFiles)
+            EXPECT_EQ(readFile(install / file), "new " + file);
+    }
+
+    fs::path disk1, disk2;
+    int pumps = 0;
+};
+
+TEST_F(Kd4UpdateRun, OneInstallIsUpdatedAndNothingCreated)
+{
+    const fs::path install = disk1 / "opt" / "TermaQV5";
+    makeInstall(install);
+    fs::create_directories(disk2 / "Backup" / "TermaQV5");  // passed over: no program files
+    writeFile(install / "readme.txt", "kept");
+    fs::permissions(install / "readme.txt", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(install / "help/a/a1.htm", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(install / "TermaQV5", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(own / "EXE" / "TermaQV5", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(own / "EXE" / "help/a/a1.htm", fs::perms::owner_read | fs::perms::owner_write);
+    std::map<std::string, std::string> before = tree(root / "disk1");
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
+    EXPECT_FALSE(fs::exists(data / "Err")) << "a good run writes no log";
+    expectUpdated(install);
+    std::map<std::string, std::string> after = tree(root / "disk1");
+    ASSERT_EQ(after.size(), before.size()) << "nothing created, nothing left behind";
+    for (auto b = before.begin(), a = after.begin(); b != before.end(); ++b, ++a)
+        EXPECT_EQ(a->first, b->first);
+    EXPECT_EQ(fs::status(install / "readme.txt").permissions(), fs::perms::owner_read | fs::perms::group_read)
+        << "no blanket change of modes";
+    EXPECT_EQ(fs::status(install / "help/a/a1.htm").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << "a read-only help file is overwritten and takes the patch's permissions";
+    EXPECT_EQ(fs::status(install / "TermaQV5").permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec)
+        << "a program file comes with the patch's permissions";
+    EXPECT_GE(pumps, 4) << "events are taken in during the search and before each copy";
+}
+
+struct LayoutCase {
+    const char *name;
+    std::function<fs::path(Kd4UpdateRun &, const fs::path &disk1, const fs::path &root)> makeLayout;  // the install
+};
+
+class Kd4UpdateLayouts : public Kd4UpdateRun {
+public:
+    using Kd4UpdateRun::makeInstall;
+    using Kd4UpdateRun::mounts;
+};
+
+TEST_F(Kd4UpdateLayouts, TheOneInstallIsFoundOnce)
+{
+    const LayoutCase cases[] = {
+        {"a symbolic link to the install beside it is not followed",
+         [](Kd4UpdateRun &, const fs::path &d1, const fs::path &) {
+             fs::create_directories(d1 / "links");
+             fs::create_directory_symlink(d1 / "opt" / "TermaQV5", d1 / "links" / "TermaQV5");
+             return d1 / "opt" / "TermaQV5";
+         }},
+        {"a disk mounted inside another is searched once, as its own disk",
+         [](Kd4UpdateRun &self, const fs::path &d1, const fs::path &) {
+             static_cast<Kd4UpdateLayouts &>(self).mounts.list.push_back(disk(d1 / "mnt" / "inner", 9));
+             return d1 / "mnt" / "inner" / "TermaQV5";
+         }},
+        {"a disk mounted on a folder of the install's name",
+         [](Kd4UpdateRun &self, const fs::path &d1, const fs::path &) {
+             static_cast<Kd4UpdateLayouts &>(self).mounts.list.push_back(disk(d1 / "srv" / "TermaQV5", 9));
+             return d1 / "srv" / "TermaQV5";
+         }},
+        {"the same disk mounted a second time is searched once",
+         [](Kd4UpdateRun &self, const fs::path &d1, const fs::path &) {
+             host::Mount again = disk(d1, 1);
+             fs::create_directories(d1 / "again");
+             again.mountPoint = (d1 / "again").string();
+             again.root = "/opt";
+             static_cast<Kd4UpdateLayouts &>(self).mounts.list.push_back(again);
+             fs::create_directory_symlink(d1 / "opt" / "TermaQV5", d1 / "again" / "TermaQV5");
+             return d1 / "opt" / "TermaQV5";
+         }},
+    };
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(disk1);
+        fs::remove_all(data);
+        fs::create_directories(disk1);
+        mounts.list = {disk(disk1, 1), disk(disk2, 2)};
+        prompter.asked.clear();
+        const fs::path install = c.makeLayout(*this, disk1, root);
+        makeInstall(install);
+        EXPECT_TRUE(run());
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
+        EXPECT_EQ(cp932::toUtf16(readFile(data / "Err" / "ErrDate20260305.txt")), u"");
+        expectUpdated(install);
+    }
+}
+
+struct SearchFailureCase {
+    const char *name;
+    std::function<void(Kd4UpdateLayouts &, const fs::path &disk1, const fs::path &root)> makeLayout;
+    std::u16string logText;
+};
+
+TEST_F(Kd4UpdateLayouts, SearchFailuresChangeNothing)
+{
+    const SearchFailureCase cases[] = {
+        {"no mount at all", [](Kd4UpdateLayouts &self, const fs::path &, const fs::path &) { self.mounts.list.clear(); },
+         u"subGetDrivesドライブ検索エラー"},
+        {"only a network share and a memory file system",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &root) {
+             self.makeInstall(d1 / "TermaQV5");
+             self.mounts.list = {{d1.string(), "/", "nfs4", "server:/export", 0, 50},
+                                 {(root / "disk2").string(), "/", "tmpfs", "tmpfs", 0, 51}};
+         },
+         u"subDriveTypeSearchハードディスク検索エラー"},
+        {"a folder named otherwise than exactly TermaQV5",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) { self.makeInstall(d1 / "opt" / "termaqv5"); },
+         u"Sub_Get_TermaQV5_PathTermaQV5フォルダ検索エラー"},
+        {"an install reached only through a symbolic link",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &root) {
+             self.makeInstall(root / "elsewhere" / "TermaQV5");
+             fs::create_directory_symlink(root / "elsewhere" / "TermaQV5", d1 / "TermaQV5");
+         },
+         u"Sub_Get_TermaQV5_PathTermaQV5フォルダ検索エラー"},
+        {"an install on a network share mounted inside a disk",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) {
+             self.makeInstall(d1 / "net" / "TermaQV5");
+             self.mounts.list.push_back({(d1 / "net").string(), "/", "nfs4", "server:/export", 0, 50});
+         },
+         u"Sub_Get_TermaQV5_PathTermaQV5フォルダ検索エラー"},
+        {"an install inside a hidden folder",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) { self.makeInstall(d1 / ".cache" / "TermaQV5"); },
+         u"Sub_Get_TermaQV5_PathTermaQV5フォルダ検索エラー"},
+        {"an install with a program file missing",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) {
+             self.makeInstall(d1 / "TermaQV5", {"AboutQV5", "DictBuild", "libdllqv5.so"});
+         },
+         u"fnc_GetExeCopy_PathTermaQV5フォルダ内Exe検索エラー"},
+        {"an install whose library is named in another case",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) {
+             self.makeInstall(d1 / "TermaQV5", {"AboutQV5", "DictBuild", "TermaQV5", "LIBDLLQV5.so"});
+         },
+         u"fnc_GetExeCopy_PathTermaQV5フォルダ内Exe検索エラー"},
+        {"an install whose main program is a symbolic link",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &root) {
+             self.makeInstall(d1 / "TermaQV5", {"AboutQV5", "DictBuild", "libdllqv5.so"});
+             writeFile(root / "TermaQV5.real", "old");
+             fs::create_symlink(root / "TermaQV5.real", d1 / "TermaQV5" / "TermaQV5");
+         },
+         u"fnc_GetExeCopy_PathTermaQV5フォルダ内Exe検索エラー"},
+        {"two installs",
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &root) {
+             self.makeInstall(d1 / "TermaQV5");
+             self.makeInstall(root / "disk2" / "Backup" / "TermaQV5");
+         },
+         u"fnc_GetExeCopy_PathTermaQV5フォルダ複数検索エラー"},
+    };
+    for (const SearchFailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(disk1);
+        fs::remove_all(disk2);
+        fs::remove_all(root / "elsewhere");
+        fs::remove(root / "TermaQV5.real");
+        fs::remove_all(data);
+        fs::create_directories(disk1);
+        fs::create_directories(disk2);
+        mounts.list = {disk(disk1, 1), disk(disk2, 2)};
+        prompter.asked.clear();
+        c.makeLayout(*this, disk1, root);
+        const std::map<std::string, std::string> before = tree(root);
+
+        EXPECT_TRUE(run());
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
+        EXPECT_EQ(logText(), logLine(c.logText));
+        std::map<std::string, std::string> after = tree(root);
+        std::erase_if(after, [](const auto &entry) { return entry.first.starts_with("data"); });
+        std::map<std::string, std::string> expected = before;
+        std::erase_if(expected, [](const auto &entry) { return entry.first.starts_with("data"); });
+        EXPECT_EQ(after, expected);
+    }
+}
+
+TEST_F(Kd4UpdateRun, AFailureOnTheThirdFileLeavesTheInstallAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::string blockedName;  // a folder with content there makes that step fail for TermaQV5
+    };
+    const Case cases[] = {
+        {"its new copy cannot be made", newCopyName("TermaQV5")},
+        {"the installed file cannot move aside", oldCopyName("TermaQV5")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(disk1);
+        fs::remove_all(data);
+        prompter.asked.clear();
+        const fs::path install = disk1 / "TermaQV5";
+        makeInstall(install);
+        writeFile(install / c.blockedName / "inside", "blocks");
+        const std::map<std::string, std::string> before = tree(install);
+
+        EXPECT_TRUE(run());
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
+        EXPECT_EQ(tree(install), before) << "every program and help file as it was, no copy left behind";
+        EXPECT_EQ(logText(), logLine(u"Error=EXE_Copy 75パス名が無効です。tmrDsp_Timer\r"));
+    }
+}
+
+TEST_F(Kd4UpdateRun, AHelpFolderMissingInTheInstallIsNotCreated)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    makeInstall(install);
+    fs::remove_all(install / "help" / "b");
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
+    EXPECT_EQ(logText(), logLine(u"53ファイルが見つかりません。Sub_HelpCopy\r"));
+    EXPECT_EQ(readFile(install / "TermaQV5"), "new TermaQV5");
+    EXPECT_EQ(readFile(install / "help/a/a1.htm"), "new help/a/a1.htm");
+    EXPECT_FALSE(fs::exists(install / "help" / "b"));
+}
+
+TEST_F(Kd4UpdateRun, TheWholeProgramRefusesToCloseUntilItsMessage)
+{
+    const fs::path install = disk1 / "opt" / "TermaQV5";
+    makeInstall(install);
+    bool closedEarly = false;
+    // The message box is the moment the work has ended: the window must still be up, its blink stopped.
+    struct WatchingPrompter final : host::Prompter {
+        std::function<void()> onAsk;
+        std::vector<host::Message> asked;
+        host::Answer ask(const host::Message &message) override
+        {
+            asked.push_back(message);
+            onAsk();
+            return host::Answer::Ok;
+        }
+    } watching;
+    modMain program(module->ownFolder, module->dataFolder, watching, mounts);
+    program.clock = module->clock;
+    frmMain *shown = nullptr;
+    watching.onAsk = [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<frmMain *>(widget); window && window->isVisible())
+                shown = window;
+        ASSERT_NE(shown, nullptr);
+        shown->close();
+        closedEarly = !shown->isVisible();
+        EXPECT_FALSE(shown->tmrRight->isActive()) << "the waiting line stops blinking after the copy";
+        EXPECT_TRUE(shown->lblMsg[1]->isHidden());
+    };
+
+    EXPECT_EQ(Main(program), 0);
+    EXPECT_FALSE(closedEarly);
+    EXPECT_EQ(watching.asked, std::vector<host::Message>{successMessage()});
+    expectUpdated(install);
+}
+
+}  // namespace

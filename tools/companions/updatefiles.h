@@ -1,0 +1,53 @@
+#pragma once
+// The file work of Kd4Update: how it lists a folder, finds a patch file whatever its letter case, puts
+// the new program files in place all at once, and overwrites a help file.
+//
+// Listings leave out hidden entries (names beginning with "."), symbolic links (never followed) and
+// everything that is neither a regular file nor a folder, so such entries are never searched, checked
+// or copied. Paths are file-system bytes: a name that is not UTF-8 is still handled exactly.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+struct FolderEntry {
+    std::filesystem::path name;  // the entry's own name, no folder
+    bool isFolder = false;       // else a regular file
+};
+
+// The entries of folder in the order the file system returns them, never sorted. On failure error is
+// set and the entries read so far are returned.
+std::vector<FolderEntry> listFolder(const std::filesystem::path &folder, std::error_code &error);
+
+// The regular file of folder whose name equals name when ASCII letters are compared without regard to
+// case: the exact name when it is there, else the first such entry in listing order.
+std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path &folder, const std::string &name,
+                                                          std::error_code &error);
+
+// The hidden names a program file goes by while it is being replaced: the new copy before it moves in,
+// and the old file until all four have moved in.
+std::string newCopyName(const std::string &name);
+std::string oldCopyName(const std::string &name);
+
+struct ProgramFile {
+    std::filesystem::path source;  // the new file
+    std::string name;              // its name in the install folder
+};
+
+// Puts the files into folder so that either every one of them is the new file or every installed file
+// is left as it was: all are copied to their new-copy names first (beforeEachCopy runs before each
+// copy), then each installed file moves to its old-copy name and its new copy takes its place; when
+// a move fails, the files already moved are put back and the new copies removed. The old copies are
+// deleted only once all have moved. Renaming works while the old program runs and needs no write
+// permission on the installed files. Returns the error of the step that failed.
+std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile> &files,
+                                                   const std::filesystem::path &folder,
+                                                   const std::function<void()> &beforeEachCopy);
+
+// Copies source over target. An existing target is overwritten in place, first given owner write
+// permission when it lacks it, and then takes the source's permissions as any copy does. A target that
+// is a symbolic link is refused. A missing folder of target is not created: the copy fails.
+std::error_code overwriteFile(const std::filesystem::path &source, const std::filesystem::path &target);
