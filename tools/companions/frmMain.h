@@ -7,7 +7,7 @@
 // same-named sub-folder, creating no folder; then one closing message, after which the window unloads.
 // Until that message has been confirmed, requests to close the window are refused.
 //
-// Not an unrelated window of the same name elsewhere in the suite: the two never link together.
+// The text window of TermaQV5 has a form of the same name; the two never link into one program.
 
 #include "platform/host/mounts.h"
 

@@ -18,7 +18,7 @@ std::vector<std::string> mountPoints(const std::vector<host::Mount> &mounts)
     return points;
 }
 
-// Captured from a desktop machine, shortened: a root disk, a home partition, an NTFS disk through
+// A desktop machine's table, shortened: a root disk, a home partition, an NTFS disk through
 // fuseblk, a USB stick, the pseudo file systems, a network share of each kind, a container's overlay and
 // an sshfs mount.
 constexpr char kDesktop[] =
@@ -39,7 +39,7 @@ constexpr char kDesktop[] =
     "98 60 0:55 / /home/user/remote rw,nosuid,nodev,relatime shared:60 - fuse.sshfs user@host:/ rw,user_id=1000\n"
     "99 26 0:56 / /run/user/1000 rw,nosuid,nodev,relatime shared:61 - tmpfs tmpfs rw,size=813044k,mode=700\n";
 
-// Captured inside a container: the root is an overlay, the only disk views are bind mounts of single
+// A container's table: the root is an overlay, the only disk views are bind mounts of single
 // files and of one data folder of the host's disk.
 constexpr char kContainer[] =
     "500 450 0:80 / / rw,relatime master:200 - overlay overlay rw,lowerdir=/var/lib/l1,upperdir=/var/lib/u\n"
