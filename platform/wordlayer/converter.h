@@ -1,0 +1,36 @@
+#pragma once
+// Conversion between the old binary .doc format and .docx, which the layer reads and writes. The
+// office suite, when installed, converts; tests put a converter of their own in its place.
+
+#include <QString>
+
+#include <memory>
+
+namespace wordlayer {
+
+class DocConverter {
+public:
+    virtual ~DocConverter() = default;
+    // False when no converter program is installed: .doc files are then refused.
+    virtual bool available() const = 0;
+    // Converts source into a file of the format named by toExtension ("docx" or "doc") inside
+    // outputFolder and returns its path, or an empty string when the conversion failed.
+    virtual QString convert(const QString &source, const QString &toExtension, const QString &outputFolder) = 0;
+};
+
+// The office suite's headless converter: "soffice --headless --convert-to <ext> --outdir <folder>
+// <file>", started with an argument list (never a shell) and killed after timeoutMs.
+class SofficeConverter : public DocConverter {
+public:
+    explicit SofficeConverter(int timeoutMs = 120000, QString program = {});
+    bool available() const override;
+    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder) override;
+
+private:
+    int m_timeoutMs;
+    QString m_program;  // full path of soffice, empty when none is installed
+};
+
+std::shared_ptr<DocConverter> defaultConverter();
+
+}  // namespace wordlayer

@@ -1,0 +1,316 @@
+#include "platform/wordlayer/document.h"
+
+#include "platform/wordlayer/document_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <sstream>
+
+namespace wordlayer {
+
+namespace {
+
+// Whitespace-only text must survive (a w:t of one blank is a character); the declaration is kept so
+// that the part is written back with it.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
+
+QString resolvePart(const QString &baseFolder, QString target)
+{
+    if (target.startsWith('/')) return QDir::cleanPath(target.mid(1));
+    const QString joined = baseFolder.isEmpty() ? target : baseFolder + '/' + target;
+    return QDir::cleanPath(joined);
+}
+
+// The target of the first relationship of the rels part whose type ends in typeSuffix.
+QString relationshipTarget(const Package &package, const QString &relsPart, const char *typeSuffix)
+{
+    const PackagePart *rels = package.find(relsPart);
+    if (!rels) return {};
+    pugi::xml_document xml;
+    if (!xml.load_buffer(rels->bytes.constData(), static_cast<size_t>(rels->bytes.size()))) return {};
+    const std::string suffix = typeSuffix;
+    for (pugi::xml_node r = xml.document_element().first_child(); r; r = r.next_sibling()) {
+        const std::string type = r.attribute("Type").value();
+        if (type.size() >= suffix.size() && type.compare(type.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return QString::fromUtf8(r.attribute("Target").value());
+    }
+    return {};
+}
+
+bool isDocFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &packageLimits)
+{
+    switch (package.read(docxPath, packageLimits)) {
+    case PackageStatus::Ok: break;
+    case PackageStatus::NotFound: return OpenStatus::NotFound;
+    case PackageStatus::NotAZip: return OpenStatus::NotAWordDocument;
+    case PackageStatus::TooLarge: return OpenStatus::TooLarge;
+    default: return OpenStatus::Damaged;
+    }
+    const QString target = relationshipTarget(package, QStringLiteral("_rels/.rels"), "/officeDocument");
+    if (target.isEmpty()) return OpenStatus::NotAWordDocument;
+    mainPart = resolvePart({}, target);
+    const PackagePart *main = package.find(mainPart);
+    if (!main) return OpenStatus::Damaged;
+    if (!xml.load_buffer(main->bytes.constData(), static_cast<size_t>(main->bytes.size()), kParseOptions,
+                         pugi::encoding_utf8))
+        return OpenStatus::Damaged;
+    const std::string prefix = WordNames::prefixOf(xml.document_element(), "document");
+    if (prefix.empty()) return OpenStatus::NotAWordDocument;
+    w = std::make_unique<WordNames>(prefix);
+    const pugi::xml_node body = xml.document_element().child(w->body.c_str());
+    if (!body) return OpenStatus::Damaged;
+
+    const QString folder = QFileInfo(mainPart).path() == "." ? QString() : QFileInfo(mainPart).path();
+    const QString mainRels = (folder.isEmpty() ? QString() : folder + '/') + "_rels/" + QFileInfo(mainPart).fileName() + ".rels";
+    const QString stylesTarget = relationshipTarget(package, mainRels, "/styles");
+    if (!stylesTarget.isEmpty()) {
+        if (const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget)))
+            styles.load(stylesPart->bytes);
+    }
+
+    StoryReader reader(*w, styles);
+    if (!reader.read(body, paras)) return OpenStatus::Damaged;
+    std::vector<int> lengths;
+    lengths.reserve(paras.size());
+    for (const Paragraph &p : paras) lengths.push_back(p.length());
+    index.assign(lengths);
+    open = true;
+    return OpenStatus::Ok;
+}
+
+QByteArray DocumentData::serializedMainPart() const
+{
+    struct Writer : pugi::xml_writer {
+        QByteArray out;
+        void write(const void *data, size_t size) override
+        {
+            out.append(static_cast<const char *>(data), static_cast<qsizetype>(size));
+        }
+    } writer;
+    xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.out;
+}
+
+void DocumentData::reread(int paragraph)
+{
+    StoryReader reader(*w, styles);
+    reader.readContent(paras[static_cast<size_t>(paragraph)]);
+    index.setLength(paragraph, paras[static_cast<size_t>(paragraph)].length());
+}
+
+std::shared_ptr<RangeEnds> DocumentData::track(int start, int end)
+{
+    auto ends = std::make_shared<RangeEnds>();
+    ends->start = clamp(start);
+    ends->end = std::max(ends->start, clamp(end));
+    if (live.size() >= pruneAt) {
+        std::erase_if(live, [](const std::weak_ptr<RangeEnds> &p) { return p.expired(); });
+        pruneAt = std::max<size_t>(256, live.size() * 2);
+    }
+    live.push_back(ends);
+    return ends;
+}
+
+void DocumentData::moveLiveRanges(int start, int end, int inserted)
+{
+    const int delta = inserted - (end - start);
+    auto move = [&](int p, bool isEnd) {
+        if (p <= start) return p;
+        if (p >= end) return p + delta;
+        return isEnd ? start + inserted : start;
+    };
+    auto moveEnds = [&](RangeEnds &r) {
+        r.start = move(r.start, false);
+        r.end = std::max(r.start, move(r.end, true));
+    };
+    for (const std::weak_ptr<RangeEnds> &weak : live)
+        if (const auto ends = weak.lock()) moveEnds(*ends);
+    moveEnds(*selection);
+}
+
+Document::Document(QObject *parent) : QObject(parent), d(std::make_unique<DocumentData>())
+{
+    d->converter = defaultConverter();
+}
+
+Document::~Document() = default;
+
+void Document::setConverter(std::shared_ptr<DocConverter> converter)
+{
+    d->converter = std::move(converter);
+}
+
+void Document::setMaxPackageBytes(qint64 bytes)
+{
+    d->limits.maxTotalBytes = bytes;
+}
+
+OpenStatus Document::open(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) return OpenStatus::NotFound;
+    QString docxPath = path;
+    QTemporaryDir scratch;
+    if (isDocFile(path)) {
+        if (!d->converter || !d->converter->available()) return OpenStatus::NoConverter;
+        if (!scratch.isValid()) return OpenStatus::ConversionFailed;
+        docxPath = d->converter->convert(path, QStringLiteral("docx"), scratch.path());
+        if (docxPath.isEmpty()) return OpenStatus::ConversionFailed;
+    }
+    auto fresh = std::make_unique<DocumentData>();
+    const OpenStatus status = fresh->load(docxPath, d->limits);
+    if (status != OpenStatus::Ok) return status;
+
+    fresh->converter = d->converter;
+    fresh->limits = d->limits;
+    fresh->path = QFileInfo(path).absoluteFilePath();
+    // Ranges of the old document stay valid objects; they are clamped into the new one when used.
+    fresh->live = std::move(d->live);
+    const bool wasModified = d->modified;
+    d = std::move(fresh);
+    emit documentReset();
+    emit selectionChanged();
+    if (wasModified) emit modifiedChanged(false);
+    return OpenStatus::Ok;
+}
+
+SaveStatus Document::saveAs(const QString &path)
+{
+    if (!d->open) return SaveStatus::NoDocument;
+    Package out = d->package;  // parts share their bytes: only the edited main part is new
+    if (d->xmlDirty) out.replace(d->mainPart, d->serializedMainPart());
+
+    if (isDocFile(path)) {
+        if (!d->converter || !d->converter->available()) return SaveStatus::NoConverter;
+        QTemporaryDir scratch;
+        if (!scratch.isValid()) return SaveStatus::WriteFailed;
+        const QString docx = QDir(scratch.path()).filePath(QFileInfo(path).completeBaseName() + ".docx");
+        if (out.write(docx) != PackageStatus::Ok) return SaveStatus::WriteFailed;
+        QDir(scratch.path()).mkdir(QStringLiteral("out"));
+        const QString converted = d->converter->convert(docx, QStringLiteral("doc"), QDir(scratch.path()).filePath("out"));
+        if (converted.isEmpty()) return SaveStatus::ConversionFailed;
+        // Copy beside the target first, so that the final step is one rename.
+        const QString staging = path + QStringLiteral(".saving");
+        QFile::remove(staging);
+        if (!QFile::copy(converted, staging)) return SaveStatus::WriteFailed;
+        if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
+            QFile::remove(staging);
+            return SaveStatus::WriteFailed;
+        }
+    } else if (out.write(path) != PackageStatus::Ok) {
+        return SaveStatus::WriteFailed;
+    }
+    d->package = std::move(out);
+    d->xmlDirty = false;
+    d->path = QFileInfo(path).absoluteFilePath();
+    setModified(false);
+    return SaveStatus::Ok;
+}
+
+bool Document::isOpen() const
+{
+    return d->open;
+}
+
+QString Document::path() const
+{
+    return d->path;
+}
+
+bool Document::isModified() const
+{
+    return d->modified;
+}
+
+void Document::setModified(bool modified)
+{
+    if (d->modified == modified) return;
+    d->modified = modified;
+    emit modifiedChanged(modified);
+}
+
+Range Document::makeRange(int start, int end)
+{
+    return Range(this, d->track(start, end));
+}
+
+Range Document::range()
+{
+    return makeRange(0, d->index.total());
+}
+
+Range Document::range(int start, int end)
+{
+    return makeRange(start, end);
+}
+
+Range Document::selection()
+{
+    return Range(this, d->selection);
+}
+
+int Document::characterCount() const
+{
+    return d->index.total();
+}
+
+int Document::paragraphCount() const
+{
+    return d->index.count();
+}
+
+int Document::paragraphAt(int pos) const
+{
+    return d->index.find(d->clamp(pos));
+}
+
+ParagraphView Document::paragraphView(int index) const
+{
+    ParagraphView view;
+    if (index < 0 || index >= paragraphCount()) return view;
+    const Paragraph &p = d->paras[static_cast<size_t>(index)];
+    view.start = d->index.start(index);
+    view.text = p.text;
+    view.mark = p.mark == Mark::Paragraph ? ParagraphView::MarkKind::Paragraph
+              : p.mark == Mark::Cell      ? ParagraphView::MarkKind::Cell
+                                          : ParagraphView::MarkKind::RowEnd;
+    view.table = p.table;
+    view.row = p.row;
+    view.column = p.column;
+    view.markFormat = p.markFormat;
+    for (const Piece &piece : p.pieces) {
+        if (!view.spans.empty() && !(piece.kind == PieceKind::Object) && !view.spans.back().object
+            && view.spans.back().format == piece.format) {
+            view.spans.back().length += piece.length;
+            continue;
+        }
+        view.spans.push_back({piece.start, piece.length, piece.format, piece.kind == PieceKind::Object});
+    }
+    return view;
+}
+
+PasteStatus Document::typeText(int start, int end, const QString &text)
+{
+    if (!d->open) return PasteStatus::NoDocument;
+    start = d->clamp(start);
+    end = std::max(start, d->clamp(end));
+    const int para = d->index.find(start);
+    const int paraStart = d->index.start(para);
+    const CharFormat format = d->formatAt(start > paraStart ? start - 1 : start);
+    Fragment fragment;
+    fragment.append(text, format);
+    Range target = makeRange(start, end);
+    return target.paste(fragment);
+}
+
+}  // namespace wordlayer

@@ -1,0 +1,68 @@
+#pragma once
+// Inside of Document: the package, the parsed main part, the paragraphs and the edits on runs.
+
+#include "platform/wordlayer/document.h"
+#include "platform/wordlayer/package.h"
+#include "platform/wordlayer/paraindex.h"
+#include "platform/wordlayer/story.h"
+#include "platform/wordlayer/stylesheet.h"
+#include "platform/wordlayer/wordnames.h"
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace wordlayer {
+
+struct DocumentData {
+    // Reads a .docx; on failure the object is left half-filled and must be dropped.
+    OpenStatus load(const QString &docxPath, const PackageLimits &limits);
+    QByteArray serializedMainPart() const;
+
+    int clamp(int pos) const { return pos < 0 ? 0 : pos > index.total() ? index.total() : pos; }
+    void reread(int paragraph);
+
+    // Edits. Both return the paragraphs they changed (first > last: none).
+    std::pair<int, int> format(int start, int end, const std::function<void(pugi::xml_node rPr)> &set);
+    PasteStatus replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed);
+
+    CharFormat formatAt(int pos) const;  // of the character at pos, or before it for an empty place
+    // Calls visit(format) for every character of start..end but the marks; false when there was none.
+    bool eachFormat(int start, int end, const std::function<void(const CharFormat &)> &visit) const;
+
+    std::shared_ptr<RangeEnds> track(int start, int end);
+    void moveLiveRanges(int start, int end, int inserted);
+
+    Package package;
+    QString mainPart;
+    pugi::xml_document xml;
+    std::unique_ptr<WordNames> w;
+    StyleSheet styles;
+    std::vector<Paragraph> paras;
+    ParagraphIndex index;
+    bool xmlDirty = false;
+
+    std::vector<std::weak_ptr<RangeEnds>> live;
+    size_t pruneAt = 256;
+    std::shared_ptr<RangeEnds> selection = std::make_shared<RangeEnds>();
+
+    bool open = false;
+    bool modified = false;
+    QString path;
+    std::shared_ptr<DocConverter> converter;
+    PackageLimits limits;
+
+private:
+    int alignToCodePoint(int paragraph, int local) const;
+    void boundary(int paragraph, int local);
+    std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
+    pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
+    void join(const std::vector<pugi::xml_node> &touched);
+    bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
+    void insertRuns(int paragraph, int local, const Fragment &fragment);
+    void fillRun(pugi::xml_node run, const FragmentRun &part);
+};
+
+}  // namespace wordlayer

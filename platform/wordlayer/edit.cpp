@@ -1,0 +1,346 @@
+// Edits of the main part. They work on whole w:r elements: a run is split where an edit starts or
+// ends, the runs in between are changed or removed, new runs are inserted beside the old ones, and
+// runs left alike by the edit are joined again. Nothing else of document.xml is touched.
+
+#include "platform/wordlayer/document_p.h"
+#include "platform/wordlayer/runprops.h"
+
+#include <sstream>
+#include <unordered_set>
+
+namespace wordlayer {
+
+namespace {
+
+void preserveSpace(pugi::xml_node t)
+{
+    if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
+}
+
+bool deletable(PieceKind kind)
+{
+    return kind != PieceKind::Object;
+}
+
+enum class CharClass { Plain, Special, Mark, Object, Bad };
+
+CharClass classify(char16_t c)
+{
+    switch (c) {
+    case kTabChar: case kLineBreakChar: case kPageBreakChar: case kColumnBreakChar:
+    case kNoBreakHyphenChar: case kSoftHyphenChar:
+        return CharClass::Special;
+    case kParagraphMarkChar: case kCellMarkChar: case u'\n':
+        return CharClass::Mark;
+    case kObjectChar:
+        return CharClass::Object;
+    case 0xFFFE: case 0xFFFF:
+        return CharClass::Bad;
+    default:
+        return c < 0x20 ? CharClass::Bad : CharClass::Plain;
+    }
+}
+
+PasteStatus checkFragment(const Fragment &fragment)
+{
+    for (const FragmentRun &run : fragment.runs) {
+        const QString &t = run.text;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const char16_t c = t[i].unicode();
+            // A lone surrogate cannot be written as UTF-8 and would change the text's length.
+            if (QChar::isHighSurrogate(c)) {
+                if (i + 1 >= t.size() || !t[i + 1].isLowSurrogate()) return PasteStatus::BadText;
+                ++i;
+                continue;
+            }
+            if (QChar::isLowSurrogate(c)) return PasteStatus::BadText;
+            switch (classify(c)) {
+            case CharClass::Mark: return PasteStatus::CrossesMark;
+            case CharClass::Object: return PasteStatus::CrossesObject;
+            case CharClass::Bad: return PasteStatus::BadText;
+            default: break;
+            }
+        }
+    }
+    return PasteStatus::Ok;
+}
+
+std::string printed(const pugi::xml_node &n)
+{
+    if (!n) return {};
+    std::ostringstream out;
+    n.print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+bool hasContentBefore(const pugi::xml_node &run, const pugi::xml_node &item, const WordNames &w)
+{
+    for (pugi::xml_node c = run.first_child(); c && c != item; c = c.next_sibling())
+        if (!(c.type() == pugi::node_element && w.rPr == c.name())) return true;
+    return false;
+}
+
+}  // namespace
+
+int DocumentData::alignToCodePoint(int paragraph, int local) const
+{
+    const QString &text = paras[static_cast<size_t>(paragraph)].text;
+    if (local > 0 && local < text.size() && text[local - 1].isHighSurrogate() && text[local].isLowSurrogate())
+        return local - 1;
+    return local;
+}
+
+pugi::xml_node DocumentData::splitRunBefore(pugi::xml_node run, pugi::xml_node item)
+{
+    pugi::xml_node second = run.parent().insert_child_after(w->r.c_str(), run);
+    for (pugi::xml_attribute a = run.first_attribute(); a; a = a.next_attribute())
+        second.append_attribute(a.name()) = a.value();
+    if (pugi::xml_node rPr = run.child(w->rPr.c_str())) second.append_copy(rPr);
+    for (pugi::xml_node n = item; n;) {
+        const pugi::xml_node next = n.next_sibling();
+        second.append_move(n);
+        n = next;
+    }
+    return second;
+}
+
+void DocumentData::boundary(int paragraph, int local)
+{
+    Paragraph &para = paras[static_cast<size_t>(paragraph)];
+    for (const Piece &piece : para.pieces) {
+        if (local < piece.start || local >= piece.start + piece.length) continue;
+        if (piece.run == piece.item) return;  // an object directly in the paragraph is its own unit
+        if (local > piece.start) {
+            // Inside a w:t: cut its text in two and the run between the halves.
+            pugi::xml_node run = piece.run, head = piece.item;
+            const QString text = QString::fromUtf8(head.text().get());
+            const int cut = local - piece.start;
+            pugi::xml_node tail = run.insert_child_after(w->t.c_str(), head);
+            head.text().set(text.left(cut).toUtf8().constData());
+            tail.text().set(text.mid(cut).toUtf8().constData());
+            preserveSpace(head);
+            preserveSpace(tail);
+            splitRunBefore(run, tail);
+        } else if (hasContentBefore(piece.run, piece.item, *w)) {
+            splitRunBefore(piece.run, piece.item);
+        } else {
+            return;
+        }
+        xmlDirty = true;
+        reread(paragraph);
+        return;
+    }
+}
+
+std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
+{
+    boundary(paragraph, b);
+    boundary(paragraph, a);
+    // Objects get runs of their own, so that what changes the text around them never touches them.
+    std::vector<int> objectEdges;
+    for (const Piece &piece : paras[static_cast<size_t>(paragraph)].pieces)
+        if (piece.kind == PieceKind::Object && piece.start >= a && piece.start < b) {
+            objectEdges.push_back(piece.start);
+            objectEdges.push_back(piece.start + 1);
+        }
+    for (int edge : objectEdges) boundary(paragraph, edge);
+
+    std::vector<pugi::xml_node> runs;
+    for (const Piece &piece : paras[static_cast<size_t>(paragraph)].pieces) {
+        if (piece.start < a || piece.start + piece.length > b) continue;
+        if (piece.kind == PieceKind::Object || piece.run == piece.item) continue;
+        if (runs.empty() || runs.back() != piece.run) runs.push_back(piece.run);
+    }
+    return runs;
+}
+
+bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) const
+{
+    if (!a || !b || w->r != a.name() || w->r != b.name()) return false;
+    auto plain = [&](const pugi::xml_node &run) {
+        for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling())
+            if (c.type() != pugi::node_element || !(w->rPr == c.name() || w->t == c.name())) return false;
+        return true;
+    };
+    return plain(a) && plain(b) && printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()));
+}
+
+void DocumentData::join(const std::vector<pugi::xml_node> &touched)
+{
+    std::unordered_set<pugi::xml_node_struct *> alive;
+    for (const pugi::xml_node &run : touched) alive.insert(run.internal_object());
+
+    auto previousElement = [](pugi::xml_node n) {
+        do n = n.previous_sibling(); while (n && n.type() != pugi::node_element);
+        return n;
+    };
+    auto nextElement = [](pugi::xml_node n) {
+        do n = n.next_sibling(); while (n && n.type() != pugi::node_element);
+        return n;
+    };
+    // Moves the text of from to the end of into, as one w:t, and removes from.
+    auto absorb = [&](pugi::xml_node into, pugi::xml_node from) {
+        std::string text;
+        for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
+        for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
+        while (pugi::xml_node extra = into.child(w->t.c_str()).next_sibling(w->t.c_str())) into.remove_child(extra);
+        pugi::xml_node t = into.child(w->t.c_str());
+        if (!t) t = into.append_child(w->t.c_str());
+        t.text().set(text.c_str());
+        preserveSpace(t);
+        alive.erase(from.internal_object());
+        from.parent().remove_child(from);
+    };
+
+    for (const pugi::xml_node &start : touched) {
+        if (!alive.count(start.internal_object())) continue;
+        pugi::xml_node run = start;
+        if (const pugi::xml_node prev = previousElement(run); joinable(prev, run)) {
+            absorb(prev, run);
+            run = prev;
+        }
+        for (pugi::xml_node next = nextElement(run); joinable(run, next); next = nextElement(run)) {
+            const bool wasTouched = alive.count(next.internal_object()) > 0;
+            absorb(run, next);
+            if (!wasTouched) break;  // one untouched neighbour at most
+        }
+    }
+}
+
+std::pair<int, int> DocumentData::format(int start, int end, const std::function<void(pugi::xml_node)> &set)
+{
+    start = clamp(start);
+    end = clamp(end);
+    if (start >= end) return {0, -1};
+    const int first = index.find(start), last = index.find(end - 1);
+    int changedFirst = last + 1, changedLast = first - 1;
+    for (int i = first; i <= last; ++i) {
+        const int ps = index.start(i);
+        const Paragraph &para = paras[static_cast<size_t>(i)];
+        if (!para.node) continue;
+        const int a = alignToCodePoint(i, std::max(start, ps) - ps);
+        const int b = alignToCodePoint(i, std::min(end - ps, para.contentLength()));
+        if (a >= b) continue;
+        const std::vector<pugi::xml_node> runs = isolate(i, a, b);
+        if (runs.empty()) continue;
+        for (const pugi::xml_node &run : runs) set(ensureRunProperties(run, *w));
+        join(runs);
+        xmlDirty = true;
+        reread(i);
+        changedFirst = std::min(changedFirst, i);
+        changedLast = std::max(changedLast, i);
+    }
+    return {changedFirst, changedLast};
+}
+
+void DocumentData::fillRun(pugi::xml_node run, const FragmentRun &part)
+{
+    writeFormat(run.append_child(w->rPr.c_str()), *w, part.format);
+    QString plain;
+    auto flush = [&]() {
+        if (plain.isEmpty()) return;
+        pugi::xml_node t = run.append_child(w->t.c_str());
+        t.text().set(plain.toUtf8().constData());
+        preserveSpace(t);
+        plain.clear();
+    };
+    for (const QChar c : part.text) {
+        if (classify(c.unicode()) != CharClass::Special) {
+            plain += c;
+            continue;
+        }
+        flush();
+        switch (c.unicode()) {
+        case kTabChar: run.append_child(w->tab.c_str()); break;
+        case kLineBreakChar: run.append_child(w->br.c_str()); break;
+        case kPageBreakChar: run.append_child(w->br.c_str()).append_attribute(w->type.c_str()) = "page"; break;
+        case kColumnBreakChar: run.append_child(w->br.c_str()).append_attribute(w->type.c_str()) = "column"; break;
+        case kNoBreakHyphenChar: run.append_child(w->noBreakHyphen.c_str()); break;
+        default: run.append_child(w->softHyphen.c_str()); break;
+        }
+    }
+    flush();
+}
+
+void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment)
+{
+    Paragraph &para = paras[static_cast<size_t>(paragraph)];
+    // Where the new runs go: after the run of the character before local, else before the first run,
+    // else at the end of an empty paragraph.
+    pugi::xml_node parent, after, before;
+    const Piece *previous = nullptr;
+    for (const Piece &piece : para.pieces)
+        if (piece.start + piece.length == local) previous = &piece;
+    if (local > 0 && previous) {
+        if (previous->run != previous->item && previous->item.next_sibling())
+            splitRunBefore(previous->run, previous->item.next_sibling());
+        parent = previous->run.parent();
+        after = previous->run;
+    } else if (!para.pieces.empty()) {
+        const Piece &firstPiece = para.pieces.front();
+        before = firstPiece.run;
+        if (firstPiece.run != firstPiece.item && hasContentBefore(firstPiece.run, firstPiece.item, *w))
+            before = splitRunBefore(firstPiece.run, firstPiece.item);
+        parent = before.parent();
+    } else {
+        parent = para.node;
+    }
+
+    std::vector<pugi::xml_node> added;
+    for (const FragmentRun &part : fragment.runs) {
+        if (part.text.isEmpty()) continue;
+        pugi::xml_node run = after    ? parent.insert_child_after(w->r.c_str(), after)
+                           : before   ? parent.insert_child_before(w->r.c_str(), before)
+                                      : parent.append_child(w->r.c_str());
+        fillRun(run, part);
+        after = run;
+        before = {};
+        added.push_back(run);
+    }
+    join(added);
+}
+
+PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed)
+{
+    changed = {0, -1};
+    if (const PasteStatus check = checkFragment(fragment); check != PasteStatus::Ok) return check;
+    start = clamp(start);
+    end = std::max(start, clamp(end));
+    const int i = index.find(start);
+    const int ps = index.start(i);
+    Paragraph &para = paras[static_cast<size_t>(i)];
+    if (!para.node || end - ps > para.contentLength()) return PasteStatus::CrossesMark;
+    const int a = alignToCodePoint(i, start - ps);
+    const int b = alignToCodePoint(i, end - ps);
+    for (const Piece &piece : para.pieces)
+        if (piece.kind == PieceKind::Object && piece.start < b && piece.start + piece.length > a)
+            return PasteStatus::CrossesObject;
+    const int oldLength = para.length();
+
+    if (a < b) {
+        const std::vector<pugi::xml_node> runs = isolate(i, a, b);
+        std::vector<pugi::xml_node> items;
+        for (const Piece &piece : paras[static_cast<size_t>(i)].pieces)
+            if (piece.start >= a && piece.start + piece.length <= b && deletable(piece.kind)) items.push_back(piece.item);
+        for (pugi::xml_node &item : items) item.parent().remove_child(item);
+        for (const pugi::xml_node &run : runs) {
+            bool empty = true;
+            for (pugi::xml_node c = run.first_child(); c && empty; c = c.next_sibling())
+                empty = c.type() == pugi::node_element && w->rPr == c.name();
+            if (empty) run.parent().remove_child(run);
+        }
+        xmlDirty = true;
+        reread(i);
+    }
+    if (fragment.length() > 0) {
+        insertRuns(i, a, fragment);
+        xmlDirty = true;
+        reread(i);
+    }
+    const int inserted = paras[static_cast<size_t>(i)].length() - (oldLength - (b - a));
+    moveLiveRanges(ps + a, ps + b, inserted);
+    changed = {i, i};
+    return PasteStatus::Ok;
+}
+
+}  // namespace wordlayer

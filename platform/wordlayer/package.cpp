@@ -1,0 +1,161 @@
+#include "platform/wordlayer/package.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <zip.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace wordlayer {
+
+namespace {
+
+struct ZipCloser {
+    void operator()(zip_t *z) const
+    {
+        if (z) zip_discard(z);
+    }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+struct ZipFileCloser {
+    void operator()(zip_file_t *f) const
+    {
+        if (f) zip_fclose(f);
+    }
+};
+
+bool looksLikeZip(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(4);
+    // Local file header, or the end record of an empty archive.
+    return head == QByteArray("PK\x03\x04", 4) || head == QByteArray("PK\x05\x06", 4);
+}
+
+}  // namespace
+
+PackageStatus Package::read(const QString &path, const PackageLimits &limits)
+{
+    m_parts.clear();
+    if (!QFileInfo(path).isFile()) return PackageStatus::NotFound;
+    if (!looksLikeZip(path)) return PackageStatus::NotAZip;
+
+    int error = 0;
+    ZipHandle zip(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    // It starts like a zip, so an archive libzip cannot open is a damaged one.
+    if (!zip) return PackageStatus::Damaged;
+
+    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    if (count < 0) return PackageStatus::Damaged;
+    if (count > limits.maxParts) return PackageStatus::TooLarge;
+
+    std::vector<PackagePart> parts;
+    parts.reserve(static_cast<size_t>(count));
+    int64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) return PackageStatus::Damaged;
+        PackagePart part;
+        part.name = QString::fromUtf8(st.name);
+        part.stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE;
+        if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(limits.maxTotalBytes - total))
+            return PackageStatus::TooLarge;
+        std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0));
+        if (!file) return PackageStatus::Damaged;
+        // The size in the header is only a hint: read in chunks and count what really comes out.
+        char buffer[65536];
+        for (;;) {
+            const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
+            if (n < 0) return PackageStatus::Damaged;
+            if (n == 0) break;
+            total += n;
+            if (total > limits.maxTotalBytes) return PackageStatus::TooLarge;
+            part.bytes.append(buffer, static_cast<qsizetype>(n));
+        }
+        parts.push_back(std::move(part));
+    }
+    m_parts = std::move(parts);
+    return PackageStatus::Ok;
+}
+
+PackageStatus Package::write(const QString &path) const
+{
+    const QFileInfo target(path);
+    QString tempPath;
+    {
+        // Only reserves a unique name beside the target, so that the final rename stays on one file system.
+        QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+        reserve.setAutoRemove(false);
+        if (!reserve.open()) return PackageStatus::WriteFailed;
+        tempPath = reserve.fileName();
+    }
+
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip) {
+        QFile::remove(tempPath);
+        return PackageStatus::WriteFailed;
+    }
+    auto fail = [&]() {
+        zip_discard(zip);
+        QFile::remove(tempPath);
+        return PackageStatus::WriteFailed;
+    };
+    for (const PackagePart &part : m_parts) {
+        const QByteArray name = part.name.toUtf8();
+        zip_int64_t index;
+        if (name.endsWith('/')) {
+            index = zip_dir_add(zip, name.constData(), ZIP_FL_ENC_UTF_8);
+        } else {
+            // The parts live as long as this call; libzip reads them during zip_close.
+            zip_source_t *source = zip_source_buffer(zip, part.bytes.constData(), static_cast<zip_uint64_t>(part.bytes.size()), 0);
+            if (!source) return fail();
+            index = zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+            if (index < 0) {
+                zip_source_free(source);
+                return fail();
+            }
+            if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
+                return fail();
+        }
+        if (index < 0) return fail();
+    }
+    if (zip_close(zip) != 0) return fail();
+    // The reserved name was created private; the saved document keeps the mode of the file it replaces.
+    const QFileDevice::Permissions mode = target.exists()
+        ? QFile::permissions(path)
+        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(tempPath, mode);
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(tempPath);
+        return PackageStatus::WriteFailed;
+    }
+    return PackageStatus::Ok;
+}
+
+const PackagePart *Package::find(const QString &name) const
+{
+    for (const PackagePart &part : m_parts)
+        if (part.name == name) return &part;
+    return nullptr;
+}
+
+bool Package::replace(const QString &name, const QByteArray &bytes)
+{
+    for (PackagePart &part : m_parts) {
+        if (part.name == name) {
+            part.bytes = bytes;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace wordlayer

@@ -1,0 +1,44 @@
+#pragma once
+// The parts of a .docx package (a zip archive), held in memory between open and save so that every part
+// the document layer does not edit is written back with the very bytes it was read with.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace wordlayer {
+
+struct PackageLimits {
+    int maxParts = 10000;
+    // Sum of the uncompressed sizes of all parts. A zip bomb stops here however its headers lie: the
+    // reader counts the bytes it actually inflates.
+    int64_t maxTotalBytes = int64_t(512) * 1024 * 1024;
+};
+
+enum class PackageStatus { Ok, NotFound, NotAZip, Damaged, TooLarge, WriteFailed };
+
+struct PackagePart {
+    QString name;         // the entry's name in the archive, e.g. "word/document.xml"
+    QByteArray bytes;     // uncompressed content
+    bool stored = false;  // kept uncompressed in the archive it came from
+};
+
+class Package {
+public:
+    PackageStatus read(const QString &path, const PackageLimits &limits = {});
+    // Writes every part in its original order into a temporary file beside path, then renames it over
+    // path: a failed write leaves the old file as it was.
+    PackageStatus write(const QString &path) const;
+
+    const PackagePart *find(const QString &name) const;
+    // Replaces the bytes of an existing part; false when there is no such part.
+    bool replace(const QString &name, const QByteArray &bytes);
+    const std::vector<PackagePart> &parts() const { return m_parts; }
+
+private:
+    std::vector<PackagePart> m_parts;
+};
+
+}  // namespace wordlayer

@@ -1,0 +1,271 @@
+#include "platform/wordlayer/story.h"
+
+#include "platform/wordlayer/runprops.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace wordlayer {
+
+namespace {
+
+// Deeper nesting than this is not a document anyone wrote by hand or with a word processor.
+constexpr int kMaxDepth = 64;
+
+bool inFieldCode(const std::vector<uint8_t> &fields)
+{
+    for (uint8_t phase : fields)
+        if (phase == 0) return true;
+    return false;
+}
+
+std::string_view localName(const pugi::xml_node &n)
+{
+    const std::string_view name = n.name();
+    const size_t colon = name.find(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// Run children that show as one character each and that the layer never changes.
+bool isObjectItem(const pugi::xml_node &n, const WordNames &w)
+{
+    const std::string_view name = n.name();
+    if (name.substr(0, w.prefix.size() + 1) == w.prefix + ":") {
+        const std::string_view local = name.substr(w.prefix.size() + 1);
+        return local == "drawing" || local == "pict" || local == "object" || local == "sym"
+            || local == "footnoteReference" || local == "endnoteReference" || local == "commentReference"
+            || local == "ruby" || local == "embedObject";
+    }
+    return localName(n) == "AlternateContent";
+}
+
+}  // namespace
+
+bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
+{
+    out.clear();
+    m_out = &out;
+    m_table = m_row = m_column = -1;
+    m_tableCount = 0;
+    m_tableDepth = 0;
+    std::vector<uint8_t> fields;
+    const bool ok = readBlocks(body, 0, fields);
+    // A story always ends in a paragraph mark; a body without paragraphs gets one to stand on.
+    if (ok && (out.empty() || out.back().mark != Mark::Paragraph || !out.back().node)) {
+        Paragraph para;
+        para.text = QString(QChar(kParagraphMarkChar));
+        para.markFormat = m_styles.baseFormat({}, {});
+        out.push_back(std::move(para));
+    }
+    m_out = nullptr;
+    return ok;
+}
+
+bool StoryReader::readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields)
+{
+    if (depth > kMaxDepth) return false;
+    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
+        const std::string_view name = child.name();
+        if (name == w.p) {
+            addParagraph(child, fields);
+        } else if (name == w.tbl) {
+            if (!readTable(child, depth + 1, fields)) return false;
+        } else if (name == w.sdt) {
+            if (!readBlocks(child.child(w.sdtContent.c_str()), depth + 1, fields)) return false;
+        } else if (name == w.customXml) {
+            if (!readBlocks(child, depth + 1, fields)) return false;
+        }
+    }
+    return true;
+}
+
+bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, std::vector<uint8_t> &fields)
+{
+    if (depth > kMaxDepth) return false;
+    const bool topLevel = m_tableDepth == 0;
+    const int outerTable = m_table, outerRow = m_row, outerColumn = m_column;
+    const int table = topLevel ? m_tableCount++ : outerTable;
+    ++m_tableDepth;
+
+    // Rows and cells may be wrapped in content controls or custom XML; collect them in order.
+    auto collect = [&](const pugi::xml_node &parent, const std::string &want, auto &&self, int level,
+                       std::vector<pugi::xml_node> &found) -> void {
+        if (level > kMaxDepth) return;
+        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+            const std::string_view name = c.name();
+            if (name == want) found.push_back(c);
+            else if (name == w.sdt) self(c.child(w.sdtContent.c_str()), want, self, level + 1, found);
+            else if (name == w.customXml) self(c, want, self, level + 1, found);
+        }
+    };
+    std::vector<pugi::xml_node> rows;
+    collect(tbl, w.tr, collect, 0, rows);
+    int rowIndex = 0;
+    for (const pugi::xml_node &tr : rows) {
+        std::vector<pugi::xml_node> cells;
+        collect(tr, w.tc, collect, 0, cells);
+        int columnIndex = 0;
+        for (const pugi::xml_node &tc : cells) {
+            if (topLevel) {
+                m_table = table;
+                m_row = rowIndex;
+                m_column = columnIndex;
+            }
+            const size_t before = m_out->size();
+            if (!readBlocks(tc, depth + 1, fields)) return false;
+            if (m_out->size() > before && m_out->back().mark == Mark::Paragraph && m_out->back().node) {
+                Paragraph &last = m_out->back();
+                last.mark = Mark::Cell;
+                last.text.back() = QChar(kCellMarkChar);
+            } else {
+                Paragraph mark;
+                mark.mark = Mark::Cell;
+                mark.table = m_table;
+                mark.row = m_row;
+                mark.column = m_column;
+                mark.fieldsAtStart = fields;
+                mark.text = QString(QChar(kCellMarkChar));
+                mark.markFormat = m_styles.baseFormat({}, {});
+                m_out->push_back(std::move(mark));
+            }
+            ++columnIndex;
+        }
+        Paragraph rowEnd;
+        rowEnd.mark = Mark::RowEnd;
+        rowEnd.table = topLevel ? table : outerTable;
+        rowEnd.row = topLevel ? rowIndex : outerRow;
+        rowEnd.column = topLevel ? -1 : outerColumn;
+        rowEnd.fieldsAtStart = fields;
+        rowEnd.text = QString(QChar(kRowEndChar));
+        rowEnd.markFormat = m_styles.baseFormat({}, {});
+        m_out->push_back(std::move(rowEnd));
+        ++rowIndex;
+    }
+    --m_tableDepth;
+    m_table = outerTable;
+    m_row = outerRow;
+    m_column = outerColumn;
+    return true;
+}
+
+void StoryReader::addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields)
+{
+    Paragraph para;
+    para.node = p;
+    para.table = m_table;
+    para.row = m_row;
+    para.column = m_column;
+    para.fieldsAtStart = fields;
+    fields = readContentFrom(para);
+    m_out->push_back(std::move(para));
+}
+
+std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
+{
+    para.pieces.clear();
+    para.text.clear();
+    std::vector<uint8_t> fields = para.fieldsAtStart;
+    if (para.node) {
+        const pugi::xml_node pPr = para.node.child(w.pPr.c_str());
+        const std::string style = pPr.child(w.pStyle.c_str()).attribute(w.val.c_str()).value();
+        para.markFormat = m_styles.baseFormat(style, {});
+        readRunProperties(pPr.child(w.rPr.c_str()), w, para.markFormat);
+        readInline(para.node, 0, para, fields, style);
+    }
+    const char16_t mark = para.mark == Mark::Paragraph ? kParagraphMarkChar
+                        : para.mark == Mark::Cell      ? kCellMarkChar
+                                                       : kRowEndChar;
+    para.text.append(QChar(mark));
+    return fields;
+}
+
+void StoryReader::readContent(Paragraph &para) const
+{
+    readContentFrom(para);
+}
+
+void StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para,
+                             std::vector<uint8_t> &fields, const std::string &paraStyle) const
+{
+    if (depth > kMaxDepth) return;
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        const std::string_view name = child.name();
+        if (name == w.r) {
+            readRun(child, para, fields, paraStyle);
+        } else if (name == w.hyperlink || name == w.smartTag || name == w.customXml || name == w.ins
+                   || name == w.moveTo || name == w.fldSimple || name == w.dir || name == w.bdo) {
+            readInline(child, depth + 1, para, fields, paraStyle);
+        } else if (name == w.sdt) {
+            readInline(child.child(w.sdtContent.c_str()), depth + 1, para, fields, paraStyle);
+        } else if (localName(child) == "oMath" || localName(child) == "oMathPara") {
+            if (inFieldCode(fields)) continue;
+            Piece piece;
+            piece.run = child;
+            piece.item = child;
+            piece.start = static_cast<int>(para.text.size());
+            piece.length = 1;
+            piece.kind = PieceKind::Object;
+            piece.format = para.markFormat;
+            para.pieces.push_back(piece);
+            para.text.append(QChar(kObjectChar));
+        }
+        // Everything else (w:del, w:moveFrom, bookmarks, proofing marks, properties) takes no position.
+    }
+}
+
+void StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
+                          const std::string &paraStyle) const
+{
+    const pugi::xml_node rPr = run.child(w.rPr.c_str());
+    CharFormat format = m_styles.baseFormat(paraStyle, rPr.child(w.rStyle.c_str()).attribute(w.val.c_str()).value());
+    readRunProperties(rPr, w, format);
+
+    for (pugi::xml_node item = run.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element) continue;
+        const std::string_view name = item.name();
+        if (name == w.fldChar) {
+            const std::string_view type = item.attribute(w.fldCharType.c_str()).value();
+            if (type == "begin") fields.push_back(0);
+            else if (type == "separate" && !fields.empty()) fields.back() = 1;
+            else if (type == "end" && !fields.empty()) fields.pop_back();
+            continue;
+        }
+        if (inFieldCode(fields)) continue;
+
+        Piece piece;
+        piece.run = run;
+        piece.item = item;
+        piece.start = static_cast<int>(para.text.size());
+        piece.length = 1;
+        piece.format = format;
+        QString chars;
+        if (name == w.t) {
+            chars = QString::fromUtf8(item.text().get());
+            piece.kind = PieceKind::Text;
+            piece.length = static_cast<int>(chars.size());
+            if (piece.length == 0) continue;
+        } else if (name == w.tab || name == w.ptab) {
+            piece.kind = PieceKind::Tab;
+            chars = QChar(kTabChar);
+        } else if (name == w.br) {
+            piece.kind = PieceKind::Break;
+            const std::string_view type = item.attribute(w.type.c_str()).value();
+            chars = QChar(type == "page" ? kPageBreakChar : type == "column" ? kColumnBreakChar : kLineBreakChar);
+        } else if (name == w.cr) {
+            piece.kind = PieceKind::Break;
+            chars = QChar(kLineBreakChar);
+        } else if (name == w.noBreakHyphen || name == w.softHyphen) {
+            piece.kind = PieceKind::Char;
+            chars = QChar(name == w.noBreakHyphen ? kNoBreakHyphenChar : kSoftHyphenChar);
+        } else if (isObjectItem(item, w)) {
+            piece.kind = PieceKind::Object;
+            chars = QChar(kObjectChar);
+        } else {
+            continue;
+        }
+        para.pieces.push_back(std::move(piece));
+        para.text.append(chars);
+    }
+}
+
+}  // namespace wordlayer

@@ -1,0 +1,97 @@
+#pragma once
+// The main story of document.xml as a list of paragraphs, each with the pieces of its runs that take
+// character positions. One position per UTF-16 code unit of text; a tab, a break, a picture or other
+// object is one position; every paragraph ends in one mark position: the paragraph mark, the cell mark
+// of a table cell's last paragraph, or the row-end mark that each table row adds as a paragraph of its
+// own. Field codes take no positions, field results do. Deleted text of tracked changes is not shown
+// and takes none.
+
+#include "platform/wordlayer/charformat.h"
+#include "platform/wordlayer/stylesheet.h"
+#include "platform/wordlayer/wordnames.h"
+
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace wordlayer {
+
+enum class Mark { Paragraph, Cell, RowEnd };
+
+enum class PieceKind {
+    Text,    // characters of a w:t
+    Tab,     // w:tab, w:ptab
+    Break,   // w:br, w:cr
+    Char,    // w:noBreakHyphen, w:softHyphen
+    Object,  // pictures, embedded objects, symbols, note references: kept, never edited
+};
+
+struct Piece {
+    pugi::xml_node run;   // the w:r that holds it
+    pugi::xml_node item;  // the child of the run
+    int start = 0;        // offset from the paragraph's start
+    int length = 0;
+    PieceKind kind = PieceKind::Text;
+    CharFormat format;
+};
+
+struct Paragraph {
+    pugi::xml_node node;  // the w:p; empty for a row end and for a cell that holds no paragraph
+    Mark mark = Mark::Paragraph;
+    // Top-level table cell that holds the paragraph (-1 outside tables); nested tables are shown
+    // inside the cell of their outer table.
+    int table = -1;
+    int row = -1;
+    int column = -1;
+    std::vector<uint8_t> fieldsAtStart;  // open fields where the paragraph starts (0 code, 1 result)
+    std::vector<Piece> pieces;
+    QString text;                        // the pieces' characters and the mark's
+    CharFormat markFormat;               // how the paragraph's empty places look (style defaults)
+    int length() const { return static_cast<int>(text.size()); }
+    int contentLength() const { return length() - 1; }
+};
+
+// Characters that Range text gives for what is not plain text.
+constexpr char16_t kParagraphMarkChar = u'\r';
+constexpr char16_t kCellMarkChar = u'\a';
+constexpr char16_t kRowEndChar = u'\a';
+constexpr char16_t kTabChar = u'\t';
+constexpr char16_t kLineBreakChar = u'\v';
+constexpr char16_t kPageBreakChar = u'\f';
+constexpr char16_t kColumnBreakChar = u'\x0e';
+constexpr char16_t kNoBreakHyphenChar = u'\x1e';
+constexpr char16_t kSoftHyphenChar = u'\x1f';
+constexpr char16_t kObjectChar = u'\x01';
+
+class StoryReader {
+public:
+    StoryReader(const WordNames &names, const StyleSheet &styles) : w(names), m_styles(styles) {}
+
+    // Walks body; false when the structure nests deeper than a sound document does.
+    bool read(const pugi::xml_node &body, std::vector<Paragraph> &out);
+
+    // Rebuilds pieces and text of one paragraph from its XML, starting with its fieldsAtStart.
+    void readContent(Paragraph &para) const;
+
+private:
+    bool readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields);
+    bool readTable(const pugi::xml_node &tbl, int depth, std::vector<uint8_t> &fields);
+    void addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields);
+    std::vector<uint8_t> readContentFrom(Paragraph &para) const;  // returns the fields open at its end
+    void readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+                    const std::string &paraStyle) const;
+    void readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
+                 const std::string &paraStyle) const;
+
+    const WordNames &w;
+    const StyleSheet &m_styles;
+    std::vector<Paragraph> *m_out = nullptr;
+    int m_table = -1, m_row = -1, m_column = -1;
+    int m_tableCount = 0;
+    int m_tableDepth = 0;
+};
+
+}  // namespace wordlayer
