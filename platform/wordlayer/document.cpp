@@ -122,7 +122,7 @@ std::shared_ptr<RangeEnds> DocumentData::track(int start, int end)
     return ends;
 }
 
-void DocumentData::moveLiveRanges(int start, int end, int inserted)
+bool DocumentData::moveLiveRanges(int start, int end, int inserted)
 {
     const int delta = inserted - (end - start);
     auto move = [&](int p, bool isEnd) {
@@ -136,7 +136,9 @@ void DocumentData::moveLiveRanges(int start, int end, int inserted)
     };
     for (const std::weak_ptr<RangeEnds> &weak : live)
         if (const auto ends = weak.lock()) moveEnds(*ends);
+    const RangeEnds before = *selection;
     moveEnds(*selection);
+    return before.start != selection->start || before.end != selection->end;
 }
 
 Document::Document(QObject *parent) : QObject(parent), d(std::make_unique<DocumentData>())
@@ -272,6 +274,12 @@ int Document::paragraphCount() const
 int Document::paragraphAt(int pos) const
 {
     return d->index.find(d->clamp(pos));
+}
+
+int Document::paragraphStart(int index) const
+{
+    if (index < 0 || index >= paragraphCount()) return 0;
+    return d->index.start(index);
 }
 
 ParagraphView Document::paragraphView(int index) const

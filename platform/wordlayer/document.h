@@ -198,6 +198,7 @@ public:
     int paragraphCount() const;
     ParagraphView paragraphView(int index) const;
     int paragraphAt(int pos) const;  // 0-based
+    int paragraphStart(int index) const;
 
     // Typing: replaces start..end by plain text that takes the format of the character before start
     // (or of the first character when start begins its paragraph). The same refusals as paste.

@@ -26,14 +26,16 @@ struct DocumentData {
 
     // Edits. Both return the paragraphs they changed (first > last: none).
     std::pair<int, int> format(int start, int end, const std::function<void(pugi::xml_node rPr)> &set);
-    PasteStatus replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed);
+    PasteStatus replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
+                        bool &selectionMoved);
 
     CharFormat formatAt(int pos) const;  // of the character at pos, or before it for an empty place
     // Calls visit(format) for every character of start..end but the marks; false when there was none.
     bool eachFormat(int start, int end, const std::function<void(const CharFormat &)> &visit) const;
 
     std::shared_ptr<RangeEnds> track(int start, int end);
-    void moveLiveRanges(int start, int end, int inserted);
+    // Returns whether the selection moved.
+    bool moveLiveRanges(int start, int end, int inserted);
 
     Package package;
     QString mainPart;

@@ -73,10 +73,22 @@ std::string printed(const pugi::xml_node &n)
     return out.str();
 }
 
+// Properties and the indentation of a pretty-printed file are not content of a run.
+bool isContent(const pugi::xml_node &c, const WordNames &w)
+{
+    if (c.type() == pugi::node_element) return w.rPr != c.name();
+    if (c.type() == pugi::node_pcdata) {
+        for (const char *s = c.value(); *s; ++s)
+            if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return true;
+        return false;
+    }
+    return false;
+}
+
 bool hasContentBefore(const pugi::xml_node &run, const pugi::xml_node &item, const WordNames &w)
 {
     for (pugi::xml_node c = run.first_child(); c && c != item; c = c.next_sibling())
-        if (!(c.type() == pugi::node_element && w.rPr == c.name())) return true;
+        if (isContent(c, w)) return true;
     return false;
 }
 
@@ -300,9 +312,11 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
     join(added);
 }
 
-PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed)
+PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
+                                  bool &selectionMoved)
 {
     changed = {0, -1};
+    selectionMoved = false;
     if (const PasteStatus check = checkFragment(fragment); check != PasteStatus::Ok) return check;
     start = clamp(start);
     end = std::max(start, clamp(end));
@@ -325,8 +339,7 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
         for (pugi::xml_node &item : items) item.parent().remove_child(item);
         for (const pugi::xml_node &run : runs) {
             bool empty = true;
-            for (pugi::xml_node c = run.first_child(); c && empty; c = c.next_sibling())
-                empty = c.type() == pugi::node_element && w->rPr == c.name();
+            for (pugi::xml_node c = run.first_child(); c && empty; c = c.next_sibling()) empty = !isContent(c, *w);
             if (empty) run.parent().remove_child(run);
         }
         xmlDirty = true;
@@ -338,7 +351,7 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
         reread(i);
     }
     const int inserted = paras[static_cast<size_t>(i)].length() - (oldLength - (b - a));
-    moveLiveRanges(ps + a, ps + b, inserted);
+    selectionMoved = moveLiveRanges(ps + a, ps + b, inserted);
     changed = {i, i};
     return PasteStatus::Ok;
 }

@@ -187,14 +187,18 @@ PasteStatus Range::paste(const Fragment &fragment)
     if (!m_doc || !m_doc->d->open) return PasteStatus::NoDocument;
     std::pair<int, int> changed{0, -1};
     const int s = start();
-    const PasteStatus status = m_doc->d->replace(s, end(), fragment, changed);
+    bool selectionMoved = false;
+    const PasteStatus status = m_doc->d->replace(s, end(), fragment, changed, selectionMoved);
     if (status != PasteStatus::Ok) return status;
     // The replaced text is gone; this range now spans what came in.
+    const bool isSelection = m_ends == m_doc->d->selection;
+    const RangeEnds before = *m_ends;
     m_ends->start = s;
     m_ends->end = s + fragment.length();
+    if (isSelection && (before.start != m_ends->start || before.end != m_ends->end)) selectionMoved = true;
     if (changed.first <= changed.second) emit m_doc->paragraphsChanged(changed.first, changed.second);
     m_doc->setModified(true);
-    emit m_doc->selectionChanged();
+    if (selectionMoved) emit m_doc->selectionChanged();
     return PasteStatus::Ok;
 }
 

@@ -1,0 +1,166 @@
+// The document view: selection in step with the document both ways, typing and deleting within a
+// paragraph only, changes made through the document shown, the selection visible without focus.
+
+#include "fixture.h"
+
+#include "platform/wordlayer/document.h"
+#include "platform/wordlayer/view/documentview.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace wordlayer;
+
+namespace {
+
+class View : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);
+        view = new DocumentView(&doc, &window);
+        other = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        layout->addWidget(other);
+        window.resize(500, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QPoint pointOf(int pos)
+    {
+        doc.range(pos, pos).select();
+        return view->caretRect().center();
+    }
+    QString paragraph(int n) { return doc.range().paragraphs().item(n).text(); }
+
+    Document doc;
+    QWidget window;
+    DocumentView *view = nullptr;
+    QLineEdit *other = nullptr;
+};
+
+}  // namespace
+
+TEST_F(View, ClickLandsOnThePositionWhoseCaretWasClicked)
+{
+    // Positions in running text, after the tab, after the picture, inside table cells (A2's two
+    // paragraphs, the empty B2) and after the table.
+    for (int pos : {0, 3, 7, 12, 14, 17, 19, 21, 25, 27, 29, 31, 33, 34}) {
+        SCOPED_TRACE(pos);
+        const QPoint p = pointOf(pos);
+        doc.range(0, 0).select();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+        EXPECT_EQ(doc.selection().start(), pos);
+        EXPECT_EQ(doc.selection().end(), pos);
+    }
+}
+
+TEST_F(View, SelectionFollowsTheDocumentAndTheKeys)
+{
+    view->setFocus();
+    doc.range(12, 15).select();  // as a run selects a hit
+    QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(doc.selection().start(), 12);
+    EXPECT_EQ(doc.selection().end(), 16);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(doc.selection().start(), 15);
+    EXPECT_EQ(doc.selection().end(), 15);
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(doc.selection().start(), 10);
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(doc.selection().text(), QStringLiteral("図\x01と12頁"));
+    // Mouse drag from 0 to 5 selects 0..5 in the document.
+    const QPoint from = pointOf(0), to = pointOf(5);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(doc.selection().start(), 0);
+    EXPECT_EQ(doc.selection().end(), 5);
+}
+
+TEST_F(View, TypingAndDeletingStayInsideTheParagraph)
+{
+    view->setFocus();
+    struct Case {
+        const char *name;
+        int start, end;
+        std::function<void()> keys;
+        int paragraph;
+        QString text;
+    };
+    const Case cases[] = {
+        {"typing inserts at the caret", 2, 2, [&] { QTest::keyClicks(view, "ab"); }, 1, QStringLiteral("電子ab計算機の\t設計\r")},
+        {"typing replaces the selection", 2, 5, [&] { QTest::keyClicks(view, "X"); }, 1, QStringLiteral("電子Xの\t設計\r")},
+        {"backspace deletes the character before", 2, 2, [&] { QTest::keyClick(view, Qt::Key_Backspace); }, 1,
+         QStringLiteral("電計算機の\t設計\r")},
+        {"backspace at a paragraph's start does nothing", 10, 10, [&] { QTest::keyClick(view, Qt::Key_Backspace); }, 1,
+         QStringLiteral("電子計算機の\t設計\r")},
+        {"delete before a cell mark does nothing", 19, 19, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 3, QStringLiteral("A1\a")},
+        {"delete across a mark is refused", 8, 12, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 1,
+         QStringLiteral("電子計算機の\t設計\r")},
+        {"enter makes no paragraph", 3, 3, [&] { QTest::keyClick(view, Qt::Key_Return); }, 1, QStringLiteral("電子計算機の\t設計\r")},
+        {"typing in an empty cell", 29, 29, [&] { QTest::keyClicks(view, "q"); }, 8, QStringLiteral("q\a")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);
+        doc.range(c.start, c.end).select();
+        c.keys();
+        EXPECT_EQ(paragraph(c.paragraph), c.text);
+        EXPECT_EQ(doc.range().paragraphs().count(), 10);
+        EXPECT_EQ(paragraph(10), QStringLiteral("終わり\r"));
+    }
+}
+
+TEST_F(View, TypedTextKeepsLaterPositionsRight)
+{
+    view->setFocus();
+    doc.range(2, 2).select();
+    QTest::keyClicks(view, "abc");
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(doc.selection().start(), 5);
+    EXPECT_EQ(doc.range().paragraphs().item(10).start(), 34);
+    // The view laid the changed paragraph out again: clicks still find positions after the edit.
+    const QPoint p = pointOf(36);
+    doc.range(0, 0).select();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(doc.selection().start(), 36);
+}
+
+TEST_F(View, ChangesThroughTheDocumentAreShown)
+{
+    const QImage before = view->viewport()->grab().toImage();
+    doc.range().font().setColorIndex(6);
+    doc.range(0, 5).font().setUnderline(3);
+    doc.range(31, 34).font().setUnderline(11);
+    QApplication::processEvents();
+    const QImage after = view->viewport()->grab().toImage();
+    EXPECT_NE(before, after);
+    int red = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x) {
+            const QColor c = after.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+    EXPECT_GT(red, 20);
+}
+
+TEST_F(View, SelectionShowsWithoutFocus)
+{
+    other->setFocus();
+    QApplication::processEvents();
+    doc.range(0, 9).select();
+    const QImage image = view->viewport()->grab().toImage();
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    int lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == highlight) ++lit;
+    EXPECT_GT(lit, 100);
+}

@@ -1,0 +1,257 @@
+#include "platform/wordlayer/view/documentview.h"
+
+#include "platform/wordlayer/view/documentlayout.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace wordlayer {
+
+namespace {
+constexpr int kMargin = 8;
+}
+
+DocumentView::DocumentView(Document *doc, QWidget *parent)
+    : QAbstractScrollArea(parent), m_doc(doc), m_layout(std::make_unique<DocumentLayout>(*doc))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    horizontalScrollBar()->setRange(0, 0);
+    connect(doc, &Document::documentReset, this, &DocumentView::onReset);
+    connect(doc, &Document::paragraphsChanged, this, &DocumentView::onParagraphsChanged);
+    connect(doc, &Document::selectionChanged, this, &DocumentView::onSelectionChanged);
+    m_layout->setWidth(viewport()->width() - 2 * kMargin);
+    onSelectionChanged();
+    updateScrollBar();
+}
+
+DocumentView::~DocumentView() = default;
+
+void DocumentView::onReset()
+{
+    m_layout->rebuild();
+    m_anchor = m_caret = m_doc->selection().start();
+    verticalScrollBar()->setValue(0);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void DocumentView::onParagraphsChanged(int first, int last)
+{
+    m_layout->refresh(first, last);
+    updateScrollBar();
+    viewport()->update();
+}
+
+void DocumentView::onSelectionChanged()
+{
+    if (m_settingSelection) return;
+    // A selection set by the program has no direction: the caret goes to its end.
+    m_anchor = m_doc->selection().start();
+    m_caret = m_doc->selection().end();
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+void DocumentView::setSelection(int anchor, int caret)
+{
+    const int size = m_doc->characterCount();
+    m_anchor = std::clamp(anchor, 0, size);
+    m_caret = std::clamp(caret, 0, size);
+    m_settingSelection = true;
+    m_doc->selection().setRange(std::min(m_anchor, m_caret), std::max(m_anchor, m_caret));
+    m_settingSelection = false;
+    ensureCaretVisible();
+    viewport()->update();
+}
+
+QPointF DocumentView::toLayout(const QPoint &viewportPoint) const
+{
+    return QPointF(viewportPoint.x() - kMargin, viewportPoint.y() - kMargin + verticalScrollBar()->value());
+}
+
+int DocumentView::positionAt(const QPoint &viewportPoint) const
+{
+    return m_layout->hitTest(toLayout(viewportPoint));
+}
+
+QRect DocumentView::caretRect() const
+{
+    const QRectF r = m_layout->caretRect(m_caret);
+    return r.translated(kMargin, kMargin - verticalScrollBar()->value()).toAlignedRect();
+}
+
+void DocumentView::updateScrollBar()
+{
+    const int total = static_cast<int>(m_layout->height()) + 2 * kMargin;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+}
+
+void DocumentView::ensureCaretVisible()
+{
+    const QRectF r = m_layout->caretRect(m_caret);
+    const int top = static_cast<int>(r.top()), bottom = static_cast<int>(r.bottom()) + 2 * kMargin;
+    QScrollBar *bar = verticalScrollBar();
+    if (top < bar->value()) bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height()) bar->setValue(bottom - viewport()->height());
+}
+
+void DocumentView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    const int scroll = verticalScrollBar()->value();
+    painter.translate(kMargin, kMargin - scroll);
+    const QRectF clip(0, scroll - kMargin, viewport()->width(), viewport()->height());
+    // The active group's colours also when unfocused: the selection stays visible beside the lists.
+    const QPalette &pal = palette();
+    const int selStart = std::min(m_anchor, m_caret), selEnd = std::max(m_anchor, m_caret);
+    m_layout->draw(painter, clip, selStart, selEnd, pal.color(QPalette::Active, QPalette::Highlight),
+                   pal.color(QPalette::Active, QPalette::HighlightedText), pal.color(QPalette::Active, QPalette::Text));
+    if (hasFocus() && selStart == selEnd) painter.fillRect(m_layout->caretRect(m_caret).adjusted(0, 0, 1, 0), pal.color(QPalette::Text));
+}
+
+void DocumentView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_layout->setWidth(viewport()->width() - 2 * kMargin);
+    updateScrollBar();
+}
+
+void DocumentView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void DocumentView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const int pos = positionAt(event->position().toPoint());
+    setSelection(event->modifiers() & Qt::ShiftModifier ? m_anchor : pos, pos);
+}
+
+void DocumentView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    setSelection(m_anchor, positionAt(event->position().toPoint()));
+}
+
+void DocumentView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void DocumentView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void DocumentView::insertText(const QString &text)
+{
+    const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
+    if (m_doc->typeText(start, end, text) != PasteStatus::Ok) {
+        QApplication::beep();
+        return;
+    }
+    setSelection(start + static_cast<int>(text.size()), start + static_cast<int>(text.size()));
+}
+
+void DocumentView::deleteAround(int direction)
+{
+    int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
+    if (start == end) {
+        // Only within the paragraph: a mark is never deleted.
+        const int para = m_doc->paragraphAt(start);
+        const ParagraphView view = m_doc->paragraphView(para);
+        const int local = start - view.start;
+        const QString &text = view.text;
+        const int contentLength = static_cast<int>(text.size()) - 1;
+        if (direction < 0) {
+            if (local <= 0) return;
+            const int width = local >= 2 && text[local - 1].isLowSurrogate() && text[local - 2].isHighSurrogate() ? 2 : 1;
+            start -= width;
+        } else {
+            if (local >= contentLength) return;
+            const int width = local + 1 < contentLength && text[local].isHighSurrogate() && text[local + 1].isLowSurrogate() ? 2 : 1;
+            end += width;
+        }
+    }
+    if (m_doc->typeText(start, end, QString()) != PasteStatus::Ok) {
+        QApplication::beep();
+        return;
+    }
+    setSelection(start, start);
+}
+
+void DocumentView::keyPressEvent(QKeyEvent *event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    auto moveTo = [&](int pos) { setSelection(shift ? m_anchor : pos, pos); };
+    if (event->matches(QKeySequence::SelectAll)) {
+        setSelection(0, m_doc->characterCount());
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!text.isEmpty()) insertText(text);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left: moveTo(m_caret - 1); return;
+    case Qt::Key_Right: moveTo(m_caret + 1); return;
+    case Qt::Key_Up: case Qt::Key_Down: {
+        const QRectF r = m_layout->caretRect(m_caret);
+        const qreal y = event->key() == Qt::Key_Up ? r.top() - 2 : r.bottom() + 2;
+        moveTo(y < 0 ? 0 : m_layout->hitTest(QPointF(r.left(), y)));
+        return;
+    }
+    case Qt::Key_Home: moveTo(m_doc->paragraphView(m_doc->paragraphAt(m_caret)).start); return;
+    case Qt::Key_End: {
+        const ParagraphView v = m_doc->paragraphView(m_doc->paragraphAt(m_caret));
+        moveTo(v.start + static_cast<int>(v.text.size()) - 1);
+        return;
+    }
+    case Qt::Key_PageUp: verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); return;
+    case Qt::Key_PageDown: verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
+    case Qt::Key_Backspace: deleteAround(-1); return;
+    case Qt::Key_Delete: deleteAround(1); return;
+    case Qt::Key_Return: case Qt::Key_Enter: QApplication::beep(); return;  // no new paragraphs
+    default: break;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text[0].isPrint()) {
+        insertText(text);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void DocumentView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty()) insertText(event->commitString());
+    event->accept();
+}
+
+QVariant DocumentView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImCursorRectangle: return caretRect();
+    case Qt::ImEnabled: return true;
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+}  // namespace wordlayer

@@ -1,0 +1,60 @@
+#pragma once
+// The document window's pane: shows a Document (paragraphs, tables, colours, bold, italic, the
+// underline kinds, raised and lowered text), keeps its selection in step with the document's in both
+// directions, keeps showing it while another widget has the focus, and lets the user type, delete and
+// paste plain text inside one paragraph. Structural edits (new paragraphs, joined paragraphs, table
+// changes) are not offered: the document's paragraph numbers stay valid.
+
+#include "platform/wordlayer/document.h"
+
+#include <QAbstractScrollArea>
+
+#include <memory>
+
+namespace wordlayer {
+
+class DocumentLayout;
+
+class DocumentView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit DocumentView(Document *doc, QWidget *parent = nullptr);
+    ~DocumentView() override;
+
+    Document *document() const { return m_doc; }
+    // The document position under a point of the viewport.
+    int positionAt(const QPoint &viewportPoint) const;
+    // The caret's rectangle in viewport coordinates.
+    QRect caretRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void onReset();
+    void onParagraphsChanged(int first, int last);
+    void onSelectionChanged();
+    void setSelection(int anchor, int caret);  // writes the document's selection
+    void insertText(const QString &text);
+    void deleteAround(int direction);            // -1 backspace, +1 delete
+    void ensureCaretVisible();
+    void updateScrollBar();
+    QPointF toLayout(const QPoint &viewportPoint) const;
+
+    Document *m_doc;
+    std::unique_ptr<DocumentLayout> m_layout;
+    int m_anchor = 0;
+    int m_caret = 0;
+    bool m_settingSelection = false;
+};
+
+}  // namespace wordlayer
