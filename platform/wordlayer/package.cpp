@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryFile>
 
 #include <zip.h>
@@ -58,12 +59,16 @@ PackageStatus Package::read(const QString &path, const PackageLimits &limits)
     std::vector<PackagePart> parts;
     parts.reserve(static_cast<size_t>(count));
     int64_t total = 0;
+    QSet<QString> names;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) return PackageStatus::Damaged;
         PackagePart part;
         part.name = QString::fromUtf8(st.name);
+        // Two entries of one name would make saving drop one of them.
+        if (names.contains(part.name)) return PackageStatus::Damaged;
+        names.insert(part.name);
         part.stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE;
         if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(limits.maxTotalBytes - total))
             return PackageStatus::TooLarge;

@@ -1,0 +1,227 @@
+// The Word document layer on a document of about 300 pages: 3,000 paragraphs of about 150 characters
+// in four differently formatted runs each, and 150 tables of 5 x 3 cells between them (514,000
+// positions, 6,001 paragraphs counting cells and row ends, 14,250 runs). Each step is timed on its own;
+// peak memory is the process's at the end of the step.
+
+#include "platform/wordlayer/document.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <zip.h>
+
+#include <random>
+#include <string>
+
+using namespace wordlayer;
+
+namespace {
+
+const char *const kWords[] = {"電子計算機", "の", "設計", "において", "記憶装置", "を", "用いる", "。", "演算",
+                              "処理", "は", "入出力", "制御", "と", "同時に", "行われ", "、", "装置"};
+
+std::string sentence(std::mt19937 &rng, int characters)
+{
+    std::string out;
+    int n = 0;
+    while (n < characters) {
+        const std::string word = kWords[rng() % std::size(kWords)];
+        out += word;
+        n += static_cast<int>(QString::fromStdString(word).size());
+    }
+    return out;
+}
+
+std::string run(const std::string &text, const char *props)
+{
+    return std::string("<w:r><w:rPr>") + props + "</w:rPr><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+std::string paragraph(std::mt19937 &rng)
+{
+    return "<w:p>" + run(sentence(rng, 40), "<w:rFonts w:eastAsia=\"IPAMincho\"/>") + run(sentence(rng, 10), "<w:b/>")
+         + run(sentence(rng, 60), "<w:sz w:val=\"21\"/>") + run(sentence(rng, 40), "<w:i/>") + "</w:p>";
+}
+
+std::string table(std::mt19937 &rng)
+{
+    std::string xml = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>";
+    for (int r = 0; r < 5; ++r) {
+        xml += "<w:tr>";
+        for (int c = 0; c < 3; ++c) xml += "<w:tc><w:p>" + run(sentence(rng, 20), "<w:color w:val=\"000000\"/>") + "</w:p></w:tc>";
+        xml += "</w:tr>";
+    }
+    return xml + "</w:tbl>";
+}
+
+QString generate(const QString &folder)
+{
+    std::mt19937 rng(7);
+    std::string body;
+    for (int i = 0; i < 3000; ++i) {
+        body += paragraph(rng);
+        if (i % 20 == 19) body += table(rng);
+    }
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+        + body + "<w:p/><w:sectPr/></w:body></w:document>";
+    const std::string rels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"word/document.xml\"/></Relationships>";
+    const std::string types =
+        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+    const QString path = QDir(folder).filePath("bench.docx");
+    int error = 0;
+    zip_t *z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto &[name, bytes] : {std::pair{"[Content_Types].xml", &types}, {"_rels/.rels", &rels}, {"word/document.xml", &document}})
+        zip_file_add(z, name, zip_source_buffer(z, bytes->data(), bytes->size(), 0), 0);
+    zip_close(z);
+    return path;
+}
+
+const QString &benchFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = generate(dir.path());
+    return path;
+}
+
+// Ranges of a few characters inside paragraphs outside tables, in document order per paragraph.
+struct Place {
+    int paragraph;  // 1-based
+    int offset;
+    int length;
+};
+
+std::vector<Place> places(Document &doc, int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<Place> out;
+    const int paragraphs = doc.paragraphCount();
+    while (static_cast<int>(out.size()) < count) {
+        const int n = 1 + static_cast<int>(rng() % static_cast<unsigned>(paragraphs));
+        const ParagraphView v = doc.paragraphView(n - 1);
+        if (v.table >= 0 || v.text.size() < 20) continue;
+        out.push_back({n, static_cast<int>(rng() % 100), 2 + static_cast<int>(rng() % 3)});
+    }
+    return out;
+}
+
+void report(benchmark::State &state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_Open(benchmark::State &state)
+{
+    const QString path = benchFile();
+    for (auto _ : state) {
+        Document doc;
+        if (doc.open(path) != OpenStatus::Ok) state.SkipWithError("open failed");
+        state.counters["paragraphs"] = doc.paragraphCount();
+        state.counters["characters"] = doc.characterCount();
+    }
+    report(state);
+}
+
+void BM_WalkParagraphs(benchmark::State &state)
+{
+    Document doc;
+    doc.open(benchFile());
+    for (auto _ : state) {
+        const Paragraphs paragraphs = doc.range().paragraphs();
+        qsizetype total = 0;
+        for (int n = 1; n <= paragraphs.count(); ++n) {
+            const Range p = paragraphs.item(n);
+            total += p.text().size() + p.start();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    report(state);
+}
+
+void BM_ColourHits(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc;
+        doc.open(benchFile());
+        const std::vector<Place> hits = places(doc, 20000, 11);
+        state.ResumeTiming();
+        // As the term check marks a hit: select it, copy it, colour and underline it.
+        const Paragraphs paragraphs = doc.range().paragraphs();
+        for (const Place &h : hits) {
+            const int start = paragraphs.item(h.paragraph).start() + h.offset;
+            Range r = doc.range(start, start + h.length);
+            r.select();
+            benchmark::DoNotOptimize(r.copy());
+            r.font().setColorIndex(6);
+            r.font().setUnderline(11);
+        }
+    }
+    report(state);
+}
+
+void BM_ReplaceByFragments(benchmark::State &state)
+{
+    CharFormat unified;
+    unified.bold = true;
+    unified.color = qRgb(255, 0, 255);
+    unified.fontName = unified.fontNameFarEast = QStringLiteral("IPAGothic");
+    unified.sizeHalfPoints = 20;
+    Fragment fragment;
+    fragment.append(QStringLiteral("電算機"), unified);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc;
+        doc.open(benchFile());
+        const std::vector<Place> targets = places(doc, 5000, 13);
+        state.ResumeTiming();
+        const Paragraphs paragraphs = doc.range().paragraphs();
+        for (const Place &t : targets) {
+            Range r = paragraphs.item(t.paragraph);
+            r.moveStart(t.offset);
+            r.collapse();
+            r.moveEnd(t.length);
+            r.select();
+            if (r.paste(fragment) != PasteStatus::Ok) state.SkipWithError("paste refused");
+        }
+    }
+    report(state);
+}
+
+void BM_SaveEdited(benchmark::State &state)
+{
+    QTemporaryDir out;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc;
+        doc.open(benchFile());
+        doc.range(0, doc.characterCount()).font().setColorIndex(1);
+        state.ResumeTiming();
+        if (doc.saveAs(QDir(out.path()).filePath("saved.docx")) != SaveStatus::Ok) state.SkipWithError("save failed");
+    }
+    state.counters["file_KB"] = static_cast<double>(QFileInfo(QDir(out.path()).filePath("saved.docx")).size()) / 1024.0;
+    report(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WalkParagraphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReplaceByFragments)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveEdited)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
