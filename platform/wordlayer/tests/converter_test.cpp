@@ -1,0 +1,67 @@
+// The office suite's converter as the layer starts it: an argument list naming the output format and
+// folder, the converted file found by its name, and a time limit after which the program is killed.
+// A small script stands in for the office suite.
+
+#include "platform/wordlayer/converter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace wordlayer;
+
+namespace {
+
+QString script(const QTemporaryDir &dir, const char *name, const QByteArray &body)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n" + body);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// Arguments: -env:UserInstallation=... --headless --convert-to EXT --outdir DIR SOURCE
+const QByteArray kCopy = "[ \"$2\" = --headless ] && [ \"$3\" = --convert-to ] && [ \"$5\" = --outdir ] || exit 3\n"
+                         "base=$(basename \"$7\"); cp \"$7\" \"$6/${base%.*}.$4\"\n";
+
+}  // namespace
+
+TEST(Converter, ConvertsWithAnArgumentListAndFindsTheResult)
+{
+    QTemporaryDir dir;
+    SofficeConverter converter(10000, script(dir, "soffice", kCopy));
+    ASSERT_TRUE(converter.available());
+    const QString source = dir.filePath("my file; rm -rf x.doc");  // a shell would split this name
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("content");
+    f.close();
+    QDir(dir.path()).mkdir("out");
+    const QString result = converter.convert(source, "docx", dir.filePath("out"));
+    EXPECT_EQ(result, dir.filePath("out/my file; rm -rf x.docx"));
+    QFile r(result);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), "content");
+}
+
+TEST(Converter, FailureAndTimeLimitGiveNoResult)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("out");
+    const QString source = dir.filePath("a.doc");
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    SofficeConverter failing(10000, script(dir, "failing", "exit 1\n"));
+    EXPECT_TRUE(failing.convert(source, "docx", dir.filePath("out")).isEmpty());
+    // Writes its result only after 30 s: killed at the limit, it writes nothing.
+    SofficeConverter slow(300, script(dir, "slow", "sleep 30\n" + kCopy));
+    EXPECT_TRUE(slow.convert(source, "docx", dir.filePath("out")).isEmpty());
+    SofficeConverter missing(1000, dir.filePath("no-such-program"));
+    EXPECT_FALSE(missing.available());
+}
