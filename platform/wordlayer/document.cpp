@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <cstdio>
 #include <sstream>
@@ -62,6 +63,7 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     mainPart = resolvePart({}, target);
     const PackagePart *main = package.find(mainPart);
     if (!main) return OpenStatus::Damaged;
+    if (main->bytes.size() > std::min(kMaxMainPartBytes, packageLimits.maxTotalBytes)) return OpenStatus::TooLarge;
     if (!xml.load_buffer(main->bytes.constData(), static_cast<size_t>(main->bytes.size()), kParseOptions,
                          pugi::encoding_utf8))
         return OpenStatus::Damaged;
@@ -202,9 +204,22 @@ SaveStatus Document::saveAs(const QString &path)
         const QString converted = d->converter->convert(docx, QStringLiteral("doc"), QDir(scratch.path()).filePath("out"));
         if (converted.isEmpty()) return SaveStatus::ConversionFailed;
         // Copy beside the target first, so that the final step is one rename.
-        const QString staging = path + QStringLiteral(".saving");
-        QFile::remove(staging);
-        if (!QFile::copy(converted, staging)) return SaveStatus::WriteFailed;
+        QString staging;
+        {
+            QTemporaryFile reserve(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(path).fileName())));
+            reserve.setAutoRemove(false);
+            QFile source(converted);
+            if (!reserve.open() || !source.open(QIODevice::ReadOnly)) return SaveStatus::WriteFailed;
+            staging = reserve.fileName();
+            const bool copied = reserve.write(source.readAll()) == source.size() && reserve.flush();
+            reserve.close();
+            if (!copied) {
+                QFile::remove(staging);
+                return SaveStatus::WriteFailed;
+            }
+            QFile::setPermissions(staging, QFileInfo::exists(path) ? QFile::permissions(path)
+                                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
         if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
             QFile::remove(staging);
             return SaveStatus::WriteFailed;

@@ -17,6 +17,9 @@ struct PackageLimits {
     int64_t maxTotalBytes = int64_t(512) * 1024 * 1024;
 };
 
+// The main part is parsed into a tree several times its size; pictures and other parts are only held.
+constexpr int64_t kMaxMainPartBytes = int64_t(64) * 1024 * 1024;
+
 enum class PackageStatus { Ok, NotFound, NotAZip, Damaged, TooLarge, WriteFailed };
 
 struct PackagePart {
