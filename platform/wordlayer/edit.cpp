@@ -276,6 +276,7 @@ void DocumentData::fillRun(pugi::xml_node run, const FragmentRun &part)
 
 void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment)
 {
+    boundary(paragraph, local);  // inside a w:t, the run is cut there first
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
     // Where the new runs go: after the run of the character before local, else before the first run,
     // else at the end of an empty paragraph.

@@ -72,6 +72,7 @@ TEST_F(Paste, InsertedCharactersCarryTheFragmentsFormats)
         {"replace a word", 2, 5, fragmentOf({{QStringLiteral("電算"), unified()}}), 1, QStringLiteral("電子電算の\t設計\r")},
         {"two formats, raised text", 2, 5, fragmentOf({{QStringLiteral("H"), unified()}, {QStringLiteral("2"), raised()}}), 1,
          QStringLiteral("電子H2の\t設計\r")},
+        {"insert inside a run", 3, 3, fragmentOf({{QStringLiteral("型"), unified()}}), 1, QStringLiteral("電子計型算機の\t設計\r")},
         {"insert at a paragraph's start", 10, 10, fragmentOf({{QStringLiteral("※"), unified()}}), 2, QStringLiteral("※図\x01と12頁\r")},
         {"insert right after the picture", 12, 12, fragmentOf({{QStringLiteral("絵"), unified()}}), 2, QStringLiteral("図\x01絵と12頁\r")},
         {"replace the field result", 13, 15, fragmentOf({{QStringLiteral("99"), unified()}}), 2, QStringLiteral("図\x01と99頁\r")},
