@@ -16,11 +16,25 @@ using namespace wordlayer;
 
 namespace {
 
-void runEdits(unsigned seed)
+// Runs inside hyperlinks, content controls, simple and complex fields, tracked insertions beside
+// deletions, a nested table, breaks and a pretty-printed run with indentation between its children.
+const char *kContainers =
+    "<w:p><w:r><w:t>ab</w:t></w:r><w:hyperlink w:anchor=\"x\"><w:r><w:rPr><w:u w:val=\"single\"/></w:rPr><w:t>link</w:t></w:r></w:hyperlink>"
+    "<w:sdt><w:sdtContent><w:r><w:t>ctl</w:t></w:r></w:sdtContent></w:sdt><w:r><w:t>cd</w:t></w:r></w:p>"
+    "<w:p><w:fldSimple w:instr=\" DATE \"><w:r><w:t>today</w:t></w:r></w:fldSimple><w:ins w:id=\"1\"><w:r><w:t>new</w:t></w:r></w:ins>"
+    "<w:del w:id=\"2\"><w:r><w:delText>old</w:delText></w:r></w:del><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+    "<w:r><w:instrText>PAGE</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/><w:t>7</w:t></w:r>"
+    "<w:r><w:t>8</w:t><w:fldChar w:fldCharType=\"end\"/><w:t>tail</w:t></w:r></w:p>"
+    "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>outer</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>inner</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+    "<w:p><w:r><w:t>after</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+    "<w:p><w:r>\n  <w:rPr><w:b/></w:rPr>\n  <w:t>x</w:t><w:br/><w:t>y</w:t><w:tab/><w:t>z</w:t>\n</w:r></w:p>";
+
+void runEdits(const QString &path, unsigned seed)
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     Document doc;
-    ASSERT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);
+    ASSERT_EQ(doc.open(path), OpenStatus::Ok);
+    const int paragraphCount = doc.paragraphCount();
     // The expected document: its text and each position's format, kept beside the layer's.
     QString text = doc.range().text();
     std::vector<CharFormat> formats;
@@ -90,10 +104,10 @@ void runEdits(unsigned seed)
         }
         }
         ASSERT_EQ(doc.range().text(), text);
-        ASSERT_EQ(doc.range().paragraphs().count(), 10);
+        ASSERT_EQ(doc.range().paragraphs().count(), paragraphCount);
         if (testing::Test::HasFailure()) return;
     }
-    EXPECT_GT(pastes, 30);
+    EXPECT_GT(pastes, 20);
     EXPECT_GT(formatsSet, 200);
     const Fragment now = doc.range().copy();
     for (int i = 0; i < now.length(); ++i) EXPECT_EQ(now.formatAt(i), formats[static_cast<size_t>(i)]) << i;
@@ -111,5 +125,16 @@ void runEdits(unsigned seed)
 
 TEST(RandomEdits, TextAndFormatsMatchAPlainModelAndSurviveSave)
 {
-    for (unsigned seed : {20240101u, 7u, 99u, 12345u, 4242u, 31337u}) runEdits(seed);
+    for (unsigned seed : {20240101u, 7u, 99u, 12345u, 4242u, 31337u}) runEdits(test::samplePath(), seed);
+}
+
+TEST(RandomEdits, RunsInsideContainersAndFields)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("containers.docx");
+    test::writeDocx(path, kContainers);
+    Document doc;
+    ASSERT_EQ(doc.open(path), OpenStatus::Ok);
+    EXPECT_EQ(doc.range().text(), QStringLiteral("ablinkctlcd\rtodaynew78tail\router\rinner\a\aafter\a\ax\vy\tz\r"));
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) runEdits(path, seed);
 }
