@@ -6,6 +6,8 @@
 
 #include "platform/wordlayer/document.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace wordlayer;
@@ -190,4 +192,21 @@ TEST_F(Paste, TypingTakesTheFormatOfThePreviousCharacter)
     ASSERT_EQ(doc.typeText(0, 1, QString()), PasteStatus::Ok);
     EXPECT_EQ(doc.range().paragraphs().item(1).text(), QStringLiteral("子式計算機の\t設計\r"));
     EXPECT_EQ(doc.typeText(9, 10, QString()), PasteStatus::CrossesMark);
+}
+
+TEST_F(Paste, SurrogatePairsAreNeverCutInTwo)
+{
+    // 𠮷 is two UTF-16 positions; a run cut between them could not be written as UTF-8.
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    Fragment f;
+    f.append(yoshi + yoshi, CharFormat{});
+    ASSERT_EQ(doc.range(0, 0).paste(f), PasteStatus::Ok);
+    doc.range(1, 3).font().setBold(true);  // starts and ends inside a pair
+    doc.range(3, 3).paste(Fragment{});
+    EXPECT_EQ(doc.range().paragraphs().item(1).text(), yoshi + yoshi + QStringLiteral("電子計算機の\t設計\r"));
+    QTemporaryDir dir;
+    ASSERT_EQ(doc.saveAs(dir.filePath("pairs.docx")), SaveStatus::Ok);
+    Document back;
+    ASSERT_EQ(back.open(dir.filePath("pairs.docx")), OpenStatus::Ok);
+    EXPECT_EQ(back.range().text(), doc.range().text());
 }
