@@ -164,3 +164,31 @@ TEST_F(View, SelectionShowsWithoutFocus)
             if (image.pixelColor(x, y) == highlight) ++lit;
     EXPECT_GT(lit, 100);
 }
+
+TEST_F(View, UnderlineKindsAreDrawnApart)
+{
+    // The same characters under each kind: every kind paints something of its own.
+    std::vector<QImage> images;
+    for (int code : {0, 1, 3, 7, 11}) {
+        doc.range(0, 9).font().setUnderline(code);
+        QApplication::processEvents();
+        images.push_back(view->viewport()->grab().toImage());
+    }
+    for (size_t a = 0; a < images.size(); ++a)
+        for (size_t b = a + 1; b < images.size(); ++b) EXPECT_NE(images[a], images[b]) << a << " " << b;
+}
+
+TEST_F(View, InputMethodTextIsInsertedOnceWhenCommitted)
+{
+    view->setFocus();
+    doc.range(2, 2).select();
+    QInputMethodEvent composing(QStringLiteral("けいさん"), {});
+    QApplication::sendEvent(view, &composing);
+    EXPECT_EQ(paragraph(1), QStringLiteral("電子計算機の\t設計\r"));  // nothing in the document yet
+    EXPECT_FALSE(doc.isModified());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("計算"));
+    QApplication::sendEvent(view, &commit);
+    EXPECT_EQ(paragraph(1), QStringLiteral("電子計算計算機の\t設計\r"));
+    EXPECT_EQ(doc.selection().start(), 4);
+}

@@ -119,7 +119,20 @@ void DocumentView::paintEvent(QPaintEvent *)
     const int selStart = std::min(m_anchor, m_caret), selEnd = std::max(m_anchor, m_caret);
     m_layout->draw(painter, clip, selStart, selEnd, pal.color(QPalette::Active, QPalette::Highlight),
                    pal.color(QPalette::Active, QPalette::HighlightedText), pal.color(QPalette::Active, QPalette::Text));
-    if (hasFocus() && selStart == selEnd) painter.fillRect(m_layout->caretRect(m_caret).adjusted(0, 0, 1, 0), pal.color(QPalette::Text));
+    const QRectF caret = m_layout->caretRect(m_caret);
+    if (!m_preedit.isEmpty()) {
+        // The composition is not in the document yet: drawn over it, underlined, at the caret.
+        QFont font = painter.font();
+        font.setUnderline(true);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        const QRectF box(caret.left(), caret.top(), metrics.horizontalAdvance(m_preedit) + 2, caret.height());
+        painter.fillRect(box, pal.color(QPalette::Base));
+        painter.setPen(pal.color(QPalette::Text));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, m_preedit);
+    } else if (hasFocus() && selStart == selEnd) {
+        painter.fillRect(caret.adjusted(0, 0, 1, 0), pal.color(QPalette::Text));
+    }
 }
 
 void DocumentView::resizeEvent(QResizeEvent *event)
@@ -242,6 +255,8 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
 void DocumentView::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!event->commitString().isEmpty()) insertText(event->commitString());
+    m_preedit = event->preeditString();
+    viewport()->update();
     event->accept();
 }
 
