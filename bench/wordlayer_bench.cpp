@@ -4,7 +4,9 @@
 // peak memory is the process's at the end of the step.
 
 #include "platform/wordlayer/document.h"
+#include "platform/wordlayer/view/documentview.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -216,6 +219,60 @@ void BM_SaveEdited(benchmark::State &state)
     report(state);
 }
 
+// The same hits with the document shown in its view (offscreen), events handled every 100 hits as a
+// run's pump does; the first case is opening the view on the document.
+QApplication &application()
+{
+    return *qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+void BM_ViewOpen(benchmark::State &state)
+{
+    QApplication &app = application();
+    Document doc;
+    doc.open(benchFile());
+    for (auto _ : state) {
+        DocumentView view(&doc);
+        view.resize(1000, 700);
+        view.show();
+        app.processEvents();
+    }
+    report(state);
+}
+
+void BM_ViewColourHits(benchmark::State &state)
+{
+    QApplication &app = application();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc;
+        doc.open(benchFile());
+        // In document order, as a term check meets them.
+        std::vector<Place> hits = places(doc, 20000, 11);
+        std::sort(hits.begin(), hits.end(), [](const Place &a, const Place &b) {
+            return a.paragraph != b.paragraph ? a.paragraph < b.paragraph : a.offset < b.offset;
+        });
+        DocumentView view(&doc);
+        view.resize(1000, 700);
+        view.show();
+        app.processEvents();
+        state.ResumeTiming();
+        const Paragraphs paragraphs = doc.range().paragraphs();
+        int n = 0;
+        for (const Place &h : hits) {
+            const int start = paragraphs.item(h.paragraph).start() + h.offset;
+            Range r = doc.range(start, start + h.length);
+            r.select();
+            benchmark::DoNotOptimize(r.copy());
+            r.font().setColorIndex(6);
+            r.font().setUnderline(11);
+            if (++n % 100 == 0) app.processEvents();
+        }
+        app.processEvents();
+    }
+    report(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -223,5 +280,16 @@ BENCHMARK(BM_WalkParagraphs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReplaceByFragments)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveEdited)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ViewOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ViewColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // The view needs an application; it must outlive every benchmark and die before static data.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

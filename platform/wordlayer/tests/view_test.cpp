@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -191,4 +192,19 @@ TEST_F(View, InputMethodTextIsInsertedOnceWhenCommitted)
     QApplication::sendEvent(view, &commit);
     EXPECT_EQ(paragraph(1), QStringLiteral("電子計算計算機の\t設計\r"));
     EXPECT_EQ(doc.selection().start(), 4);
+}
+
+TEST_F(View, ASelectionSetByTheProgramIsScrolledIntoView)
+{
+    window.resize(300, 90);
+    QApplication::processEvents();
+    doc.range(32, 34).select();
+    QApplication::processEvents();
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->caretRect().center()));
+    // Clicks still land right on paragraphs first laid out after the scroll.
+    const QPoint p = view->caretRect().center();
+    doc.range(0, 0).select();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_EQ(doc.selection().start(), 34);
 }

@@ -5,6 +5,7 @@
 #include <QTextLine>
 
 #include <algorithm>
+#include <cmath>
 
 namespace wordlayer {
 
@@ -108,7 +109,7 @@ void DocumentLayout::rebuild()
         if (item.cells.size() <= static_cast<size_t>(p.column)) item.cells.resize(static_cast<size_t>(p.column) + 1);
         item.cells[static_cast<size_t>(p.column)].paras.push_back(i);
     }
-    for (int i = 0; i < count; ++i) layoutParagraph(i);
+    for (int i = 0; i < count; ++i) estimateParagraph(i);
     for (int k = 0; k < static_cast<int>(m_items.size()); ++k) layoutItem(k);
     m_offsetsDirty = true;
 }
@@ -117,7 +118,7 @@ void DocumentLayout::setWidth(qreal width)
 {
     if (qFuzzyCompare(width, m_width)) return;
     m_width = std::max<qreal>(width, 100);
-    for (int i = 0; i < static_cast<int>(m_paras.size()); ++i) layoutParagraph(i);
+    for (int i = 0; i < static_cast<int>(m_paras.size()); ++i) estimateParagraph(i);
     for (int k = 0; k < static_cast<int>(m_items.size()); ++k) layoutItem(k);
     m_offsetsDirty = true;
 }
@@ -130,18 +131,49 @@ void DocumentLayout::refresh(int first, int last)
     }
     first = std::max(first, 0);
     last = std::min(last, static_cast<int>(m_paras.size()) - 1);
-    int lastItem = -1;
+    // Laid out again when next shown; the old height stands in until then.
     for (int i = first; i <= last; ++i) {
-        m_paras[static_cast<size_t>(i)].view = m_doc.paragraphView(i);
-        layoutParagraph(i);
-        const int item = m_paras[static_cast<size_t>(i)].item;
-        if (item != lastItem) {
-            if (lastItem >= 0) layoutItem(lastItem);
-            lastItem = item;
-        }
+        Para &p = m_paras[static_cast<size_t>(i)];
+        p.view = m_doc.paragraphView(i);
+        p.laidOut = false;
     }
-    if (lastItem >= 0) layoutItem(lastItem);
-    m_offsetsDirty = true;
+}
+
+void DocumentLayout::estimateParagraph(int index)
+{
+    Para &p = m_paras[static_cast<size_t>(index)];
+    p.layout.reset();
+    p.laidOut = false;
+    if (p.hidden) {
+        p.height = 0;
+        return;
+    }
+    // Full-width characters one em wide, lines one and a half ems apart.
+    const QFontMetricsF metrics(fontOf(p.view.markFormat));
+    const qreal em = metrics.height();
+    const bool inRow = p.view.table >= 0;
+    const qreal width = std::max<qreal>(inRow ? cellWidth(m_items[static_cast<size_t>(p.item)]) - 2 * kCellPadding : m_width, 20);
+    const qreal lines = std::max<qreal>(1, std::ceil(static_cast<qreal>(p.view.text.size()) * em / width));
+    p.height = lines * metrics.lineSpacing() + kParagraphGap;
+}
+
+bool DocumentLayout::ensureLaidOut(int index)
+{
+    Para &p = m_paras[static_cast<size_t>(index)];
+    if (p.laidOut) return false;
+    const qreal before = p.height;
+    layoutParagraph(index);
+    if (qFuzzyCompare(before + 1, p.height + 1)) return false;
+    layoutItem(p.item);
+    return true;
+}
+
+bool DocumentLayout::ensureItemLaidOut(int item)
+{
+    bool changed = false;
+    for (const Cell &cell : m_items[static_cast<size_t>(item)].cells)
+        for (int i : cell.paras) changed |= ensureLaidOut(i);
+    return changed;
 }
 
 qreal DocumentLayout::cellWidth(const Item &item) const
@@ -177,6 +209,7 @@ void DocumentLayout::layoutParagraph(int index)
     }
     p.layout->endLayout();
     p.height = p.hidden ? 0 : y + kParagraphGap;
+    p.laidOut = true;
 }
 
 void DocumentLayout::layoutItem(int index)
@@ -230,9 +263,17 @@ int DocumentLayout::itemAt(qreal y) const
 }
 
 void DocumentLayout::draw(QPainter &painter, const QRectF &clip, int selStart, int selEnd, const QColor &highlight,
-                          const QColor &highlightedText, const QColor &text) const
+                          const QColor &highlightedText, const QColor &text)
 {
     if (m_items.empty()) return;
+    // Laying out what is shown can change heights and so what is shown: settle that first.
+    for (int round = 0; round < 4; ++round) {
+        updateOffsets();
+        bool changed = false;
+        for (int k = itemAt(clip.top()); k < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(k)].y <= clip.bottom(); ++k)
+            changed |= ensureItemLaidOut(k);
+        if (!changed) break;
+    }
     updateOffsets();
     painter.setPen(text);
     for (int k = itemAt(clip.top()); k < static_cast<int>(m_items.size()); ++k) {
@@ -289,9 +330,10 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
     }
 }
 
-int DocumentLayout::hitTest(const QPointF &point) const
+int DocumentLayout::hitTest(const QPointF &point)
 {
     if (m_items.empty()) return 0;
+    for (int round = 0; round < 4 && ensureItemLaidOut(itemAt(point.y())); ++round) {}
     const Item &item = m_items[static_cast<size_t>(itemAt(point.y()))];
     int column = 0;
     if (item.row) {
@@ -321,10 +363,11 @@ int DocumentLayout::hitTest(const QPointF &point) const
     return m_doc.paragraphStart(chosen) + std::clamp(offset, 0, contentLength);
 }
 
-QRectF DocumentLayout::caretRect(int pos) const
+QRectF DocumentLayout::caretRect(int pos)
 {
     if (m_paras.empty()) return {};
     const int index = m_doc.paragraphAt(pos);
+    ensureLaidOut(index);
     const Para &p = m_paras[static_cast<size_t>(index)];
     const QPointF at = origin(index);
     if (p.hidden || p.layout->lineCount() == 0) {

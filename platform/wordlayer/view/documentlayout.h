@@ -1,7 +1,10 @@
 #pragma once
 // Geometry of a document for its view: one text layout per paragraph, paragraphs outside tables
 // stacked, each top-level table row a band of cells side by side. Layout coordinates start at the
-// top left of the document; the view scrolls over them. A changed paragraph is laid out again alone.
+// top left of the document; the view scrolls over them. Paragraphs are laid out when they are first
+// shown or asked about, and again after a change only then: until that, an estimate or the height
+// they had stands in, so that opening a long document or marking thousands of hits costs no layout of
+// text nobody looks at.
 
 #include "platform/wordlayer/document.h"
 
@@ -28,9 +31,9 @@ public:
     qreal height() const;
     // Paints what lies in clip (layout coordinates), selStart..selEnd highlighted.
     void draw(QPainter &painter, const QRectF &clip, int selStart, int selEnd, const QColor &highlight,
-              const QColor &highlightedText, const QColor &text) const;
-    int hitTest(const QPointF &point) const;  // the nearest document position
-    QRectF caretRect(int pos) const;
+              const QColor &highlightedText, const QColor &text);
+    int hitTest(const QPointF &point);  // the nearest document position
+    QRectF caretRect(int pos);
 
 private:
     struct Para {
@@ -41,6 +44,7 @@ private:
         bool hidden = false;  // row ends take no room
         qreal y = 0;          // within its cell or item
         qreal height = 0;
+        bool laidOut = false;
     };
     struct Cell {
         std::vector<int> paras;
@@ -54,6 +58,9 @@ private:
     };
 
     void layoutParagraph(int index);
+    void estimateParagraph(int index);
+    bool ensureLaidOut(int index);          // true when its height changed
+    bool ensureItemLaidOut(int item);
     void layoutItem(int item);
     void updateOffsets() const;
     qreal cellX(const Item &item, int column) const;

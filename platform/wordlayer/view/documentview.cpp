@@ -59,7 +59,15 @@ void DocumentView::onSelectionChanged()
     // A selection set by the program has no direction: the caret goes to its end.
     m_anchor = m_doc->selection().start();
     m_caret = m_doc->selection().end();
-    ensureCaretVisible();
+    // A run selects every hit; scrolling (and laying out the paragraph it needs) waits for the event
+    // loop, so that only the selection standing then is shown.
+    if (!m_revealPending) {
+        m_revealPending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_revealPending = false;
+            ensureCaretVisible();
+        }, Qt::QueuedConnection);
+    }
     viewport()->update();
 }
 

@@ -55,6 +55,7 @@ private:
     int m_anchor = 0;
     int m_caret = 0;
     bool m_settingSelection = false;
+    bool m_revealPending = false;
     QString m_preedit;  // what an input method is composing, shown at the caret until committed
 };
 
