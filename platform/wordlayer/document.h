@@ -11,7 +11,9 @@
 // Paragraphs are numbered from 1 in document order; no edit of the layer adds or removes one, so the
 // numbers stay valid.
 //
-// Ranges are live, as in the word processor: an edit before or inside a range moves its ends.
+// Ranges are live, as in the word processor: an edit before or inside a range moves its ends. Text
+// inserted at a range's start falls inside the range, text inserted at its end outside; a paragraph
+// range kept during a run of insertions in that paragraph so still ends after its mark.
 
 #include "platform/wordlayer/charformat.h"
 #include "platform/wordlayer/converter.h"
