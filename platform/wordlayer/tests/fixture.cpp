@@ -25,7 +25,7 @@ void writeZip(const QString &path, const std::vector<std::pair<QString, QByteArr
     ASSERT_EQ(zip_close(z), 0);
 }
 
-void writeDocx(const QString &path, const QString &bodyXml)
+void writeDocx(const QString &path, const QString &bodyXml, const QString &stylesXml)
 {
     const QByteArray types =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -40,7 +40,17 @@ void writeDocx(const QString &path, const QString &bodyXml)
     const QByteArray document =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
         + bodyXml.toUtf8() + "</w:body></w:document>";
-    writeZip(path, {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}});
+    std::vector<std::pair<QString, QByteArray>> parts = {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}};
+    if (!stylesXml.isEmpty()) {
+        parts.emplace_back("word/_rels/document.xml.rels",
+                           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                           "Target=\"styles.xml\"/></Relationships>");
+        parts.emplace_back("word/styles.xml",
+                           "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + stylesXml.toUtf8()
+                               + "</w:styles>");
+    }
+    writeZip(path, parts);
 }
 
 std::vector<std::pair<QString, QByteArray>> readZip(const QString &path)

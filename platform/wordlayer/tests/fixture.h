@@ -18,8 +18,9 @@ QString samplePath();
 
 // A package with the given parts, in order, written with libzip.
 void writeZip(const QString &path, const std::vector<std::pair<QString, QByteArray>> &parts);
-// A minimal .docx whose body is bodyXml (prefix w).
-void writeDocx(const QString &path, const QString &bodyXml);
+// A minimal .docx whose body is bodyXml (prefix w), with a styles part when stylesXml is given (the
+// children of w:styles).
+void writeDocx(const QString &path, const QString &bodyXml, const QString &stylesXml = {});
 
 std::vector<std::pair<QString, QByteArray>> readZip(const QString &path);
 QByteArray readPart(const QString &path, const QString &name);

@@ -133,3 +133,46 @@ TEST_F(Fonts, RgbColourAndTableWideColouring)
     }
     EXPECT_EQ(doc.range().paragraphs().count(), 10);
 }
+
+TEST(Styles, FormatsComeFromDefaultsStylesAndDirectProperties)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("styles.docx");
+    test::writeDocx(path,
+                    "<w:p><w:r><w:t>n</w:t></w:r></w:p>"
+                    "<w:p><w:pPr><w:pStyle w:val=\"Heading\"/></w:pPr><w:r><w:t>h</w:t></w:r>"
+                    "<w:r><w:rPr><w:b w:val=\"0\"/></w:rPr><w:t>d</w:t></w:r>"
+                    "<w:r><w:rPr><w:rStyle w:val=\"Emph\"/></w:rPr><w:t>e</w:t></w:r></w:p>"
+                    "<w:p><w:pPr><w:pStyle w:val=\"LoopA\"/></w:pPr><w:r><w:t>l</w:t></w:r></w:p>",
+                    "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/><w:color w:val=\"00FF00\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+                    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:rPr><w:u w:val=\"wave\"/></w:rPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:rPr><w:b/></w:rPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Heading\"><w:basedOn w:val=\"Base\"/><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>"
+                    "<w:style w:type=\"character\" w:styleId=\"Emph\"><w:rPr><w:i/></w:rPr></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"LoopA\"><w:basedOn w:val=\"LoopB\"/></w:style>"
+                    "<w:style w:type=\"paragraph\" w:styleId=\"LoopB\"><w:basedOn w:val=\"LoopA\"/><w:rPr><w:i/></w:rPr></w:style>");
+    Document doc;
+    ASSERT_EQ(doc.open(path), OpenStatus::Ok);
+    struct Case {
+        const char *name;
+        int pos;
+        bool bold, italic;
+        int underline, size;
+    };
+    const Case cases[] = {
+        {"document defaults and the default paragraph style", 0, false, false, 11, 24},
+        {"paragraph style on the style it is based on", 2, true, false, 0, 32},
+        {"direct property over the style", 3, false, false, 0, 32},
+        {"character style over the paragraph style", 4, true, true, 0, 32},
+        {"styles based on each other in a loop", 6, false, true, 0, 24},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CharFormat f = doc.range(c.pos, c.pos + 1).copy().formatAt(0);
+        EXPECT_EQ(f.bold, c.bold);
+        EXPECT_EQ(f.italic, c.italic);
+        EXPECT_EQ(f.underline, c.underline);
+        EXPECT_EQ(f.sizeHalfPoints, c.size);
+        EXPECT_EQ(f.color, qRgb(0, 255, 0));
+    }
+}
