@@ -58,7 +58,8 @@ struct DocumentData {
 
 private:
     int alignToCodePoint(int paragraph, int local) const;
-    void boundary(int paragraph, int local);
+    // Cuts the run at local; returns whether it did. Pieces before local stay valid without a re-read.
+    bool boundary(int paragraph, int local, bool rereadAfter = true);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
     void join(const std::vector<pugi::xml_node> &touched);

@@ -116,12 +116,12 @@ pugi::xml_node DocumentData::splitRunBefore(pugi::xml_node run, pugi::xml_node i
     return second;
 }
 
-void DocumentData::boundary(int paragraph, int local)
+bool DocumentData::boundary(int paragraph, int local, bool rereadAfter)
 {
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
     for (const Piece &piece : para.pieces) {
         if (local < piece.start || local >= piece.start + piece.length) continue;
-        if (piece.run == piece.item) return;  // an object directly in the paragraph is its own unit
+        if (piece.run == piece.item) return false;  // an object directly in the paragraph is its own unit
         if (local > piece.start) {
             // Inside a w:t: cut its text in two and the run between the halves.
             pugi::xml_node run = piece.run, head = piece.item;
@@ -136,18 +136,21 @@ void DocumentData::boundary(int paragraph, int local)
         } else if (hasContentBefore(piece.run, piece.item, *w)) {
             splitRunBefore(piece.run, piece.item);
         } else {
-            return;
+            return false;
         }
         xmlDirty = true;
-        reread(paragraph);
-        return;
+        if (rereadAfter) reread(paragraph);
+        return true;
     }
+    return false;
 }
 
 std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
 {
-    boundary(paragraph, b);
-    boundary(paragraph, a);
+    // The later cut first: it leaves the pieces before it valid for the earlier one.
+    const bool cutEnd = boundary(paragraph, b, false);
+    const bool cutStart = boundary(paragraph, a, false);
+    if (cutEnd || cutStart) reread(paragraph);
     // Objects get runs of their own, so that what changes the text around them never touches them.
     std::vector<int> objectEdges;
     for (const Piece &piece : paras[static_cast<size_t>(paragraph)].pieces)
