@@ -1,6 +1,6 @@
 #include "platform/wordlayer/document.h"
 
-#include "platform/wordlayer/document_p.h"
+#include "platform/wordlayer/internal/document_p.h"
 
 #include <QDir>
 #include <QFile>

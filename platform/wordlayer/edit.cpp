@@ -2,8 +2,8 @@
 // ends, the runs in between are changed or removed, new runs are inserted beside the old ones, and
 // runs left alike by the edit are joined again. Nothing else of document.xml is touched.
 
-#include "platform/wordlayer/document_p.h"
-#include "platform/wordlayer/runprops.h"
+#include "platform/wordlayer/internal/document_p.h"
+#include "platform/wordlayer/internal/runprops.h"
 
 #include <sstream>
 #include <unordered_set>

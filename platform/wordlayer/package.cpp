@@ -1,4 +1,4 @@
-#include "platform/wordlayer/package.h"
+#include "platform/wordlayer/internal/package.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/wordlayer/paraindex.h"
+#include "platform/wordlayer/internal/paraindex.h"
 
 namespace wordlayer {
 

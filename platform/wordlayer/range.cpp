@@ -1,7 +1,7 @@
 #include "platform/wordlayer/document.h"
 
-#include "platform/wordlayer/document_p.h"
-#include "platform/wordlayer/runprops.h"
+#include "platform/wordlayer/internal/document_p.h"
+#include "platform/wordlayer/internal/runprops.h"
 
 #include <algorithm>
 

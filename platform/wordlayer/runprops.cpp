@@ -1,4 +1,4 @@
-#include "platform/wordlayer/runprops.h"
+#include "platform/wordlayer/internal/runprops.h"
 
 #include <cstdio>
 #include <cstdlib>

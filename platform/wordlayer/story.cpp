@@ -1,6 +1,6 @@
-#include "platform/wordlayer/story.h"
+#include "platform/wordlayer/internal/story.h"
 
-#include "platform/wordlayer/runprops.h"
+#include "platform/wordlayer/internal/runprops.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "platform/wordlayer/stylesheet.h"
+#include "platform/wordlayer/internal/stylesheet.h"
 
-#include "platform/wordlayer/runprops.h"
-#include "platform/wordlayer/wordnames.h"
+#include "platform/wordlayer/internal/runprops.h"
+#include "platform/wordlayer/internal/wordnames.h"
 
 #include <string_view>
 

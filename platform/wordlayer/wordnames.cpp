@@ -1,4 +1,4 @@
-#include "platform/wordlayer/wordnames.h"
+#include "platform/wordlayer/internal/wordnames.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 // Reading and setting fonts of ranges: tri-state getters over mixed ranges, Word's colour indexes and
 // underline codes, run splits and joins.
 
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 

@@ -2,7 +2,7 @@
 // the fragment's formats, positions and paragraph numbers stay right, pastes that would break a
 // paragraph, a table or an object are refused and change nothing.
 
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 

@@ -1,7 +1,7 @@
 // Positions, paragraphs, ranges and the selection over the sample: two paragraphs (a tab, a picture, a
 // field), a 2x2 table whose cell A2 holds two paragraphs and whose cell B2 is empty, a last paragraph.
 
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 

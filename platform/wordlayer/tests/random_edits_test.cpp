@@ -2,7 +2,7 @@
 // joining runs must never change text or formats they were not asked to change, and what is saved
 // must read back the same.
 
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 

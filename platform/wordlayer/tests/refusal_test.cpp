@@ -2,7 +2,7 @@
 // document alone; sound documents with content controls, tracked changes, fields and nested tables
 // are read as far as they are sound; .doc files go through the converter.
 
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 

@@ -1,7 +1,7 @@
 // Save: untouched parts byte for byte, the edited main part changed only in its runs, a round trip
 // read back by the layer, atomic replacement, and the office suite's reading when it is installed.
 
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 

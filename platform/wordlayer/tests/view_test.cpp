@@ -1,7 +1,7 @@
 // The document view: selection in step with the document both ways, typing and deleting within a
 // paragraph only, changes made through the document shown, the selection visible without focus.
 
-#include "fixture.h"
+#include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/view/documentview.h"

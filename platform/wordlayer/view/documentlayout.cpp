@@ -1,4 +1,4 @@
-#include "platform/wordlayer/view/documentlayout.h"
+#include "platform/wordlayer/internal/documentlayout.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "platform/wordlayer/view/documentview.h"
 
-#include "platform/wordlayer/view/documentlayout.h"
+#include "platform/wordlayer/internal/documentlayout.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,7 +3,7 @@
 // are about and insert new ones where the schema orders them, so that strict readers accept the file.
 
 #include "platform/wordlayer/charformat.h"
-#include "platform/wordlayer/wordnames.h"
+#include "platform/wordlayer/internal/wordnames.h"
 
 #include <pugixml.hpp>
 

@@ -2,11 +2,11 @@
 // Inside of Document: the package, the parsed main part, the paragraphs and the edits on runs.
 
 #include "platform/wordlayer/document.h"
-#include "platform/wordlayer/package.h"
-#include "platform/wordlayer/paraindex.h"
-#include "platform/wordlayer/story.h"
-#include "platform/wordlayer/stylesheet.h"
-#include "platform/wordlayer/wordnames.h"
+#include "platform/wordlayer/internal/package.h"
+#include "platform/wordlayer/internal/paraindex.h"
+#include "platform/wordlayer/internal/story.h"
+#include "platform/wordlayer/internal/stylesheet.h"
+#include "platform/wordlayer/internal/wordnames.h"
 
 #include <pugixml.hpp>
 

@@ -7,8 +7,8 @@
 // and takes none.
 
 #include "platform/wordlayer/charformat.h"
-#include "platform/wordlayer/stylesheet.h"
-#include "platform/wordlayer/wordnames.h"
+#include "platform/wordlayer/internal/stylesheet.h"
+#include "platform/wordlayer/internal/wordnames.h"
 
 #include <QString>
 
