@@ -3,6 +3,7 @@
 // back from a saved file.
 
 #include "platform/wordlayer/charformat.h"
+#include "testsupport/qt_print.h"
 
 #include <QByteArray>
 #include <QString>
