@@ -317,10 +317,11 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
 }
 
 PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
-                                  bool &selectionMoved)
+                                  bool &selectionMoved, int &insertedAt)
 {
     changed = {0, -1};
     selectionMoved = false;
+    insertedAt = start;
     if (const PasteStatus check = checkFragment(fragment); check != PasteStatus::Ok) return check;
     start = clamp(start);
     end = std::max(start, clamp(end));
@@ -356,6 +357,7 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
     }
     const int inserted = paras[static_cast<size_t>(i)].length() - (oldLength - (b - a));
     selectionMoved = moveLiveRanges(ps + a, ps + b, inserted);
+    insertedAt = ps + a;
     changed = {i, i};
     return PasteStatus::Ok;
 }

@@ -188,13 +188,14 @@ PasteStatus Range::paste(const Fragment &fragment)
     std::pair<int, int> changed{0, -1};
     const int s = start();
     bool selectionMoved = false;
-    const PasteStatus status = m_doc->d->replace(s, end(), fragment, changed, selectionMoved);
+    int insertedAt = s;
+    const PasteStatus status = m_doc->d->replace(s, end(), fragment, changed, selectionMoved, insertedAt);
     if (status != PasteStatus::Ok) return status;
     // The replaced text is gone; this range now spans what came in.
     const bool isSelection = m_ends == m_doc->d->selection;
     const RangeEnds before = *m_ends;
-    m_ends->start = s;
-    m_ends->end = s + fragment.length();
+    m_ends->start = insertedAt;
+    m_ends->end = insertedAt + fragment.length();
     if (isSelection && (before.start != m_ends->start || before.end != m_ends->end)) selectionMoved = true;
     if (changed.first <= changed.second) emit m_doc->paragraphsChanged(changed.first, changed.second);
     m_doc->setModified(true);

@@ -24,10 +24,11 @@ struct DocumentData {
     int clamp(int pos) const { return pos < 0 ? 0 : pos > index.total() ? index.total() : pos; }
     void reread(int paragraph);
 
-    // Edits. Both return the paragraphs they changed (first > last: none).
+    // Edits. Both return the paragraphs they changed (first > last: none). A place inside a surrogate
+    // pair moves to the pair's start; replace reports where the new text went in insertedAt.
     std::pair<int, int> format(int start, int end, const std::function<void(pugi::xml_node rPr)> &set);
     PasteStatus replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
-                        bool &selectionMoved);
+                        bool &selectionMoved, int &insertedAt);
 
     CharFormat formatAt(int pos) const;  // of the character at pos, or before it for an empty place
     // Calls visit(format) for every character of start..end but the marks; false when there was none.

@@ -210,3 +210,18 @@ TEST_F(Paste, SurrogatePairsAreNeverCutInTwo)
     ASSERT_EQ(back.open(dir.filePath("pairs.docx")), OpenStatus::Ok);
     EXPECT_EQ(back.range().text(), doc.range().text());
 }
+
+TEST_F(Paste, APasteInsideASurrogatePairGoesBeforeThePair)
+{
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    Fragment pair;
+    pair.append(yoshi, CharFormat{});
+    ASSERT_EQ(doc.range(0, 0).paste(pair), PasteStatus::Ok);
+    Fragment x;
+    x.append(QStringLiteral("x"), CharFormat{});
+    Range inside = doc.range(1, 1);
+    ASSERT_EQ(inside.paste(x), PasteStatus::Ok);
+    EXPECT_EQ(inside.start(), 0);
+    EXPECT_EQ(inside.text(), QStringLiteral("x"));
+    EXPECT_EQ(doc.range(0, 4).text(), QStringLiteral("x") + yoshi + QStringLiteral("電"));
+}

@@ -208,3 +208,18 @@ TEST_F(View, ASelectionSetByTheProgramIsScrolledIntoView)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(doc.selection().start(), 34);
 }
+
+TEST_F(View, TheCaretStepsOverSurrogatePairs)
+{
+    view->setFocus();
+    const QString yoshi = QString::fromUcs4(U"\U00020BB7");
+    ASSERT_EQ(doc.typeText(0, 0, yoshi), PasteStatus::Ok);
+    doc.range(0, 0).select();
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(doc.selection().start(), 2);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(doc.selection().start(), 0);
+    doc.range(2, 2).select();
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(paragraph(1), QStringLiteral("電子計算機の\t設計\r"));
+}

@@ -217,6 +217,15 @@ void DocumentView::deleteAround(int direction)
     setSelection(start, start);
 }
 
+int DocumentView::step(int direction) const
+{
+    // Two positions over a surrogate pair: the caret never stands inside a character.
+    const int at = direction < 0 ? m_caret - 2 : m_caret;
+    if (at < 0 || at + 2 > m_doc->characterCount()) return 1;
+    const QString pair = m_doc->range(at, at + 2).text();
+    return pair.size() == 2 && pair[0].isHighSurrogate() && pair[1].isLowSurrogate() ? 2 : 1;
+}
+
 void DocumentView::keyPressEvent(QKeyEvent *event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -231,8 +240,8 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Left: moveTo(m_caret - 1); return;
-    case Qt::Key_Right: moveTo(m_caret + 1); return;
+    case Qt::Key_Left: moveTo(m_caret - step(-1)); return;
+    case Qt::Key_Right: moveTo(m_caret + step(1)); return;
     case Qt::Key_Up: case Qt::Key_Down: {
         const QRectF r = m_layout->caretRect(m_caret);
         const qreal y = event->key() == Qt::Key_Up ? r.top() - 2 : r.bottom() + 2;

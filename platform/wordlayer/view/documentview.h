@@ -46,6 +46,7 @@ private:
     void setSelection(int anchor, int caret);  // writes the document's selection
     void insertText(const QString &text);
     void deleteAround(int direction);            // -1 backspace, +1 delete
+    int step(int direction) const;               // positions one character takes toward direction
     void ensureCaretVisible();
     void updateScrollBar();
     QPointF toLayout(const QPoint &viewportPoint) const;
