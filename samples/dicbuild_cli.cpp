@@ -1,25 +1,57 @@
 // dicbuild_cli: builds a dictionary file from a dictionary source text with the library's DicCreate.
 //   dicbuild_cli [--number-by-line] SOURCE DICTIONARY
-// The dictionary is built under a temporary name beside the target and renamed over it only when the
-// build succeeded, so a failed build never leaves a half-built dictionary in place. The exit code is
-// DicCreate's result (0 built; -1 and -2 are seen by the shell as 255 and 254) or 2 for bad arguments.
+// The dictionary is rebuilt as every program of the suite rebuilds one (btr::beginRebuild): under a
+// temporary name of its own beside the target, put in place only when the build succeeded and the
+// target is still the file it was when the build began, so a failed, stopped or concurrent build never
+// leaves a half-built dictionary in place nor takes one from a program that has it open.
+// Exit codes: 0 built; DicCreate's result when the build failed (-1 and -2 are seen by the shell as 255
+// and 254, a status such as 18, disk full, as itself); 1 when the source gave no dictionary; the record
+// manager's status when the dictionary could not be put in place (85: the target is in use, or another
+// build put its dictionary there first); 2 for bad arguments.
 
 #include "lib/dictdb/dllqv5.h"
 
+#include "platform/btrieve/btrieve.h"
 #include "platform/cp932/cp932.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <unistd.h>
 
 namespace {
+
+constexpr int kNoDictionary = 1;
 
 int usage()
 {
     std::fprintf(stderr, "usage: dicbuild_cli [--number-by-line] SOURCE DICTIONARY\n");
     return 2;
+}
+
+// The files a stopped build must not leave behind, named before the build starts, since a signal
+// handler may only unlink.
+char gLeftovers[4][4096];
+
+void removeLeftovers(int signal)
+{
+    for (const char *name : gLeftovers) {
+        if (*name) ::unlink(name);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void removeWhenStopped(const std::string &temporary)
+{
+    const char *suffixes[] = {"", "-wal", "-shm", "-journal"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string name = temporary + suffixes[i];
+        if (name.size() >= sizeof gLeftovers[i]) return;
+        std::memcpy(gLeftovers[i], name.c_str(), name.size() + 1);
+    }
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeLeftovers);
 }
 
 }  // namespace
@@ -34,41 +66,52 @@ int main(int argc, char **argv)
     }
     if (argc - first != 2) return usage();
 
-    const std::filesystem::path source = argv[first];
-    const std::filesystem::path target = argv[first + 1];
-    std::filesystem::path building = target;
-    building += ".building";
-    for (const std::filesystem::path &path : {source, building}) {
-        if (!cp932::canEncodeUtf8(path.string())) {
+    const std::string source = argv[first];
+    const std::string target = argv[first + 1];
+    for (const std::string &path : {source, target}) {
+        if (!cp932::canEncodeUtf8(path)) {
             std::fprintf(stderr, "dicbuild_cli: the path %s cannot be written in code page 932\n", path.c_str());
             return 2;
         }
     }
 
+    btr::Rebuild rebuild;
+    if (const int16_t status = btr::beginRebuild(target.c_str(), rebuild)) {
+        std::fprintf(stderr, "dicbuild_cli: %s cannot be rebuilt (status %d)\n", target.c_str(), status);
+        return status;
+    }
+    removeWhenStopped(rebuild.temporary);
+
     DicCreateResult result{};
-    const std::string sourcePath = cp932::fromUtf8(source.string());
-    const std::string buildingPath = cp932::fromUtf8(building.string());
+    const std::string sourcePath = cp932::fromUtf8(source);
+    const std::string buildingPath = cp932::fromUtf8(rebuild.temporary);
     const int32_t code = DicCreate(numberByLine, sourcePath.c_str(), buildingPath.c_str(), &result);
 
     const std::string messages = cp932::toUtf8(std::string(result.Messages, strnlen(result.Messages, sizeof result.Messages)));
     if (!messages.empty()) std::fprintf(stderr, "%s%s", messages.c_str(), messages.back() == '\n' ? "" : "\n");
 
-    std::error_code error;
     if (code != DicCreateOk) {
-        std::filesystem::remove(building, error);
+        btr::abandonRebuild(rebuild);
         std::fprintf(stderr, "dicbuild_cli: the build ended with %d; %s is unchanged\n", static_cast<int>(code),
                      target.c_str());
         return code;
     }
-    if (!std::filesystem::exists(building)) {
+    const int16_t placed = btr::finishRebuild(rebuild);
+    if (placed == btr::status::NotARecordFile) {
         std::fprintf(stderr, "dicbuild_cli: %s holds no entry line; no dictionary was written\n", source.c_str());
-        return code;
+        return kNoDictionary;
     }
-    std::filesystem::rename(building, target, error);
-    if (error) {
-        std::filesystem::remove(building, error);
-        std::fprintf(stderr, "dicbuild_cli: %s could not be written\n", target.c_str());
-        return DicCreateError;
+    if (placed == btr::status::FileInUse) {
+        std::fprintf(stderr,
+                     "dicbuild_cli: %s is in use by another program, or another build put its dictionary there "
+                     "first; it is unchanged\n",
+                     target.c_str());
+        return placed;
+    }
+    if (placed != btr::status::Ok) {
+        std::fprintf(stderr, "dicbuild_cli: %s could not be written (status %d); it is unchanged\n", target.c_str(),
+                     placed);
+        return placed;
     }
     std::printf("%s: %u Japanese records, %u English records, %u entries\n", target.c_str(), result.JeCount,
                 result.EjCount, result.LineCount);

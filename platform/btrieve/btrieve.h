@@ -62,6 +62,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace btr {
 
@@ -98,7 +99,8 @@ constexpr int16_t InvalidRecordLength = 28;
 constexpr int16_t NotARecordFile = 30;       // not an SQLite file, or not of this record manager's schema
 constexpr int16_t AccessDenied = 46;         // the file or its folder may not be written
 constexpr int16_t FileExists = 59;           // create with keyNumber -1 on an existing file
-constexpr int16_t FileInUse = 85;            // create over a file this process holds open; busy too long
+constexpr int16_t FileInUse = 85;            // create over a file that some process holds open; a rebuild
+                                             // whose target changed meanwhile; busy too long
 constexpr int16_t FileNameTooLong = 170;     // path does not fit or is not a valid name
 }  // namespace status
 
@@ -151,6 +153,36 @@ constexpr uint16_t CaseInsensitive = 0x0400;
 // Create builds the file and leaves nothing open (position is not used). Writes are transactions as
 // described above (inserts in batches). call never throws.
 int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber);
+
+// Rebuilding a file that others read, such as a dictionary that a build or a merge writes anew.
+// Every program that rebuilds a file keeps to one rule, so that a failed, stopped or concurrent run
+// never loses the old file nor reports success for a file it did not write:
+//   - it builds under a temporary name of its own, unique in the target's folder (beginRebuild makes
+//     it), never under a name derived from the target alone, which a second run would share;
+//   - it puts in place only a file that exists and was written completely (its build ended well and
+//     its last close answered Ok): finishRebuild checks that the file opens as a record file, and a
+//     run that wrote no file is a failure, never a success;
+//   - a failed or stopped run removes every file it made: the temporary file and its log files
+//     (abandonRebuild, or finishRebuild itself when it fails).
+// finishRebuild answers FileInUse, and leaves the target as it is, when the target is open in any
+// process or is no longer the file it was at beginRebuild (another run put its file there, or a
+// writer changed it): of two runs on one target, the one that finishes first wins and the other fails.
+struct Rebuild {
+    std::string target;     // the path given to beginRebuild
+    std::string temporary;  // the name to build under, UTF-8; an empty file until the build creates it
+    bool targetExisted = false;
+    uint64_t device = 0, inode = 0, stamp = 0;  // what the target was at beginRebuild
+};
+
+// Notes what `target` (UTF-8) is now and reserves the temporary name. FileNameTooLong when the target
+// is not a regular file or its name does not fit; the status of the failure otherwise.
+int16_t beginRebuild(const char *target, Rebuild &rebuild);
+// Puts the finished temporary file in place of the target. On failure the temporary file is removed
+// and the target left as it is: NotARecordFile when the build wrote no record file there, FileInUse
+// as above, the file system's status otherwise.
+int16_t finishRebuild(Rebuild &rebuild);
+// Removes the temporary file and its log files. The build must have closed it.
+void abandonRebuild(Rebuild &rebuild);
 
 // Statistics for tests and benchmarks: how many SQL statements ran in this process.
 uint64_t sqlStatementCount();

@@ -4,9 +4,10 @@
 #include "platform/btrieve/internal/store.h"
 
 #include "platform/btrieve/btrieve.h"
+#include "platform/btrieve/internal/claim.h"
+#include "platform/btrieve/internal/files.h"
 #include "platform/btrieve/internal/sqlite_query.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -26,44 +27,6 @@ const char *const kSchema =
     "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL);"
     "CREATE TABLE keys(keyno INTEGER NOT NULL, value BLOB NOT NULL, id INTEGER NOT NULL,"
     " PRIMARY KEY(keyno, value, id)) WITHOUT ROWID;";
-
-int16_t statusOfErrno(int e)
-{
-    switch (e) {
-    case ENOENT:
-    case ENOTDIR: return status::FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS: return status::AccessDenied;
-    case ENOSPC:
-    case EDQUOT: return status::DiskFull;
-    case ENAMETOOLONG:
-    case EISDIR: return status::FileNameTooLong;
-    default: return status::IoError;
-    }
-}
-
-void removeWithCompanions(const std::string &path)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
-}
-
-int16_t syncPath(const std::string &path, int flags)
-{
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return statusOfErrno(errno);
-    const int rc = ::fsync(fd);
-    const int e = errno;
-    ::close(fd);
-    return rc == 0 ? status::Ok : statusOfErrno(e);
-}
-
-std::string folderOf(const std::string &path)
-{
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Writes the empty schema and the creation buffer into a new database at `path`.
 int16_t buildEmptyFile(const std::string &path, const unsigned char *spec, std::size_t specLength)
@@ -107,40 +70,24 @@ int16_t Store::create(const std::string &path, const unsigned char *spec, std::s
     if (exists && !replace) return status::FileExists;
     if (exists && !S_ISREG(existing.st_mode)) return status::FileNameTooLong;
 
-    // Built under a short name of its own in the same folder, so the rename is atomic and a long
-    // file name cannot make the temporary name too long.
-    static std::atomic<unsigned> counter{0};
+    // Built under a name of its own in the same folder, so the rename is atomic.
     const std::string folder = folderOf(path);
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "/.btr-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-        fd = ::open(temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return statusOfErrno(errno);
-    }
-    if (fd < 0) return status::IoError;
-    ::close(fd);
+    if (const int16_t made = makeUniqueFile(folder, "", temp); made != status::Ok) return made;
 
     int16_t st = buildEmptyFile(temp, spec, specLength);
     if (st == status::Ok && exists) ::chmod(temp.c_str(), existing.st_mode & 07777);
     if (st == status::Ok) st = syncPath(temp, O_RDONLY);
+    // Held until the new file is in place: no one may open the old file and write into it once it is
+    // gone, nor find the new one beside the old one's log.
+    Claim claim;
+    if (st == status::Ok && exists) st = claim.take(path);
     if (st == status::Ok) {
-        // A log left by a crashed or still-running user of an old file of this name would otherwise
-        // be replayed into the new file.
+        // A log left by a crashed user of an old file of this name would otherwise be replayed into
+        // the new file; one of a running user is not there, as the claim shows.
         ::unlink((path + "-wal").c_str());
         ::unlink((path + "-shm").c_str());
-        int rc;
-        if (replace) {
-            rc = ::rename(temp.c_str(), path.c_str());
-        } else {
-            rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-                struct stat again {};
-                if (::stat(path.c_str(), &again) == 0) errno = EEXIST;
-                else rc = ::rename(temp.c_str(), path.c_str());
-            }
-        }
-        if (rc != 0) st = errno == EEXIST ? status::FileExists : statusOfErrno(errno);
+        st = moveInto(temp, path, replace);
     }
     if (st != status::Ok) {
         removeWithCompanions(temp);

@@ -2,6 +2,9 @@
 //   btrieve_test_writer <file> insert <headword> <JE> <No>
 //   btrieve_test_writer <file> delete <headword>        (deletes the first record with that headword)
 //   btrieve_test_writer <file> count                    (prints the number of records on key 0)
+//   btrieve_test_writer <file> rebuild <headword>       (rebuilds the file with one record)
+//   btrieve_test_writer <file> hold                     (prints "open" once the file is open, then keeps
+//                                                        it open until its input ends)
 // Exit code: the first non-zero status, else 0.
 
 #include "platform/btrieve/tests/test_support.h"
@@ -16,6 +19,20 @@ int main(int argc, char **argv)
         return 100;
     }
     const std::string op = argv[2];
+    if (op == "rebuild" && argc >= 4) {
+        btr::Rebuild rebuild;
+        if (const int16_t st = btr::beginRebuild(argv[1], rebuild)) return st;
+        int16_t st = create(rebuild.temporary, dictionarySpec());
+        Block built;
+        if (st == 0) st = built.open(rebuild.temporary);
+        if (st == 0) st = built.insert(Rec{argv[3]});
+        if (const int16_t closed = built.close(); st == 0) st = closed;
+        if (st != 0) {
+            btr::abandonRebuild(rebuild);
+            return st;
+        }
+        return btr::finishRebuild(rebuild);
+    }
     Block block;
     if (const int16_t st = block.open(argv[1])) return st;
     int16_t st = 0;
@@ -33,6 +50,13 @@ int main(int argc, char **argv)
         for (st = block.first(0, ""); st == 0; st = block.next(0)) ++count;
         if (st == btr::status::EndOfFile) st = 0;
         std::printf("%ld\n", count);
+    } else if (op == "hold") {
+        std::printf("open\n");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        st = block.first(0, "");
+        if (st == btr::status::EndOfFile) st = 0;
     } else {
         st = 100;
     }

@@ -1,0 +1,86 @@
+// File-system steps that creating a record file and rebuilding one share.
+
+#include "platform/btrieve/internal/files.h"
+
+#include "platform/btrieve/btrieve.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace btr::detail {
+
+int16_t statusOfErrno(int e)
+{
+    switch (e) {
+    case ENOENT:
+    case ENOTDIR: return status::FileNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS: return status::AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return status::DiskFull;
+    case ENAMETOOLONG:
+    case EISDIR: return status::FileNameTooLong;
+    default: return status::IoError;
+    }
+}
+
+std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int16_t syncPath(const std::string &path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return statusOfErrno(errno);
+    const int rc = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    return rc == 0 ? status::Ok : statusOfErrno(e);
+}
+
+int16_t moveInto(const std::string &from, const std::string &to, bool replace)
+{
+    int rc;
+    if (replace) {
+        rc = ::rename(from.c_str(), to.c_str());
+    } else {
+        rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            struct stat again {};
+            if (::stat(to.c_str(), &again) == 0) errno = EEXIST;
+            else rc = ::rename(from.c_str(), to.c_str());
+        }
+    }
+    if (rc == 0) return status::Ok;
+    return errno == EEXIST ? status::FileExists : statusOfErrno(errno);
+}
+
+void removeWithCompanions(const std::string &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
+}
+
+int16_t makeUniqueFile(const std::string &folder, const char *tag, std::string &made)
+{
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        made = folder + "/.btr-" + tag + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
+        const int fd = ::open(made.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return status::Ok;
+        }
+        if (errno != EEXIST) return statusOfErrno(errno);
+    }
+    return status::IoError;
+}
+
+}  // namespace btr::detail
