@@ -142,7 +142,10 @@ enum {
 
 /* numberByLine: non-zero numbers each entry by its source line, zero numbers the entries taken 1, 2, 3...
  * The dictionary file is created (replacing one of that name) at the first line with both standard
- * notations; a source without such a line creates no file. Runs within one process take turns. */
+ * notations; a source without such a line creates no file. Runs within one process take turns.
+ * The build writes at the path it is given, so a program that rebuilds a dictionary others read (a
+ * build or a merge over an existing dictionary) gives it a temporary name and puts the result in place
+ * by the rule of the record manager's rebuilds (btr::beginRebuild in platform/btrieve/btrieve.h). */
 int32_t DicCreate(int32_t numberByLine, const char *sourcePath, const char *dictionaryPath, DicCreateResult *result);
 
 #ifdef __cplusplus

@@ -61,6 +61,46 @@ int16_t buildEmptyFile(const std::string &path, const unsigned char *spec, std::
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
 }
 
+// The status of a failure while reading what a file is. A file that is no database, or not of this
+// schema, is NotARecordFile; a failing disk keeps its own status, so that a full disk is never taken
+// for a file that is not a dictionary.
+int16_t openStatusOf(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_ERROR:  // no such table, or a table of another shape
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_NOTFOUND: return status::NotARecordFile;
+    default: return statusOf(rc);
+    }
+}
+
+std::string immutableUri(const std::string &path)
+{
+    std::string uri = "file:";
+    static const char *hex = "0123456789ABCDEF";
+    for (const unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '.' || c == '-' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Whether the file's log may hold committed data not yet in the file.
+bool logHoldsData(const std::string &path)
+{
+    struct stat log {};
+    return ::stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0;
+}
+
 }  // namespace
 
 int16_t Store::create(const std::string &path, const unsigned char *spec, std::size_t specLength, bool replace)
@@ -99,31 +139,31 @@ int16_t Store::create(const std::string &path, const unsigned char *spec, std::s
 
 int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
 {
-    std::unique_ptr<Store> store(new Store());
     // A file that may not be written (a read-only install folder) is read as immutable: SQLite then
     // needs neither a log nor a shared-memory file beside it.
     const bool writable = ::access(path.c_str(), W_OK) == 0 && ::access(folderOf(path).c_str(), W_OK) == 0;
+    const int16_t st = openAs(path, writable, out);
+    // A full or failing disk may refuse the shared-memory file that reading in WAL mode needs. When no
+    // log holds data that the file lacks, the file is read as immutable instead, so that a dictionary
+    // can still be looked up; its writes answer the disk's failure.
+    if (writable && (st == status::IoError || st == status::DiskFull) && !logHoldsData(path) &&
+        openAs(path, false, out) == status::Ok) {
+        out->writeRefusal_ = st;
+        return status::Ok;
+    }
+    return st;
+}
+
+int16_t Store::openAs(const std::string &path, bool writable, std::unique_ptr<Store> &out)
+{
+    std::unique_ptr<Store> store(new Store());
     store->readOnly_ = !writable;
     int rc;
     if (writable) {
         rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     } else {
-        std::string uri = "file:";
-        static const char *hex = "0123456789ABCDEF";
-        for (const unsigned char c : path) {
-            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                               c == '/' || c == '.' || c == '-' || c == '_' || c == '~';
-            if (plain) {
-                uri += static_cast<char>(c);
-            } else {
-                uri += '%';
-                uri += hex[c >> 4];
-                uri += hex[c & 15];
-            }
-        }
-        uri += "?immutable=1";
-        rc = sqlite3_open_v2(uri.c_str(), &store->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+        rc = sqlite3_open_v2(immutableUri(path).c_str(), &store->db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     if (rc != SQLITE_OK) return statusOf(rc);
     sqlite3_extended_result_codes(store->db_, 1);
@@ -132,10 +172,7 @@ int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
     // The file is ours only if it says so; anything else is left untouched.
     sqlite3_stmt *meta = nullptr;
     rc = sqlite3_prepare_v2(store->db_, "SELECT value FROM meta WHERE name = ?1", -1, &meta, nullptr);
-    if (rc != SQLITE_OK) {
-        const int16_t st = statusOf(rc);
-        return st == status::IoError ? status::NotARecordFile : st;  // e.g. no such table
-    }
+    if (rc != SQLITE_OK) return openStatusOf(rc);
     auto read = [&](const char *name, std::string &value, int &type) {
         Query q(meta);
         sqlite3_bind_text(meta, 1, name, -1, SQLITE_STATIC);
@@ -151,10 +188,7 @@ int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
     if (rc == SQLITE_OK) rc = read("version", version, versionType);
     if (rc == SQLITE_OK) rc = read("filespec", spec, specType);
     sqlite3_finalize(meta);
-    if (rc != SQLITE_OK) {
-        const int16_t st = statusOf(rc);
-        return (st == status::IoError || rc == SQLITE_NOTFOUND) ? status::NotARecordFile : st;
-    }
+    if (rc != SQLITE_OK) return openStatusOf(rc);
     if (formatType != SQLITE_TEXT || format != kFormatName || versionType != SQLITE_INTEGER ||
         version != std::to_string(kSchemaVersion) || specType != SQLITE_BLOB)
         return status::NotARecordFile;

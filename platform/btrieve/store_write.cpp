@@ -126,7 +126,7 @@ int16_t Store::insert(const unsigned char *data, std::size_t length, int64_t &id
                       int64_t &version, bool &batchLost)
 {
     batchLost = false;
-    if (readOnly_) return status::AccessDenied;
+    if (readOnly_) return writeRefusal_;
     keys.resize(spec_.keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) storedKey(spec_.keys[k], data, length, keys[k]);
     if (!batch_.open) {
@@ -187,7 +187,7 @@ int16_t Store::insert(const unsigned char *data, std::size_t length, int64_t &id
 int16_t Store::update(int64_t id, const unsigned char *data, std::size_t length, std::vector<std::string> &oldKeys,
                       std::vector<std::string> &newKeys, int64_t &version)
 {
-    if (readOnly_) return status::AccessDenied;
+    if (readOnly_) return writeRefusal_;
     newKeys.resize(spec_.keys.size());
     for (std::size_t k = 0; k < newKeys.size(); ++k) storedKey(spec_.keys[k], data, length, newKeys[k]);
     Transaction t(*this);
@@ -219,7 +219,7 @@ int16_t Store::update(int64_t id, const unsigned char *data, std::size_t length,
 
 int16_t Store::erase(int64_t id, std::vector<std::string> &oldKeys, int64_t &version)
 {
-    if (readOnly_) return status::AccessDenied;
+    if (readOnly_) return writeRefusal_;
     Transaction t(*this);
     if (t.status() != status::Ok) return t.status();
     if (const int16_t st = dataVersion(version); st != status::Ok) return st;

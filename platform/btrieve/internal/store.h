@@ -12,6 +12,7 @@
 // commits; each insert inside it is whole or absent. Statements are prepared once per connection and
 // take their values as bound parameters only.
 
+#include "platform/btrieve/btrieve.h"
 #include "platform/btrieve/keydef.h"
 
 #include <cstddef>
@@ -86,6 +87,7 @@ public:
 
 private:
     Store() = default;
+    static int16_t openAs(const std::string &path, bool writable, std::unique_ptr<Store> &out);
     friend class Transaction;
     int16_t prepareAll();
     int16_t writeStamp();
@@ -106,6 +108,7 @@ private:
 
     sqlite3 *db_ = nullptr;
     bool readOnly_ = false;
+    int16_t writeRefusal_ = status::AccessDenied;  // what a write answers when readOnly_
     bool writerCache_ = false;  // the larger page cache of a connection that has written a batch
     Batch batch_;
     FileSpec spec_;

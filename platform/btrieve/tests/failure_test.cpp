@@ -100,6 +100,74 @@ constexpr int kCommitted = 100;  // inserted and closed before the limit is set
     _exit(0);
 }
 
+// Lets the child write nothing more from here on, as on a full disk.
+bool refuseWrites()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{0, RLIM_INFINITY};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+void fillThree(const std::string &path)
+{
+    if (create(path, dictionarySpec()) != st::Ok) _exit(10);
+    Block b;
+    if (b.open(path) != st::Ok) _exit(10);
+    for (int i = 0; i < 3; ++i) {
+        if (b.insert(longRecord(i)) != st::Ok) _exit(10);
+    }
+    if (b.close() != st::Ok) _exit(10);
+}
+
+// A closed file on a disk that takes no more bytes: SQLite cannot make the shared-memory file that
+// reading needs, yet the file opens and reads; a write answers the disk's failure.
+[[noreturn]] void readOnFullDisk(const std::string &path)
+{
+    fillThree(path);
+    if (!refuseWrites()) _exit(11);
+    {
+        Block b;
+        if (b.open(path) != st::Ok) _exit(12);
+        if (prefixLength(b) != 3) _exit(13);
+        const int16_t refused = b.insert(longRecord(3));
+        if (refused != st::IoError && refused != st::DiskFull) _exit(14);
+    }
+    _exit(0);
+}
+
+// A file whose log holds committed data, left by a writer that died, on a disk that takes no more
+// bytes: the open fails as the disk fails, never as "not a record file"; with room again the file
+// opens with the log's data.
+[[noreturn]] void openFailsAsTheDisk(const std::string &path)
+{
+    fillThree(path);
+    const pid_t writer = fork();
+    if (writer < 0) _exit(11);
+    if (writer == 0) {
+        Block b;
+        std::string record;
+        if (b.open(path) != st::Ok || b.first(0, word(1), &record) != st::Ok) _exit(1);
+        if (b.update(recordBytes(Rec{word(1), '0', "0000002"})) != st::Ok) _exit(1);
+        _exit(0);  // no close: the update stays in the log
+    }
+    int status = 0;
+    if (waitpid(writer, &status, 0) != writer || !WIFEXITED(status) || WEXITSTATUS(status) != 0) _exit(12);
+    ::unlink((path + "-shm").c_str());
+    if (!refuseWrites()) _exit(13);
+    {
+        Block b;
+        const int16_t opened = b.open(path);
+        if (opened != st::IoError && opened != st::DiskFull) _exit(14);
+    }
+    const rlimit lifted{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &lifted);
+    Block b;
+    std::string record;
+    if (b.open(path) != st::Ok || b.first(0, word(1), &record) != st::Ok) _exit(15);
+    if (record.substr(kNo, 7) != "0000002") _exit(16);
+    _exit(0);
+}
+
 void expectChildSucceeds(void (*child)(const std::string &), const std::string &path)
 {
     const pid_t pid = fork();
@@ -123,4 +191,16 @@ TEST(Failure, ARefusedWriteAnswersAnIoStatusAndKeepsAPrefix)
 {
     TempDir dir;
     expectChildSucceeds(writeUntilRefused, dir.file("full.qv5"));
+}
+
+TEST(Failure, AClosedFileOpensAndReadsOnAFullDisk)
+{
+    TempDir dir;
+    expectChildSucceeds(readOnFullDisk, dir.file("read.qv5"));
+}
+
+TEST(Failure, AnOpenThatTheDiskFailsSaysSoAndNotThatTheFileIsForeign)
+{
+    TempDir dir;
+    expectChildSucceeds(openFailsAsTheDisk, dir.file("log.qv5"));
 }

@@ -1,0 +1,201 @@
+// The console build of a dictionary over an existing one: it puts a new dictionary in place only when
+// the build succeeded, leaves no file behind when it fails (a full disk included), never reports
+// success without a dictionary, and neither takes the target from a program that has it open nor
+// overwrites what a build that finished first put there.
+
+#include "lib/dictdb/dllqv5.h"
+#include "platform/btrieve/btrieve.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder {
+public:
+    Folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "dicbuild-cli-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp";
+        path_ = pattern;
+    }
+    ~Folder()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    std::string file(const std::string &name) const { return (path_ / name).string(); }
+    std::set<std::string> names() const
+    {
+        std::set<std::string> out;
+        for (const auto &entry : fs::directory_iterator(path_)) out.insert(entry.path().filename().string());
+        return out;
+    }
+
+private:
+    fs::path path_;
+};
+
+// A source of two header lines and `entries` entry lines named term0, term1, ... (plain ASCII).
+std::string writeSource(const Folder &folder, const std::string &name, int entries)
+{
+    const std::string path = folder.file(name);
+    std::ofstream out(path, std::ios::binary);
+    out << "header one\r\nheader two\r\n";
+    for (int i = 0; i < entries; ++i) {
+        out << "yomi" << i << "\tja" << i << "\t\t\tterm" << i << "\t\t\t\t\texplanation of term " << i
+            << "\t\t\t\t\tfield\r\n";
+    }
+    return path;
+}
+
+struct CliRun {
+    int exit = -1;
+    std::string errors;
+};
+
+// Runs the console build in a process of its own; with `fileLimit`, that process may write no file
+// beyond that size, as on a full disk.
+CliRun build(const std::string &source, const std::string &target, rlim_t fileLimit = RLIM_INFINITY)
+{
+    const std::string program = std::string(std::getenv("TERMA_BIN_DIR") ? std::getenv("TERMA_BIN_DIR") : ".") +
+                                 "/dicbuild_cli";
+    const std::string errors = target + ".errors.txt";
+    const pid_t pid = fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+        if (!freopen(errors.c_str(), "w", stderr)) _exit(120);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{fileLimit, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(121);
+        execl(program.c_str(), program.c_str(), source.c_str(), target.c_str(), static_cast<char *>(nullptr));
+        _exit(122);
+    }
+    CliRun run;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
+    std::ifstream in(errors);
+    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    fs::remove(errors);
+    return run;
+}
+
+class Dictionary {
+public:
+    explicit Dictionary(const std::string &path) { status_ = DBIO_Open(path.c_str(), pos_.Bytes); }
+    ~Dictionary()
+    {
+        if (status_ == DbioOk) DBIO_Close(pos_.Bytes);
+    }
+    int32_t status() const { return status_; }
+    // The headwords of key 4 (entry number order) of the Japanese records.
+    std::vector<std::string> japanese()
+    {
+        std::vector<std::string> out;
+        DicRecord record;
+        int16_t length = 0;
+        for (int32_t st = DBIO_GetFirstExtKey(pos_.Bytes, &record, &length, "", KeyJETyp); st == DbioOk;
+             st = DBIO_GetNextExtKey(pos_.Bytes, &record, &length, "", KeyJETyp)) {
+            if (record.JE[0] == '0' && record.Typ[0] == '0') out.push_back(record.Midashi);
+        }
+        return out;
+    }
+
+private:
+    PosBlock pos_{};
+    int32_t status_ = -1;
+};
+
+std::vector<std::string> japaneseOf(const std::string &path)
+{
+    Dictionary d(path);
+    if (d.status() != DbioOk) return {"(does not open: " + std::to_string(d.status()) + ")"};
+    return d.japanese();
+}
+
+const std::vector<std::string> kOld = {"ja0", "ja1", "ja2"};
+
+class DicbuildCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        target = folder.file("D.qv5");
+        ASSERT_EQ(build(writeSource(folder, "old.txt", 3), target).exit, 0);
+        ASSERT_EQ(japaneseOf(target), kOld);
+        fs::remove(folder.file("old.txt"));
+    }
+    Folder folder;
+    std::string target;
+};
+
+}  // namespace
+
+TEST_F(DicbuildCli, ABuildThatWritesNoDictionaryNeverSucceedsAndChangesNothing)
+{
+    struct Case {
+        const char *name;
+        int entries;
+        rlim_t fileLimit;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"a source of header lines only", 0, RLIM_INFINITY, "no dictionary was written"},
+        // Full at 8 MB, the log holds committed batches that cannot be folded into the file.
+        {"a disk that fills up early in the build", 10000, 2 << 20, "is unchanged"},
+        {"a disk that fills up late in the build", 10000, 8 << 20, "is unchanged"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = writeSource(folder, "new.txt", c.entries);
+        const CliRun run = build(source, target, c.fileLimit);
+        EXPECT_NE(run.exit, 0);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        fs::remove(source);
+        EXPECT_EQ(folder.names(), std::set<std::string>{"D.qv5"}) << "nothing left behind";
+        EXPECT_EQ(japaneseOf(target), kOld);
+    }
+}
+
+TEST_F(DicbuildCli, ABuildOverADictionaryThatIsOpenIsRefusedAsInUse)
+{
+    const std::string source = writeSource(folder, "new.txt", 5);
+    {
+        Dictionary held(target);
+        ASSERT_EQ(held.status(), DbioOk);
+        const CliRun run = build(source, target);
+        EXPECT_EQ(run.exit, btr::status::FileInUse);
+        EXPECT_NE(run.errors.find("in use"), std::string::npos) << run.errors;
+        EXPECT_EQ(held.japanese(), kOld);
+    }
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"D.qv5", "new.txt"}));
+    EXPECT_EQ(build(source, target).exit, 0);
+    EXPECT_EQ(japaneseOf(target).size(), 5u);
+}
+
+TEST_F(DicbuildCli, OfTwoBuildsOfOneDictionaryTheFirstToFinishWinsAndTheOtherSaysInUse)
+{
+    // This process's build begins first and finishes last.
+    btr::Rebuild mine;
+    ASSERT_EQ(btr::beginRebuild(target.c_str(), mine), btr::status::Ok);
+    const std::string mySource = writeSource(folder, "mine.txt", 7);
+    DicCreateResult result{};
+    ASSERT_EQ(DicCreate(0, mySource.c_str(), mine.temporary.c_str(), &result), DicCreateOk);
+
+    const CliRun other = build(writeSource(folder, "theirs.txt", 5), target);
+    EXPECT_EQ(other.exit, 0) << other.errors;
+
+    EXPECT_EQ(btr::finishRebuild(mine), btr::status::FileInUse);
+    EXPECT_EQ(japaneseOf(target).size(), 5u) << "the dictionary of the build that succeeded";
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"D.qv5", "mine.txt", "theirs.txt"}));
+}
