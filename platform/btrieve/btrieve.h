@@ -34,7 +34,11 @@
 // Get Greater or Equal at most every 100 ms, and at any read that has to fetch a record from SQLite
 // anyway; a Get Next through records already read never looks. A file that this process may not write
 // (or whose folder it may not write, as in a read-only install folder) is opened for reading only, and
-// its writes answer AccessDenied.
+// its writes answer AccessDenied. So is a file on a full or failing disk that cannot take the
+// shared-memory file reading needs, when no log beside it holds data the file lacks; its writes
+// answer the disk's failure (DiskFull or IoError). Such a file is read without locks: a change that
+// another process makes meanwhile is not seen. An open that the disk fails otherwise answers the
+// disk's status, never NotARecordFile.
 //
 // Kept state. When the last block on a file closes, the SQLite connection closes but the in-memory
 // state stays (for the four files closed last, 512 MB at most), and the next open of the file takes
@@ -149,7 +153,8 @@ constexpr uint16_t CaseInsensitive = 0x0400;
 //   keyNumber   the key of a read; for Insert the key to position on (-1: no change of currency);
 //               for Open, Close, Update and Delete not used;
 //               for Create 0 replaces an existing file (the new file is built beside it and renamed
-//               over it), -1 refuses to
+//               over it) unless a block of this process or any other process has it open (FileInUse),
+//               -1 refuses to
 // Create builds the file and leaves nothing open (position is not used). Writes are transactions as
 // described above (inserts in batches). call never throws.
 int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber);
