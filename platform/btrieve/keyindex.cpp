@@ -21,7 +21,7 @@ std::atomic<uint64_t> gVersions{0};
 uint64_t prefixOf(std::string_view key)
 {
     unsigned char b[8] = {};
-    std::memcpy(b, key.data(), std::min<std::size_t>(key.size(), 8));
+    if (!key.empty()) std::memcpy(b, key.data(), std::min<std::size_t>(key.size(), 8));  // an empty view may be null
     uint64_t f = 0;
     for (const unsigned char c : b) f = (f << 8) | c;
     return f;
@@ -89,7 +89,7 @@ struct KeyIndex::Page {
         Slot *s = slots();
         std::memmove(s + at + 1, s + at, (count - at) * sizeof(Slot));
         heapTop = static_cast<uint16_t>(heapTop - key.size());
-        std::memcpy(body + heapTop, key.data(), key.size());
+        if (!key.empty()) std::memcpy(body + heapTop, key.data(), key.size());
         const uint64_t prefix = prefixOf(key);
         s[at] = Slot{static_cast<uint32_t>(prefix >> 32), static_cast<uint32_t>(prefix),
                      static_cast<uint32_t>(uint64_t(id)), static_cast<uint32_t>(uint64_t(id) >> 32), heapTop,

@@ -41,7 +41,10 @@ public:
     {
         const void *p = sqlite3_column_blob(s_, c);
         const int n = sqlite3_column_bytes(s_, c);
-        return p ? std::string_view(static_cast<const char *>(p), static_cast<std::size_t>(n)) : std::string_view();
+        // SQLite answers an empty BLOB (or a NULL) with a null pointer, which must never reach memcpy.
+        static const char empty[1] = {0};
+        return p ? std::string_view(static_cast<const char *>(p), static_cast<std::size_t>(n))
+                 : std::string_view(empty, 0);
     }
 
 private:

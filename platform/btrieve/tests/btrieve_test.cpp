@@ -1,5 +1,7 @@
 #include "platform/btrieve/tests/test_support.h"
 
+#include "platform/btrieve/internal/sqlite_query.h"
+
 #include <sqlite3.h>
 
 #include <fstream>
@@ -293,6 +295,38 @@ TEST(Open, AnswersForFilesThatAreNotRecordFiles)
     EXPECT_EQ(btr::call(btr::Op::Open, block, nullptr, length, nullptr, 0), st::FileNameTooLong) << "no path";
     std::string good = dir.file("good.qv5");
     EXPECT_EQ(btr::call(btr::Op::Open, nullptr, nullptr, length, good.data(), 0), st::FileNotOpen) << "no block";
+}
+
+TEST(Open, AnEmptyBlobReadsAsAnEmptyValueNeverANullPointer)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT X'', NULL", -1, &s, nullptr), SQLITE_OK);
+    {
+        btr::detail::Query q(s);
+        ASSERT_EQ(q.step(), SQLITE_ROW);
+        for (int column : {0, 1}) {
+            EXPECT_TRUE(q.blob(column).empty());
+            EXPECT_NE(q.blob(column).data(), nullptr) << "memcpy takes no null pointer, even for no bytes";
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
+TEST_F(RecordFileTest, KeyValuesStoredEmptyAreReadAsEmpty)
+{
+    insertSix();
+    ASSERT_EQ(block.close(), st::Ok);
+    runSql(path, "UPDATE keys SET value = X'' WHERE keyno = 0;"
+                 "UPDATE meta SET value = value + 1 WHERE name = 'stamp'");
+    ASSERT_EQ(block.open(path), st::Ok);
+    std::vector<std::string> inserted;
+    for (const Rec &r : kSix) inserted.push_back(r.midashi);
+    EXPECT_EQ(scan(block, 0), inserted) << "equal values, so in insertion order";
+    ASSERT_EQ(block.insert(Rec{"gamma"}), st::Ok);
+    EXPECT_EQ(scan(block, 0, "g"), std::vector<std::string>{"gamma"});
 }
 
 TEST_F(RecordFileTest, BlocksThatAreNotOpenAreRefused)
