@@ -53,8 +53,15 @@ void syncFolder(const std::filesystem::path &folder)
 ReadResult readFile(const std::filesystem::path &file, std::string &text)
 {
     text.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting and looked at before any read: a FIFO or a device in the file's place
+    // would otherwise block the program for good. Only a regular file holds a profile.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? ReadResult::Failed : ReadResult::Missing;
+    }
     char buffer[16384];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -1,13 +1,12 @@
 #include "platform/profile/profile.h"
 
+#include "platform/profile/internal/atomic_file.h"
 #include "platform/profile/internal/ini_text.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace profile {
 
@@ -37,15 +36,6 @@ std::filesystem::path homeFolder()
     return "/";
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return text;
-}
-
 }  // namespace
 
 std::filesystem::path configFolder()
@@ -67,11 +57,9 @@ std::optional<std::string> readValue(const std::filesystem::path &file, std::str
                                      std::string_view key)
 {
     if (detail::trimBlanks(section).empty() || detail::trimBlanks(key).empty()) return std::nullopt;
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return std::nullopt;
-    const std::optional<std::string> text = readWholeFile(file);
-    if (!text) return std::nullopt;
-    const detail::IniText ini = detail::parseIni(*text);
+    std::string text;
+    if (detail::readFile(file, text) != detail::ReadResult::Ok) return std::nullopt;
+    const detail::IniText ini = detail::parseIni(text);
     const auto range = detail::findSection(ini, section);
     if (!range) return std::nullopt;
     const auto line = detail::findKey(ini, *range, key);

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
@@ -97,6 +102,27 @@ GifSize Img_GetGifSize(const std::filesystem::path &file)
 
 namespace {
 
+// The whole of a regular file. Anything else in its place counts as missing: a FIFO or a device would
+// block the program for good, so it is opened without waiting and looked at before any read.
+bool readRegularFile(const std::filesystem::path &file, std::string &text)
+{
+    text.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    char buffer[16384];
+    while (ok) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        else text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ok;
+}
+
 std::string dictionaryBaseName(std::string_view dicPath)
 {
     std::size_t start = 0;
@@ -131,8 +157,9 @@ int Kikaku_GetDisplayName(std::string_view dicPath, std::string &baseName, std::
 {
     baseName = dictionaryBaseName(dicPath);
     displayName.clear();
-    std::ifstream in(Path_ToFileSystem(Path_GetInstallDir() + "kikaku.txt"), std::ios::binary);
-    if (!in) return -1;
+    std::string text;
+    if (!readRegularFile(Path_ToFileSystem(Path_GetInstallDir() + "kikaku.txt"), text)) return -1;
+    std::istringstream in(text);
     // Lines are read whole, however long: a piece of a long line is never taken for a line of its own.
     std::string line;
     while (std::getline(in, line)) {

@@ -10,8 +10,8 @@ namespace profile::detail {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-// The whole file into text; Missing when it does not exist, Failed when it exists but cannot be read
-// (a folder in its place, no permission, an I/O error).
+// The whole file into text; Missing when it does not exist or is no regular file (a FIFO, a device),
+// Failed when it exists but cannot be read (a folder in its place, no permission, an I/O error).
 ReadResult readFile(const std::filesystem::path &file, std::string &text);
 
 // The file the write must replace: the absolute path, or the file a symbolic link points to, so that

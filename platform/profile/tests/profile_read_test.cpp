@@ -1,6 +1,10 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/tests/temp_folder.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
@@ -64,6 +68,28 @@ TEST_F(ProfileRead, MissingOrUnreadableFileGivesNothing)
     EXPECT_EQ(profile::readValue(folder_ / "none.ini", "s", "k"), std::nullopt);
     EXPECT_EQ(profile::readString(folder_ / "none.ini", "s", "k", "50"), "50");
     EXPECT_EQ(profile::readValue(folder_, "s", "k"), std::nullopt);  // a folder in place of the file
+}
+
+TEST_F(ProfileRead, AFileThatIsNotARegularFileIsMissingAndNeverWaitedFor)
+{
+    const auto file = folder_ / "TERMAQV5.INI";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    // In a process of its own, so that a read that waits for a writer shows as a failure, not a hang.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(60);
+        if (profile::readValue(file, "s", "k") != std::nullopt) _exit(1);
+        if (profile::readString(file, "s", "k", "50") != "50") _exit(2);
+        if (!profile::writeString(file, "s", "k", "v")) _exit(3);
+        if (profile::readValue(file, "s", "k") != "v") _exit(4);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader waited on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the step that went wrong";
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "a write makes the file";
 }
 
 TEST_F(ProfileRead, SeesAChangeAtOnce)

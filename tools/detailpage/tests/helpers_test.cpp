@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "tools/detailpage/detail_helpers.h"
 #include "tools/detailpage/entry_gather.h"
 #include "tools/detailpage/page_text.h"
@@ -172,6 +176,24 @@ TEST(KikakuGetDisplayName, MissingFileGivesMinusOneAndTheBaseName)
     EXPECT_EQ(Kikaku_GetDisplayName("/d/abc.qv5", baseName, displayName), -1);
     EXPECT_EQ(baseName, "abc");
     EXPECT_EQ(displayName, "");
+}
+
+TEST(KikakuGetDisplayName, AFifoInPlaceOfTheFileIsMissingAndNeverWaitedFor)
+{
+    Sandbox sandbox;
+    ASSERT_EQ(::mkfifo((sandbox.data() / "kikaku.txt").c_str(), 0600), 0);
+    // In a process of its own, so that a read that waits for a writer shows as a failure, not a hang.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(60);
+        std::string baseName, displayName;
+        _exit(Kikaku_GetDisplayName("/d/abc.qv5", baseName, displayName) == -1 && baseName == "abc" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader waited on the FIFO";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(PathFolders, AppendASlashToTheConfiguredFolders)
