@@ -2,6 +2,7 @@
 #include "platform/richtext/richtextbox.h"
 
 #include "platform/richtext/docformat.h"
+#include "platform/richtext/internal/loadcost.h"
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
@@ -12,13 +13,6 @@
 #include <QTextDocument>
 
 namespace richtext {
-
-namespace {
-
-// Larger files are refused before anything is read; documents of the text window are a few megabytes.
-constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
-
-}  // namespace
 
 QByteArray RichTextBox::SelRTF() const
 {
@@ -68,6 +62,15 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
+    }
+    if (const LoadCost cost = loadCostOf(bytes, type); cost.memoryBytes() > kMaxLoadMemoryBytes) {
+        return {false, QStringLiteral("%1: the document is too large to open: its %2 lines and %3 MB would take "
+                                      "about %4 MB of memory, more than the %5 MB a document may take")
+                           .arg(path)
+                           .arg(cost.lines)
+                           .arg(cost.bytes >> 20)
+                           .arg(cost.memoryBytes() >> 20)
+                           .arg(kMaxLoadMemoryBytes >> 20)};
     }
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
