@@ -153,8 +153,8 @@ constexpr uint16_t CaseInsensitive = 0x0400;
 //   keyNumber   the key of a read; for Insert the key to position on (-1: no change of currency);
 //               for Open, Close, Update and Delete not used;
 //               for Create 0 replaces an existing file (the new file is built beside it and renamed
-//               over it) unless a block of this process or any other process has it open (FileInUse),
-//               -1 refuses to
+//               over it) unless a block of this process or any other process has it open (FileInUse;
+//               a file opened for reading only takes no lock and cannot be seen), -1 refuses to
 // Create builds the file and leaves nothing open (position is not used). Writes are transactions as
 // described above (inserts in batches). call never throws.
 int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber);
