@@ -199,7 +199,12 @@ TEST_F(ReplaceTest, ARebuildThatWroteNoFileFailsAndLeavesNothing)
     const Case cases[] = {
         {"nothing written: the reserved name stays empty", [](const std::string &) {}},
         {"the temporary file removed", [](const std::string &t) { std::filesystem::remove(t); }},
-        {"some other bytes", [](const std::string &t) { std::FILE *f = std::fopen(t.c_str(), "w"); std::fputs("x", f); std::fclose(f); }},
+        {"some other bytes",
+         [](const std::string &t) {
+             std::FILE *f = std::fopen(t.c_str(), "w");
+             std::fputs("x", f);
+             std::fclose(f);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

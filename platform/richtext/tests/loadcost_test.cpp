@@ -74,8 +74,8 @@ TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
     // Each within the byte cap, each far beyond the memory bound once loaded.
     const Case cases[] = {
         {"plain text of line ends only", dir.filePath("ends.txt"), QByteArray(4 << 20, '\n'), FileType::Text},
-        {"RTF of empty paragraphs only", dir.filePath("pars.rtf"), "{\\rtf1" + QByteArray("\\par").repeated(1 << 22) + "}",
-         FileType::RTF},
+        {"RTF of empty paragraphs only", dir.filePath("pars.rtf"),
+         "{\\rtf1" + QByteArray("\\par").repeated(1 << 22) + "}", FileType::RTF},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
