@@ -170,7 +170,8 @@ int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key,
 //   - a failed or stopped run removes every file it made: the temporary file and its log files
 //     (abandonRebuild, or finishRebuild itself when it fails).
 // finishRebuild answers FileInUse, and leaves the target as it is, when the target is open in any
-// process or is no longer the file it was at beginRebuild (another run put its file there, or a
+// process (this one included: a run that reads the old file closes it first) or is no longer the file
+// it was at beginRebuild (another run put its file there, or a
 // writer changed it): of two runs on one target, the one that finishes first wins and the other fails.
 struct Rebuild {
     std::string target;     // the path given to beginRebuild
