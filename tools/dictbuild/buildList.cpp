@@ -43,6 +43,9 @@ void BuildList_SetUp(grid::GridModel &grid)
             format.maxLength = spec.maxLength;
         if (spec.type == grid::CellType::Button)
             format.buttonCaption = k起動;
+        // The library's messages come one a line; the row grows to show them all.
+        if (spec.caption == kｴﾗｰﾒｯｾｰｼﾞ)
+            format.multiLine = true;
         if (spec.type == grid::CellType::Integer) {
             format.minimum = -99'999'999;
             format.maximum = 99'999'999;

@@ -68,11 +68,14 @@ void frmCrtDic::mnuFileSaveAs_Click()
     request.kind = host::FileRequest::Kind::Save;
     request.filter = kListFilter;
     request.folder = Api_GetIni(kSection, kListFolderKey, QString(), gstrIniFile);
-    const std::optional<QString> chosen = services_.fileDialog.choose(request);
+    std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen || chosen->isEmpty()) {
         showMessage(QStringLiteral("ファイルを保存できませんでした。"));
         return;
     }
+    // A name typed without an extension gets the list's, so that the open dialog lists the file.
+    if (QFileInfo(*chosen).suffix().isEmpty())
+        *chosen += QStringLiteral(".ss0");
     Api_WriteIni(kSection, kListFolderKey, Api_GetFolder(*chosen), gstrIniFile);
     if (!Spr_SaveFile(vaSpread1, *chosen, buildlist::kVersion, SprKindBuildList)) {
         showMessage(QStringLiteral("ファイルを保存できませんでした。"));

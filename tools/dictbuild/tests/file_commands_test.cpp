@@ -10,6 +10,7 @@
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/gridprint.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
@@ -155,6 +156,15 @@ TEST(DictBuildFiles, RefusedAndWarnedLists)
     EXPECT_EQ(w.vaSpread1.maxRows(), 0);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("QV5辞書作成(") + empty + u')');
     EXPECT_EQ(w.txtWorker->text(), QStringLiteral("佐藤")) << "no row 1: the worker stays";
+}
+
+TEST(DictBuildFiles, ANameWithoutExtensionGetsTheListExtension)
+{
+    WindowFixture f;
+    f.fileDialog.answers = {f.data.filePath(QStringLiteral("mylist"))};
+    f.w().mnuFileSaveAs->trigger();
+    EXPECT_TRUE(QFileInfo::exists(f.data.filePath(QStringLiteral("mylist.ss0"))));
+    EXPECT_EQ(f.w().windowTitle(), QStringLiteral("QV5辞書作成(") + f.data.filePath(QStringLiteral("mylist.ss0")) + u')');
 }
 
 TEST(DictBuildFiles, ASaveThatFailsIsReportedAndKeepsTheCaption)

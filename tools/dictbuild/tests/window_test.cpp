@@ -140,6 +140,22 @@ TEST(DictBuildWindow, ToolbarMovesAndDeletesRows)
     EXPECT_EQ(w.vaSpread1.maxRows(), 2);
 }
 
+TEST(DictBuildWindow, ANarrowedColumnRefitsTheRows)
+{
+    WindowFixture f;
+    frmCrtDic &w = f.w();
+    addRows(w, {QStringLiteral("/a.xls"), QStringLiteral("/b.xls")});
+    const int32_t messages = Spr_FindCol(w.vaSpread1, kｴﾗｰﾒｯｾｰｼﾞ);
+    Spr_SetValue(w.vaSpread1, messages, 1, QStringLiteral("3行目: 標準表記がありません。 5行目: 標準表記がありません。"));
+    w.vaSpread1_ColWidthChange();
+    const double before = w.vaSpread1.rowHeight(1);
+    w.vaSpread1.setColumnWidth(messages, 10);
+    w.vaSpread1_ColWidthChange();
+    EXPECT_GT(w.vaSpread1.rowHeight(1), before);
+    EXPECT_LT(w.vaSpread1.rowHeight(2), 0) << "a row without messages keeps one line";
+    EXPECT_TRUE(w.vaSpread1.redraw());
+}
+
 TEST(DictBuildWindow, StopClearsTheCounterAndAsksTheRunToStop)
 {
     WindowFixture f;
