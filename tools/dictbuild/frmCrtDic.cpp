@@ -45,11 +45,24 @@ QAction *entry(QMenu *menu, const QString &caption, const char *name)
 
 }  // namespace
 
-std::unique_ptr<frmCrtDic> frmCrtDic::start(CrtDicServices &services, const QString &instDir, const QString &dataDir,
-                                            const QStringList &arguments)
+std::unique_ptr<host::InstanceLock> frmCrtDic::lockOneCopy()
 {
     auto lock = std::make_unique<host::InstanceLock>(QStringLiteral("DictBuild"));
     if (!lock->acquired())
+        return nullptr;
+    return lock;
+}
+
+std::unique_ptr<frmCrtDic> frmCrtDic::start(CrtDicServices &services, const QString &instDir, const QString &dataDir,
+                                            const QStringList &arguments)
+{
+    return start(services, lockOneCopy(), instDir, dataDir, arguments);
+}
+
+std::unique_ptr<frmCrtDic> frmCrtDic::start(CrtDicServices &services, std::unique_ptr<host::InstanceLock> lock,
+                                            const QString &instDir, const QString &dataDir, const QStringList &arguments)
+{
+    if (!lock)
         return nullptr;
     std::unique_ptr<frmCrtDic> window(new frmCrtDic(services, std::move(lock)));
     window->Form_Load(instDir, dataDir, arguments);

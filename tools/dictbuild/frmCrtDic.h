@@ -66,6 +66,12 @@ public:
     // searched for "/fn:". Returns nothing, and touches no file, while another DictBuild runs.
     static std::unique_ptr<frmCrtDic> start(CrtDicServices &services, const QString &instDir, const QString &dataDir,
                                             const QStringList &arguments);
+    // The same with the lock of one copy taken beforehand (lockOneCopy), so that a program can test
+    // for another copy before it touches any file; a null lock refuses.
+    static std::unique_ptr<frmCrtDic> start(CrtDicServices &services, std::unique_ptr<host::InstanceLock> lock,
+                                            const QString &instDir, const QString &dataDir, const QStringList &arguments);
+    // The lock of the one DictBuild that may run; null while another copy holds it.
+    static std::unique_ptr<host::InstanceLock> lockOneCopy();
     ~frmCrtDic() override;
 
     // --- program-wide values ---

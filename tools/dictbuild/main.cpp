@@ -15,6 +15,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DictBuild"));
 
+    // A second copy ends at once, before anything is read or written.
+    std::unique_ptr<host::InstanceLock> lock = frmCrtDic::lockOneCopy();
+    if (!lock)
+        return 0;
+
     host::QtPrompter prompter;
     host::QtFileDialog fileDialog;
     host::QtLauncher launcher;
@@ -25,10 +30,8 @@ int main(int argc, char **argv)
     QString dataDir = Api_DataFolder();
     if (!dataDir.endsWith(u'/'))
         dataDir += u'/';
-    // A second copy ends at once, before anything is read or written.
-    std::unique_ptr<frmCrtDic> window = frmCrtDic::start(services, instDir, dataDir, QApplication::arguments().mid(1));
-    if (!window)
-        return 0;
+    std::unique_ptr<frmCrtDic> window =
+        frmCrtDic::start(services, std::move(lock), instDir, dataDir, QApplication::arguments().mid(1));
     window->show();
     return QApplication::exec();
 }
