@@ -7,6 +7,7 @@
 #include "sourceNames.h"
 #include "test_support.h"
 
+#include "common/mdlBtr.h"
 #include "common/mdlSpr.h"
 
 #include <QDir>
@@ -53,6 +54,42 @@ TEST_F(Convert, ABookBecomesItsNarrowedTextWithMarksInBAndE)
                                                          u"\t*?!7\t\t\t*?!7\t",
                                                          u"\tx?y\t-7\t0.1\t123456789012\t",
                                                      }));
+}
+
+TEST_F(Convert, TheLibraryBuildsTheConvertedBookWithSheetRowsAsEntryNumbers)
+{
+    const ConvertResult result = convert(book("entries.xls"));
+    ASSERT_TRUE(result);
+    const QString dictionary = dir.filePath(QStringLiteral("check.qv5"));
+    DicCreateSummary summary;
+    ASSERT_EQ(Btr_DicCreate(1, result.path, dictionary, summary), 0) << summary.Messages.toStdString();
+    EXPECT_EQ(summary.LineCount, 6) << "rows 3 to 8, every one with both notations or their marks";
+    EXPECT_EQ(summary.JeCount, 6);
+    PosBlock pos;
+    ASSERT_EQ(Btr_Open(dictionary, pos), 0);
+    DicFields fields;
+    int16_t length = 0;
+    struct Case {
+        const char *name;
+        QString headword, je, no;
+    };
+    const Case cases[] = {
+        {"narrowed notation of row 3", QStringLiteral("ﾃﾞﾝｼ"), QStringLiteral("0"), QStringLiteral("0000003")},
+        {"row 4 without reading", QStringLiteral("computer"), QStringLiteral("1"), QStringLiteral("0000004")},
+        {"the mark of row 5 stands for its English notation", QStringLiteral("*?!5"), QStringLiteral("1"),
+         QStringLiteral("0000005")},
+        {"the mark of row 6 stands for its Japanese notation", QStringLiteral("*?!6"), QStringLiteral("0"),
+         QStringLiteral("0000006")},
+        {"the empty row 7 is an entry of two marks", QStringLiteral("*?!7"), QStringLiteral("0"),
+         QStringLiteral("0000007")},
+        {"narrowed English notation of row 8", QStringLiteral("machine"), QStringLiteral("1"), QStringLiteral("0000008")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Btr_FindByMidashi(pos, fields, length, c.headword, c.je), 0);
+        EXPECT_EQ(fields.No, c.no);
+    }
+    Btr_Close(pos);
 }
 
 TEST_F(Convert, WithoutTheBoxEmptyCellsStayEmpty)
