@@ -92,8 +92,10 @@ BookResult FirstSheet::load(const QString &path)
     for (unsigned int row = 0; row < rows; ++row) {
         for (unsigned short col = 0; col < cols; ++col) {
             FreeXL_CellValue cell;
-            if (freexl_get_cell_value(book.handle, row, col, &cell) != FREEXL_OK)
-                return cells_.clear(), failure(BookError::Damaged, QStringLiteral("cell %1,%2").arg(row).arg(col));
+            if (freexl_get_cell_value(book.handle, row, col, &cell) != FREEXL_OK) {
+                cells_.clear();
+                return failure(BookError::Damaged, QStringLiteral("cell %1,%2").arg(row).arg(col));
+            }
             QString text = cellText(cell);
             if (!text.isEmpty())
                 cells_.insert(key(int32_t(row) + 1, int32_t(col) + 1), std::move(text));

@@ -140,8 +140,6 @@ void frmCrtDic::buildControls()
     chkNoYakugoFlg->installEventFilter(this);
     connect(vaSpread1View, &grid::GridView::cellClicked, this, &frmCrtDic::vaSpread1_Click);
     connect(vaSpread1View, &grid::GridView::columnWidthChanged, this, &frmCrtDic::vaSpread1_ColWidthChange);
-    // Escape stops a run as the stop button does.
-    cmdCancel->setShortcut(Qt::Key_Escape);
 
     counter = std::make_unique<ProgressCounter>(*lblNum, [this] { processEvents(); },
                                                 services_.wait ? services_.wait
