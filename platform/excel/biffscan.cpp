@@ -7,7 +7,7 @@
 
 #include "xlsbook_p.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <cstring>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "xlsbook.h"
 
-#include "cp932.h"
+#include "platform/cp932/cp932.h"
 
 #include <QSaveFile>
 
