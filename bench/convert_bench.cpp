@@ -1,8 +1,8 @@
 // DictBuild's source conversion on a source of 100,000 entries: the sheet's tab text with its marks,
 // the narrowing, and ConvertSource end to end on a tab-separated text source.
 
-#include "clsNarrow.h"
-#include "sourceConvert.h"
+#include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/sourceConvert.h"
 
 #include "platform/cp932/cp932.h"
 #include "platform/excel/xlsbook.h"

@@ -5,7 +5,7 @@
 // Everything here reads untrusted bytes: every offset is checked against the data, every sector chain
 // is bounded by the number of sectors the file can hold, and a fault ends the scan with what it had.
 
-#include "xlsbook_p.h"
+#include "platform/excel/xlsbook_p.h"
 
 #include "platform/cp932/cp932.h"
 

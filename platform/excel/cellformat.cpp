@@ -1,6 +1,6 @@
 // Cell texts as the sheet displays them.
 
-#include "xlsbook_p.h"
+#include "platform/excel/xlsbook_p.h"
 
 #include <QRegularExpression>
 

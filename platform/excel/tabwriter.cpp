@@ -1,6 +1,6 @@
 // The sheet as tab-separated code page 932 text.
 
-#include "xlsbook.h"
+#include "platform/excel/xlsbook.h"
 
 #include "platform/cp932/cp932.h"
 

@@ -1,8 +1,8 @@
 // Reading the first worksheet with FreeXL.
 
-#include "xlsbook.h"
+#include "platform/excel/xlsbook.h"
 
-#include "xlsbook_p.h"
+#include "platform/excel/xlsbook_p.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 // The build list's columns and the appending of a source.
 
-#include "buildList.h"
+#include "tools/dictbuild/buildList.h"
 
 #include "common/mdlSpr.h"
 

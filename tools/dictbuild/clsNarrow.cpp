@@ -1,6 +1,6 @@
 // clsNarrow: narrowing with protected strings.
 
-#include "clsNarrow.h"
+#include "tools/dictbuild/clsNarrow.h"
 
 #include "platform/cp932/cp932.h"
 #include "platform/cp932/width.h"

@@ -1,6 +1,6 @@
 // The command line, the work folder and the blank list.
 
-#include "crtDicFiles.h"
+#include "tools/dictbuild/crtDicFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

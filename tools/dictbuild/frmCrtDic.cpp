@@ -1,9 +1,9 @@
 // frmCrtDic: the window, its start-up and unload, the list commands, tools and help.
 
-#include "frmCrtDic.h"
+#include "tools/dictbuild/frmCrtDic.h"
 
-#include "buildList.h"
-#include "crtDicFiles.h"
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/crtDicFiles.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"

@@ -9,8 +9,8 @@
 // folder. Message boxes, file dialogs, program starts, the clock and the preview go through
 // CrtDicServices, which tests answer.
 
-#include "clsNarrow.h"
-#include "progressCounter.h"
+#include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/progressCounter.h"
 
 #include "platform/grid/gridmodel.h"
 

@@ -1,9 +1,9 @@
 // frmCrtDic: the list file commands and the printout of the list.
 
-#include "frmCrtDic.h"
+#include "tools/dictbuild/frmCrtDic.h"
 
-#include "buildList.h"
-#include "crtDicFiles.h"
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/crtDicFiles.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"

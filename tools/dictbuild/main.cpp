@@ -1,6 +1,6 @@
 // DictBuild: builds dictionaries from .xls books and tab-separated texts. One copy runs at a time.
 
-#include "frmCrtDic.h"
+#include "tools/dictbuild/frmCrtDic.h"
 
 #include "common/mdlApi.h"
 #include "platform/host/instance.h"

@@ -1,6 +1,6 @@
 // The progress counter.
 
-#include "progressCounter.h"
+#include "tools/dictbuild/progressCounter.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // Preparing and converting the sources of a run.
 
-#include "sourceConvert.h"
+#include "tools/dictbuild/sourceConvert.h"
 
-#include "buildList.h"
-#include "clsNarrow.h"
-#include "sourceNames.h"
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/sourceNames.h"
 
 #include "common/mdlSpr.h"
 #include "platform/cp932/cp932.h"

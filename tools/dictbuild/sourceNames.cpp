@@ -1,6 +1,6 @@
 // The name checks of a build-list row and the work file names.
 
-#include "sourceNames.h"
+#include "tools/dictbuild/sourceNames.h"
 
 #include "common/mdlApi.h"
 

@@ -1,6 +1,6 @@
 // How stored values become the texts cells display.
 
-#include "xlsbook_p.h"
+#include "platform/excel/xlsbook_p.h"
 
 #include <gtest/gtest.h>
 

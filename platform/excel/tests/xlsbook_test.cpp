@@ -1,6 +1,6 @@
 // The first sheet of the fixture books: cell texts, used range, overlay and the tab text.
 
-#include "xlsbook.h"
+#include "platform/excel/xlsbook.h"
 
 #include "platform/cp932/cp932.h"
 

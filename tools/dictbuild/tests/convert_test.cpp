@@ -1,11 +1,11 @@
 // The conversion of the sources: a fixture book byte for byte with its marks, text sources, the
 // preparation of a run and the failures that must never pass as an empty source.
 
-#include "buildList.h"
-#include "clsNarrow.h"
-#include "sourceConvert.h"
-#include "sourceNames.h"
-#include "test_support.h"
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/sourceConvert.h"
+#include "tools/dictbuild/sourceNames.h"
+#include "tools/dictbuild/tests/test_support.h"
 
 #include "common/mdlBtr.h"
 #include "common/mdlSpr.h"

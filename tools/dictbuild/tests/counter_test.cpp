@@ -1,7 +1,7 @@
 // The progress counter and the pacing of a build.
 
-#include "progressCounter.h"
-#include "test_support.h"
+#include "tools/dictbuild/progressCounter.h"
+#include "tools/dictbuild/tests/test_support.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 // The list file commands (新規作成, ﾌｧｲﾙを開く, 名前を付けてﾌｧｲﾙの保存) and the printout of the list.
 
-#include "buildList.h"
-#include "crtDicFiles.h"
-#include "window_fixture.h"
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/crtDicFiles.h"
+#include "tools/dictbuild/tests/window_fixture.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"

@@ -1,7 +1,7 @@
 // The command line's source, the work folder and its emptying.
 
-#include "crtDicFiles.h"
-#include "test_support.h"
+#include "tools/dictbuild/crtDicFiles.h"
+#include "tools/dictbuild/tests/test_support.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The name checks of a build-list row and the names of the work files.
 
-#include "sourceNames.h"
-#include "test_support.h"
+#include "tools/dictbuild/sourceNames.h"
+#include "tools/dictbuild/tests/test_support.h"
 
 #include <QDir>
 #include <QTemporaryDir>

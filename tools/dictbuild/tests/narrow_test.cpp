@@ -1,7 +1,7 @@
 // The narrowing of the converted sources, with its protected characters.
 
-#include "clsNarrow.h"
-#include "test_support.h"
+#include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/tests/test_support.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Helpers of DictBuild's tests.
 
 #include "platform/cp932/cp932.h"
+#include "testsupport/qt_print.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -9,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace dictbuildtest {
 

@@ -2,8 +2,8 @@
 // A DictBuild window over temporary program and data folders, with scripted dialogs, a recording
 // launcher, a fixed clock and counter steps that do not wait.
 
-#include "frmCrtDic.h"
-#include "test_support.h"
+#include "tools/dictbuild/frmCrtDic.h"
+#include "tools/dictbuild/tests/test_support.h"
 
 #include "platform/host/file_dialog.h"
 #include "platform/host/launcher.h"

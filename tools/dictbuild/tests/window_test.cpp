@@ -1,9 +1,9 @@
 // DictBuild's window: start-up, the command line, one copy, the list commands, sorting, the
 // no-translation box, unload, tools and help.
 
-#include "buildList.h"
-#include "crtDicFiles.h"
-#include "window_fixture.h"
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/crtDicFiles.h"
+#include "tools/dictbuild/tests/window_fixture.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
