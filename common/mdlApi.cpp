@@ -122,6 +122,15 @@ QString Api_FillMark(const QString &templ, const QString &value)
     return templ.left(mark) + value + templ.mid(mark + 1);
 }
 
+QString Api_CaptionFile(const QString &caption)
+{
+    const qsizetype open = caption.indexOf(u'(') + 1;  // from 1; 0 when there is none
+    const qsizetype count = caption.size() - open - 1;
+    if (count < 0)
+        return {};
+    return caption.mid(open, count);
+}
+
 QString Api_GetFolder(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');

@@ -78,6 +78,10 @@ bool Api_PrepareDataFolder(const QString &installFolder, const QString &fileName
 
 // The template with its first "?" replaced by value; "" when the template has no "?".
 QString Api_FillMark(const QString &templ, const QString &value);
+// The list file name a list window shows in its caption after its title: the text between the caption's
+// first "(" and its last character ("新規" of "QV5辞書作成(新規)"); without "(" the caption less its last
+// character; "" when nothing is left.
+QString Api_CaptionFile(const QString &caption);
 // The path up to and including its last "/"; "" when it has none.
 QString Api_GetFolder(const QString &path);
 // True when path can be used as a dictionary: not blank after trimming, its last four characters

@@ -114,3 +114,39 @@ int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, con
                           const QString &je, DicFieldMask mask);
 int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                               const QString &je, DicFieldMask mask);
+
+// --- building a dictionary (DictBuild) ---
+
+// The program's form of DicCreateResult.
+struct DicCreateSummary {
+    int32_t JeCount = 0;    // Japanese records written
+    int32_t EjCount = 0;    // English records written, stem records included
+    int32_t LineCount = 0;  // source entries taken
+    QString Messages;       // the library's messages, one a line
+
+    bool operator==(const DicCreateSummary &) const = default;
+};
+
+// What a build's caller does while Btr_DicCreate ends: DictBuild steps its progress counter twice (once
+// before and once after the result is copied) and lets its window process pending events at the end.
+class DicCreatePacing {
+public:
+    virtual ~DicCreatePacing() = default;
+    virtual void countPhase() = 0;
+    virtual void processEvents() = 0;
+};
+
+// The status of a build that could not be asked of the library: it could not be loaded or lacks
+// DicCreate (BtrManagerInactive), or a path code page 932 cannot express (BtrBadFileName).
+//
+// Builds the dictionary at dictionary from the source text at source with the library's DicCreate:
+// entries numbered by their source line when mode is 1, else 1, 2, 3... in order. Blocks until the
+// build ends, then paces (countPhase, copy of the result into summary, countPhase, processEvents) and
+// returns DicCreate's result: 0 built, -2 built with remarks in Messages, -1 source unreadable or a
+// column too long, else the record manager's status. summary holds what the build wrote, zero and
+// empty where it wrote nothing.
+int16_t Btr_DicCreate(int16_t mode, const QString &source, const QString &dictionary, DicCreateSummary &summary,
+                      DicCreatePacing *pacing = nullptr);
+
+// Copies the counts and the message text, cut before its first NUL.
+void Btr_CopyCreateResult(const DicCreateResult &result, DicCreateSummary &summary);

@@ -52,6 +52,7 @@ bool bind(const std::string &fileName)
     b.entries.close = entry<decltype(&DBIO_Close)>(handle, "DBIO_Close");
     b.entries.getFirst = entry<decltype(&DBIO_GetFirstExtKey)>(handle, "DBIO_GetFirstExtKey");
     b.entries.getNext = entry<decltype(&DBIO_GetNextExtKey)>(handle, "DBIO_GetNextExtKey");
+    b.entries.dicCreate = entry<decltype(&DicCreate)>(handle, "DicCreate");
     return handle != nullptr;
 }
 

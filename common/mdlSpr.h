@@ -15,6 +15,10 @@
 
 #include <cstdint>
 
+namespace host {
+class Prompter;
+}
+
 // Cell types the programs set and test.
 inline constexpr int16_t SprTypeEdit = 1;
 inline constexpr int16_t SprTypeCombo = 8;
@@ -57,3 +61,47 @@ void Spr_CopyCell(grid::GridModel &target, int32_t targetCol, int32_t targetRow,
 // Brings firstRow into view (centred) and selects the whole rows firstRow to lastRow; the current cell
 // is left at column -1, row firstRow.
 void Spr_SelectRows(grid::GridModel &grid, int32_t firstRow, int32_t lastRow);
+
+// --- the list windows' procedures (DictBuild, DictMerge, DictAdmin) ---
+// Rows are found by the grid's selected block of whole rows (selBlockRow to selBlockRow2).
+
+// Sets the height of each data row to what its text needs at the present column widths.
+void Spr_FitRows(grid::GridModel &grid);
+
+// Moves the one selected row one place up (direction 0) or down (any other direction): the values of
+// every column change places with the neighbour's, while cell types, button captions and locks stay
+// where they are; the moved row is then the selected one, so repeated moves keep moving it. A block of
+// several rows, no selection, the first row up or the last row down changes nothing.
+void Spr_MoveRow(grid::GridModel &grid, int16_t direction);
+
+// Deletes the selected rows (the rows below move up); nothing without a selection or rows.
+void Spr_DeleteRows(grid::GridModel &grid);
+
+// Writes text as the value of every data row's cell in the column; values only, formats untouched.
+void Spr_FillCol(grid::GridModel &grid, int32_t col, const QString &text);
+
+// The list kinds of list files: DictBuild's build lists and DictMerge's merge lists. A list file of one
+// kind is never loaded as the other.
+inline const QString SprKindBuildList = QStringLiteral("ss0");
+inline const QString SprKindMergeList = QStringLiteral("ss1");
+// The caption of the column that carries a list's version in its row-1 cell.
+inline const QString SprVersionCaption = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報");
+
+enum class SprLoad {
+    Loaded,        // loaded; row 1 carries the version
+    VersionWarned, // loaded and kept, but row 1 carries another version (or none); the user was warned
+    Refused        // not loaded: the grid is unchanged and the user was told
+};
+
+// Loads the list file at path into the grid. A list of another kind is refused with
+// "選択されたファイルのバーション情報は正しくありません。", a file that cannot be read as a list with
+// "ファイルを開けませんでした。"; the grid then keeps what it held. A loaded list whose row 1 of
+// ﾊﾞｰｼﾞｮﾝ情報 is not version (letter case counts; a missing column or row counts as another version)
+// stays loaded and the version message is shown. Every message: title "メッセージ", OK.
+SprLoad Spr_LoadFile(grid::GridModel &grid, const QString &path, const QString &version, const QString &kind,
+                     host::Prompter &prompter);
+
+// Writes version into every row of ﾊﾞｰｼﾞｮﾝ情報 when its row-1 cell is empty (any other row-1 text
+// stays), then saves the grid with its formatting as a list file of that kind: to a temporary file
+// renamed over path, so a failed save keeps the old file. False when it could not be saved; no message.
+bool Spr_SaveFile(grid::GridModel &grid, const QString &path, const QString &version, const QString &kind);

@@ -13,6 +13,7 @@ struct Dllqv5Entries {
     decltype(&DBIO_Close) close = nullptr;
     decltype(&DBIO_GetFirstExtKey) getFirst = nullptr;
     decltype(&DBIO_GetNextExtKey) getNext = nullptr;
+    decltype(&DicCreate) dicCreate = nullptr;
 };
 
 // The entry points, bound at the first call; an entry point that could not be bound is null.

@@ -23,6 +23,28 @@ TEST(ApiFillMark, ReplacesTheFirstMarkOnly)
     }
 }
 
+TEST(ApiCaptionFile, TakesTheTextBetweenTheFirstParenthesisAndTheLastCharacter)
+{
+    struct Case {
+        const char *name;
+        QString caption;
+        QString file;
+    };
+    const Case cases[] = {
+        {"blank list", u"QV5辞書作成(新規)"_qs, u"新規"_qs},
+        {"a path", u"QV5辞書作成(/home/a/list.ss0)"_qs, u"/home/a/list.ss0"_qs},
+        {"a path holding parentheses: the first one counts", u"QV5辞書作成(/home/a (2)/l.ss0)"_qs,
+         u"/home/a (2)/l.ss0"_qs},
+        {"no parenthesis: the caption less its last character", u"QV5辞書作成"_qs, u"QV5辞書作"_qs},
+        {"ends in its first parenthesis", u"QV5辞書作成("_qs, QString()},
+        {"empty caption", QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Api_CaptionFile(c.caption), c.file);
+    }
+}
+
 TEST(ApiGetFolder, KeepsThePathUpToItsLastSlash)
 {
     struct Case { const char *name; QString path; QString expected; };

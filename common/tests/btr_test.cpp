@@ -239,7 +239,110 @@ TEST(BtrWithoutLibrary, OpenAndCloseFailAndLookUpsEndTheRange)
     EXPECT_EQ(Btr_FindByMidashiNext(pos, fields, length, u"a"_qs, u"1"_qs), BtrOutOfRange);
     EXPECT_EQ(Btr_Close(pos), BtrManagerInactive);
     EXPECT_EQ(Msg_DbError(Btr_Close(pos)), u"辞書DBエラーが発生しました。[CODE=20]"_qs);
+    DicCreateSummary summary;
+    summary.Messages = u"stale"_qs;
+    EXPECT_EQ(Btr_DicCreate(0, u"/any/a.txt"_qs, u"/any/a.qv5"_qs, summary), BtrManagerInactive);
+    EXPECT_EQ(summary, DicCreateSummary{});
     ASSERT_TRUE(mdlbtr_detail::rebindDllqv5(mdlbtr_detail::kDllqv5FileName));
+}
+
+// Records what the build's pacing saw, in order.
+class RecordingPacing final : public DicCreatePacing {
+public:
+    explicit RecordingPacing(const DicCreateSummary &summary) : summary_(summary) {}
+    void countPhase() override { calls << u"phase %1"_qs.arg(summary_.JeCount); }
+    void processEvents() override { calls << u"events"_qs; }
+    QStringList calls;
+
+private:
+    const DicCreateSummary &summary_;
+};
+
+TEST(BtrDicCreate, BuildsNumbersAndPaces)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"辞書 ソース.txt"_qs);
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QStringList lines = {u"h1"_qs, u"h2"_qs, sourceLine(u"a"_qs, QString(), u"lonely"_qs),
+                               sourceLine(u"でんし"_qs, u"電子"_qs, u"electron"_qs),
+                               sourceLine(u"にゅうりょく"_qs, u"入力"_qs, u"input"_qs)};
+    file.write(QByteArray::fromStdString(cp932::fromUtf8((lines.join(u"\r\n"_qs) + u"\r\n"_qs).toStdString())));
+    file.close();
+    struct Case {
+        const char *name;
+        int16_t mode;
+        const char16_t *numberOfInput;
+    };
+    const Case cases[] = {
+        {"mode 1 numbers by source line", 1, u"0000005"},
+        {"mode 0 numbers the entries taken", 0, u"0000002"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString dictionary = dir.filePath(u"結果 %1.qv5"_qs.arg(c.mode));
+        DicCreateSummary summary;
+        RecordingPacing pacing(summary);
+        EXPECT_EQ(Btr_DicCreate(c.mode, source, dictionary, summary, &pacing), DicCreateWarning);
+        EXPECT_EQ(summary.JeCount, 2);
+        EXPECT_EQ(summary.LineCount, 2);
+        EXPECT_GE(summary.EjCount, 2);
+        EXPECT_FALSE(summary.Messages.isEmpty()) << "the skipped line is named";
+        EXPECT_EQ(pacing.calls, (QStringList{u"phase 0"_qs, u"phase 2"_qs, u"events"_qs}))
+            << "the result is copied between the two phases";
+        PosBlock pos;
+        ASSERT_EQ(Btr_Open(dictionary, pos), 0);
+        DicFields fields;
+        int16_t length = 0;
+        EXPECT_EQ(Btr_FindByMidashi(pos, fields, length, u"入力"_qs, u"0"_qs), 0);
+        EXPECT_EQ(fields.No, QString::fromUtf16(c.numberOfInput));
+        Btr_Close(pos);
+    }
+}
+
+TEST(BtrDicCreate, FailuresKeepTheSummaryEmpty)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        QString source, dictionary;
+        int16_t status;
+    };
+    const Case cases[] = {
+        {"missing source", dir.filePath(u"none.txt"_qs), dir.filePath(u"a.qv5"_qs), int16_t(DicCreateError)},
+        {"a path code page 932 cannot express", dir.filePath(u"©.txt"_qs), dir.filePath(u"a.qv5"_qs),
+         BtrBadFileName},
+        {"a dictionary path code page 932 cannot express", dir.filePath(u"a.txt"_qs), dir.filePath(u"©.qv5"_qs),
+         BtrBadFileName},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DicCreateSummary summary;
+        RecordingPacing pacing(summary);
+        EXPECT_EQ(Btr_DicCreate(0, c.source, c.dictionary, summary, &pacing), c.status);
+        EXPECT_EQ(summary.JeCount, 0);
+        EXPECT_EQ(summary.LineCount, 0);
+        EXPECT_EQ(pacing.calls.size(), 3) << "the pacing runs whatever the result";
+        EXPECT_FALSE(QFile::exists(c.dictionary));
+    }
+}
+
+TEST(BtrCopyCreateResult, CopiesCountsAndCutsTheMessages)
+{
+    DicCreateResult result;
+    std::memset(&result, 0, sizeof result);
+    result.JeCount = 3;
+    result.EjCount = 5;
+    result.LineCount = 2;
+    const std::string text = cp932::fromUtf8("3行目 標準表記なし\r\n");
+    std::memcpy(result.Messages, text.data(), text.size());
+    result.Messages[text.size() + 1] = 'x';  // after the NUL: not read
+    DicCreateSummary summary;
+    Btr_CopyCreateResult(result, summary);
+    EXPECT_EQ(summary, (DicCreateSummary{3, 5, 2, u"3行目 標準表記なし\r\n"_qs}));
+    std::memset(result.Messages, 'a', sizeof result.Messages);  // no NUL at all
+    Btr_CopyCreateResult(result, summary);
+    EXPECT_EQ(summary.Messages, QString(960, u'a'));
 }
 
 TEST(BtrRecToFields, DecodesEachFieldUpToItsNul)

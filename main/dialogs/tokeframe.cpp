@@ -2,6 +2,7 @@
 
 #include "main/dialogs/tokeframe.h"
 
+#include "common/mdlPrn.h"
 #include "platform/host/prompter.h"
 
 #include <QFontMetrics>
@@ -110,7 +111,7 @@ void TokeFrame::cmdPrint_Click()
         return;
     const QDateTime now = clock();
     const QStringList values = QStringList{toke::dateText(now.date()), toke::timeText(now.time())} + printValues();
-    vaSpread1.printSettings().header = toke::fillTemplate(printTemplate(), values);
+    vaSpread1.printSettings().header = Prn_FillTemplate(printTemplate(), values);
     if (toke::printSealGrid(vaSpread1, choosePrinter) == toke::PrintOutcome::Cancelled)
         return;
     // Printed or failed: the window closes either way, a failure showing nothing of its own.

@@ -83,24 +83,6 @@ QString translationTemplate(const QString &gstrJE)
     return {};
 }
 
-QString fillTemplate(const QString &templ, const QStringList &values)
-{
-    if (templ.isEmpty() || templ.count(u'?') != values.size())
-        return {};
-    QString filled;
-    qsizetype next = 0;
-    for (const QChar ch : templ) {
-        if (ch != u'?') {
-            filled += ch;
-            continue;
-        }
-        QString value = values[next++];
-        value.replace(u"\r\n"_qs, u" "_qs).replace(u'\r', u' ').replace(u'\n', u' ');
-        filled += grid::escapeHeaderText(value);
-    }
-    return filled;
-}
-
 QString dateText(const QDate &date)
 {
     return u"%1年%2月%3日"_qs.arg(date.year(), 4, 10, QChar(u'0'))

@@ -1,8 +1,8 @@
 #pragma once
 // The printouts of the two statistics windows: one page whose header holds the figures, above two
 // boxes for acceptance seals. The header is a fixed template in the grid's header codes with one "?"
-// per figure; the figures go in by position, in one pass, each escaped first, so a "?" or a header
-// code typed into a name box prints as it stands and never takes another figure's place.
+// per figure; the figures go in by position with Prn_FillTemplate, so a "?" or a header code typed into
+// a name box prints as it stands and never takes another figure's place.
 
 #include "platform/grid/gridmodel.h"
 
@@ -24,11 +24,6 @@ QString termCheckTemplate(const QString &gstrJE);
 // The same for the translation statistics. Slots: date, time, translated-word mode, document file,
 // dictionary file, Ａ to Ｄ.
 QString translationTemplate(const QString &gstrJE);
-
-// The template with its k-th "?" replaced by values[k], each value escaped so that it prints
-// literally (a line break in a value prints as a blank). "" when the template is empty or its slots
-// and the values differ in number, so a template and its callers can never drift apart unnoticed.
-QString fillTemplate(const QString &templ, const QStringList &values);
 
 // "2024年03月05日" and "9:07 AM": the date and time the printouts show, independent of the locale.
 QString dateText(const QDate &date);

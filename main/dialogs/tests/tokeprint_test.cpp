@@ -1,4 +1,4 @@
-// The statistics printouts' header templates, their filling, and the date and time texts.
+// The statistics printouts' header templates, their date and time texts and the seal grid.
 
 #include "main/dialogs/tests/windows_fixture.h"
 #include "main/dialogs/tokeprint.h"
@@ -30,33 +30,6 @@ TEST(TokePrint, TemplatesHoldTheTitleAndTheAlignedLines)
 
     EXPECT_TRUE(toke::termCheckTemplate(u"ドイツ語"_qs).isEmpty());
     EXPECT_TRUE(toke::translationTemplate(QString()).isEmpty());
-}
-
-TEST(TokePrint, FillingPutsEachValueIntoItsOwnSlot)
-{
-    struct Case {
-        const char *name;
-        QString templ;
-        QStringList values;
-        QString filled;
-    };
-    const Case cases[] = {
-        {"values in slot order", u"/la ?/nb ??" "/n"_qs, {u"1"_qs, u"2"_qs, u"3"_qs}, u"/la 1/nb 23/n"_qs},
-        {"a ? in a value stays in its slot", u"?|?"_qs, {u"x?y"_qs, u"z"_qs}, u"x?y|z"_qs},
-        {"header codes in a value print literally", u"[?]"_qs, {u"/home/a/n/fb1.rtf"_qs},
-         u"[//home//a//n//fb1.rtf]"_qs},
-        {"a line break in a value prints as a blank", u"?"_qs, {u"a\r\nb\nc"_qs}, u"a b c"_qs},
-        {"too few values: no header", u"??"_qs, {u"1"_qs}, QString()},
-        {"too many values: no header", u"?"_qs, {u"1"_qs, u"2"_qs}, QString()},
-        {"an empty template: no header", QString(), {}, QString()},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(toke::fillTemplate(c.templ, c.values), c.filled);
-    }
-    const auto lines = grid::parseHeaderCodes(toke::fillTemplate(u"/l?/n"_qs, {u"/data/a?/n.rtf"_qs}));
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(grid::headerRunsText(lines[0].left, 1), u"/data/a?/n.rtf"_qs);
 }
 
 TEST(TokePrint, DateAndTimeTexts)

@@ -1,0 +1,31 @@
+#pragma once
+// Inside the .xls reader: how a stored value becomes the text a cell displays, and the scan of the
+// records FreeXL passes over (formula results, booleans and error values).
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+
+namespace excel::detail {
+
+// A number as a cell in the General format shows it, within what a text can say exactly: a whole
+// number in plain digits, any other in its shortest round-trip form.
+QString numberText(double value);
+
+// FreeXL gives dates as "YYYY-MM-DD", times as "HH:MM:SS" and both as "YYYY-MM-DD HH:MM:SS"; the sheet
+// shows yyyy/m/d, h:mm:ss and yyyy/m/d h:mm. A text of none of these forms is returned unchanged.
+QString dateText(const QString &isoText);
+QString timeText(const QString &isoText);
+QString dateTimeText(const QString &isoText);
+
+// The text of a BIFF error code ("#DIV/0!"); "#N/A" for a code the format does not define.
+QString errorText(uint8_t code);
+
+// Cells of the first worksheet that hold a formula (their cached result) or a boolean or error value,
+// keyed by (row << 9) | col with rows and columns from 1, read straight from the book's workbook stream.
+// An unreadable or malformed stream gives what was read before the fault.
+QHash<quint32, QString> scanResultCells(const QByteArray &compoundFile);
+
+}  // namespace excel::detail

@@ -1,0 +1,101 @@
+// Preparing and converting the sources of a run.
+
+#include "tools/dictbuild/sourceConvert.h"
+
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/sourceNames.h"
+
+#include "common/mdlSpr.h"
+#include "platform/cp932/cp932.h"
+#include "platform/excel/xlsbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int32_t kFirstDataRow = 3;
+constexpr int32_t kJapaneseColumn = 2;  // B: the Japanese standard notation
+constexpr int32_t kEnglishColumn = 5;   // E: the English standard notation 1
+
+// Copies source over target; QFile::copy refuses to replace.
+bool copyOver(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return false;
+    return QFile::copy(source, target);
+}
+
+bool blank(const QString &text)
+{
+    for (const QChar ch : text)
+        if (ch != u' ')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<int32_t> PrepareSources(grid::GridModel &list, const QString &workFolder)
+{
+    std::vector<int32_t> dataRows(size_t(qMax(0, list.maxRows())) + 1, 0);
+    const int32_t tickCol = Spr_FindCol(list, buildlist::k作業対象);
+    const int32_t sourceCol = Spr_FindCol(list, buildlist::kExcel辞書名);
+    for (int32_t row = 1; row <= list.maxRows(); ++row) {
+        if (Spr_GetValue(list, tickCol, row) != QStringLiteral("1"))
+            continue;
+        const QString source = Spr_GetValue(list, sourceCol, row);
+        if (!IsBookName(source))
+            continue;
+        const QString copy = WorkCopyPath(workFolder, source);
+        if (!QFileInfo(source).isFile() || !copyOver(source, copy))
+            continue;
+        excel::FirstSheet sheet;
+        if (sheet.load(copy))
+            dataRows[size_t(row)] = qMax(0, sheet.lastRow() - (kFirstDataRow - 1));
+    }
+    return dataRows;
+}
+
+ConvertResult ConvertSource(const QString &source, const QString &workFolder, int16_t noYakugoFlg,
+                            const clsNarrow &narrow)
+{
+    if (!QFileInfo(source).isFile())
+        return {QString(), ConvertError::NoSource};
+    const QString target = WorkTextPath(workFolder, source);
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return {target, ConvertError::CannotWrite};
+
+    QByteArray bytes;
+    if (IsBookName(source)) {
+        const QString copy = WorkCopyPath(workFolder, source);
+        excel::FirstSheet sheet;
+        if (!sheet.load(QFileInfo::exists(copy) ? copy : source))
+            return {target, ConvertError::CannotRead};
+        if (noYakugoFlg == 1) {
+            const int32_t lastRow = sheet.lastRow();
+            for (int32_t row = kFirstDataRow; row <= lastRow; ++row)
+                for (const int32_t col : {kJapaneseColumn, kEnglishColumn})
+                    if (blank(sheet.text(row, col)))
+                        sheet.setText(row, col, QStringLiteral("*?!%1").arg(row));
+        }
+        bytes = sheet.tabText();
+    } else {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            return {target, ConvertError::CannotRead};
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return {target, ConvertError::CannotRead};
+    }
+
+    const QString text = QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
+    const std::string narrowed = cp932::fromUtf16(narrow.Conv_Narrow(text).toStdU16String());
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(narrowed.data(), qint64(narrowed.size())) != qint64(narrowed.size()) ||
+        !out.commit())
+        return {target, ConvertError::CannotWrite};
+    return {target, ConvertError::None};
+}

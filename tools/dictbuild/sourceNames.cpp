@@ -1,0 +1,61 @@
+// The name checks of a build-list row and the work file names.
+
+#include "tools/dictbuild/sourceNames.h"
+
+#include "common/mdlApi.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString lastFour(const QString &path) { return path.right(4).toLower(); }
+
+// The file name less its last four characters, as the work files take it, and a tag of the whole path.
+QString workStem(const QString &workFolder, const QString &source)
+{
+    const QString name = QFileInfo(source).fileName();
+    const QByteArray whole = QFileInfo(source).absoluteFilePath().toUtf8();
+    const QString tag = QString::fromLatin1(QCryptographicHash::hash(whole, QCryptographicHash::Sha1).toHex().left(8));
+    return workFolder + u'_' + name.left(qMax<qsizetype>(0, name.size() - 4)) + u'-' + tag;
+}
+
+}  // namespace
+
+bool IsBookName(const QString &path) { return lastFour(path) == QStringLiteral(".xls"); }
+
+bool IsSrcNameOk(const QString &path)
+{
+    const QString extension = lastFour(path);
+    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt"))
+        return false;
+    return QFileInfo(path).isFile();
+}
+
+bool IsDicNameOk(const QString &path)
+{
+    if (path.trimmed().isEmpty() || lastFour(path) != QStringLiteral(".qv5"))
+        return false;
+    const QString folder = Api_GetFolder(path);
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
+
+QString CheckRowNames(const QString &source, const QString &dictionary)
+{
+    if (!IsSrcNameOk(source))
+        return QStringLiteral("Excel辞書名が不正です。");
+    if (!IsDicNameOk(dictionary))
+        return QStringLiteral("QV5辞書名が不正です。");
+    return {};
+}
+
+QString WorkCopyPath(const QString &workFolder, const QString &source)
+{
+    return workStem(workFolder, source) + source.right(4);
+}
+
+QString WorkTextPath(const QString &workFolder, const QString &source)
+{
+    return workStem(workFolder, source) + QStringLiteral(".txt");
+}
