@@ -101,33 +101,47 @@ bool HitEngine::Hit_MatchAt()
     return matchAfterGrowth(p, exact, wordEnd, initial);
 }
 
-bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial)
+const HitCachedTerm *HitEngine::loadCandidates(HitTermCache::Load load)
 {
     frmHitBuff &buff = hitBuff();
     const QString je = Comm_LangFlag(config_);
+    if (const HitCachedTerm *term = terms_.find(gbytPosBlock, je, key_, load)) {
+        term->putInto(buff.vaSpread1);
+        return term;
+    }
+    if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+        return nullptr;
+    using C = CandidateColumn;
+    HitCachedTerm term;
+    if (load == HitTermCache::Load::Sorted) {
+        if (english())
+            Spr_Sort2Keys(buff.vaSpread1, buff.col(C::StdNo), buff.col(C::Priority), SprSortAscending);
+        else
+            Spr_Sort1Key(buff.vaSpread1, buff.col(C::StdNo), SprSortAscending);
+        Hit_LoadGobi(term.endings, buff.cand(C::JE, 1), buff.cand(C::Hinshi, 1), buff.cand(C::Typ, 1));
+    }
+    term.take(buff.vaSpread1);
+    return terms_.store(gbytPosBlock, je, key_, load, std::move(term));
+}
+
+bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial)
+{
+    frmHitBuff &buff = hitBuff();
     gintHitLen = e;
     buildKey(p, e);
-    if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+    const HitCachedTerm *term = loadCandidates(HitTermCache::Load::Sorted);
+    if (!term)
         return false;
     buff.glngCandRow = 1;
-
-    using C = CandidateColumn;
-    QStringList endings;
-    const auto loadEndings = [&] {
-        Hit_LoadGobi(endings, buff.cand(C::JE, 1), buff.cand(C::Hinshi, 1), buff.cand(C::Typ, 1));
-    };
+    const QStringList &endings = term->endings;
 
     if (!english()) {
-        Spr_Sort1Key(buff.vaSpread1, buff.col(C::StdNo), SprSortAscending);
-        loadEndings();
         const int32_t gobi = firstEndingAt(p + e, endings);
         gintHitLen = e + gobi;
         publish(p, gintHitLen, gobi);
         return true;
     }
 
-    Spr_Sort2Keys(buff.vaSpread1, buff.col(C::StdNo), buff.col(C::Priority), SprSortAscending);
-    loadEndings();
     publish(p, e, 0);
     gintHitLen = Hit_WordExtent(p, e);
     if (gintHitLen == e) {
@@ -154,7 +168,7 @@ bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initia
             // Fall back to the longest headword that ends a word; its rows keep the key's order.
             gintHitLen = w;
             buildKey(p, w);
-            if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+            if (!loadCandidates(HitTermCache::Load::AsRead))
                 return false;
             publish(p, w, 0);
         }

@@ -114,6 +114,8 @@ void HitEngine::Hit_BeginRun()
 {
     Hit_ResetCounts();
     gstrYakugoPending.clear();
+    terms_.clear();
+    markupFormats_.clear();
 }
 
 char16_t HitEngine::narrowLower(int32_t p) const
