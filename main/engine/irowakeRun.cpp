@@ -25,12 +25,12 @@ constexpr int32_t kAfterChars = 20;
 // The scan contract's client: the window's pump, stop test and progress, the run's marking and rows.
 class IrowakeRun::Loop : public ScanClient {
 public:
-    explicit Loop(IrowakeRun &run) : run_(run) {}
+    explicit Loop(IrowakeRun &run) : run_(run), marks_(run.engine_, run.box_, run.glngSelOffset) {}
     void pump() override { run_.window_.pump(); }
     ScanStop stopTest() override { return run_.window_.stopTest(); }
     ScanStop onHit() override
     {
-        Rich_MarkHit(run_.engine_, run_.box_, run_.glngSelOffset);
+        marks_.markHit();
         const ScanStop stop = run_.window_.afterMark();
         if (stop != ScanStop::None)
             return stop;
@@ -39,8 +39,12 @@ public:
     }
     void progress(int32_t scanned) override { run_.window_.progress(scanned); }
 
+    // The marks go into the document when the scan has ended, stopped or not.
+    void endScan() { marks_.flush(); }
+
 private:
     IrowakeRun &run_;
+    Rich_MarkBatch marks_;
 };
 
 IrowakeRun::IrowakeRun(HitEngine &engine, richtext::RichTextBox &RichTextBox1, grid::GridModel &vaSpread1,
@@ -89,6 +93,7 @@ ScanStop IrowakeRun::scan()
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
     const ScanStop stop = Hit_ScanText(engine_, loop, text);
+    loop.endScan();
     vaSpread1_.setRedraw(redraw);
     return stop;
 }
