@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -58,6 +59,17 @@ void print(FILE *out, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+}
+
+// The lines of grid as List_TabText makes them, written one at a time.
+void printLines(FILE *out, const grid::GridModel &grid)
+{
+    QByteArray bytes;
+    for (int32_t row = 0; row <= grid.maxRows(); ++row) {
+        bytes = List_TabLine(grid, row).toUtf8();
+        bytes += '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    }
 }
 
 QString fromLocal(const std::string &text)
@@ -151,9 +163,21 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    print(stdout, u"# occurrences\n"_qs + List_TabText(vaSpread1) + u"# terms\n"_qs + List_TabText(vaSpread2));
-    std::fflush(stdout);
+    // Row by row: the lists of a large document make a text of hundreds of megabytes.
+    std::fputs("# occurrences\n", stdout);
+    printLines(stdout, vaSpread1);
+    std::fputs("# terms\n", stdout);
+    printLines(stdout, vaSpread2);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     std::fprintf(stderr, "elapsed: %.3f s\ncharacters: %d\nlook-ups: %lld\n", seconds, result.glngTextChars,
                  static_cast<long long>(engine.lookUps() - lookUpsBefore));
-    return 0;
+    if (!written) {
+        std::fprintf(stderr, "termscan: the lists could not be written\n");
+        return 1;
+    }
+    // The document, the grids and the dictionary's state go with the process: freeing them one by one
+    // took a tenth of the run. Only the configuration folder needs removing.
+    folder.remove();
+    std::fflush(stderr);
+    std::_Exit(0);
 }
