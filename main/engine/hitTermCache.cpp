@@ -40,6 +40,7 @@ void HitTermCache::follow(const PosBlock &pos)
     if (pos_ && std::memcmp(pos_->Bytes, pos.Bytes, sizeof pos.Bytes) == 0)
         return;
     terms_.clear();
+    ++generation_;
     pos_ = pos;
 }
 
@@ -63,5 +64,6 @@ HitCachedTerm *HitTermCache::store(const PosBlock &pos, const QString &je, const
 void HitTermCache::clear()
 {
     terms_.clear();
+    ++generation_;
     pos_.reset();
 }

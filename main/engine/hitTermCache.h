@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,11 +46,15 @@ public:
     HitCachedTerm *store(const PosBlock &pos, const QString &je, const QString &key, Load load, HitCachedTerm term);
     void clear();
     qsizetype size() const { return terms_.size(); }
+    // Changes whenever held terms are dropped, so that a term's address names it only together with
+    // the generation it was held in.
+    uint64_t generation() const { return generation_; }
 
 private:
     static QString name(const QString &je, const QString &key, Load load);
     void follow(const PosBlock &pos);
 
     std::optional<PosBlock> pos_;
+    uint64_t generation_ = 0;
     QHash<QString, std::shared_ptr<HitCachedTerm>> terms_;
 };

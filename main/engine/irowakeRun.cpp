@@ -20,6 +20,9 @@ using L = ListColumn;
 constexpr int32_t kBeforeChars = 21;
 constexpr int32_t kAfterChars = 20;
 
+// The cells that depend on the term's candidates and the hit's class only.
+constexpr ListColumn kTemplateColumns[] = {L::KouhoSentaku, L::KikakuNo, L::Bunya, L::HyoukiNo, L::SagyouTaishou};
+
 }  // namespace
 
 // The scan contract's client: the window's pump, stop test and progress, the run's marking and rows.
@@ -89,6 +92,7 @@ ScanStop IrowakeRun::scan()
     // Found once: the columns do not move during a run, and a look-up by caption per row would cost
     // more than the row.
     cols_.emplace(vaSpread1_);
+    templates_.clear();
     Loop loop(*this);
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
@@ -128,16 +132,36 @@ void IrowakeRun::addRow()
     grid.setValue(c[L::KaishiIchi], n, QString::number(p + glngSelOffset - 1));
     grid.setValue(c[L::YougoNagasa], n, QString::number(length));
     grid.setValue(c[L::IrowakeId], n, buff.txtIrowakeId.Text);
+
+    const bool classZero = buff.txtIrowakeId.Text == u"0";
+    const QString term = engine_.Hit_TermName();
+    const QString name = term.isEmpty() ? QString()
+                                        : term + u'\t' + QString::number(buff.glngCandRow) + (classZero ? u"\t0\t"_qs : u"\t1\t"_qs) +
+                                              buff.txtGobi.Text;
+    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend()) {
+        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
+            grid.pasteCell(c[kTemplateColumns[i]], n, (*it)[i]);
+        // Where the cell builders leave the grid's current cell.
+        grid.setCurrentCell(c[L::HyoukiNo], n);
+        return;
+    }
+
     engine_.Hit_SetCandCell(grid, c[L::KouhoSentaku], n);
     engine_.Hit_SetSourceCell(grid, c[L::KikakuNo], n);
     grid.setValue(c[L::Bunya], n, grid.text(c[L::KikakuNo], n));
     engine_.Hit_SetStdNoCell(grid, c[L::HyoukiNo], n);
-    if (buff.txtIrowakeId.Text == u"0") {
+    if (classZero) {
         Spr_SetCellType(grid, c[L::KouhoSentaku], n, SprTypeEdit);
         grid.setLocked(c[L::KouhoSentaku], n, true);
         grid.setLocked(c[L::SagyouTaishou], n, true);
     } else {
         grid.setValue(c[L::SagyouTaishou], n, u"1"_qs);
+    }
+    if (!name.isEmpty()) {
+        RowTemplate cells;
+        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
+            cells[i] = grid.copyCell(c[kTemplateColumns[i]], n);
+        templates_.insert(name, cells);
     }
 }
 

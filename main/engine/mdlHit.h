@@ -75,6 +75,11 @@ public:
 
     void setLineEndHook(LineEndHook hook) { lineEndHook_ = std::move(hook); }
 
+    // A name of the candidate rows the hit buffer holds since the last hit, the same for every hit of
+    // a term within a run (and the same way of loading them); empty after a miss and outside a run's
+    // cache. Runs that build the same cells at every hit of a term key what they keep by it.
+    QString Hit_TermName() const;
+
     // Prefix look-ups made by Hit_MatchAt since the engine was made (the reads that load the candidates
     // of a hit not included), for the benchmarks and the command-line driver.
     int64_t lookUps() const { return lookUps_; }
@@ -198,6 +203,7 @@ private:
     QString key_;  // the key being grown, kept to reuse its storage
 
     HitTermCache terms_;
+    const HitCachedTerm *currentTerm_ = nullptr;  // whose rows the hit buffer holds
     QHash<QString, Api_CharFormats> markupFormats_;
 };
 

@@ -61,6 +61,7 @@ void HitEngine::publish(int32_t p, int32_t length, int32_t gobiLength)
 
 bool HitEngine::Hit_MatchAt()
 {
+    currentTerm_ = nullptr;
     const int32_t n = glngHitTextLen();
     const int32_t p = glngHitPos;
     // A skip of less than one character would stall the scan.
@@ -105,9 +106,10 @@ const HitCachedTerm *HitEngine::loadCandidates(HitTermCache::Load load)
 {
     frmHitBuff &buff = hitBuff();
     const QString je = Comm_LangFlag(config_);
+    currentTerm_ = nullptr;
     if (const HitCachedTerm *term = terms_.find(gbytPosBlock, je, key_, load)) {
         term->putInto(buff.vaSpread1);
-        return term;
+        return currentTerm_ = term;
     }
     if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
         return nullptr;
@@ -121,7 +123,15 @@ const HitCachedTerm *HitEngine::loadCandidates(HitTermCache::Load load)
         Hit_LoadGobi(term.endings, buff.cand(C::JE, 1), buff.cand(C::Hinshi, 1), buff.cand(C::Typ, 1));
     }
     term.take(buff.vaSpread1);
-    return terms_.store(gbytPosBlock, je, key_, load, std::move(term));
+    return currentTerm_ = terms_.store(gbytPosBlock, je, key_, load, std::move(term));
+}
+
+QString HitEngine::Hit_TermName() const
+{
+    if (!currentTerm_)
+        return {};
+    return QString::number(terms_.generation()) + u':' +
+           QString::number(reinterpret_cast<quintptr>(currentTerm_), 16);
 }
 
 bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial)

@@ -114,6 +114,7 @@ void HitEngine::Hit_BeginRun()
 {
     Hit_ResetCounts();
     gstrYakugoPending.clear();
+    currentTerm_ = nullptr;
     terms_.clear();
     markupFormats_.clear();
 }

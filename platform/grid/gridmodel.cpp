@@ -109,11 +109,6 @@ const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) cons
     return cell.own ? *cell.own : sheet_->columns[col - 1].format;
 }
 
-CellFormat &GridModel::ownFormat(int32_t col, Cell &cell) {
-    if (!cell.own) cell.own = std::make_unique<CellFormat>(sheet_->columns[col - 1].format);
-    return *cell.own;
-}
-
 void GridModel::notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) {
     if (redraw_) emit cellsChanged(col1, row1, col2, row2);
     else pendingReset_ = true;
@@ -289,9 +284,29 @@ bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32
     const CellFormat &format = ownFormat ? *ownFormat : sheet_->columns[col - 1].format;
     if (comboIndex < -1 || comboIndex >= format.items.size()) return false;
     if (comboIndex >= 0 && format.type != CellType::Combo) return false;
-    cell->own = ownFormat ? std::make_unique<CellFormat>(*ownFormat) : nullptr;
+    cell->own = ownFormat ? std::make_shared<CellFormat>(*ownFormat) : nullptr;
     cell->text = text;
     cell->comboIndex = comboIndex;
+    notifyCells(col, row, col, row);
+    return true;
+}
+
+CellCopy GridModel::copyCell(int32_t col, int32_t row) const {
+    const Cell *cell = cellAt(col, row);
+    if (!cell) return {};
+    return {cell->text, cell->comboIndex, cell->own};
+}
+
+bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
+    Cell *cell = cellAt(col, row);
+    if (!cell) return false;
+    const CellFormat &format = copy.format ? *copy.format : sheet_->columns[col - 1].format;
+    if (copy.comboIndex < -1 || copy.comboIndex >= format.items.size()) return false;
+    if (copy.comboIndex >= 0 && format.type != CellType::Combo) return false;
+    // Shared, never changed in place: a change of a shared format replaces it (changeFormat).
+    cell->own = std::const_pointer_cast<CellFormat>(copy.format);
+    cell->text = copy.text;
+    cell->comboIndex = copy.comboIndex;
     notifyCells(col, row, col, row);
     return true;
 }

@@ -68,6 +68,15 @@ struct SortKey {
     SortOrder order = SortOrder::Ascending;
 };
 
+// A cell whole, as the grid holds it: its stored text, its combo choice and its own format (null: its
+// column's). Pasting the copy into many cells makes them share the one format (a list of thousands of
+// rows whose combo cells offer the same items holds the items once).
+struct CellCopy {
+    QString text;
+    int32_t comboIndex = -1;
+    std::shared_ptr<const CellFormat> format;
+};
+
 // Where goToCell places the cell in the view.
 enum class ViewPosition { Nearest, Top, Center, Bottom };
 
@@ -167,6 +176,11 @@ public:
     // lie within the items of the format, else the call is refused.
     bool restoreCell(int32_t col, int32_t row, const QString &text, int32_t comboIndex,
                      const std::optional<CellFormat> &ownFormat);
+    // The cell as it is (an empty copy outside the grid), and the cell made equal to a copy, its format
+    // shared; a later change of the cell's format leaves the copy and the other cells alone. A paste
+    // outside the grid or with a combo index outside the format's items is refused.
+    CellCopy copyCell(int32_t col, int32_t row) const;
+    bool pasteCell(int32_t col, int32_t row, const CellCopy &copy);
 
     // --- rows ---
     double rowHeight(int32_t row) const;  // points; negative: one line of the grid font
@@ -259,7 +273,6 @@ private:
     Cell *cellAt(int32_t col, int32_t row);
     const Cell *cellAt(int32_t col, int32_t row) const;
     const CellFormat &effectiveFormat(int32_t col, const Cell &cell) const;
-    CellFormat &ownFormat(int32_t col, Cell &cell);
     template <typename Change> bool changeFormat(int32_t col, int32_t row, Change change);
     bool writeValue(int32_t col, Cell &cell, const QString &value);
     bool writeText(int32_t col, Cell &cell, const QString &text);

@@ -11,7 +11,9 @@ namespace grid {
 struct GridModel::Cell {
     QString text;                      // the value of every type but combo, whose value is comboIndex
     int32_t comboIndex = -1;
-    std::unique_ptr<CellFormat> own;   // null: the column's format
+    // null: the column's format. Cells pasted from one copy share it; a change copies it first unless
+    // the cell is its only holder.
+    std::shared_ptr<CellFormat> own;
 };
 
 struct GridModel::Column {
