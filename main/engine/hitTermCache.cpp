@@ -18,15 +18,16 @@ void HitCachedTerm::take(const grid::GridModel &grid)
 
 void HitCachedTerm::putInto(grid::GridModel &grid) const
 {
-    grid.setMaxRows(0);
+    // The rows the grid holds are written over, every cell, rather than dropped and made again: the
+    // candidate grid holds plain values only, and a hit would otherwise cost a row allocation each.
     const auto n = static_cast<int32_t>(rows.size());
     if (!grid.setMaxRows(n))
         return;
+    const int32_t cols = grid.maxCols();
     for (int32_t row = 1; row <= n; ++row) {
         const QStringList &values = rows[static_cast<std::size_t>(row - 1)];
-        for (qsizetype i = 0; i < values.size(); ++i)
-            if (!values[i].isEmpty())
-                grid.setValue(static_cast<int32_t>(i + 1), row, values[i]);
+        for (int32_t col = 1; col <= cols; ++col)
+            grid.setValue(col, row, col <= values.size() ? values[col - 1] : QString());
     }
 }
 
