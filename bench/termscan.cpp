@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <map>
 #include <string>
@@ -79,8 +80,27 @@ QString fromLocal(const std::string &text)
 
 }  // namespace
 
+// A check of a large document makes a few hundred megabytes of small objects; on a virtual machine
+// every fresh 4 KiB page costs a fault that takes microseconds, a third of the run. glibc's malloc
+// asks for transparent huge pages when its tunable says so, and tunables are read only when a
+// process starts: the program starts itself once more with the tunable added. Nothing changes when
+// the tunable is already set or the new start fails.
+static void startWithHugePages(char **argv)
+{
+    const char *tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
+        return;
+    const std::string value = (tunables && *tunables ? std::string(tunables) + ":" : std::string()) +
+                              "glibc.malloc.hugetlb=1";
+    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Still here: the start failed; go on without.
+}
+
 int main(int argc, char **argv)
 {
+    startWithHugePages(argv);
     std::string dicPath, textPath;
     std::map<std::string, Option> options{
         {"--lang", {"--lang", {"日本語", "英語"}, {}}},
