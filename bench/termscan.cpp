@@ -2,7 +2,7 @@
 // two lists the run filled, for the benchmarks and for anyone checking the engine's results.
 //
 //   termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] [--mode Ａ方式|Ｂ方式]
-//            [--ebj 0|1] [--hitwithfont TRUE|FALSE]
+//            [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]
 //
 // The options default to the configuration's defaults (日本語, 半角, Ａ方式, 1, TRUE); the user's own
 // configuration file is neither read nor written. FILE is loaded as the text window loads a document: a
@@ -16,10 +16,15 @@
 //
 // Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
 // 2 bad arguments.
+//
+// --scan-only: the engine's scan alone (open, every start grown, each hit's candidates loaded), its
+// number of hits on standard output; for the benchmarks.
 
 #include "common/mdlApi.h"
+#include "common/mdlBtr.h"
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
+#include "main/engine/hitScanLoop.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listText.h"
 #include "main/engine/mdlHit.h"
@@ -52,7 +57,7 @@ int usage(const char *why)
         std::fprintf(stderr, "termscan: %s\n", why);
     std::fprintf(stderr,
                  "usage: termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] "
-                 "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE]\n");
+                 "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]\n");
     return 2;
 }
 
@@ -71,6 +76,36 @@ void printLines(FILE *out, const grid::GridModel &grid)
         bytes += '\n';
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
     }
+}
+
+// The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
+// grown, the candidates of each hit loaded; no classes, marks or lists.
+int scanAlone(HitEngine &engine, const QString &dictionary, richtext::RichTextBox &box, QTemporaryDir &folder)
+{
+    struct Count : ScanClient {
+        ScanStop onHit() override
+        {
+            ++hits;
+            return ScanStop::None;
+        }
+        int64_t hits = 0;
+    } client;
+    QElapsedTimer clock;
+    clock.start();
+    if (const int16_t status = Btr_Open(dictionary, engine.gbytPosBlock); status != 0) {
+        print(stderr, u"termscan: "_qs + Msg_DbError(status) + u'\n');
+        return 1;
+    }
+    engine.Hit_BeginRun();
+    Hit_ScanText(engine, client, box.Text());
+    Btr_Close(engine.gbytPosBlock);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::printf("hits: %lld\n", static_cast<long long>(client.hits));
+    std::fprintf(stderr, "elapsed: %.3f s\nlook-ups: %lld\n", seconds, static_cast<long long>(engine.lookUps()));
+    std::fflush(stdout);
+    folder.remove();
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 QString fromLocal(const std::string &text)
@@ -102,6 +137,7 @@ int main(int argc, char **argv)
 {
     startWithHugePages(argv);
     std::string dicPath, textPath;
+    bool scanOnly = false;
     std::map<std::string, Option> options{
         {"--lang", {"--lang", {"日本語", "英語"}, {}}},
         {"--width", {"--width", {"半角", "全角"}, {}}},
@@ -111,6 +147,10 @@ int main(int argc, char **argv)
     };
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--scan-only") {
+            scanOnly = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage(("missing value after " + name).c_str());
         const std::string value = argv[++i];
@@ -171,6 +211,8 @@ int main(int argc, char **argv)
 
     HitEngine engine(config);
     engine.Hit_LoadParticles();
+    if (scanOnly)
+        return scanAlone(engine, dictionary, box, folder);
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow window;
     const int64_t lookUpsBefore = engine.lookUps();

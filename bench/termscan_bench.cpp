@@ -3,13 +3,15 @@
 // over the same text, the two commands alternated in one run so that the machine's load falls on both
 // alike. Prints the medians, their ratio and the peak memory of each.
 //
-//   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only]
+//   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] [--baseline TERMSCAN]
 //
 // The dictionary of N generated entries (default 250,000) joins one to three kanji/katakana pieces of
 // the Japanese sample; a fifth of the entries are one or two kanji, so that hits are dense, as in real
 // technical dictionaries. The text is the Japanese sample repeated to 1 MB of code page 932. Both are
 // made in DIR (default a temporary folder) and kept there when DIR is given, so later runs reuse them.
-// --scan-only runs termscan's scan without classes, marks or lists (termscan --scan-only).
+// --scan-only runs termscan's scan without classes, marks or lists (termscan --scan-only). --baseline
+// times another termscan program (an older build) in the same rounds and checks that its standard
+// output is the same.
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
@@ -186,6 +188,7 @@ int main(int argc, char **argv)
     int entries = 250'000, rounds = 5;
     QString folder;
     bool scanOnly = false;
+    std::string baseline;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--entries" && i + 1 < argc)
@@ -196,8 +199,11 @@ int main(int argc, char **argv)
             folder = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--scan-only")
             scanOnly = true;
+        else if (a == "--baseline" && i + 1 < argc)
+            baseline = argv[++i];
         else {
-            std::fprintf(stderr, "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only]\n");
+            std::fprintf(stderr, "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
+                                 "[--baseline TERMSCAN]\n");
             return 2;
         }
     }
@@ -223,8 +229,11 @@ int main(int argc, char **argv)
     setenv("LC_ALL", "C", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
-    std::vector<double> ts, gs;
-    long tPeak = 0, gPeak = 0;
+    std::vector<std::string> older = termscan;
+    older[0] = baseline;
+
+    std::vector<double> ts, gs, bs;
+    long tPeak = 0, gPeak = 0, bPeak = 0;
     for (int r = 0; r < rounds; ++r) {
         const Measure t = run(termscan, f + "/termscan.out");
         const Measure g = run(grep, f + "/grep.out");
@@ -236,12 +245,29 @@ int main(int argc, char **argv)
         gs.push_back(g.seconds);
         tPeak = std::max(tPeak, t.peakKb);
         gPeak = std::max(gPeak, g.peakKb);
-        std::printf("round %d: termscan %.3f s, grep %.3f s\n", r + 1, t.seconds, g.seconds);
+        std::printf("round %d: termscan %.3f s, grep %.3f s", r + 1, t.seconds, g.seconds);
+        if (!baseline.empty()) {
+            const Measure b = run(older, f + "/baseline.out");
+            if (!b.ok) {
+                std::fprintf(stderr, "termscan_bench: the baseline failed (see %s/baseline.out.err)\n", f.c_str());
+                return 1;
+            }
+            bs.push_back(b.seconds);
+            bPeak = std::max(bPeak, b.peakKb);
+            std::printf(", baseline %.3f s", b.seconds);
+        }
+        std::printf("\n");
     }
     const double t = median(ts), g = median(gs);
     std::printf("entries %d%s: termscan %.3f s, grep %.3f s, ratio %.2f; peak memory termscan %.0f MB, grep %.0f MB, "
                 "ratio %.2f\n",
                 entries, scanOnly ? " (scan only)" : "", t, g, t / g, tPeak / 1024.0, gPeak / 1024.0,
                 double(tPeak) / double(gPeak));
+    if (!baseline.empty()) {
+        const double b = median(bs);
+        const bool same = readAll(folder + u"/termscan.out"_qs) == readAll(folder + u"/baseline.out"_qs);
+        std::printf("baseline: %.3f s, ratio to grep %.2f, peak memory %.0f MB; output %s\n", b, b / g,
+                    bPeak / 1024.0, same ? "the same" : "DIFFERS");
+    }
     return 0;
 }
