@@ -36,7 +36,7 @@ bool GridModel::hasOwnFormat(int32_t col, int32_t row) const {
 bool GridModel::setFormat(int32_t col, int32_t row, const CellFormat &format) {
     Cell *cell = cellAt(col, row);
     if (!cell) return false;
-    cell->own = std::make_shared<CellFormat>(format);
+    cell->own = SharedFormat(format);
     if (cell->comboIndex >= format.items.size() || format.type != CellType::Combo) cell->comboIndex = -1;
     notifyCells(col, row, col, row);
     return true;
@@ -55,8 +55,8 @@ bool GridModel::changeFormat(int32_t col, int32_t row, Change change) {
     CellFormat next = effectiveFormat(col, *cell);
     if (!change(next)) return false;
     // A format shared with other cells is replaced, not changed in place.
-    if (cell->own && cell->own.use_count() == 1) *cell->own = std::move(next);
-    else cell->own = std::make_shared<CellFormat>(std::move(next));
+    if (cell->own.unique()) cell->own.mutableFormat() = std::move(next);
+    else cell->own = SharedFormat(std::move(next));
     if (cell->comboIndex >= cell->own->items.size() || cell->own->type != CellType::Combo) cell->comboIndex = -1;
     notifyCells(col, row, col, row);
     return true;

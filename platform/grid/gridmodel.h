@@ -68,13 +68,43 @@ struct SortKey {
     SortOrder order = SortOrder::Ascending;
 };
 
-// A cell whole, as the grid holds it: its stored text, its combo choice and its own format (null: its
-// column's). Pasting the copy into many cells makes them share the one format (a list of thousands of
-// rows whose combo cells offer the same items holds the items once).
+// A cell's own format, held by reference count: cells pasted from one copy share it (a list of
+// thousands of rows whose combo cells offer the same items holds the items once). A pointer's size, so
+// that a cell stays small. Not for use across threads, as the grid itself.
+class SharedFormat {
+public:
+    SharedFormat() = default;
+    explicit SharedFormat(CellFormat format);
+    SharedFormat(const SharedFormat &other) noexcept;
+    SharedFormat(SharedFormat &&other) noexcept;
+    SharedFormat &operator=(const SharedFormat &other) noexcept;
+    SharedFormat &operator=(SharedFormat &&other) noexcept;
+    ~SharedFormat();
+
+    explicit operator bool() const { return block_ != nullptr; }
+    const CellFormat &operator*() const { return block_->format; }
+    const CellFormat *operator->() const { return &block_->format; }
+    // The only holder may change the format in place; everyone else replaces it.
+    bool unique() const { return block_ && block_->holders == 1; }
+    CellFormat &mutableFormat() { return block_->format; }
+    // The same format object (not merely equal formats).
+    friend bool operator==(const SharedFormat &a, const SharedFormat &b) { return a.block_ == b.block_; }
+
+private:
+    struct Block {
+        CellFormat format;
+        int32_t holders;
+    };
+    void release() noexcept;
+    Block *block_ = nullptr;
+};
+
+// A cell whole, as the grid holds it: its stored text, its combo choice and its own format (none: its
+// column's).
 struct CellCopy {
     QString text;
     int32_t comboIndex = -1;
-    std::shared_ptr<const CellFormat> format;
+    SharedFormat format;
 };
 
 // Where goToCell places the cell in the view.

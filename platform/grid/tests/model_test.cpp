@@ -303,7 +303,8 @@ TEST(GridFormats, PastedCellsShareTheirFormatUntilOneChanges) {
         EXPECT_EQ(grid.value(1, row), u"1"_qs);
         EXPECT_EQ(grid.format(1, row), grid.format(1, 1));
     }
-    EXPECT_EQ(grid.copyCell(1, 3).format, copy.format) << "one format for every pasted cell";
+    EXPECT_TRUE(grid.copyCell(1, 3).format == copy.format) << "one format for every pasted cell";
+    EXPECT_FALSE(grid.copyCell(2, 1).format) << "a cell without a format of its own";
 
     // A change of one cell's format is its own; the copy and the other cells keep theirs.
     grid.setComboItemList(1, 3, {u"x"_qs});
@@ -319,6 +320,6 @@ TEST(GridFormats, PastedCellsShareTheirFormatUntilOneChanges) {
     EXPECT_FALSE(grid.pasteCell(3, 1, copy));
     EXPECT_FALSE(grid.pasteCell(1, 5, copy));
     EXPECT_FALSE(grid.pasteCell(2, 1, CellCopy{u"t"_qs, 2, copy.format}));
-    EXPECT_FALSE(grid.pasteCell(2, 1, CellCopy{u"t"_qs, 0, nullptr}));
+    EXPECT_FALSE(grid.pasteCell(2, 1, CellCopy{u"t"_qs, 0, {}}));
     EXPECT_EQ(grid.text(2, 1), QString());
 }
