@@ -18,16 +18,20 @@ void HitCachedTerm::take(const grid::GridModel &grid)
 
 void HitCachedTerm::putInto(grid::GridModel &grid) const
 {
-    // The rows the grid holds are written over, every cell, rather than dropped and made again: the
-    // candidate grid holds plain values only, and a hit would otherwise cost a row allocation each.
+    // The rows the grid holds are written over rather than dropped and made again (a hit would cost a
+    // row allocation each), and only the cells that differ: consecutive terms share most of their flags
+    // and empty columns. The candidate grid holds plain values only.
     const auto n = static_cast<int32_t>(rows.size());
     if (!grid.setMaxRows(n))
         return;
     const int32_t cols = grid.maxCols();
     for (int32_t row = 1; row <= n; ++row) {
         const QStringList &values = rows[static_cast<std::size_t>(row - 1)];
-        for (int32_t col = 1; col <= cols; ++col)
-            grid.setValue(col, row, col <= values.size() ? values[col - 1] : QString());
+        for (int32_t col = 1; col <= cols; ++col) {
+            const QString &value = col <= values.size() ? values[col - 1] : QString();
+            if (grid.value(col, row) != value)
+                grid.setValue(col, row, value);
+        }
     }
 }
 
