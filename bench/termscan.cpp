@@ -2,7 +2,7 @@
 // two lists the run filled, for the benchmarks and for anyone checking the engine's results.
 //
 //   termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] [--mode Ａ方式|Ｂ方式]
-//            [--ebj 0|1] [--hitwithfont TRUE|FALSE]
+//            [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]
 //
 // The options default to the configuration's defaults (日本語, 半角, Ａ方式, 1, TRUE); the user's own
 // configuration file is neither read nor written. FILE is loaded as the text window loads a document: a
@@ -16,10 +16,15 @@
 //
 // Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
 // 2 bad arguments.
+//
+// --scan-only: the engine's scan alone (open, every start grown, each hit's candidates loaded), its
+// number of hits on standard output; for the benchmarks.
 
 #include "common/mdlApi.h"
+#include "common/mdlBtr.h"
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
+#include "main/engine/hitScanLoop.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listText.h"
 #include "main/engine/mdlHit.h"
@@ -31,6 +36,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstring>
 #include <map>
 #include <string>
@@ -50,7 +57,7 @@ int usage(const char *why)
         std::fprintf(stderr, "termscan: %s\n", why);
     std::fprintf(stderr,
                  "usage: termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] "
-                 "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE]\n");
+                 "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]\n");
     return 2;
 }
 
@@ -60,6 +67,47 @@ void print(FILE *out, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
 }
 
+// The lines of grid as List_TabText makes them, written one at a time.
+void printLines(FILE *out, const grid::GridModel &grid)
+{
+    QByteArray bytes;
+    for (int32_t row = 0; row <= grid.maxRows(); ++row) {
+        bytes = List_TabLine(grid, row).toUtf8();
+        bytes += '\n';
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    }
+}
+
+// The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
+// grown, the candidates of each hit loaded; no classes, marks or lists.
+int scanAlone(HitEngine &engine, const QString &dictionary, richtext::RichTextBox &box, QTemporaryDir &folder)
+{
+    struct Count : ScanClient {
+        ScanStop onHit() override
+        {
+            ++hits;
+            return ScanStop::None;
+        }
+        int64_t hits = 0;
+    } client;
+    QElapsedTimer clock;
+    clock.start();
+    if (const int16_t status = Btr_Open(dictionary, engine.gbytPosBlock); status != 0) {
+        print(stderr, u"termscan: "_qs + Msg_DbError(status) + u'\n');
+        return 1;
+    }
+    engine.Hit_BeginRun();
+    Hit_ScanText(engine, client, box.Text());
+    Btr_Close(engine.gbytPosBlock);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    std::printf("hits: %lld\n", static_cast<long long>(client.hits));
+    std::fprintf(stderr, "elapsed: %.3f s\nlook-ups: %lld\n", seconds, static_cast<long long>(engine.lookUps()));
+    std::fflush(stdout);
+    folder.remove();
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
 QString fromLocal(const std::string &text)
 {
     return QString::fromUtf8(text.c_str());
@@ -67,9 +115,29 @@ QString fromLocal(const std::string &text)
 
 }  // namespace
 
+// A check of a large document makes a few hundred megabytes of small objects; on a virtual machine
+// every fresh 4 KiB page costs a fault that takes microseconds, a third of the run. glibc's malloc
+// asks for transparent huge pages when its tunable says so, and tunables are read only when a
+// process starts: the program starts itself once more with the tunable added. Nothing changes when
+// the tunable is already set or the new start fails.
+static void startWithHugePages(char **argv)
+{
+    const char *tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
+        return;
+    const std::string value = (tunables && *tunables ? std::string(tunables) + ":" : std::string()) +
+                              "glibc.malloc.hugetlb=1";
+    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Still here: the start failed; go on without.
+}
+
 int main(int argc, char **argv)
 {
+    startWithHugePages(argv);
     std::string dicPath, textPath;
+    bool scanOnly = false;
     std::map<std::string, Option> options{
         {"--lang", {"--lang", {"日本語", "英語"}, {}}},
         {"--width", {"--width", {"半角", "全角"}, {}}},
@@ -79,6 +147,10 @@ int main(int argc, char **argv)
     };
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--scan-only") {
+            scanOnly = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage(("missing value after " + name).c_str());
         const std::string value = argv[++i];
@@ -139,6 +211,8 @@ int main(int argc, char **argv)
 
     HitEngine engine(config);
     engine.Hit_LoadParticles();
+    if (scanOnly)
+        return scanAlone(engine, dictionary, box, folder);
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow window;
     const int64_t lookUpsBefore = engine.lookUps();
@@ -151,9 +225,21 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    print(stdout, u"# occurrences\n"_qs + List_TabText(vaSpread1) + u"# terms\n"_qs + List_TabText(vaSpread2));
-    std::fflush(stdout);
+    // Row by row: the lists of a large document make a text of hundreds of megabytes.
+    std::fputs("# occurrences\n", stdout);
+    printLines(stdout, vaSpread1);
+    std::fputs("# terms\n", stdout);
+    printLines(stdout, vaSpread2);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
     std::fprintf(stderr, "elapsed: %.3f s\ncharacters: %d\nlook-ups: %lld\n", seconds, result.glngTextChars,
                  static_cast<long long>(engine.lookUps() - lookUpsBefore));
-    return 0;
+    if (!written) {
+        std::fprintf(stderr, "termscan: the lists could not be written\n");
+        return 1;
+    }
+    // The document, the grids and the dictionary's state go with the process: freeing them one by one
+    // took a tenth of the run. Only the configuration folder needs removing.
+    folder.remove();
+    std::fflush(stderr);
+    std::_Exit(0);
 }

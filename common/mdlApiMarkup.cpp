@@ -91,6 +91,36 @@ void Api_MarkupToRich(richtext::RichTextBox &box, const QString &markup)
     flush();
 }
 
+Api_CharFormats Api_CharFormatsOf(richtext::RichTextBox &box)
+{
+    box.setSelLength(0);
+    Api_CharFormats formats(static_cast<std::size_t>(std::max(box.TextLength(), 0)));
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        box.select(static_cast<int>(i), 1);
+        if (const auto offset = box.SelCharOffset()) formats[i].offsetSign = Api_Sign(clampToInt16(*offset));
+        formats[i].bold = box.SelBold();
+        formats[i].italic = box.SelItalic();
+    }
+    return formats;
+}
+
+bool Api_SameFormat(richtext::RichTextBox &a, const Api_CharFormats &formats)
+{
+    a.setSelLength(0);
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (static_cast<int>(i) >= a.TextLength()) return false;
+        a.select(static_cast<int>(i), 1);
+        const auto offsetA = a.SelCharOffset();
+        const auto boldA = a.SelBold();
+        const auto italicA = a.SelItalic();
+        const Api_CharFormat &b = formats[i];
+        if (!offsetA || !b.offsetSign || !boldA || !b.bold || !italicA || !b.italic) return false;
+        if (Api_Sign(clampToInt16(*offsetA)) != *b.offsetSign) return false;
+        if (*boldA != *b.bold || *italicA != *b.italic) return false;
+    }
+    return true;
+}
+
 bool Api_SameFormat(richtext::RichTextBox &a, richtext::RichTextBox &b)
 {
     a.setSelLength(0);

@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace richtext {
 class RichTextBox;
@@ -30,6 +32,20 @@ void Api_MarkupToRich(richtext::RichTextBox &box, const QString &markup);
 // counterpart in A and the answer is false. Both boxes are left with the one-character selection last
 // compared (none selected for an empty B).
 bool Api_SameFormat(richtext::RichTextBox &a, richtext::RichTextBox &b);
+
+// What Api_SameFormat reads of B, taken once: a run that compares many hits with one rendering keeps
+// this instead of rendering again at every hit. A character whose state the box could not tell holds
+// no value there.
+struct Api_CharFormat {
+    std::optional<int16_t> offsetSign;
+    std::optional<bool> bold, italic;
+};
+using Api_CharFormats = std::vector<Api_CharFormat>;
+// The state of every character of the box, as Api_SameFormat reads B; the box is left with its last
+// character selected (none selected when it is empty).
+Api_CharFormats Api_CharFormatsOf(richtext::RichTextBox &box);
+// Api_SameFormat(a, b) for the b whose states are formats; a is left as Api_SameFormat leaves it.
+bool Api_SameFormat(richtext::RichTextBox &a, const Api_CharFormats &formats);
 
 // -1 when negative, 0 when zero, 1 when positive.
 int16_t Api_Sign(int16_t value);

@@ -156,6 +156,10 @@ TEST(SameFormat, ComparesTheSignOfTheOffsetAndBoldAndItalicOnly)
         RichTextBox b;
         c.hit(a);
         Api_MarkupToRich(b, c.notation);
+        // The states taken once must give what the box gives, for every case.
+        const Api_CharFormats formats = Api_CharFormatsOf(b);
+        EXPECT_EQ(formats.size(), static_cast<std::size_t>(b.TextLength()));
+        EXPECT_EQ(Api_SameFormat(a, formats), c.same);
         EXPECT_EQ(Api_SameFormat(a, b), c.same);
     }
 }

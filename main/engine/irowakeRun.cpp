@@ -20,17 +20,20 @@ using L = ListColumn;
 constexpr int32_t kBeforeChars = 21;
 constexpr int32_t kAfterChars = 20;
 
+// The cells that depend on the term's candidates and the hit's class only.
+constexpr ListColumn kTemplateColumns[] = {L::KouhoSentaku, L::KikakuNo, L::Bunya, L::HyoukiNo, L::SagyouTaishou};
+
 }  // namespace
 
 // The scan contract's client: the window's pump, stop test and progress, the run's marking and rows.
 class IrowakeRun::Loop : public ScanClient {
 public:
-    explicit Loop(IrowakeRun &run) : run_(run) {}
+    explicit Loop(IrowakeRun &run) : run_(run), marks_(run.engine_, run.box_, run.glngSelOffset) {}
     void pump() override { run_.window_.pump(); }
     ScanStop stopTest() override { return run_.window_.stopTest(); }
     ScanStop onHit() override
     {
-        Rich_MarkHit(run_.engine_, run_.box_, run_.glngSelOffset);
+        marks_.markHit();
         const ScanStop stop = run_.window_.afterMark();
         if (stop != ScanStop::None)
             return stop;
@@ -39,8 +42,12 @@ public:
     }
     void progress(int32_t scanned) override { run_.window_.progress(scanned); }
 
+    // The marks go into the document when the scan has ended, stopped or not.
+    void endScan() { marks_.flush(); }
+
 private:
     IrowakeRun &run_;
+    Rich_MarkBatch marks_;
 };
 
 IrowakeRun::IrowakeRun(HitEngine &engine, richtext::RichTextBox &RichTextBox1, grid::GridModel &vaSpread1,
@@ -85,10 +92,12 @@ ScanStop IrowakeRun::scan()
     // Found once: the columns do not move during a run, and a look-up by caption per row would cost
     // more than the row.
     cols_.emplace(vaSpread1_);
+    templates_.clear();
     Loop loop(*this);
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
     const ScanStop stop = Hit_ScanText(engine_, loop, text);
+    loop.endScan();
     vaSpread1_.setRedraw(redraw);
     return stop;
 }
@@ -123,16 +132,36 @@ void IrowakeRun::addRow()
     grid.setValue(c[L::KaishiIchi], n, QString::number(p + glngSelOffset - 1));
     grid.setValue(c[L::YougoNagasa], n, QString::number(length));
     grid.setValue(c[L::IrowakeId], n, buff.txtIrowakeId.Text);
+
+    const bool classZero = buff.txtIrowakeId.Text == u"0";
+    const QString term = engine_.Hit_TermName();
+    const QString name = term.isEmpty() ? QString()
+                                        : term + u'\t' + QString::number(buff.glngCandRow) + (classZero ? u"\t0\t"_qs : u"\t1\t"_qs) +
+                                              buff.txtGobi.Text;
+    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend()) {
+        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
+            grid.pasteCell(c[kTemplateColumns[i]], n, (*it)[i]);
+        // Where the cell builders leave the grid's current cell.
+        grid.setCurrentCell(c[L::HyoukiNo], n);
+        return;
+    }
+
     engine_.Hit_SetCandCell(grid, c[L::KouhoSentaku], n);
     engine_.Hit_SetSourceCell(grid, c[L::KikakuNo], n);
     grid.setValue(c[L::Bunya], n, grid.text(c[L::KikakuNo], n));
     engine_.Hit_SetStdNoCell(grid, c[L::HyoukiNo], n);
-    if (buff.txtIrowakeId.Text == u"0") {
+    if (classZero) {
         Spr_SetCellType(grid, c[L::KouhoSentaku], n, SprTypeEdit);
         grid.setLocked(c[L::KouhoSentaku], n, true);
         grid.setLocked(c[L::SagyouTaishou], n, true);
     } else {
         grid.setValue(c[L::SagyouTaishou], n, u"1"_qs);
+    }
+    if (!name.isEmpty()) {
+        RowTemplate cells;
+        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
+            cells[i] = grid.copyCell(c[kTemplateColumns[i]], n);
+        templates_.insert(name, cells);
     }
 }
 

@@ -22,6 +22,10 @@
 
 #include "main/engine/hitScanLoop.h"
 #include "main/engine/listRows.h"
+#include "platform/grid/gridmodel.h"
+
+#include <QHash>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -82,6 +86,9 @@ public:
 private:
     class Loop;
     void addRow();
+    // The cells of a row that every hit of a term with the same ending, candidate row and class gets
+    // alike, in the order of kTemplateColumns.
+    using RowTemplate = std::array<grid::CellCopy, 5>;
 
     HitEngine &engine_;
     const MainConfig &config_;
@@ -90,6 +97,8 @@ private:
     grid::GridModel &vaSpread2_;
     IrowakeWindow &window_;
     std::optional<ListCols> cols_;
+    // The term's cells as its first hit of the run built them: later hits share their combo items.
+    QHash<QString, RowTemplate> templates_;
 };
 
 // What a whole term check without a window reports.

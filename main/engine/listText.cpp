@@ -2,17 +2,33 @@
 
 namespace {
 
+// The letter after the backslash that stands for c, or 0 when c stays as it is.
+char16_t escapeOf(char16_t c)
+{
+    switch (c) {
+    case u'\t': return u't';
+    case u'\r': return u'r';
+    case u'\n': return u'n';
+    case u'\\': return u'\\';
+    default: return 0;
+    }
+}
+
+// The runs between escapes go in whole: a list of 100,000 rows is millions of characters.
 void appendEscaped(QString &out, const QString &text)
 {
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\t': out += u"\\t"_qs; break;
-        case u'\r': out += u"\\r"_qs; break;
-        case u'\n': out += u"\\n"_qs; break;
-        case u'\\': out += u"\\\\"_qs; break;
-        default: out += c;
-        }
+    const QChar *data = text.constData();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t letter = escapeOf(data[i].unicode());
+        if (!letter)
+            continue;
+        out.append(data + from, i - from);
+        out += u'\\';
+        out += QChar(letter);
+        from = i + 1;
     }
+    out.append(data + from, text.size() - from);
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 //
 // One engine serves the whole program, one scan at a time; hitScanLoop.h drives it the way every run
 // does. Every look-up goes to the dictionary through the wrappers of mdlBtr (Btr_FindByPrefix and the
-// library's key-5 read): the engine keeps no term list or cache of its own.
+// library's key-5 read). What a run learns of a term at its first hit (its candidate rows and endings,
+// the format states of its rendered markup) is kept until the next run begins (hitTermCache.h): the
+// dictionary does not change while a run works.
 
+#include "common/mdlApiMarkup.h"
 #include "lib/dictdb/dllqv5.h"
 #include "main/engine/frmHitBuff.h"
+#include "main/engine/hitTermCache.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,6 +75,11 @@ public:
 
     void setLineEndHook(LineEndHook hook) { lineEndHook_ = std::move(hook); }
 
+    // A name of the candidate rows the hit buffer holds since the last hit, the same for every hit of
+    // a term within a run (and the same way of loading them); empty after a miss and outside a run's
+    // cache. Runs that build the same cells at every hit of a term key what they keep by it.
+    QString Hit_TermName() const;
+
     // Prefix look-ups made by Hit_MatchAt since the engine was made (the reads that load the candidates
     // of a hit not included), for the benchmarks and the command-line driver.
     int64_t lookUps() const { return lookUps_; }
@@ -80,8 +89,8 @@ public:
     void Hit_SetShift(int32_t shift) { glngHitShift = shift; }
     void Hit_SetPos(int32_t position) { glngHitPos = position; }
     void Hit_ResetCounts();
-    // What every run does before it scans: Hit_ResetCounts, and the translated words still queued from
-    // an earlier run are dropped.
+    // What every run does before it scans: Hit_ResetCounts, the translated words still queued from an
+    // earlier run are dropped, and what the engine kept of the terms of earlier runs is forgotten.
     void Hit_BeginRun();
 
     // --- the scan ---
@@ -174,6 +183,12 @@ private:
     // The first ending of the list that follows position p; its length, 0 for none.
     int32_t firstEndingAt(int32_t p, const QStringList &endings) const;
     bool matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial);
+    // Puts the candidate rows of key_ into the hit buffer (Hit_LoadCandidates, and for a sorted load the
+    // sort of the language and the endings of row 1), from the run's cache after the term's first hit.
+    // Null when the headword has no rows.
+    const HitCachedTerm *loadCandidates(HitTermCache::Load load);
+    // The format states of a rendered markup, rendered once a run.
+    const Api_CharFormats &markupFormats(const QString &markup);
 
     const MainConfig &config_;
     std::unique_ptr<frmHitBuff> buff_;
@@ -186,6 +201,10 @@ private:
     std::u16string narrowed_;
     std::vector<int32_t> narrowStart_;
     QString key_;  // the key being grown, kept to reuse its storage
+
+    HitTermCache terms_;
+    const HitCachedTerm *currentTerm_ = nullptr;  // whose rows the hit buffer holds
+    QHash<QString, Api_CharFormats> markupFormats_;
 };
 
 // The stem of an English standard notation, so that the candidate cell can offer it with the ending

@@ -42,6 +42,17 @@ int16_t HitEngine::Hit_ClassifyText()
     return irowakeId;
 }
 
+const Api_CharFormats &HitEngine::markupFormats(const QString &markup)
+{
+    auto it = markupFormats_.find(markup);
+    if (it == markupFormats_.end()) {
+        richtext::RichTextBox &box = hitBuff().rtbNewRTF;
+        Api_MarkupToRich(box, markup);
+        it = markupFormats_.insert(markup, Api_CharFormatsOf(box));
+    }
+    return *it;
+}
+
 int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBox &)> &copyHit)
 {
     int16_t irowakeId = Hit_ClassifyText();
@@ -51,11 +62,13 @@ int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBo
         // The markup is brought to the width mode first, as the text comparison brought the headword:
         // a voiced katakana is one full-width character but two half-width ones, and a rendering of
         // another length than the hit would compare its formats at the wrong places.
-        Api_MarkupToRich(buff.rtbNewRTF, Comm_ConvWidth(config_, buff.cand(C::TagMidashi, 1)));
-        if (buff.rtbNewRTF.TextLength() > 0) {
+        // A term's markup is rendered at its first hit of the run only; nothing reads the scratch box
+        // after the comparison.
+        const Api_CharFormats &formats = markupFormats(Comm_ConvWidth(config_, buff.cand(C::TagMidashi, 1)));
+        if (!formats.empty()) {
             if (copyHit)
                 copyHit(buff.rtbOrgRTF);
-            if (!Api_SameFormat(buff.rtbOrgRTF, buff.rtbNewRTF)) {
+            if (!Api_SameFormat(buff.rtbOrgRTF, formats)) {
                 irowakeId = irowakeId == 0 ? 1 : 3;
                 buff.txtIrowakeId.Text = QString::number(irowakeId);
             }

@@ -61,6 +61,7 @@ void HitEngine::publish(int32_t p, int32_t length, int32_t gobiLength)
 
 bool HitEngine::Hit_MatchAt()
 {
+    currentTerm_ = nullptr;
     const int32_t n = glngHitTextLen();
     const int32_t p = glngHitPos;
     // A skip of less than one character would stall the scan.
@@ -101,33 +102,56 @@ bool HitEngine::Hit_MatchAt()
     return matchAfterGrowth(p, exact, wordEnd, initial);
 }
 
-bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial)
+const HitCachedTerm *HitEngine::loadCandidates(HitTermCache::Load load)
 {
     frmHitBuff &buff = hitBuff();
     const QString je = Comm_LangFlag(config_);
+    currentTerm_ = nullptr;
+    if (const HitCachedTerm *term = terms_.find(gbytPosBlock, je, key_, load)) {
+        term->putInto(buff.vaSpread1);
+        return currentTerm_ = term;
+    }
+    if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+        return nullptr;
+    using C = CandidateColumn;
+    HitCachedTerm term;
+    if (load == HitTermCache::Load::Sorted) {
+        if (english())
+            Spr_Sort2Keys(buff.vaSpread1, buff.col(C::StdNo), buff.col(C::Priority), SprSortAscending);
+        else
+            Spr_Sort1Key(buff.vaSpread1, buff.col(C::StdNo), SprSortAscending);
+        Hit_LoadGobi(term.endings, buff.cand(C::JE, 1), buff.cand(C::Hinshi, 1), buff.cand(C::Typ, 1));
+    }
+    term.take(buff.vaSpread1);
+    return currentTerm_ = terms_.store(gbytPosBlock, je, key_, load, std::move(term));
+}
+
+QString HitEngine::Hit_TermName() const
+{
+    if (!currentTerm_)
+        return {};
+    return QString::number(terms_.generation()) + u':' +
+           QString::number(reinterpret_cast<quintptr>(currentTerm_), 16);
+}
+
+bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial)
+{
+    frmHitBuff &buff = hitBuff();
     gintHitLen = e;
     buildKey(p, e);
-    if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+    const HitCachedTerm *term = loadCandidates(HitTermCache::Load::Sorted);
+    if (!term)
         return false;
     buff.glngCandRow = 1;
-
-    using C = CandidateColumn;
-    QStringList endings;
-    const auto loadEndings = [&] {
-        Hit_LoadGobi(endings, buff.cand(C::JE, 1), buff.cand(C::Hinshi, 1), buff.cand(C::Typ, 1));
-    };
+    const QStringList &endings = term->endings;
 
     if (!english()) {
-        Spr_Sort1Key(buff.vaSpread1, buff.col(C::StdNo), SprSortAscending);
-        loadEndings();
         const int32_t gobi = firstEndingAt(p + e, endings);
         gintHitLen = e + gobi;
         publish(p, gintHitLen, gobi);
         return true;
     }
 
-    Spr_Sort2Keys(buff.vaSpread1, buff.col(C::StdNo), buff.col(C::Priority), SprSortAscending);
-    loadEndings();
     publish(p, e, 0);
     gintHitLen = Hit_WordExtent(p, e);
     if (gintHitLen == e) {
@@ -154,7 +178,7 @@ bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initia
             // Fall back to the longest headword that ends a word; its rows keep the key's order.
             gintHitLen = w;
             buildKey(p, w);
-            if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
+            if (!loadCandidates(HitTermCache::Load::AsRead))
                 return false;
             publish(p, w, 0);
         }

@@ -114,6 +114,9 @@ void HitEngine::Hit_BeginRun()
 {
     Hit_ResetCounts();
     gstrYakugoPending.clear();
+    currentTerm_ = nullptr;
+    terms_.clear();
+    markupFormats_.clear();
 }
 
 char16_t HitEngine::narrowLower(int32_t p) const

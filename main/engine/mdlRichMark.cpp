@@ -22,6 +22,21 @@ void Rich_ClearAllFont(const MainConfig &config, richtext::RichTextBox &box)
     Rich_ClearSelFont(config, box);
 }
 
+richtext::CharStyle Rich_ClassStyle(const MainConfig &config, int16_t irowakeId)
+{
+    richtext::CharStyle style;
+    if (irowakeId < 0 || irowakeId >= MainConfig::kClasses)
+        return style;
+    const auto k = static_cast<std::size_t>(irowakeId);
+    style.color = QBColor(config.gintClrIrowake()[k]);
+    style.underline = config.gintUdlIrowake()[k] != 0;
+    if (config.gblnUseBoldItalic()) {
+        style.bold = config.gintBldIrowake()[k] != 0;
+        style.italic = config.gintItcIrowake()[k] != 0;
+    }
+    return style;
+}
+
 void Rich_SetClassStyle(const MainConfig &config, richtext::RichTextBox &box, int16_t irowakeId)
 {
     if (irowakeId < 0 || irowakeId >= MainConfig::kClasses)
@@ -44,4 +59,33 @@ int16_t Rich_MarkHit(HitEngine &engine, richtext::RichTextBox &box, int32_t glng
         engine.Hit_ClassifyHit([&box](richtext::RichTextBox &rtbOrgRTF) { rtbOrgRTF.setTextRTF(box.SelRTF()); });
     Rich_SetClassStyle(engine.config(), box, irowakeId);
     return irowakeId;
+}
+
+Rich_MarkBatch::Rich_MarkBatch(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
+    : engine_(engine), box_(box), selOffset_(glngSelOffset)
+{
+    for (int16_t k = 0; k < MainConfig::kClasses; ++k)
+        styles_.push_back(Rich_ClassStyle(engine.config(), k));
+}
+
+int16_t Rich_MarkBatch::markHit()
+{
+    const frmHitBuff &buff = engine_.hitBuff();
+    const int start = buff.start() + selOffset_ - 1;
+    const int length = static_cast<int>(buff.txtMidashi.Text.size());
+    const int16_t irowakeId = engine_.Hit_ClassifyHit([&](richtext::RichTextBox &rtbOrgRTF) {
+        box_.select(start, length);
+        rtbOrgRTF.setTextRTF(box_.SelRTF());
+    });
+    ranges_.push_back({start, length, irowakeId});
+    return irowakeId;
+}
+
+void Rich_MarkBatch::flush()
+{
+    if (ranges_.empty())
+        return;
+    box_.mergeStyles(styles_, ranges_);
+    box_.select(ranges_.back().start, ranges_.back().length);
+    ranges_.clear();
 }

@@ -9,20 +9,21 @@
 // gives black without underline and, only while gblnUseBoldItalic is set, no bold or italic; otherwise
 // bold and italic of the document stay.
 
+#include "platform/richtext/richtextbox.h"
+
 #include <cstdint>
+#include <vector>
 
 class HitEngine;
 class MainConfig;
-
-namespace richtext {
-class RichTextBox;
-}
 
 // The box's selection to the cleared style.
 void Rich_ClearSelFont(const MainConfig &config, richtext::RichTextBox &box);
 // Selects the whole text of the box (start 0, its length) and clears it.
 void Rich_ClearAllFont(const MainConfig &config, richtext::RichTextBox &box);
 
+// The class style of IrowakeId k (0 to 3) as a format change; another k changes nothing.
+richtext::CharStyle Rich_ClassStyle(const MainConfig &config, int16_t irowakeId);
 // The class style of IrowakeId k (0 to 3) on the box's selection; another k changes nothing.
 void Rich_SetClassStyle(const MainConfig &config, richtext::RichTextBox &box, int16_t irowakeId);
 
@@ -33,3 +34,26 @@ void Rich_SetClassStyle(const MainConfig &config, richtext::RichTextBox &box, in
 // Returns the class.
 //   glngSelOffset: where the scanned text begins in the box (0-based).
 int16_t Rich_MarkHit(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset);
+
+// The marks of a whole run put into the box at once: markHit classifies and counts each hit as
+// Rich_MarkHit does (the hit's RTF copied for the format comparison only when it takes place) and
+// keeps its range and class; flush merges every kept style into the box in one edit and leaves the
+// last hit selected, as marking them one by one would have. The hits of a run never overlap, and a
+// hit's classification reads its own span only, so the document ends the same.
+class Rich_MarkBatch {
+public:
+    Rich_MarkBatch(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset);
+    Rich_MarkBatch(const Rich_MarkBatch &) = delete;
+    Rich_MarkBatch &operator=(const Rich_MarkBatch &) = delete;
+    ~Rich_MarkBatch() { flush(); }
+
+    int16_t markHit();
+    void flush();
+
+private:
+    HitEngine &engine_;
+    richtext::RichTextBox &box_;
+    int32_t selOffset_;
+    std::vector<richtext::CharStyle> styles_;
+    std::vector<richtext::StyledRange> ranges_;
+};

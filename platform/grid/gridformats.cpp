@@ -36,7 +36,7 @@ bool GridModel::hasOwnFormat(int32_t col, int32_t row) const {
 bool GridModel::setFormat(int32_t col, int32_t row, const CellFormat &format) {
     Cell *cell = cellAt(col, row);
     if (!cell) return false;
-    cell->own = std::make_unique<CellFormat>(format);
+    cell->own = SharedFormat(format);
     if (cell->comboIndex >= format.items.size() || format.type != CellType::Combo) cell->comboIndex = -1;
     notifyCells(col, row, col, row);
     return true;
@@ -54,7 +54,9 @@ bool GridModel::changeFormat(int32_t col, int32_t row, Change change) {
     if (!cell) return false;
     CellFormat next = effectiveFormat(col, *cell);
     if (!change(next)) return false;
-    ownFormat(col, *cell) = std::move(next);
+    // A format shared with other cells is replaced, not changed in place.
+    if (cell->own.unique()) cell->own.mutableFormat() = std::move(next);
+    else cell->own = SharedFormat(std::move(next));
     if (cell->comboIndex >= cell->own->items.size() || cell->own->type != CellType::Combo) cell->comboIndex = -1;
     notifyCells(col, row, col, row);
     return true;

@@ -3,6 +3,7 @@
 #include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace grid {
 
@@ -59,6 +60,7 @@ bool GridModel::isCell(int32_t col, int32_t row) const {
 }
 
 GridModel::Row GridModel::makeRow() const {
+    static_assert(sizeof(Cell) <= 40, "a list of 100,000 rows holds 1.7 million cells");
     Row row;
     row.cells.resize(sheet_->columns.size());
     return row;
@@ -107,11 +109,6 @@ const GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) const {
 
 const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) const {
     return cell.own ? *cell.own : sheet_->columns[col - 1].format;
-}
-
-CellFormat &GridModel::ownFormat(int32_t col, Cell &cell) {
-    if (!cell.own) cell.own = std::make_unique<CellFormat>(sheet_->columns[col - 1].format);
-    return *cell.own;
 }
 
 void GridModel::notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) {
@@ -289,9 +286,59 @@ bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32
     const CellFormat &format = ownFormat ? *ownFormat : sheet_->columns[col - 1].format;
     if (comboIndex < -1 || comboIndex >= format.items.size()) return false;
     if (comboIndex >= 0 && format.type != CellType::Combo) return false;
-    cell->own = ownFormat ? std::make_unique<CellFormat>(*ownFormat) : nullptr;
+    cell->own = ownFormat ? SharedFormat(*ownFormat) : SharedFormat();
     cell->text = text;
     cell->comboIndex = comboIndex;
+    notifyCells(col, row, col, row);
+    return true;
+}
+
+SharedFormat::SharedFormat(CellFormat format) : block_(new Block{std::move(format), 1}) {}
+
+SharedFormat::SharedFormat(const SharedFormat &other) noexcept : block_(other.block_) {
+    if (block_) ++block_->holders;
+}
+
+SharedFormat::SharedFormat(SharedFormat &&other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+
+SharedFormat &SharedFormat::operator=(const SharedFormat &other) noexcept {
+    if (other.block_) ++other.block_->holders;
+    release();
+    block_ = other.block_;
+    return *this;
+}
+
+SharedFormat &SharedFormat::operator=(SharedFormat &&other) noexcept {
+    if (this != &other) {
+        release();
+        block_ = std::exchange(other.block_, nullptr);
+    }
+    return *this;
+}
+
+SharedFormat::~SharedFormat() { release(); }
+
+void SharedFormat::release() noexcept {
+    if (block_ && --block_->holders == 0) delete block_;
+    block_ = nullptr;
+}
+
+CellCopy GridModel::copyCell(int32_t col, int32_t row) const {
+    const Cell *cell = cellAt(col, row);
+    if (!cell) return {};
+    return {cell->text, cell->comboIndex, cell->own};
+}
+
+bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
+    Cell *cell = cellAt(col, row);
+    if (!cell) return false;
+    const CellFormat &format = copy.format ? *copy.format : sheet_->columns[col - 1].format;
+    if (copy.comboIndex < -1 || copy.comboIndex >= format.items.size()) return false;
+    if (copy.comboIndex >= 0 && format.type != CellType::Combo) return false;
+    // Shared, never changed in place: a change of a shared format replaces it (changeFormat).
+    cell->own = copy.format;
+    cell->text = copy.text;
+    cell->comboIndex = copy.comboIndex;
     notifyCells(col, row, col, row);
     return true;
 }

@@ -68,6 +68,45 @@ struct SortKey {
     SortOrder order = SortOrder::Ascending;
 };
 
+// A cell's own format, held by reference count: cells pasted from one copy share it (a list of
+// thousands of rows whose combo cells offer the same items holds the items once). A pointer's size, so
+// that a cell stays small. Not for use across threads, as the grid itself.
+class SharedFormat {
+public:
+    SharedFormat() = default;
+    explicit SharedFormat(CellFormat format);
+    SharedFormat(const SharedFormat &other) noexcept;
+    SharedFormat(SharedFormat &&other) noexcept;
+    SharedFormat &operator=(const SharedFormat &other) noexcept;
+    SharedFormat &operator=(SharedFormat &&other) noexcept;
+    ~SharedFormat();
+
+    explicit operator bool() const { return block_ != nullptr; }
+    const CellFormat &operator*() const { return block_->format; }
+    const CellFormat *operator->() const { return &block_->format; }
+    // The only holder may change the format in place; everyone else replaces it.
+    bool unique() const { return block_ && block_->holders == 1; }
+    CellFormat &mutableFormat() { return block_->format; }
+    // The same format object (not merely equal formats).
+    friend bool operator==(const SharedFormat &a, const SharedFormat &b) { return a.block_ == b.block_; }
+
+private:
+    struct Block {
+        CellFormat format;
+        int32_t holders;
+    };
+    void release() noexcept;
+    Block *block_ = nullptr;
+};
+
+// A cell whole, as the grid holds it: its stored text, its combo choice and its own format (none: its
+// column's).
+struct CellCopy {
+    QString text;
+    int32_t comboIndex = -1;
+    SharedFormat format;
+};
+
 // Where goToCell places the cell in the view.
 enum class ViewPosition { Nearest, Top, Center, Bottom };
 
@@ -167,6 +206,11 @@ public:
     // lie within the items of the format, else the call is refused.
     bool restoreCell(int32_t col, int32_t row, const QString &text, int32_t comboIndex,
                      const std::optional<CellFormat> &ownFormat);
+    // The cell as it is (an empty copy outside the grid), and the cell made equal to a copy, its format
+    // shared; a later change of the cell's format leaves the copy and the other cells alone. A paste
+    // outside the grid or with a combo index outside the format's items is refused.
+    CellCopy copyCell(int32_t col, int32_t row) const;
+    bool pasteCell(int32_t col, int32_t row, const CellCopy &copy);
 
     // --- rows ---
     double rowHeight(int32_t row) const;  // points; negative: one line of the grid font
@@ -259,7 +303,6 @@ private:
     Cell *cellAt(int32_t col, int32_t row);
     const Cell *cellAt(int32_t col, int32_t row) const;
     const CellFormat &effectiveFormat(int32_t col, const Cell &cell) const;
-    CellFormat &ownFormat(int32_t col, Cell &cell);
     template <typename Change> bool changeFormat(int32_t col, int32_t row, Change change);
     bool writeValue(int32_t col, Cell &cell, const QString &value);
     bool writeText(int32_t col, Cell &cell, const QString &text);

@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QTextDocument;
@@ -42,6 +43,18 @@ struct FileResult {
 };
 
 class BlockIndex;
+
+// A change of character format for mergeStyles: what is set is merged, what is not stays.
+struct CharStyle {
+    std::optional<QColor> color;
+    std::optional<bool> underline, bold, italic;
+};
+// A range of box positions and the style (an index into mergeStyles' styles) it takes.
+struct StyledRange {
+    int start = 0;
+    int length = 0;
+    int style = 0;
+};
 
 class RichTextBox {
 public:
@@ -83,6 +96,11 @@ public:
     // count as raised or lowered by a third of their size; setting an offset makes them normal text.
     std::optional<int> SelCharOffset() const;
     bool setSelCharOffset(int twips);
+    // The formats of many ranges changed at once (the marks of a whole run): each range gets its style
+    // merged as the Sel* setters would merge it after selecting the range, in one edit, so that a view
+    // lays the document out once. A range is cut at the end of the text; an empty one, one outside the
+    // text or one with a style index outside styles is skipped. The selection stays where it was.
+    void mergeStyles(std::span<const CharStyle> styles, std::span<const StyledRange> ranges);
     std::optional<Alignment> SelAlignment() const;  // of the paragraphs the selection touches
     bool setSelAlignment(Alignment alignment);
 

@@ -1,6 +1,7 @@
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listRows.h"
 #include "main/engine/listText.h"
+#include "main/engine/mdlRichMark.h"
 #include "main/engine/tests/suite_dictionary_fixture.h"
 #include "platform/richtext/richtextbox.h"
 
@@ -258,6 +259,51 @@ TEST_F(IrowakeRunTest, WordsQueuedByAnEarlierRunAreDropped)
     run(u"軸受\r\n軸受"_s);
     EXPECT_EQ(seen, (QStringList{u""_s})) << "the hook at the line end gets nothing to insert";
     EXPECT_EQ(column(vaSpread1, L::KaishiIchi), (QStringList{u"0"_s, u"4"_s}));
+}
+
+// Later hits of a term take the cells its first hit built (their combo items shared); each must read
+// exactly as the same hit checked on its own reads, for every class and ending, and the marks must be
+// those that marking hit by hit gives.
+TEST_F(IrowakeRunTest, RepeatedHitsOfATermGetTheCellsOfItsFirstHit)
+{
+    const QString once = u"ポンプとﾎﾟﾝﾌﾟ、揚水機、ﾓｰﾀを接地し、接地する軸受。アースし、アースする。\r\n"_s;
+    const QString text = once + once + once;
+    run(text);
+    const ListCols o(vaSpread1);
+    ASSERT_EQ(vaSpread1.maxRows(), 27);
+    struct Cell {
+        grid::CellFormat format;
+        QString text, value;
+    };
+    const L shared[] = {L::KouhoSentaku, L::KikakuNo, L::Bunya, L::HyoukiNo, L::SagyouTaishou, L::IrowakeId};
+    std::vector<std::pair<QString, std::vector<Cell>>> rows;
+    for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
+        std::vector<Cell> cells;
+        for (L column : shared)
+            cells.push_back({vaSpread1.format(o[column], r), vaSpread1.text(o[column], r), vaSpread1.value(o[column], r)});
+        rows.emplace_back(vaSpread1.text(o[L::HitYougo], r), cells);
+    }
+
+    // The document's marks: those that marking the rows' spans one by one in their class style gives.
+    richtext::RichTextBox oneByOne;
+    oneByOne.setText(text);
+    Rich_ClearAllFont(config, oneByOne);
+    for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
+        oneByOne.select(vaSpread1.text(o[L::KaishiIchi], r).toInt(), vaSpread1.text(o[L::YougoNagasa], r).toInt());
+        Rich_SetClassStyle(config, oneByOne, static_cast<int16_t>(vaSpread1.text(o[L::IrowakeId], r).toInt()));
+    }
+    EXPECT_EQ(box.TextRTF().toStdString(), oneByOne.TextRTF().toStdString());
+
+    for (const auto &[surface, cells] : rows) {
+        SCOPED_TRACE(surface.toStdString());
+        run(surface);
+        ASSERT_EQ(vaSpread1.maxRows(), 1);
+        for (std::size_t i = 0; i < std::size(shared); ++i) {
+            EXPECT_EQ(vaSpread1.format(o[shared[i]], 1), cells[i].format);
+            EXPECT_EQ(vaSpread1.text(o[shared[i]], 1), cells[i].text);
+            EXPECT_EQ(vaSpread1.value(o[shared[i]], 1), cells[i].value);
+        }
+    }
 }
 
 TEST_F(IrowakeRunTest, EmptyDocument)

@@ -10,8 +10,10 @@ namespace grid {
 
 struct GridModel::Cell {
     QString text;                      // the value of every type but combo, whose value is comboIndex
+    // None: the column's format. Cells pasted from one copy share it; a change replaces it unless the
+    // cell is its only holder.
+    SharedFormat own;
     int32_t comboIndex = -1;
-    std::unique_ptr<CellFormat> own;   // null: the column's format
 };
 
 struct GridModel::Column {

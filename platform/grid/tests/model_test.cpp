@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 
+using grid::CellCopy;
 using grid::CellType;
 using grid::GridModel;
 
@@ -283,3 +284,42 @@ TEST(GridDrawing, RedrawOffPutsBackTheStateItFound) {
 }
 
 }  // namespace
+
+TEST(GridFormats, PastedCellsShareTheirFormatUntilOneChanges) {
+    GridModel grid;
+    grid.setMaxCols(2);
+    grid.setMaxRows(4);
+    grid.setCellType(1, 1, CellType::Combo);
+    grid.setComboEditable(1, 1, true);
+    grid.setComboItemList(1, 1, {u"a"_qs, u"b"_qs});
+    grid.setValue(1, 1, u"1"_qs);
+    const CellCopy copy = grid.copyCell(1, 1);
+    ASSERT_TRUE(copy.format);
+    EXPECT_EQ(copy.comboIndex, 1);
+    for (int32_t row = 2; row <= 4; ++row) ASSERT_TRUE(grid.pasteCell(1, row, copy));
+    for (int32_t row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(grid.text(1, row), u"b"_qs);
+        EXPECT_EQ(grid.value(1, row), u"1"_qs);
+        EXPECT_EQ(grid.format(1, row), grid.format(1, 1));
+    }
+    EXPECT_TRUE(grid.copyCell(1, 3).format == copy.format) << "one format for every pasted cell";
+    EXPECT_FALSE(grid.copyCell(2, 1).format) << "a cell without a format of its own";
+
+    // A change of one cell's format is its own; the copy and the other cells keep theirs.
+    grid.setComboItemList(1, 3, {u"x"_qs});
+    grid.setLocked(1, 1, true);
+    EXPECT_EQ(grid.format(1, 3).items, QStringList{u"x"_qs});
+    EXPECT_EQ(grid.format(1, 2).items, (QStringList{u"a"_qs, u"b"_qs}));
+    EXPECT_FALSE(grid.isLocked(1, 2));
+    EXPECT_TRUE(grid.isLocked(1, 1));
+    EXPECT_EQ(copy.format->items, (QStringList{u"a"_qs, u"b"_qs}));
+    EXPECT_FALSE(copy.format->locked);
+
+    // Refused: outside the grid, a choice beyond the items, a choice in a cell that is no combo.
+    EXPECT_FALSE(grid.pasteCell(3, 1, copy));
+    EXPECT_FALSE(grid.pasteCell(1, 5, copy));
+    EXPECT_FALSE(grid.pasteCell(2, 1, CellCopy{u"t"_qs, 2, copy.format}));
+    EXPECT_FALSE(grid.pasteCell(2, 1, CellCopy{u"t"_qs, 0, {}}));
+    EXPECT_EQ(grid.text(2, 1), QString());
+}

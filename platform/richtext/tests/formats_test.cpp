@@ -219,3 +219,50 @@ TEST(Formats, ClearingTheTextStartsAgainFromTheDefaultFormat)
     EXPECT_EQ(box.SelColor(), QColor(Qt::black));
     EXPECT_EQ(box.SelFontSize(), 10.5);
 }
+
+TEST(Formats, StylesMergedAtOnceEqualTheSettersRangeByRange)
+{
+    using richtext::CharStyle;
+    using richtext::StyledRange;
+    const CharStyle styles[] = {
+        {QColor(255, 0, 0), true, std::nullopt, std::nullopt},
+        {QColor(0, 0, 255), false, true, false},
+        {std::nullopt, true, std::nullopt, true},
+    };
+    struct Case {
+        const char *name;
+        std::vector<StyledRange> ranges;
+    };
+    const Case cases[] = {
+        {"disjoint ranges on one line", {{0, 5, 0}, {6, 4, 1}, {11, 5, 2}}},
+        {"ranges across a line end and on the next line", {{3, 6, 2}, {16, 4, 0}, {22, 3, 1}}},
+        {"a range over formatted and plain text", {{4, 8, 1}}},
+        {"a range cut at the end of the text", {{24, 50, 0}}},
+        {"empty, outside and unknown-style ranges change nothing", {{2, 0, 0}, {400, 3, 1}, {1, 2, 7}, {-1, 3, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox batched, oneByOne;
+        for (RichTextBox *box : {&batched, &oneByOne}) {
+            fillMixed(*box);
+            box->select(16, 0);
+            box->setSelText(u"\r\nsecond line"_qs);
+            box->select(1, 2);
+        }
+        batched.mergeStyles(styles, c.ranges);
+        for (const StyledRange &r : c.ranges) {
+            if (r.style < 0 || r.style >= 3 || r.start < 0 || r.length <= 0 || r.start >= oneByOne.TextLength())
+                continue;
+            oneByOne.select(r.start, std::min(r.length, oneByOne.TextLength() - r.start));
+            const CharStyle &s = styles[r.style];
+            if (s.color) oneByOne.setSelColor(*s.color);
+            if (s.underline) oneByOne.setSelUnderline(*s.underline);
+            if (s.bold) oneByOne.setSelBold(*s.bold);
+            if (s.italic) oneByOne.setSelItalic(*s.italic);
+        }
+        oneByOne.select(1, 2);
+        EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
+        EXPECT_EQ(batched.SelStart(), 1);
+        EXPECT_EQ(batched.SelLength(), 2);
+    }
+}

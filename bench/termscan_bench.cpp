@@ -1,0 +1,273 @@
+// termscan_bench: the whole term check as a user meets it (termscan: process start, dictionary open,
+// scan, classes, marks, both lists, output) beside `LC_ALL=C grep -F -o -f` with the same headwords
+// over the same text, the two commands alternated in one run so that the machine's load falls on both
+// alike. Prints the medians, their ratio and the peak memory of each.
+//
+//   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] [--baseline TERMSCAN]
+//
+// The dictionary of N generated entries (default 250,000) joins one to three kanji/katakana pieces of
+// the Japanese sample; a fifth of the entries are one or two kanji, so that hits are dense, as in real
+// technical dictionaries. The text is the Japanese sample repeated to 1 MB of code page 932. Both are
+// made in DIR (default a temporary folder) and kept there when DIR is given, so later runs reuse them.
+// --scan-only runs termscan's scan without classes, marks or lists (termscan --scan-only). --baseline
+// times another termscan program (an older build) in the same rounds and checks that its standard
+// output is the same.
+
+#include "lib/dictdb/dllqv5.h"
+#include "platform/cp932/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+constexpr std::size_t kTextBytes = 1 << 20;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const std::string &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+}
+
+QString samplePath(const char *name)
+{
+    return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name);
+}
+
+// Source, grep patterns (code page 932, one headword a line) and the 1 MB text.
+bool generate(const QString &folder, int entries)
+{
+    const QString ja = QString::fromUtf8(readAll(samplePath("sample_ja.txt")));
+    QStringList morphemes, shortOnes;
+    for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
+        const QString run = m.captured();
+        if (run.size() <= 6)
+            morphemes << run;
+        for (int i = 0; i + 2 <= run.size(); ++i)
+            shortOnes << run.mid(i, 2);
+        for (QChar c : run)
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                shortOnes << QString(c);
+    }
+    morphemes.removeDuplicates();
+    shortOnes.removeDuplicates();
+    // Kanji of the whole CJK block make the long tail of terms that the text never holds.
+    std::mt19937 random(17);
+    const auto pick = [&random](const QStringList &list) {
+        return list[std::uniform_int_distribution<int>(0, int(list.size()) - 1)(random)];
+    };
+    const auto kanji = [&random] { return QChar(char16_t(0x4E00 + random() % 0x5000)); };
+
+    QString source = u"読み\t日本語標準表記\t品詞\t日本語異表記\t英語標準表記1\t品詞\t英語標準表記2\t品詞\t英語異表記\t解説\t図\t\t\t\t分野･出典\r\n\t生成辞書\r\n"_qs;
+    QStringList patterns;
+    QSet<QString> seen;
+    const char16_t *codes[] = {u"10", u"10", u"10", u"12", u"15", u"22", u"27"};
+    int n = 0;
+    while (n < entries) {
+        QString term;
+        const int kind = static_cast<int>(random() % 10);
+        if (kind < 2) {
+            term = pick(shortOnes);
+            if (seen.contains(term))
+                term = kanji() + (random() % 2 ? kanji() : QString());
+        } else if (kind < 6) {
+            for (int k = 1 + static_cast<int>(random() % 3); k > 0; --k)
+                term += pick(morphemes);
+        } else {
+            term = pick(morphemes);
+            for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k)
+                term += kanji();
+        }
+        if (seen.contains(term))
+            continue;
+        seen.insert(term);
+        patterns << term;
+        QStringList columns(15);
+        columns[1] = term;
+        columns[2] = QString::fromUtf16(codes[random() % std::size(codes)]);
+        columns[4] = u"term "_qs + QString::number(n);
+        columns[5] = u"1"_qs;
+        columns[14] = n % 3 ? u"B0102-"_qs + QString::number(n % 97) : QString();
+        source += columns.join(u'\t') + u"\r\n"_qs;
+        ++n;
+    }
+
+    QString unit = ja;
+    unit.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\n', u"\r\n"_qs);
+    const std::string unitBytes = cp932::fromUtf8(unit.toStdString());
+    std::string text;
+    while (text.size() + unitBytes.size() <= kTextBytes)
+        text += unitBytes;
+
+    const QString sourcePath = folder + u"/source.txt"_qs;
+    if (!writeAll(sourcePath, cp932::fromUtf8(source.toStdString())) || !writeAll(folder + u"/text.txt"_qs, text) ||
+        !writeAll(folder + u"/patterns.txt"_qs, cp932::fromUtf8((patterns.join(u'\n') + u'\n').toStdString())))
+        return false;
+    DicCreateResult result{};
+    const auto started = std::chrono::steady_clock::now();
+    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
+                                   cp932::fromUtf8((folder + u"/dic.qv5"_qs).toStdString()).c_str(), &result);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "built %d entries in %.1f s (%.0f entries/s), source %lld bytes, file %lld bytes\n", entries,
+                 seconds, entries / seconds, static_cast<long long>(QFileInfo(sourcePath).size()),
+                 static_cast<long long>(QFileInfo(folder + u"/dic.qv5"_qs).size()));
+    return code == DicCreateOk || code == DicCreateWarning;
+}
+
+struct Measure {
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false;
+};
+
+// Runs argv with standard output into outPath; wall time and peak resident memory of the child.
+Measure run(const std::vector<std::string> &args, const std::string &outPath)
+{
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outPath + ".err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Measure m;
+    pid_t child = 0;
+    const auto started = std::chrono::steady_clock::now();
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        m.peakKb = usage.ru_maxrss;
+        m.ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || (args[0] == "grep" && WEXITSTATUS(status) == 1));
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return m;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    int entries = 250'000, rounds = 5;
+    QString folder;
+    bool scanOnly = false;
+    std::string baseline;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--entries" && i + 1 < argc)
+            entries = std::atoi(argv[++i]);
+        else if (a == "--rounds" && i + 1 < argc)
+            rounds = std::atoi(argv[++i]);
+        else if (a == "--folder" && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--scan-only")
+            scanOnly = true;
+        else if (a == "--baseline" && i + 1 < argc)
+            baseline = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
+                                 "[--baseline TERMSCAN]\n");
+            return 2;
+        }
+    }
+    QTemporaryDir temporary;
+    if (folder.isEmpty())
+        folder = temporary.path();
+    QDir().mkpath(folder);
+    if (!QFile::exists(folder + u"/dic.qv5"_qs) && !generate(folder, entries)) {
+        std::fprintf(stderr, "termscan_bench: the dictionary could not be made in %s\n", qPrintable(folder));
+        return 1;
+    }
+
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string binDir = length > 0 ? std::string(self, static_cast<std::size_t>(length)).substr(
+                                                0, std::string(self).rfind('/'))
+                                          : std::string(".");
+    const std::string f = folder.toStdString();
+    std::vector<std::string> termscan{binDir + "/termscan", "--dic", f + "/dic.qv5", "--text", f + "/text.txt"};
+    if (scanOnly)
+        termscan.push_back("--scan-only");
+    const std::vector<std::string> grep{"grep", "-F", "-o", "-f", f + "/patterns.txt", f + "/text.txt"};
+    setenv("LC_ALL", "C", 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    std::vector<std::string> older = termscan;
+    older[0] = baseline;
+
+    std::vector<double> ts, gs, bs;
+    long tPeak = 0, gPeak = 0, bPeak = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const Measure t = run(termscan, f + "/termscan.out");
+        const Measure g = run(grep, f + "/grep.out");
+        if (!t.ok || !g.ok) {
+            std::fprintf(stderr, "termscan_bench: %s failed (see %s/*.err)\n", t.ok ? "grep" : "termscan", f.c_str());
+            return 1;
+        }
+        ts.push_back(t.seconds);
+        gs.push_back(g.seconds);
+        tPeak = std::max(tPeak, t.peakKb);
+        gPeak = std::max(gPeak, g.peakKb);
+        std::printf("round %d: termscan %.3f s, grep %.3f s", r + 1, t.seconds, g.seconds);
+        if (!baseline.empty()) {
+            const Measure b = run(older, f + "/baseline.out");
+            if (!b.ok) {
+                std::fprintf(stderr, "termscan_bench: the baseline failed (see %s/baseline.out.err)\n", f.c_str());
+                return 1;
+            }
+            bs.push_back(b.seconds);
+            bPeak = std::max(bPeak, b.peakKb);
+            std::printf(", baseline %.3f s", b.seconds);
+        }
+        std::printf("\n");
+    }
+    const double t = median(ts), g = median(gs);
+    std::printf("entries %d%s: termscan %.3f s, grep %.3f s, ratio %.2f; peak memory termscan %.0f MB, grep %.0f MB, "
+                "ratio %.2f\n",
+                entries, scanOnly ? " (scan only)" : "", t, g, t / g, tPeak / 1024.0, gPeak / 1024.0,
+                double(tPeak) / double(gPeak));
+    if (!baseline.empty()) {
+        const double b = median(bs);
+        const bool same = readAll(folder + u"/termscan.out"_qs) == readAll(folder + u"/baseline.out"_qs);
+        std::printf("baseline: %.3f s, ratio to grep %.2f, peak memory %.0f MB; output %s\n", b, b / g,
+                    bPeak / 1024.0, same ? "the same" : "DIFFERS");
+    }
+    return 0;
+}

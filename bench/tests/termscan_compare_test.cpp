@@ -1,0 +1,371 @@
+// termscan's output held against stored files: the sample dictionary and small generated ones, both
+// document languages and both width modes, plain text and formatted documents. Any change that makes
+// the term check faster must leave every byte of both lists as it was.
+//
+// The dictionaries and documents are generated here from the samples with a fixed arithmetic sequence,
+// so the inputs are the same on every machine; the expected outputs live in tests/expected/. After a
+// change that is meant to alter the results, run the test with TERMSCAN_WRITE_EXPECTED=1 to write the
+// files anew, and read their diff before committing it.
+
+#include "lib/dictdb/dllqv5.h"
+#include "platform/cp932/cp932.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString sourceDir()
+{
+    return QString::fromLocal8Bit(qgetenv("TERMA_TEST_SOURCE_DIR"));
+}
+
+QString binDir()
+{
+    return QString::fromLocal8Bit(qgetenv("TERMA_BIN_DIR"));
+}
+
+QString samplePath(const char *name)
+{
+    return sourceDir() + u"/../samples/"_qs + QString::fromLatin1(name);
+}
+
+QString expectedPath(const QString &name)
+{
+    return sourceDir() + u"/tests/expected/"_qs + name + u".txt"_qs;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A linear congruential sequence: the same numbers on every platform and library, unlike the
+// distributions of <random>.
+class Sequence {
+public:
+    uint32_t next()
+    {
+        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<uint32_t>(state_ >> 33);
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+    const QString &pick(const QStringList &list) { return list[below(static_cast<int>(list.size()))]; }
+
+private:
+    uint64_t state_ = 20261212;
+};
+
+QStringList sampleSourceLines()
+{
+    const std::string bytes = readAll(samplePath("sample_source.txt")).toStdString();
+    return QString::fromStdString(cp932::toUtf8(bytes)).split(QRegularExpression(u"\r?\n"_qs), Qt::SkipEmptyParts);
+}
+
+// Kanji and katakana runs of the Japanese sample, their one- and two-character pieces (short terms hit
+// densely, as in real dictionaries), and the words of the English sample.
+struct Pieces {
+    QStringList morphemes, shortOnes, words;
+};
+
+Pieces samplePieces()
+{
+    Pieces p;
+    const QString ja = QString::fromUtf8(readAll(samplePath("sample_ja.txt")));
+    for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
+        const QString run = m.captured();
+        if (run.size() <= 6)
+            p.morphemes << run;
+        for (int i = 0; i + 2 <= run.size(); ++i)
+            p.shortOnes << run.mid(i, 2);
+        for (QChar c : run)
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
+                p.shortOnes << QString(c);
+    }
+    p.morphemes.removeDuplicates();
+    p.shortOnes.removeDuplicates();
+    const QString en = QString::fromUtf8(readAll(samplePath("sample_en.txt"))).toLower();
+    for (const auto &m : QRegularExpression(u"[a-z]{2,}"_qs).globalMatch(en))
+        p.words << m.captured();
+    p.words.removeDuplicates();
+    return p;
+}
+
+// Wraps part of a notation in one of the markup tags the dictionary knows.
+QString withMarkup(Sequence &seq, const QString &term)
+{
+    static const char16_t *tags[] = {u"b", u"i", u"sup", u"sub"};
+    const QString tag = QString::fromUtf16(tags[seq.below(4)]);
+    const int cut = term.size() > 1 ? 1 + seq.below(static_cast<int>(term.size()) - 1) : 0;
+    return term.left(cut) + u'<' + tag + u'>' + term.mid(cut) + u"</"_qs + tag + u'>';
+}
+
+struct GeneratedDictionary {
+    QString source;  // the text of the source file, UTF-8 here, written in code page 932
+    QStringList japanese, english;
+};
+
+// The sample's entries and `entries` generated ones: Japanese terms of one to three pieces (a third of
+// them one or two kanji), English terms of one to three words, variants, second English notations,
+// markup, field labels and parts of speech of every kind the build knows.
+GeneratedDictionary generateDictionary(int entries)
+{
+    GeneratedDictionary g;
+    const Pieces p = samplePieces();
+    const QStringList lines = sampleSourceLines();
+    for (const QString &line : lines)
+        g.source += line + u"\r\n"_qs;
+    QSet<QString> seenJa, seenEn;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList c = lines[i].split(u'\t');
+        if (c.size() > 4) {
+            seenJa.insert(c[1]);
+            seenEn.insert(c[4]);
+        }
+    }
+    Sequence seq;
+    static const char16_t *jaCodes[] = {u"10", u"10", u"12", u"15", u"22", u"27", u"30"};
+    static const char16_t *enCodes[] = {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"0"};
+    static const char16_t *labels[] = {u"", u"B0102-9", u"C4034-1", u"機械", u"電気･電子"};
+    int made = 0;
+    while (made < entries) {
+        QString ja;
+        if (seq.below(3) == 0)
+            ja = seq.pick(p.shortOnes);
+        else
+            for (int n = 1 + seq.below(3); n > 0; --n)
+                ja += seq.pick(p.morphemes);
+        QString en;
+        for (int n = 1 + seq.below(3); n > 0; --n)
+            en += (en.isEmpty() ? QString() : seq.below(2) ? u" "_qs : u"-"_qs) + seq.pick(p.words);
+        if (seq.below(5) == 0)
+            en[0] = en[0].toUpper();
+        if (seenJa.contains(ja) || seenEn.contains(en))
+            continue;
+        seenJa.insert(ja);
+        seenEn.insert(en);
+        ++made;
+        g.japanese << ja;
+        g.english << en;
+        QStringList c(15);
+        c[1] = seq.below(8) == 0 ? withMarkup(seq, ja) : ja;
+        c[2] = QString::fromUtf16(jaCodes[seq.below(7)]);
+        if (seq.below(4) == 0)
+            c[3] = seq.pick(p.morphemes) + seq.pick(p.shortOnes) + u'\\';
+        c[4] = seq.below(8) == 0 ? withMarkup(seq, en) : en;
+        c[5] = QString::fromUtf16(enCodes[seq.below(10)]);
+        if (seq.below(3) == 0) {
+            c[6] = seq.pick(p.words) + u' ' + seq.pick(p.words);
+            c[7] = QString::fromUtf16(enCodes[seq.below(10)]);
+        }
+        if (seq.below(4) == 0)
+            c[8] = seq.pick(p.words) + u"s\\"_qs + (seq.below(2) ? seq.pick(p.words) + u"ing\\"_qs : QString());
+        c[9] = u"説明 <i>"_qs + ja + u"</i>"_qs;
+        c[14] = QString::fromUtf16(labels[seq.below(5)]);
+        g.source += c.join(u'\t') + u"\r\n"_qs;
+    }
+    return g;
+}
+
+// A document of sentences from the sample text with generated terms put between them, some in capitals
+// or full width, so that hits fall on long and short terms, endings and variants.
+QString generateText(const QStringList &terms, const QString &sample, int sentences, bool english)
+{
+    Sequence seq;
+    const QStringList parts = sample.split(QRegularExpression(english ? u"(?<=[.;,])\\s+"_qs : u"(?<=[。、])"_qs),
+                                           Qt::SkipEmptyParts);
+    QString text;
+    for (int i = 0; i < sentences; ++i) {
+        QString term = seq.pick(terms);
+        if (english && seq.below(6) == 0)
+            term = term.toUpper();
+        if (english && seq.below(5) == 0)
+            term += seq.below(2) ? u"s"_qs : u"ed"_qs;
+        text += seq.pick(parts).trimmed();
+        text += english ? u" "_qs + term + u' ' : term;
+        if (seq.below(4) == 0)
+            text += u"\r\n"_qs;
+    }
+    return text + u"\r\n"_qs;
+}
+
+// The same document as RTF, every fourth term bold, italic, raised or lowered in part, so that the
+// format comparison of the colour classes has both outcomes.
+QByteArray generateRtf(const QStringList &terms, const QString &sample, int sentences, bool english)
+{
+    Sequence seq;
+    const QStringList parts = sample.split(QRegularExpression(english ? u"(?<=[.;,])\\s+"_qs : u"(?<=[。、])"_qs),
+                                           Qt::SkipEmptyParts);
+    const auto escape = [](const QString &text) {
+        QString out;
+        for (QChar c : text) {
+            if (c == u'\\' || c == u'{' || c == u'}')
+                out += u'\\' + QString(c);
+            else if (c.unicode() < 0x80)
+                out += c;
+            else
+                out += u"\\u"_qs + QString::number(static_cast<int16_t>(c.unicode())) + u'?';
+        }
+        return out;
+    };
+    static const char *groups[] = {"\\b ", "\\i ", "\\super ", "\\sub "};
+    QString body;
+    for (int i = 0; i < sentences; ++i) {
+        body += escape(seq.pick(parts).trimmed());
+        if (english)
+            body += u' ';
+        const QString term = seq.pick(terms);
+        if (seq.below(4) == 0 && term.size() > 1) {
+            const int cut = seq.below(static_cast<int>(term.size()));
+            body += escape(term.left(cut)) + u'{' + QString::fromLatin1(groups[seq.below(4)]) +
+                    escape(term.mid(cut)) + u'}';
+        } else {
+            body += escape(term);
+        }
+        if (english)
+            body += u' ';
+        if (seq.below(4) == 0)
+            body += u"\\par\r\n"_qs;
+    }
+    return (u"{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0 Mincho;}}\\f0\\fs21 "_qs + body + u"\\par}"_qs)
+        .toLatin1();
+}
+
+bool buildDictionary(const QString &source, const QString &dictionary)
+{
+    const std::string bytes = cp932::fromUtf8(source.toStdString());
+    const QString sourceFile = dictionary + u".src"_qs;
+    if (!writeAll(sourceFile, QByteArray::fromStdString(bytes)))
+        return false;
+    DicCreateResult result{};
+    const int32_t code = DicCreate(0, cp932::fromUtf8(sourceFile.toStdString()).c_str(),
+                                   cp932::fromUtf8(dictionary.toStdString()).c_str(), &result);
+    return code == DicCreateOk || code == DicCreateWarning;
+}
+
+struct Inputs {
+    QTemporaryDir folder;
+    QString sampleDic, generatedDic;
+    QString sampleJa, sampleEn, textJa, textEn, rtfJa, rtfEn;
+    bool ready = false;
+
+    Inputs()
+    {
+        const auto in = [this](const char *name) { return folder.filePath(QString::fromLatin1(name)); };
+        sampleDic = in("sample.qv5");
+        generatedDic = in("generated.qv5");
+        sampleJa = samplePath("sample_ja.txt");
+        sampleEn = samplePath("sample_en.txt");
+        textJa = in("ja.txt");
+        textEn = in("en.txt");
+        rtfJa = in("ja.rtf");
+        rtfEn = in("en.rtf");
+        const GeneratedDictionary g = generateDictionary(1500);
+        const QString ja = QString::fromUtf8(readAll(sampleJa));
+        const QString en = QString::fromUtf8(readAll(sampleEn));
+        ready = folder.isValid() && buildDictionary(QString::fromStdString(cp932::toUtf8(readAll(samplePath("sample_source.txt")).toStdString())), sampleDic) &&
+                buildDictionary(g.source, generatedDic) &&
+                writeAll(textJa, QByteArray::fromStdString(cp932::fromUtf8(generateText(g.japanese, ja, 200, false).toStdString()))) &&
+                writeAll(textEn, generateText(g.english, en, 200, true).toUtf8()) &&
+                writeAll(rtfJa, generateRtf(g.japanese, ja, 200, false)) &&
+                writeAll(rtfEn, generateRtf(g.english, en, 200, true));
+    }
+};
+
+Inputs &inputs()
+{
+    static Inputs made;
+    return made;
+}
+
+struct Case {
+    const char *name;
+    QString Inputs::*dictionary;
+    QString Inputs::*text;
+    std::vector<const char *> options;
+};
+
+const Case kCases[] = {
+    {"sample_ja_half", &Inputs::sampleDic, &Inputs::sampleJa, {"--lang", "日本語", "--width", "半角"}},
+    {"sample_ja_full", &Inputs::sampleDic, &Inputs::sampleJa, {"--lang", "日本語", "--width", "全角"}},
+    {"sample_en_half_a", &Inputs::sampleDic, &Inputs::sampleEn, {"--lang", "英語", "--width", "半角", "--mode", "Ａ方式"}},
+    {"sample_en_full_b", &Inputs::sampleDic, &Inputs::sampleEn,
+     {"--lang", "英語", "--width", "全角", "--mode", "Ｂ方式", "--ebj", "0"}},
+    {"sample_en_half_b_ebj", &Inputs::sampleDic, &Inputs::sampleEn,
+     {"--lang", "英語", "--width", "半角", "--mode", "Ｂ方式", "--ebj", "1"}},
+    {"generated_ja_half", &Inputs::generatedDic, &Inputs::textJa, {"--lang", "日本語", "--width", "半角"}},
+    {"generated_ja_full", &Inputs::generatedDic, &Inputs::textJa, {"--lang", "日本語", "--width", "全角"}},
+    {"generated_ja_rtf_half", &Inputs::generatedDic, &Inputs::rtfJa, {"--lang", "日本語", "--width", "半角"}},
+    {"generated_ja_rtf_full_nofont", &Inputs::generatedDic, &Inputs::rtfJa,
+     {"--lang", "日本語", "--width", "全角", "--hitwithfont", "FALSE"}},
+    {"generated_en_half_a", &Inputs::generatedDic, &Inputs::textEn, {"--lang", "英語", "--width", "半角", "--mode", "Ａ方式"}},
+    {"generated_en_full_b", &Inputs::generatedDic, &Inputs::textEn,
+     {"--lang", "英語", "--width", "全角", "--mode", "Ｂ方式", "--ebj", "0"}},
+    {"generated_en_half_b_ebj", &Inputs::generatedDic, &Inputs::textEn,
+     {"--lang", "英語", "--width", "半角", "--mode", "Ｂ方式", "--ebj", "1"}},
+    {"generated_en_rtf_full_a", &Inputs::generatedDic, &Inputs::rtfEn, {"--lang", "英語", "--width", "全角", "--mode", "Ａ方式"}},
+};
+
+class TermscanOutput : public ::testing::TestWithParam<Case> {};
+
+TEST_P(TermscanOutput, IsByteForByteTheStoredOne)
+{
+    const Case &c = GetParam();
+    Inputs &in = inputs();
+    ASSERT_TRUE(in.ready) << "the dictionaries and documents could not be made";
+    QStringList arguments{u"--dic"_qs, in.*c.dictionary, u"--text"_qs, in.*c.text};
+    for (const char *option : c.options)
+        arguments << QString::fromUtf8(option);
+    QProcess termscan;
+    termscan.start(binDir() + u"/termscan"_qs, arguments);
+    ASSERT_TRUE(termscan.waitForFinished(120'000)) << "termscan did not end";
+    const QByteArray output = termscan.readAllStandardOutput();
+    ASSERT_EQ(termscan.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(termscan.exitCode(), 0) << termscan.readAllStandardError().toStdString();
+    ASSERT_TRUE(output.contains("# terms\n"));
+
+    const QString expected = expectedPath(QString::fromLatin1(c.name));
+    if (!qEnvironmentVariableIsEmpty("TERMSCAN_WRITE_EXPECTED")) {
+        QDir().mkpath(QFileInfo(expected).path());
+        ASSERT_TRUE(writeAll(expected, output));
+        return;
+    }
+    const QByteArray stored = readAll(expected);
+    ASSERT_FALSE(stored.isEmpty()) << "no stored output " << expected.toStdString();
+    if (output == stored)
+        return;
+    // The first line that differs says more than two megabytes of bytes.
+    const QList<QByteArray> got = output.split('\n'), want = stored.split('\n');
+    qsizetype line = 0;
+    while (line < got.size() && line < want.size() && got[line] == want[line])
+        ++line;
+    FAIL() << "output differs from " << expected.toStdString() << " at line " << line + 1 << "\n  stored: "
+           << (line < want.size() ? want[line].toStdString() : "(end)")
+           << "\n  now:    " << (line < got.size() ? got[line].toStdString() : "(end)");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TermscanOutput, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// What the engine learns of a term at its first hit in a run, kept for the term's later hits: the
+// candidate rows as the load (and sort) left them and the word endings of the first row. A document hits a few thousand terms a few hundred
+// thousand times; the dictionary does not change while a run works, so every later hit of a term gets
+// the same rows without reading the dictionary again.
+//
+// The cache belongs to one open dictionary: it empties itself when it is asked through a position
+// block other than the one it was filled through (another open, or the file closed and opened again),
+// and the engine empties it when a run begins.
+
+#include "lib/dictdb/dllqv5.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace grid {
+class GridModel;
+}
+
+struct HitCachedTerm {
+    // The values of the candidate grid's rows 1..n, every column.
+    std::vector<QStringList> rows;
+    // The endings of the first row (only for a load that was sorted, which is what reads them).
+    QStringList endings;
+
+    // Copies the data rows of grid (all columns) into rows.
+    void take(const grid::GridModel &grid);
+    // Makes grid hold exactly these rows (the captions and the columns stay).
+    void putInto(grid::GridModel &grid) const;
+};
+
+class HitTermCache {
+public:
+    enum class Load { Sorted, AsRead };
+
+    // The term of key (language flag je) loaded in that way, or null when it is not held. A position
+    // block other than the one of the held terms empties the cache first.
+    HitCachedTerm *find(const PosBlock &pos, const QString &je, const QString &key, Load load);
+    // Keeps term for key and returns it.
+    HitCachedTerm *store(const PosBlock &pos, const QString &je, const QString &key, Load load, HitCachedTerm term);
+    void clear();
+    qsizetype size() const { return terms_.size(); }
+    // Changes whenever held terms are dropped, so that a term's address names it only together with
+    // the generation it was held in.
+    uint64_t generation() const { return generation_; }
+
+private:
+    static QString name(const QString &je, const QString &key, Load load);
+    void follow(const PosBlock &pos);
+
+    std::optional<PosBlock> pos_;
+    uint64_t generation_ = 0;
+    QHash<QString, std::shared_ptr<HitCachedTerm>> terms_;
+};

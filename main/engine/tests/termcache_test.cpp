@@ -1,0 +1,87 @@
+// What the engine keeps of a term within a run: the rows it gives must always be those the open
+// dictionary holds, also when another dictionary is opened without a run beginning in between.
+#include "main/engine/tests/engine_fixture.h"
+
+#include "main/engine/hitScanLoop.h"
+
+namespace {
+
+using C = CandidateColumn;
+using engine_test::Dictionary;
+using engine_test::Entry;
+
+class TermCache : public engine_test::EngineFixture, public ::testing::Test {
+protected:
+    void SetUp() override { apply(engine_test::Modes::japanese()); }
+
+    // The 標準表記番号 and 分野・出典 of every candidate row of the hit at position 1 of text.
+    QStringList hitRows(const QString &text)
+    {
+        engine.Hit_SetText(text);
+        engine.Hit_SetPos(1);
+        engine.gintHitLen = 1;
+        if (!engine.Hit_MatchAt())
+            return {};
+        QStringList rows;
+        const frmHitBuff &buff = engine.hitBuff();
+        for (int32_t row = 1; row <= buff.vaSpread1.maxRows(); ++row)
+            rows << buff.cand(C::StdNo, row) + u' ' + buff.cand(C::Bunya, row);
+        return rows;
+    }
+
+    Dictionary first{{Entry(u"軸受"_s, u"bearing"_s).field(u"B1506"_s), Entry(u"歯車"_s, u"gear"_s)}};
+    Dictionary second{{Entry(u"ポンプ"_s, u"pump"_s), Entry(u"軸受"_s, u"bearing"_s).field(u"機械"_s),
+                       Entry(u"転がり軸受"_s, u"rolling bearing"_s).jaSynonyms(u"軸受\\"_s)}};
+};
+
+TEST_F(TermCache, LaterHitsOfARunGetTheRowsOfTheFirst)
+{
+    open(first);
+    engine.Hit_BeginRun();
+    const QStringList once = hitRows(u"軸受"_s);
+    ASSERT_EQ(once, QStringList{u"0000001 B1506"_s});
+    EXPECT_EQ(hitRows(u"軸受です"_s), once);
+    EXPECT_EQ(hitRows(u"歯車"_s), QStringList{u"0000002 "_s});
+    EXPECT_EQ(hitRows(u"軸受"_s), once) << "after another term";
+    EXPECT_EQ(engine.hitBuff().glngCandRow, 1);
+}
+
+TEST_F(TermCache, AnotherDictionaryIsReadAfresh)
+{
+    open(first);
+    engine.Hit_BeginRun();
+    ASSERT_EQ(hitRows(u"軸受"_s), QStringList{u"0000001 B1506"_s});
+    ASSERT_EQ(Btr_Close(engine.gbytPosBlock), 0);
+
+    // No run begins: the engine must still see that its dictionary changed.
+    open(second);
+    EXPECT_EQ(hitRows(u"軸受"_s), (QStringList{u"0000002 機械"_s, u"0000003 "_s}));
+    EXPECT_TRUE(hitRows(u"歯車"_s).isEmpty());
+    ASSERT_EQ(Btr_Close(engine.gbytPosBlock), 0);
+
+    // The first file again, in a run of its own.
+    open(first);
+    engine.Hit_BeginRun();
+    EXPECT_EQ(hitRows(u"軸受"_s), QStringList{u"0000001 B1506"_s});
+}
+
+TEST_F(TermCache, TheTermNameFollowsTheHitBuffer)
+{
+    open(first);
+    engine.Hit_BeginRun();
+    ASSERT_FALSE(hitRows(u"軸受"_s).isEmpty());
+    const QString bearing = engine.Hit_TermName();
+    EXPECT_FALSE(bearing.isEmpty());
+    ASSERT_FALSE(hitRows(u"歯車"_s).isEmpty());
+    EXPECT_NE(engine.Hit_TermName(), bearing);
+    ASSERT_FALSE(hitRows(u"軸受です"_s).isEmpty());
+    EXPECT_EQ(engine.Hit_TermName(), bearing);
+    EXPECT_TRUE(hitRows(u"ポンプ"_s).isEmpty());
+    EXPECT_TRUE(engine.Hit_TermName().isEmpty()) << "a miss leaves no term";
+    engine.Hit_BeginRun();
+    EXPECT_TRUE(engine.Hit_TermName().isEmpty()) << "a new run forgets the terms";
+    ASSERT_FALSE(hitRows(u"軸受"_s).isEmpty());
+    EXPECT_NE(engine.Hit_TermName(), bearing) << "names of an earlier run are never given again";
+}
+
+}  // namespace
