@@ -150,3 +150,31 @@ int16_t Btr_DicCreate(int16_t mode, const QString &source, const QString &dictio
 
 // Copies the counts and the message text, cut before its first NUL.
 void Btr_CopyCreateResult(const DicCreateResult &result, DicCreateSummary &summary);
+
+// --- the entry-number reads and the copy of records (DictMerge) ---
+
+// Creates the dictionary file at path empty with the six keys, replacing a file of that name (the
+// library refuses, FileInUse, a file it holds open). The library's status unchanged.
+int16_t Btr_Create(const QString &path);
+
+// First record on key 4 at or after no: the record whose No is at or after no byte by byte. On a
+// non-zero library status the fields are left as they were; otherwise they hold the record read and the
+// result is BtrOutOfRange when its No or no, read as whole numbers (blanks around and a sign allowed),
+// is not one, or the record's number lies below no's; else 0. length: the stored length of the record.
+int16_t Btr_FindFromNo(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no);
+// The record after the current one in key-4 order, checked as Btr_FindFromNo.
+int16_t Btr_FindFromNoNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no);
+
+// The raw forms of the two reads: the record image as stored, with its stored length, and the
+// library's status alone, without a range check, so that a copy keeps every byte (padding and bytes a
+// code page 932 round trip would change) and sees every record. An empty no reads from the first record
+// of key 4, whatever its No holds.
+int16_t Btr_FindFromNoRaw(PosBlock &pos, DicRecord &record, int16_t &length, const QString &no);
+int16_t Btr_FindFromNoNextRaw(PosBlock &pos, DicRecord &record, int16_t &length, const QString &no);
+
+// Stores the first length bytes of the image as a new record, as the library's insert does; a length
+// outside 215 to 3925 is refused with BtrBadStoredLength without a call.
+int16_t Btr_InsertRaw(PosBlock &pos, const DicRecord &record, int16_t length);
+
+// The status of an insert whose stored length lies outside the record.
+constexpr int16_t BtrBadStoredLength = 22;

@@ -52,6 +52,8 @@ bool bind(const std::string &fileName)
     b.entries.close = entry<decltype(&DBIO_Close)>(handle, "DBIO_Close");
     b.entries.getFirst = entry<decltype(&DBIO_GetFirstExtKey)>(handle, "DBIO_GetFirstExtKey");
     b.entries.getNext = entry<decltype(&DBIO_GetNextExtKey)>(handle, "DBIO_GetNextExtKey");
+    b.entries.create = entry<decltype(&DBIO_Create)>(handle, "DBIO_Create");
+    b.entries.insert = entry<decltype(&DBIO_Insert)>(handle, "DBIO_Insert");
     b.entries.dicCreate = entry<decltype(&DicCreate)>(handle, "DicCreate");
     return handle != nullptr;
 }

@@ -13,6 +13,8 @@ struct Dllqv5Entries {
     decltype(&DBIO_Close) close = nullptr;
     decltype(&DBIO_GetFirstExtKey) getFirst = nullptr;
     decltype(&DBIO_GetNextExtKey) getNext = nullptr;
+    decltype(&DBIO_Create) create = nullptr;
+    decltype(&DBIO_Insert) insert = nullptr;
     decltype(&DicCreate) dicCreate = nullptr;
 };
 

@@ -1,0 +1,121 @@
+// The merge's target: file identity, other processes' open files, the temporary file put in place.
+
+#include "mergeTarget.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+namespace {
+
+std::optional<std::pair<dev_t, ino_t>> identity(const QString &path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return std::make_pair(info.st_dev, info.st_ino);
+}
+
+void removeWithLogs(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+}  // namespace
+
+bool SameFile(const QString &a, const QString &b)
+{
+    const auto first = identity(a), second = identity(b);
+    return first && second && *first == *second;
+}
+
+bool HeldOpenElsewhere(const QString &path)
+{
+    const auto wanted = identity(path);
+    if (!wanted)
+        return false;
+    const QString self = QString::number(::getpid());
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString process = processes.next();
+        const QString pid = QFileInfo(process).fileName();
+        bool numeric = false;
+        pid.toLongLong(&numeric);
+        if (!numeric || pid == self)
+            continue;
+        // Processes of other users are not listed to us; their folders simply read empty.
+        QDirIterator fds(process + QStringLiteral("/fd"), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        while (fds.hasNext()) {
+            if (identity(fds.next()) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+MergeTarget::MergeTarget(const QString &target)
+{
+    const QFileInfo info(target);
+    target_ = info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
+}
+
+MergeTarget::~MergeTarget()
+{
+    if (!placed_)
+        discard();
+}
+
+bool MergeTarget::reserve()
+{
+    QTemporaryFile file(QFileInfo(target_).absolutePath() + QStringLiteral("/.DictMerge-XXXXXX.tmp"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return false;
+    temporary_ = file.fileName();
+    // The record manager gives the new file the mode of the one it replaces: the old target's, else
+    // what a new file gets, not the private mode of a temporary file.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(target_).constData(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(QFile::encodeName(temporary_).constData(), mode);
+    return true;
+}
+
+bool MergeTarget::putInPlace()
+{
+    if (temporary_.isEmpty() || HeldOpenElsewhere(target_)) {
+        discard();
+        return false;
+    }
+    // The logs of an old file of this name would otherwise be read as part of the new one.
+    QFile::remove(target_ + QStringLiteral("-wal"));
+    QFile::remove(target_ + QStringLiteral("-shm"));
+    if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        discard();
+        return false;
+    }
+    placed_ = true;
+    return true;
+}
+
+void MergeTarget::discard()
+{
+    if (!temporary_.isEmpty())
+        removeWithLogs(temporary_);
+}

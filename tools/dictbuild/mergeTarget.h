@@ -1,0 +1,37 @@
+#pragma once
+// Where a merge writes its target: the file identity of two paths, the test whether another process
+// holds a file open, and the temporary dictionary beside the target that replaces it only when whole.
+
+#include <QString>
+
+// True when both paths name one existing file (the same device and inode, symbolic links followed).
+bool SameFile(const QString &a, const QString &b);
+
+// True when another process of this user has the file open (its open files are listed under /proc). A
+// file that does not exist is held by nobody.
+bool HeldOpenElsewhere(const QString &path);
+
+// The temporary file of one merge: a unique hidden name in the folder where the target really lies
+// (the folder of the file a symbolic link names), so that putting it in place is one rename on one
+// file system and a link stays a link.
+class MergeTarget {
+public:
+    explicit MergeTarget(const QString &target);
+    ~MergeTarget();
+    MergeTarget(const MergeTarget &) = delete;
+    MergeTarget &operator=(const MergeTarget &) = delete;
+
+    // Reserves the temporary name; false when the folder cannot be written.
+    bool reserve();
+    const QString &temporary() const { return temporary_; }
+    // Renames the finished, closed temporary file over the target. False, with the target as it was,
+    // when another process holds the target open or the rename fails; the temporary file is then gone.
+    bool putInPlace();
+    // Removes the temporary file and its log files (the destructor does so for a file not put in place).
+    void discard();
+
+private:
+    QString target_;     // where the file goes: the target, or the file its link names
+    QString temporary_;
+    bool placed_ = false;
+};

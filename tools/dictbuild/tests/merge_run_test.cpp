@@ -1,0 +1,267 @@
+// The merge run: renumbering across sources, records copied byte for byte, the rows' outcomes, the
+// target checks and the target's replacement.
+
+#include "merge_fixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+using namespace mergelist;
+using namespace mergetest;
+
+namespace {
+
+// The records the target should hold: those of the sources in order, each with its new number.
+void expectCopied(const std::vector<Stored> &target, const std::vector<std::vector<Stored>> &sources,
+                  const std::vector<std::string> &expectedNumbers)
+{
+    std::vector<Stored> all;
+    for (const auto &s : sources)
+        all.insert(all.end(), s.begin(), s.end());
+    ASSERT_EQ(target.size(), all.size());
+    EXPECT_EQ(numbers(target), expectedNumbers);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(target[i].withoutNo(), all[i].withoutNo());
+        EXPECT_EQ(target[i].length, all[i].length);
+    }
+}
+
+std::vector<std::string> repeatEach(const std::vector<std::pair<std::string, int>> &runs)
+{
+    std::vector<std::string> out;
+    for (const auto &[no, count] : runs)
+        out.insert(out.end(), count, no);
+    return out;
+}
+
+TEST(MergeRun, EntriesWithGapsAreRenumberedAcrossTwoSources)
+{
+    MergeFixture f;
+    const QString a = f.path(u"a.qv5"_qs), b = f.path(u"b.qv5"_qs), target = f.path(u"統合.qv5"_qs);
+    buildDictionary(a, {{"電子", "electron"}, {"出力", "output"}, {"三", "three"}, {"四", "four"}, {"入力", "input"}},
+                    {"0000003", "0000004"});
+    buildDictionary(b, {{"半径", "radius"}, {"二", "two"}, {"キロ", "kilo"}}, {"0000002"});
+    const auto sa = readStored(a), sb = readStored(b);
+    ASSERT_EQ(numbers(sa), repeatEach({{"0000001", 2}, {"0000002", 2}, {"0000005", 2}}));
+    f.add(a);
+    f.add(b);
+    f.run(target);
+    EXPECT_TRUE(f.messages().empty());
+    expectCopied(readStored(target), {sa, sb},
+                 repeatEach({{"0000001", 2}, {"0000002", 2}, {"0000003", 2}, {"0000004", 2}, {"0000005", 2}}));
+    for (int32_t row : {1, 2}) {
+        EXPECT_EQ(f.cell(k作業対象, row), u"0"_qs);
+        EXPECT_EQ(f.cell(k処理状況, row), u"OK"_qs);
+        EXPECT_EQ(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, row), QString());
+    }
+    // Nothing of the run is left beside the target.
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
+}
+
+TEST(MergeRun, OddEntryNumbersAreCopiedWholeAndInKeyOrder)
+{
+    MergeFixture f;
+    const QString a = f.path(u"a.qv5"_qs), odd = f.path(u"odd.qv5"_qs), c = f.path(u"c.qv5"_qs);
+    buildDictionary(a, {{"電子", "electron"}});
+    oddDictionary(odd, {"12a4567", " 000012", "-000001", "0000003", "0000003"});
+    buildDictionary(c, {{"半径", "radius"}, {"二", "two"}});
+    const auto sa = readStored(a), so = readStored(odd), sc = readStored(c);
+    // A blank and a sign sort before the digits, letters after them.
+    ASSERT_EQ(numbers(so), (std::vector<std::string>{" 000012", "-000001", "0000003", "0000003", "12a4567"}));
+    f.add(a);
+    f.add(odd);
+    f.add(c);
+    const QString target = f.path(u"t.qv5"_qs);
+    f.run(target);
+    EXPECT_TRUE(f.messages().empty());
+    expectCopied(readStored(target), {sa, so, sc},
+                 repeatEach({{"0000001", 2}, {"0000002", 1}, {"0000003", 1}, {"0000004", 2}, {"0000005", 1},
+                             {"0000006", 2}, {"0000007", 2}}));
+    EXPECT_EQ(f.cell(k処理状況, 2), u"OK"_qs);
+}
+
+TEST(MergeRun, FailingSourcesAreReportedInTheirRowsAndTheRunGoesOn)
+{
+    MergeFixture f;
+    const QString good = f.path(u"good.qv5"_qs), empty = f.path(u"empty.qv5"_qs), text = f.path(u"text.qv5"_qs);
+    buildDictionary(good, {{"電子", "electron"}});
+    emptyDictionary(empty);
+    dictbuildtest::writeFile(text, "not a dictionary\n");
+    f.add(f.path(u"missing.qv5"_qs));
+    f.add(empty);
+    f.add(text);
+    f.add(good);
+    f.run(f.path(u"t.qv5"_qs));
+    const struct {
+        const char *name;
+        int32_t row;
+        QString tick, status, message;
+    } rows[] = {
+        {"a missing source cannot be opened", 1, u"1"_qs, u"処理中"_qs, u"DBの開くに失敗しました。"_qs},
+        {"an empty source fails its first read", 2, u"1"_qs, u"処理中"_qs, u"DBの照会に失敗しました。"_qs},
+        {"a file that is no dictionary cannot be opened", 3, u"1"_qs, u"処理中"_qs, u"DBの開くに失敗しました。"_qs},
+        {"the good source after them is merged", 4, u"0"_qs, u"OK"_qs, QString()},
+    };
+    for (const auto &c : rows) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(f.cell(k作業対象, c.row), c.tick);
+        EXPECT_EQ(f.cell(k処理状況, c.row), c.status);
+        EXPECT_EQ(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, c.row), c.message);
+    }
+    expectCopied(readStored(f.path(u"t.qv5"_qs)), {readStored(good)}, {"0000001", "0000001"});
+}
+
+TEST(MergeRun, TargetChecksRefuseAndCreateNothing)
+{
+    const struct {
+        const char *name;
+        QString target;  // "%" stands for the test folder
+        QString message;
+        int32_t selectedRow;  // 0: the selection is left alone
+    } cases[] = {
+        {"blank target", u"   "_qs, u"統合先QV5辞書名を入力して下さい。"_qs, 0},
+        {"another extension", u"%/t.qv4"_qs, u"統合先QV5辞書名が不正です。"_qs, 0},
+        {"a blank after the extension", u"%/t.qv5 "_qs, u"統合先QV5辞書名が不正です。"_qs, 0},
+        {"a folder that does not exist", u"%/none/t.qv5"_qs, u"統合先QV5辞書名が不正です。"_qs, 0},
+        {"no folder at all", u"t.qv5"_qs, u"統合先QV5辞書名が不正です。"_qs, 0},
+        {"a listed source", u"%/b.qv5"_qs, u"統合先QV5辞書名が不正です。"_qs, 2},
+        {"a listed source through a symbolic link", u"%/link.qv5"_qs, u"統合先QV5辞書名が不正です。"_qs, 2},
+        {"a listed source spelled with a dot folder", u"%/./b.qv5"_qs, u"統合先QV5辞書名が不正です。"_qs, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeFixture f;
+        buildDictionary(f.path(u"a.qv5"_qs), {{"電子", "electron"}});
+        buildDictionary(f.path(u"b.qv5"_qs), {{"出力", "output"}});
+        ASSERT_TRUE(QFile::link(f.path(u"b.qv5"_qs), f.path(u"link.qv5"_qs)));
+        const auto before = readStored(f.path(u"b.qv5"_qs));
+        f.add(f.path(u"a.qv5"_qs));
+        f.add(f.path(u"b.qv5"_qs));
+        const QStringList files = QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QString target = c.target;
+        target.replace(u'%', f.dir.path());
+        f.run(target);
+        ASSERT_EQ(f.messages().size(), 1u);
+        EXPECT_EQ(f.messages()[0], c.message);
+        EXPECT_EQ(f.prompter.asked.back().title, u"メッセージ"_qs);
+        if (c.selectedRow) {
+            EXPECT_EQ(f.list.selBlockRow(), c.selectedRow);
+            EXPECT_EQ(f.list.selBlockRow2(), c.selectedRow);
+        }
+        EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+        EXPECT_EQ(f.cell(k処理状況, 1), u"未処理"_qs);
+        expectCopied(readStored(f.path(u"b.qv5"_qs)), {before}, numbers(before));
+    }
+}
+
+TEST(MergeRun, NoAnswerOrAnEmptyListDoesNothing)
+{
+    MergeFixture f;
+    f.run(f.path(u"t.qv5"_qs));
+    EXPECT_TRUE(f.prompter.asked.empty());
+    f.add(f.path(u"a.qv5"_qs));
+    f.prompter.answers = {host::Answer::No};
+    MergeRun(f.list, f.prompter, f.abort, f.hooks).run(f.path(u"t.qv5"_qs));
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0],
+              (host::Message{u"QV5辞書統合処理を行います｡よろしいですか｡"_qs, u"メッセージ"_qs, host::Icon::Question,
+                             host::Buttons::YesNo}));
+    EXPECT_FALSE(QFileInfo::exists(f.path(u"t.qv5"_qs)));
+}
+
+TEST(MergeRun, AnExistingTargetIsReplacedWholeOrNotAtAll)
+{
+    MergeFixture f;
+    const QString a = f.path(u"a.qv5"_qs), target = f.path(u"t.qv5"_qs);
+    buildDictionary(a, {{"電子", "electron"}});
+    buildDictionary(target, {{"出力", "output"}, {"入力", "input"}});
+    const auto old = readStored(target);
+    f.add(a);
+    f.set(k作業対象, 1, u"0"_qs);
+    // An unticked row keeps its status, and a run without ticked rows leaves an empty target.
+    f.run(target);
+    EXPECT_EQ(f.cell(k処理状況, 1), u"未処理"_qs);
+    EXPECT_TRUE(readStored(target).empty());
+
+    buildDictionary(target, {{"出力", "output"}, {"入力", "input"}});
+    f.set(k作業対象, 1, u"1"_qs);
+    // Another process holds the target open: it is not replaced, and nothing of the run is left.
+    QProcess holder;
+    holder.start(u"sh"_qs, {u"-c"_qs, u"exec 3<\"$0\"; echo ready; exec sleep 30"_qs, target});
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    f.prompter.asked.clear();
+    f.run(target);
+    holder.kill();
+    holder.waitForFinished();
+    EXPECT_EQ(f.messages(), (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。"_qs}));
+    EXPECT_EQ(f.cell(k処理状況, 1), u"処理中"_qs);  // a ticked row 1 shows it before the target is made
+    EXPECT_EQ(numbers(readStored(target)), numbers(old));
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
+
+    // Once free, the run replaces it.
+    f.prompter.asked.clear();
+    f.run(target);
+    EXPECT_TRUE(f.messages().empty());
+    expectCopied(readStored(target), {readStored(a)}, {"0000001", "0000001"});
+}
+
+TEST(MergeRun, ASymbolicLinkTargetStaysALink)
+{
+    MergeFixture f;
+    const QString a = f.path(u"a.qv5"_qs), real = f.path(u"real.qv5"_qs), link = f.path(u"link.qv5"_qs);
+    buildDictionary(a, {{"電子", "electron"}});
+    emptyDictionary(real);
+    ASSERT_TRUE(QFile::link(real, link));
+    f.add(a);
+    f.run(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readStored(real).size(), 2u);
+}
+
+TEST(MergeRun, TheLastEntryNumberEndsTheRun)
+{
+    MergeFixture f;
+    const QString a = f.path(u"a.qv5"_qs), b = f.path(u"b.qv5"_qs), target = f.path(u"t.qv5"_qs);
+    buildDictionary(a, {{"電子", "electron"}, {"出力", "output"}});
+    buildDictionary(b, {{"入力", "input"}});
+    f.add(a);
+    f.add(b);
+    f.run(target, kMergeLastEntryNumber - 1);
+    // The first entry takes 9999999; the second would wrap to 0000000.
+    EXPECT_EQ(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1), u"DBの挿入に失敗しました。"_qs);
+    EXPECT_EQ(f.cell(k処理状況, 1), u"処理中"_qs);
+    EXPECT_EQ(f.cell(k作業対象, 1), u"1"_qs);
+    EXPECT_EQ(f.cell(k処理状況, 2), u"未処理"_qs);
+    EXPECT_EQ(numbers(readStored(target)), (std::vector<std::string>{"9999999", "9999999"}));
+}
+
+TEST(MergeRun, StopTakesEffectBeforeTheNextRow)
+{
+    MergeFixture f;
+    const QString a = f.path(u"a.qv5"_qs), b = f.path(u"b.qv5"_qs), target = f.path(u"t.qv5"_qs);
+    buildDictionary(a, {{"電子", "electron"}});
+    buildDictionary(b, {{"入力", "input"}});
+    f.add(a);
+    f.add(b);
+    f.abort = true;  // left over from an earlier run: cleared when the copying starts
+    int pumps = 0;
+    std::vector<int32_t> values;
+    f.hooks.processEvents = [&] {
+        if (++pumps == 2)
+            f.abort = true;  // 中止 while row 1 was copied
+    };
+    f.hooks.progress = [&](int32_t minimum, int32_t maximum, int32_t value) {
+        EXPECT_EQ(minimum, 1);
+        EXPECT_EQ(maximum, 5);
+        values.push_back(value);
+    };
+    f.run(target);
+    EXPECT_EQ(f.cell(k処理状況, 1), u"OK"_qs);
+    EXPECT_EQ(f.cell(k処理状況, 2), u"未処理"_qs);
+    EXPECT_EQ(values, (std::vector<int32_t>{2, 2, 5, 1}));
+    expectCopied(readStored(target), {readStored(a)}, {"0000001", "0000001"});
+}
+
+}  // namespace
