@@ -1,0 +1,239 @@
+// DictMerge's window: start-up and one copy, adding sources and the target, the list files with the
+// worker and the target, the printout, sorting, help, and the merge with its lock on the window.
+
+#include "frmDuzoVed.h"
+#include "merge_fixture.h"
+
+#include "common/frmPreview.h"
+#include "common/mdlApi.h"
+#include "platform/grid/gridfiles.h"
+#include "platform/grid/gridview.h"
+#include "platform/host/file_dialog.h"
+#include "platform/host/instance.h"
+#include "platform/host/launcher.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace mergelist;
+
+namespace {
+
+const QString kIni = QStringLiteral("TERMAQV5.INI");
+
+host::Message error(const QString &text) { return {text, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok}; }
+
+QString key(const char *name) { return Api_GetIni(u"DUZOVED"_qs, QString::fromLatin1(name), QString(), kIni); }
+
+struct MergeWindow {
+    MergeWindow()
+    {
+        services.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); };
+        window = frmDuzoVed::start(services, inst.path() + u'/', data.path() + u'/');
+    }
+    frmDuzoVed &w() { return *window; }
+    QString cell(const QString &caption, int32_t row)
+    {
+        return Spr_GetValue(w().vaSpread1, Spr_FindCol(w().vaSpread1, caption), row);
+    }
+    void add(const QString &path)
+    {
+        fileDialog.answers.push_back(path);
+        w().cmdAdd->trigger();
+    }
+
+    QTemporaryDir inst, data;
+    host::ScriptedPrompter prompter;
+    host::ScriptedFileDialog fileDialog;
+    host::RecordingLauncher launcher;
+    DuzoVedServices services{prompter, fileDialog, launcher};
+    std::unique_ptr<frmDuzoVed> window;
+};
+
+TEST(DictMergeWindow, StartsWithTheBlankListAndOnlyOnce)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    EXPECT_EQ(w.windowTitle(), u"QV5辞書統合(新規)"_qs);
+    ASSERT_EQ(w.vaSpread1.maxCols(), 7);
+    const QStringList captions = {k作業対象, k処理状況, k統合元QV5辞書名, kｴﾗｰﾒｯｾｰｼﾞ, k作業者, k統合先DB名, kﾊﾞｰｼﾞｮﾝ情報};
+    for (int32_t col = 1; col <= 7; ++col) {
+        EXPECT_EQ(w.vaSpread1.caption(col), captions[col - 1]);
+        EXPECT_EQ(w.vaSpread1.isColumnHidden(col), col >= 5);
+    }
+    EXPECT_EQ(w.cmdAdd->toolTip(), u"統合元QV5辞書名追加"_qs);
+    EXPECT_EQ(w.cmdStart->toolTip(), u"QV5辞書統合"_qs);
+    const QString blank = f.data.filePath(u"新規.ss1"_qs);
+    grid::GridModel loaded;
+    ASSERT_TRUE(grid::loadListFile(loaded, blank, SprKindMergeList));
+    EXPECT_EQ(loaded.maxRows(), 0);
+    EXPECT_EQ(loaded.maxCols(), 7);
+
+    // A second copy touches nothing.
+    QFile::remove(blank);
+    MergeWindow second;
+    EXPECT_EQ(second.window, nullptr);
+}
+
+TEST(DictMergeWindow, AddRefusesAListedSourceAndTheTargetIsChosen)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    f.add(u"/dic/a.qv5"_qs);
+    f.add(u"/dic/b.qv5"_qs);
+    EXPECT_EQ(key("SRC_FILEPATH"), u"/dic/"_qs);
+    ASSERT_EQ(w.vaSpread1.maxRows(), 2);
+    EXPECT_EQ(f.cell(k作業対象, 2), u"1"_qs);
+    EXPECT_EQ(f.cell(k処理状況, 2), u"未処理"_qs);
+    Spr_SetValue(w.vaSpread1, Spr_FindCol(w.vaSpread1, k統合元QV5辞書名), 1, u"  /dic/a.qv5 "_qs);
+    f.add(u"/dic/a.qv5"_qs);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0], error(u"既に同じﾌｧｲﾙ名の辞書ｿｰｽが指定されています。"_qs));
+    EXPECT_EQ(w.vaSpread1.selBlockRow(), 1);
+    EXPECT_EQ(w.vaSpread1.maxRows(), 2);
+    f.add(u"/dic/A.qv5"_qs);  // another file on this system
+    EXPECT_EQ(w.vaSpread1.maxRows(), 3);
+    w.cmdAdd->trigger();  // cancelled
+    EXPECT_EQ(w.vaSpread1.maxRows(), 3);
+
+    w.txtDicName->setText(u"/old/t.qv5"_qs);
+    f.fileDialog.answers.push_back(u"/out/統合.qv5"_qs);
+    w.cmdChange->trigger();
+    EXPECT_EQ(f.fileDialog.requested.back().fileName, u"/old/t.qv5"_qs);
+    EXPECT_EQ(f.fileDialog.requested.back().filter, u"QV5辞書ファイル(*.qv5)|*.qv5"_qs);
+    EXPECT_EQ(w.txtDicName->text(), u"/out/統合.qv5"_qs);
+    EXPECT_EQ(key("DES_FILEPATH"), u"/out/"_qs);
+    w.cmdChange->trigger();  // cancelled
+    EXPECT_EQ(w.txtDicName->text(), u"/out/統合.qv5"_qs);
+}
+
+TEST(DictMergeWindow, ListFilesCarryWorkerAndTargetAndRefuseABuildList)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    f.add(u"/dic/a.qv5"_qs);
+    f.add(u"/dic/b.qv5"_qs);
+    w.txtWorker->setText(u"山田"_qs);
+    w.txtDicName->setText(u"/out/t.qv5"_qs);
+    const QString list = f.data.filePath(u"merge list"_qs);
+    f.fileDialog.answers = {list};
+    w.mnuSaveAs->trigger();
+    EXPECT_TRUE(f.prompter.asked.empty());
+    EXPECT_EQ(w.windowTitle(), u"QV5辞書統合("_qs + list + u".ss1)"_qs);
+    EXPECT_EQ(f.fileDialog.requested.back().filter, u"QV5辞書統合ファイル (*.ss1)|*.ss1"_qs);
+
+    w.mnuNew->trigger();
+    EXPECT_EQ(w.vaSpread1.maxRows(), 0);
+    EXPECT_EQ(w.windowTitle(), u"QV5辞書統合(新規)"_qs);
+    w.txtWorker->setText(u"other"_qs);
+    w.txtDicName->setText(u"/other.qv5"_qs);
+    f.fileDialog.answers = {list + u".ss1"_qs};
+    w.mnuOpen->trigger();
+    EXPECT_TRUE(f.prompter.asked.empty());
+    ASSERT_EQ(w.vaSpread1.maxRows(), 2);
+    EXPECT_EQ(f.cell(k統合元QV5辞書名, 2), u"/dic/b.qv5"_qs);
+    EXPECT_EQ(f.cell(kﾊﾞｰｼﾞｮﾝ情報, 1), u"1.0"_qs);
+    EXPECT_EQ(w.txtWorker->text(), u"山田"_qs);
+    EXPECT_EQ(w.txtDicName->text(), u"/out/t.qv5"_qs);
+
+    // DictBuild's list is not a merge list: refused, and the list and boxes stay.
+    grid::GridModel build;
+    build.setMaxCols(1);
+    build.setMaxRows(1);
+    const QString buildList = f.data.filePath(u"b.ss0"_qs);
+    ASSERT_TRUE(grid::saveListFile(build, buildList, SprKindBuildList));
+    f.fileDialog.answers = {buildList};
+    w.mnuOpen->trigger();
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"選択されたファイルのバーション情報は正しくありません。"_qs);
+    EXPECT_EQ(w.vaSpread1.maxRows(), 2);
+    EXPECT_EQ(w.windowTitle(), u"QV5辞書統合("_qs + list + u".ss1)"_qs);
+
+    // Cancelled dialogs end with the commands' messages.
+    w.mnuOpen->trigger();
+    w.mnuSaveAs->trigger();
+    ASSERT_EQ(f.prompter.asked.size(), 3u);
+    EXPECT_EQ(f.prompter.asked[1], error(u"ファイルを開けませんでした。"_qs));
+    EXPECT_EQ(f.prompter.asked[2], error(u"ファイルを保存できませんでした。"_qs));
+}
+
+TEST(DictMergeWindow, PrintHeaderFillsTheFiveMarksLiterally)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    w.setListCaption(u"/l/a?.ss1"_qs);
+    w.txtDicName->setText(u"/t/x.qv5"_qs);
+    w.txtWorker->setText(u"鈴木"_qs);
+    grid::PrintSettings seen;
+    f.services.showPreview = [&](frmPreview &preview) { seen = preview.gobjCurPrnSpr->printSettings(); };
+    w.mnuPrint->trigger();
+    EXPECT_EQ(seen.header, u"/fn\"標準明朝\"/fz\"16\"/cQV5辞書統合/fz\"9\"/n/n"
+                           "/lQV5辞書統合ファイル名：  //l//a?.ss1    /r作成日付：  2024//03//05/n"
+                           "/l統合先QV5辞書名：  //t//x.qv5    /r作成時間：  09:07:05  /n/l作業者：  鈴木  /n"_qs);
+    EXPECT_EQ(seen.footer, u"/n/c/p"_qs);
+    EXPECT_EQ(seen.orientation, grid::PageOrientation::Portrait);
+}
+
+TEST(DictMergeWindow, HeaderClicksSortAlternatelyAndHelpOpensItsPage)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    for (const QString &s : {u"/b.qv5"_qs, u"/a.qv5"_qs, u"/c.qv5"_qs})
+        f.add(s);
+    const int32_t col = Spr_FindCol(w.vaSpread1, k統合元QV5辞書名);
+    w.vaSpread1_Click(col, 0);
+    EXPECT_EQ(f.cell(k統合元QV5辞書名, 1), u"/c.qv5"_qs);
+    w.vaSpread1_Click(col, 0);
+    EXPECT_EQ(f.cell(k統合元QV5辞書名, 1), u"/a.qv5"_qs);
+    w.mnuHelp->trigger();
+    EXPECT_TRUE(f.launcher.requests.empty());  // no page in the program folder
+    QDir().mkpath(f.inst.filePath(u"help"_qs));
+    QFile(f.inst.filePath(u"help/dictmerge.html"_qs)).open(QIODevice::WriteOnly);
+    w.mnuHelp->trigger();
+    ASSERT_EQ(f.launcher.requests.size(), 1u);
+}
+
+TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    w.show();
+    const QString a = f.data.filePath(u"a.qv5"_qs), b = f.data.filePath(u"b.qv5"_qs);
+    mergetest::buildDictionary(a, {{"電子", "electron"}});
+    mergetest::buildDictionary(b, {{"出力", "output"}});
+    f.add(a);
+    f.add(b);
+    w.txtDicName->setText(f.data.filePath(u"t.qv5"_qs));
+    f.prompter.answers = {host::Answer::Yes};
+    int pumps = 0;
+    f.services.processEvents = [&] {
+        if (++pumps != 2)
+            return;
+        EXPECT_TRUE(w.isMerging());
+        // Typing into the list is refused while the merge works; closing asks it to stop.
+        const QString before = f.cell(k統合元QV5辞書名, 2);
+        w.vaSpread1View->setFocus();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_qs);
+        QApplication::sendEvent(w.vaSpread1View->viewport(), &key);
+        EXPECT_EQ(f.cell(k統合元QV5辞書名, 2), before);
+        // Esc anywhere in the window presses 中止.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w.txtWorker, &esc);
+        EXPECT_TRUE(w.gblnAbort);
+        w.gblnAbort = false;
+        EXPECT_FALSE(w.close());
+    };
+    w.cmdStart->trigger();
+    EXPECT_FALSE(w.isMerging());
+    EXPECT_EQ(f.cell(k処理状況, 1), u"OK"_qs);
+    EXPECT_EQ(f.cell(k処理状況, 2), u"未処理"_qs) << "stopped before the second row";
+    EXPECT_EQ(mergetest::readStored(f.data.filePath(u"t.qv5"_qs)).size(), 2u);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible()) << "closed once the run ended";
+}
+
+}  // namespace
