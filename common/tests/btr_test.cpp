@@ -467,4 +467,57 @@ TEST(MsgDbError, GivesTheErrorTextWithTheStatus)
     }
 }
 
+// Entry-number reads over a file whose numbers are not all seven digits.
+TEST(BtrFindFromNo, TheCheckedReadsEndAtANumberThatIsNoneTheRawOnesSeeEveryRecord)
+{
+    QTemporaryDir folder;
+    const std::string path = cp932::fromUtf8(folder.filePath(u"odd.qv5"_qs).toStdString());
+    ASSERT_EQ(DBIO_Create(path.c_str()), DbioOk);
+    PosBlock pos;
+    std::memset(&pos, ' ', sizeof pos);
+    ASSERT_EQ(DBIO_Open(path.c_str(), &pos), DbioOk);
+    for (const char *no : {"12a4567", " 000012", "-000001", "0000003", "0000010"}) {
+        DicRecord r;
+        std::memset(&r, 0, sizeof r);
+        std::memcpy(r.Midashi, "x\0pad", 6);  // bytes after the headword's NUL
+        std::memcpy(r.No, no, 7);
+        ASSERT_EQ(DBIO_Insert(&pos, &r, DicFixedPartSize), DbioOk);
+    }
+    ASSERT_EQ(DBIO_Close(&pos), DbioOk);
+
+    ASSERT_EQ(Btr_Open(folder.filePath(u"odd.qv5"_qs), pos), 0);
+    DicFields fields;
+    int16_t length = 0;
+    std::vector<std::pair<int16_t, QString>> checked;
+    int16_t status = Btr_FindFromNo(pos, fields, length, u"0000000"_qs);
+    checked.emplace_back(status, fields.No);
+    while (status == 0) {
+        status = Btr_FindFromNoNext(pos, fields, length, u"0000000"_qs);
+        checked.emplace_back(status, fields.No);
+    }
+    // A blank and a sign sort before "0000000" and are never reached; letters end the range.
+    EXPECT_EQ(checked, (std::vector<std::pair<int16_t, QString>>{
+                           {0, u"0000003"_qs}, {0, u"0000010"_qs}, {BtrOutOfRange, u"12a4567"_qs}}));
+    EXPECT_EQ(Btr_FindFromNo(pos, fields, length, u"0000004"_qs), 0);
+    EXPECT_EQ(fields.No, u"0000010"_qs);
+
+    std::vector<std::string> raw;
+    DicRecord record;
+    status = Btr_FindFromNoRaw(pos, record, length, QString());
+    while (status == 0) {
+        raw.emplace_back(record.No, 7);
+        EXPECT_EQ(length, DicFixedPartSize);
+        EXPECT_EQ(std::string(record.Midashi, 6), std::string("x\0pad", 6));
+        status = Btr_FindFromNoNextRaw(pos, record, length, QString());
+    }
+    EXPECT_EQ(status, 9);
+    EXPECT_EQ(raw, (std::vector<std::string>{" 000012", "-000001", "0000003", "0000010", "12a4567"}));
+    EXPECT_EQ(Btr_InsertRaw(pos, record, DicFixedPartSize - 1), BtrBadStoredLength);
+    EXPECT_EQ(Btr_Close(pos), 0);
+    EXPECT_EQ(Btr_Create(folder.filePath(u"odd.qv5"_qs)), 0);
+    ASSERT_EQ(Btr_Open(folder.filePath(u"odd.qv5"_qs), pos), 0);
+    EXPECT_EQ(Btr_FindFromNoRaw(pos, record, length, QString()), 9) << "created empty";
+    EXPECT_EQ(Btr_Close(pos), 0);
+}
+
 }  // namespace
