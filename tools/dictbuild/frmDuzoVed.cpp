@@ -1,9 +1,9 @@
 // frmDuzoVed: the window, its start-up, the list commands, the target choice, help and About.
 
-#include "frmDuzoVed.h"
+#include "tools/dictbuild/frmDuzoVed.h"
 
-#include "mergeList.h"
-#include "runLock.h"
+#include "tools/dictbuild/mergeList.h"
+#include "tools/dictbuild/runLock.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"

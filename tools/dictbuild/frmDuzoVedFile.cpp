@@ -1,8 +1,8 @@
 // frmDuzoVed: the list file commands and the printout of the list.
 
-#include "frmDuzoVed.h"
+#include "tools/dictbuild/frmDuzoVed.h"
 
-#include "mergeList.h"
+#include "tools/dictbuild/mergeList.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"

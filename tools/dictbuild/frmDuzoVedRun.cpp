@@ -1,9 +1,9 @@
 // frmDuzoVed: the merge run started by 統合, with the window locked to 中止 and Esc while it works.
 
-#include "frmDuzoVed.h"
+#include "tools/dictbuild/frmDuzoVed.h"
 
-#include "mergeRun.h"
-#include "runLock.h"
+#include "tools/dictbuild/mergeRun.h"
+#include "tools/dictbuild/runLock.h"
 
 #include <QApplication>
 #include <QLineEdit>

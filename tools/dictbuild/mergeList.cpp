@@ -1,6 +1,6 @@
 // The merge list's columns and the appending of a source.
 
-#include "mergeList.h"
+#include "tools/dictbuild/mergeList.h"
 
 #include "common/mdlSpr.h"
 

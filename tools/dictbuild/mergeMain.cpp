@@ -1,6 +1,6 @@
 // DictMerge: merges dictionaries into one with renumbered entries. One copy runs at a time.
 
-#include "frmDuzoVed.h"
+#include "tools/dictbuild/frmDuzoVed.h"
 
 #include "common/mdlApi.h"
 #include "platform/host/instance.h"

@@ -1,9 +1,9 @@
 // The merge run: the target checks, the loop over the list, the copy of one source.
 
-#include "mergeRun.h"
+#include "tools/dictbuild/mergeRun.h"
 
-#include "mergeList.h"
-#include "mergeTarget.h"
+#include "tools/dictbuild/mergeList.h"
+#include "tools/dictbuild/mergeTarget.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"

@@ -1,6 +1,6 @@
 // The merge's target: file identity, other processes' open files, the temporary file put in place.
 
-#include "mergeTarget.h"
+#include "tools/dictbuild/mergeTarget.h"
 
 #include <QDir>
 #include <QDirIterator>

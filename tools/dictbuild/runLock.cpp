@@ -1,6 +1,6 @@
 // The input lock of a window's run.
 
-#include "runLock.h"
+#include "tools/dictbuild/runLock.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 
 #include "lib/dictdb/tests/diccreate_fixture.h"
 
-#include "mergeList.h"
-#include "mergeRun.h"
-#include "test_support.h"
+#include "tools/dictbuild/mergeList.h"
+#include "tools/dictbuild/mergeRun.h"
+#include "tools/dictbuild/tests/test_support.h"
 
 #include "common/mdlSpr.h"
 #include "platform/host/prompter.h"

@@ -1,8 +1,8 @@
 // DictMerge's window: start-up and one copy, adding sources and the target, the list files with the
 // worker and the target, the printout, sorting, help, and the merge with its lock on the window.
 
-#include "frmDuzoVed.h"
-#include "merge_fixture.h"
+#include "tools/dictbuild/frmDuzoVed.h"
+#include "tools/dictbuild/tests/merge_fixture.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"
