@@ -18,8 +18,11 @@ std::filesystem::path makeFolder()
     const std::filesystem::path folder(pattern);
     std::filesystem::create_directories(folder / "config");
     std::filesystem::create_directories(folder / "data");
+    std::filesystem::create_directories(folder / "run");
+    std::filesystem::permissions(folder / "run", std::filesystem::perms::owner_all);
     setenv("TERMAQV5_CONFIG_DIR", (folder / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
     return folder;
 }
 

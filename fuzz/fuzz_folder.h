@@ -8,8 +8,8 @@
 
 namespace fuzz {
 
-// Made under $TMPDIR (else /tmp) at the first call, which also sets TERMAQV5_CONFIG_DIR and
-// XDG_DATA_HOME into it; removed when the process exits normally.
+// Made under $TMPDIR (else /tmp) at the first call, which also sets TERMAQV5_CONFIG_DIR, XDG_DATA_HOME
+// and XDG_RUNTIME_DIR into it; removed when the process exits normally.
 const std::filesystem::path &workFolder();
 
 // Replaces file with bytes; false when it cannot be written.

@@ -12,8 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
-    fuzz::ensureGuiApplication();
+    // The folder first: it sets the environment that the application object reads.
     const auto &folder = fuzz::workFolder();
+    fuzz::ensureGuiApplication();
     const auto input = folder / "input.txt";
     if (!fuzz::writeFile(input, std::string_view(reinterpret_cast<const char *>(data), size))) return 0;
 
