@@ -120,6 +120,18 @@ bool headwordMatches(const DicFields &record, std::u16string_view key, bool pref
            sameIgnoringCase(QStringView(record.Midashi).left(k.size() - je), k.mid(je));
 }
 
+bool sameTyp(const DicFields &record, std::u16string_view key)
+{
+    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
+    return record.JE.size() + record.Typ.size() == k.size() && k.left(record.JE.size()) == record.JE &&
+           k.mid(record.JE.size()) == record.Typ;
+}
+
+bool sameNo(const DicFields &record, std::u16string_view key)
+{
+    return QStringView(key.data(), static_cast<qsizetype>(key.size())) == record.No;
+}
+
 bool startsWithKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, true); }
 
 bool equalsKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, false); }
@@ -127,6 +139,7 @@ bool equalsKey(const DicFields &record, std::u16string_view key) { return headwo
 // Fields that a check reads, decoded whatever the caller asked for.
 constexpr DicFieldMask kHeadwordCheck = DicFieldJE | DicFieldMidashi;
 constexpr DicFieldMask kNoTypCheck = DicFieldJE | DicFieldNo | DicFieldTyp;
+constexpr DicFieldMask kTypCheck = DicFieldJE | DicFieldTyp;
 
 int16_t lookUp(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicFields &fields, int16_t &length,
                std::u16string_view key, int32_t keyNumber, Check check, DicFieldMask mask)
@@ -279,4 +292,51 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 {
     return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
                   equalsKey, mask | kHeadwordCheck);
+}
+
+int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ)
+{
+    return Btr_FindByTyp(pos, fields, length, je, typ, DicFieldAll);
+}
+
+int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
+                      DicFieldMask mask)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, utf16(je + typ), KeyJETyp, sameTyp,
+                  mask | kTypCheck);
+}
+
+int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ)
+{
+    return Btr_FindByTypNext(pos, fields, length, je, typ, DicFieldAll);
+}
+
+int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
+                          DicFieldMask mask)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, utf16(je + typ), KeyJETyp, sameTyp,
+                  mask | kTypCheck);
+}
+
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                             const QString &je)
+{
+    return Btr_FindByPrefixNext(pos, fields, length, term, je, DicFieldAll);
+}
+
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                             const QString &je, DicFieldMask mask)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
+                  startsWithKey, mask | kHeadwordCheck);
+}
+
+int16_t Btr_FindByNo(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, utf16(no), KeyNo, sameNo, DicFieldAll);
+}
+
+int16_t Btr_FindByNoNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, utf16(no), KeyNo, sameNo, DicFieldAll);
 }

@@ -52,6 +52,9 @@ bool bind(const std::string &fileName)
     b.entries.close = entry<decltype(&DBIO_Close)>(handle, "DBIO_Close");
     b.entries.getFirst = entry<decltype(&DBIO_GetFirstExtKey)>(handle, "DBIO_GetFirstExtKey");
     b.entries.getNext = entry<decltype(&DBIO_GetNextExtKey)>(handle, "DBIO_GetNextExtKey");
+    b.entries.insert = entry<decltype(&DBIO_Insert)>(handle, "DBIO_Insert");
+    b.entries.update = entry<decltype(&DBIO_Update)>(handle, "DBIO_Update");
+    b.entries.remove = entry<decltype(&DBIO_Delete)>(handle, "DBIO_Delete");
     b.entries.dicCreate = entry<decltype(&DicCreate)>(handle, "DicCreate");
     return handle != nullptr;
 }

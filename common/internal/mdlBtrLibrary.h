@@ -13,6 +13,9 @@ struct Dllqv5Entries {
     decltype(&DBIO_Close) close = nullptr;
     decltype(&DBIO_GetFirstExtKey) getFirst = nullptr;
     decltype(&DBIO_GetNextExtKey) getNext = nullptr;
+    decltype(&DBIO_Insert) insert = nullptr;
+    decltype(&DBIO_Update) update = nullptr;
+    decltype(&DBIO_Delete) remove = nullptr;
     decltype(&DicCreate) dicCreate = nullptr;
 };
 
