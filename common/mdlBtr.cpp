@@ -166,10 +166,14 @@ std::u16string utf16(const QString &text)
     return std::u16string(data, static_cast<std::size_t>(text.size()));
 }
 
-std::u16string narrowKey(const QString &term, const QString &je)
+std::u16string narrowKey(const QString &term, const QString &je, BtrTilde tilde = BtrTilde::Placeholder)
 {
     std::u16string key = utf16(je);
     key.reserve(key.size() + static_cast<std::size_t>(term.size()));
+    if (tilde == BtrTilde::Kept) {
+        key += utf16(term);
+        return cp932::narrow(key);
+    }
     for (QChar c : term)
         key.push_back(c.unicode() == kTilde ? kPlaceholder : c.unicode());
     key = cp932::narrow(key);
@@ -262,9 +266,9 @@ int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, cons
 }
 
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
-                         DicFieldMask mask)
+                         DicFieldMask mask, BtrTilde tilde)
 {
-    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je, tilde), KeyJEMidashi,
                   startsWithKey, mask | kHeadwordCheck);
 }
 
@@ -325,9 +329,9 @@ int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, 
 }
 
 int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                             const QString &je, DicFieldMask mask)
+                             const QString &je, DicFieldMask mask, BtrTilde tilde)
 {
-    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je, tilde), KeyJEMidashi,
                   startsWithKey, mask | kHeadwordCheck);
 }
 

@@ -108,8 +108,12 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 // about 40 % of a look-up on the engine's growth loop, which asks for the headword alone.
 int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &no,
                         const QString &typ, DicFieldMask mask);
+// How a prefix key treats the tilde: Placeholder lets a "麋" of the term stand for "～" (the term
+// engine's texts); Kept looks every character up as itself, "～" staying full width since the width
+// table never narrows it, so that a search text holding "麋" finds "麋".
+enum class BtrTilde { Placeholder, Kept };
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
-                         DicFieldMask mask);
+                         DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
 int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                           const QString &je, DicFieldMask mask);
 int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
@@ -133,7 +137,7 @@ int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const Q
 int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
                           DicFieldMask mask);
 int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                             const QString &je, DicFieldMask mask);
+                             const QString &je, DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
 
 // First record on key 4 at or after no; BtrOutOfRange unless the record's No equals no exactly.
 int16_t Btr_FindByNo(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no);
