@@ -459,7 +459,7 @@ TEST(RichModeMenus, ToolsStartWhatTheInstallFolderHolds)
     EXPECT_TRUE(f.launcher.requests[1].arguments.isEmpty());
 }
 
-TEST(RichModeMenus, DictionaryEntriesStartTheBuiltDictBuildAndOpenTheTemplate)
+TEST(RichModeMenus, DictionaryEntriesStartTheBuiltProgramsAndOpenTheTemplate)
 {
     WindowFixture f;
     // The program folder of the build, which holds DictBuild and the template beside TermaQV5.
@@ -467,12 +467,17 @@ TEST(RichModeMenus, DictionaryEntriesStartTheBuiltDictBuildAndOpenTheTemplate)
     f.config.startUp(bin);
     menus(f.w()).mnuDicMent[0]->trigger();
     menus(f.w()).mnuDicMent[1]->trigger();
-    ASSERT_EQ(f.launcher.requests.size(), 2u);
+    menus(f.w()).mnuDicMent[3]->trigger();
+    ASSERT_EQ(f.launcher.requests.size(), 3u);
     EXPECT_EQ(f.launcher.requests[0].kind, host::RecordingLauncher::Kind::OpenUrl);
     EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(bin + u"辞書新規作成.XLS"_s));
     EXPECT_EQ(f.launcher.requests[1].kind, host::RecordingLauncher::Kind::Detached);
     EXPECT_EQ(f.launcher.requests[1].program, bin + u"DictBuild"_s);
     EXPECT_TRUE(f.launcher.requests[1].arguments.isEmpty());
+    // QV5辞書管理 starts DictAdmin.
+    EXPECT_EQ(f.launcher.requests[2].kind, host::RecordingLauncher::Kind::Detached);
+    EXPECT_EQ(f.launcher.requests[2].program, bin + u"DictAdmin"_s);
+    EXPECT_TRUE(f.launcher.requests[2].arguments.isEmpty());
 }
 
 TEST(RichModeMenus, HelpOpensThePageOfTheInstallFolder)
