@@ -205,6 +205,37 @@ TEST_F(EntryListTest, UpdateWritesElevenFieldsAndDeleteRemovesTheRow)
     EXPECT_EQ(rows(list->vaSpread1, {u"番号"_qs, u"見出し語"_qs}), (QStringList{u"1|入力"_qs, u"2|input"_qs}));
 }
 
+TEST_F(EntryListTest, ACodeWithoutALabelSurvivesAnUpdate)
+{
+    // A synonym whose part of speech has no label: "17" is no Japanese code.
+    DicFields odd;
+    odd.Midashi = u"ﾆｭｳﾘｮｸ"_qs;
+    odd.JE = u"0"_qs;
+    odd.No = u"0000002"_qs;
+    odd.Typ = u"1"_qs;
+    odd.HideFlg = u"0"_qs;
+    odd.Hinshi = u"17"_qs;
+    odd.TagMidashiFlg = u"0"_qs;
+    PosBlock pos;
+    ASSERT_EQ(Btr_Open(dicPath, pos), 0);
+    ASSERT_EQ(Btr_Insert(pos, odd, DicFixedPartSize), 0);
+    ASSERT_EQ(Btr_Close(pos), 0);
+    // Another record met earlier entered "18" with an empty label first.
+    window->shared.gdicHinshi[0]->label(u"18"_qs);
+    list->loadList();
+    ASSERT_EQ(list->vaSpread1.maxRows(), 4);
+    EXPECT_EQ(Spr_GetValue(list->vaSpread1, Spr_FindCol(list->vaSpread1, u"品詞"_qs), 4), QString());
+
+    runEditor(1, 4, [](frmDicMent &editor) {
+        EXPECT_EQ(editor.cmbHinshi[0]->currentText(), QString());
+        editor.txtYomi->setText(u"にゅうりょく"_qs);
+    });
+    ASSERT_TRUE(okEnabled);
+    const DicFields updated = records(u"0000002"_qs).back();
+    EXPECT_EQ(updated.Hinshi, u"17"_qs) << "the empty label maps back to the record's own code";
+    EXPECT_EQ(updated.Yomi, u"にゅうりょく"_qs);
+}
+
 TEST_F(EntryListTest, TheEditorFindsTheRowsRecordAfterASort)
 {
     list->headerClicked(Spr_FindCol(list->vaSpread1, u"見出し語"_qs));  // input, 入力, ｲﾝﾌﾟｯﾄ
