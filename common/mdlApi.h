@@ -12,9 +12,11 @@
 // never the program folder, and the dictionary library's getters resolve it the same way.
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -40,6 +42,27 @@ public:
 
 private:
     QList<std::pair<QString, int16_t>> entries_;
+};
+
+// A code table: record codes to their labels, in the order the entries were added. Reading the label
+// of a code the table lacks enters that code with an empty label at the end, so that an empty label
+// later leads back to the first code met that way; a record's unknown code thus survives a round trip
+// through its label.
+class CodeTable {
+public:
+    void clear() { entries_.clear(); }
+    // Adds a new code; a code already present keeps its label (false).
+    bool add(const QString &code, const QString &label);
+    // The label of code; a missing code is added with an empty label first.
+    QString label(const QString &code);
+    bool exists(const QString &code) const;
+    // The labels from the first entry added to the last.
+    QStringList labels() const;
+    qsizetype count() const { return entries_.size(); }
+    const QList<std::pair<QString, QString>> &entries() const { return entries_; }
+
+private:
+    QList<std::pair<QString, QString>> entries_;
 };
 
 inline constexpr char16_t kIniFileName[] = u"TERMAQV5.INI";
@@ -128,3 +151,19 @@ QString Api_KeyOfItem(const KeyedTable &table, int16_t value);
 void Api_FillColours(KeyedTable &table);
 // Empty the table, then add (下線なし) 0, 一重下線 1, 点下線 7, 波下線 11, 二重下線 3.
 void Api_FillUnderlines(KeyedTable &table);
+
+// --- code tables of the dictionary record (DictAdmin) ---
+
+// The code of the first entry, in table order, whose label equals label; "" when none does.
+QString Api_KeyOfItem(const CodeTable &table, const QString &label);
+// 0 for a record whose JE is "0" exactly, 1 for any other text: the index of the Japanese or English
+// table of a pair.
+int Api_LangIndex(const QString &je);
+// Each stores a new table in the variable (the one it held is released) and fills it in its order.
+void Api_FillJE(std::unique_ptr<CodeTable> &table);
+void Api_FillTypJ(std::unique_ptr<CodeTable> &table);
+void Api_FillTypE(std::unique_ptr<CodeTable> &table);
+void Api_FillHinshiJ(std::unique_ptr<CodeTable> &table);
+void Api_FillHinshiE(std::unique_ptr<CodeTable> &table);
+void Api_FillHideFlg(std::unique_ptr<CodeTable> &table);
+void Api_FillTagMidashiFlg(std::unique_ptr<CodeTable> &table);

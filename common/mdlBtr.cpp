@@ -120,6 +120,18 @@ bool headwordMatches(const DicFields &record, std::u16string_view key, bool pref
            sameIgnoringCase(QStringView(record.Midashi).left(k.size() - je), k.mid(je));
 }
 
+bool sameTyp(const DicFields &record, std::u16string_view key)
+{
+    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
+    return record.JE.size() + record.Typ.size() == k.size() && k.left(record.JE.size()) == record.JE &&
+           k.mid(record.JE.size()) == record.Typ;
+}
+
+bool sameNo(const DicFields &record, std::u16string_view key)
+{
+    return QStringView(key.data(), static_cast<qsizetype>(key.size())) == record.No;
+}
+
 bool startsWithKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, true); }
 
 bool equalsKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, false); }
@@ -127,6 +139,7 @@ bool equalsKey(const DicFields &record, std::u16string_view key) { return headwo
 // Fields that a check reads, decoded whatever the caller asked for.
 constexpr DicFieldMask kHeadwordCheck = DicFieldJE | DicFieldMidashi;
 constexpr DicFieldMask kNoTypCheck = DicFieldJE | DicFieldNo | DicFieldTyp;
+constexpr DicFieldMask kTypCheck = DicFieldJE | DicFieldTyp;
 
 int16_t lookUp(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicFields &fields, int16_t &length,
                std::u16string_view key, int32_t keyNumber, Check check, DicFieldMask mask)
@@ -153,10 +166,14 @@ std::u16string utf16(const QString &text)
     return std::u16string(data, static_cast<std::size_t>(text.size()));
 }
 
-std::u16string narrowKey(const QString &term, const QString &je)
+std::u16string narrowKey(const QString &term, const QString &je, BtrTilde tilde = BtrTilde::Placeholder)
 {
     std::u16string key = utf16(je);
     key.reserve(key.size() + static_cast<std::size_t>(term.size()));
+    if (tilde == BtrTilde::Kept) {
+        key += utf16(term);
+        return cp932::narrow(key);
+    }
     for (QChar c : term)
         key.push_back(c.unicode() == kTilde ? kPlaceholder : c.unicode());
     key = cp932::narrow(key);
@@ -249,9 +266,9 @@ int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, cons
 }
 
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
-                         DicFieldMask mask)
+                         DicFieldMask mask, BtrTilde tilde)
 {
-    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je, tilde), KeyJEMidashi,
                   startsWithKey, mask | kHeadwordCheck);
 }
 
@@ -279,4 +296,51 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 {
     return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
                   equalsKey, mask | kHeadwordCheck);
+}
+
+int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ)
+{
+    return Btr_FindByTyp(pos, fields, length, je, typ, DicFieldAll);
+}
+
+int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
+                      DicFieldMask mask)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, utf16(je + typ), KeyJETyp, sameTyp,
+                  mask | kTypCheck);
+}
+
+int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ)
+{
+    return Btr_FindByTypNext(pos, fields, length, je, typ, DicFieldAll);
+}
+
+int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
+                          DicFieldMask mask)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, utf16(je + typ), KeyJETyp, sameTyp,
+                  mask | kTypCheck);
+}
+
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                             const QString &je)
+{
+    return Btr_FindByPrefixNext(pos, fields, length, term, je, DicFieldAll);
+}
+
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                             const QString &je, DicFieldMask mask, BtrTilde tilde)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je, tilde), KeyJEMidashi,
+                  startsWithKey, mask | kHeadwordCheck);
+}
+
+int16_t Btr_FindByNo(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, utf16(no), KeyNo, sameNo, DicFieldAll);
+}
+
+int16_t Btr_FindByNoNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, utf16(no), KeyNo, sameNo, DicFieldAll);
 }

@@ -108,12 +108,60 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 // about 40 % of a look-up on the engine's growth loop, which asks for the headword alone.
 int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &no,
                         const QString &typ, DicFieldMask mask);
+// How a prefix key treats the tilde: Placeholder lets a "麋" of the term stand for "～" (the term
+// engine's texts); Kept looks every character up as itself, "～" staying full width since the width
+// table never narrows it, so that a search text holding "麋" finds "麋".
+enum class BtrTilde { Placeholder, Kept };
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
-                         DicFieldMask mask);
+                         DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
 int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                           const QString &je, DicFieldMask mask);
 int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                               const QString &je, DicFieldMask mask);
+
+// --- the listing look-ups (DictAdmin and kd4) ---
+// As the look-ups above: a non-zero library status is returned with the fields left as they were; a
+// record read fills the fields also when it lies outside the key.
+
+// First record on key 3 at or after je & typ; BtrOutOfRange unless the record's JE & Typ equals it.
+int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ);
+// The record after the current one in key-3 order, checked as Btr_FindByTyp.
+int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ);
+// The record after the current one in key-5 order, checked as Btr_FindByPrefix. Call only after a
+// Btr_FindByPrefix (or Btr_FindByPrefixNext) with the same term on the same pos.
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                             const QString &je);
+// The lean forms of the listing: only the fields in mask are decoded beside those of the re-check.
+int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
+                      DicFieldMask mask);
+int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
+                          DicFieldMask mask);
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
+                             const QString &je, DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
+
+// First record on key 4 at or after no; BtrOutOfRange unless the record's No equals no exactly.
+int16_t Btr_FindByNo(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no);
+// The record after the current one in key-4 order, checked as Btr_FindByNo.
+int16_t Btr_FindByNoNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no);
+
+// --- writing records (DictAdmin's record editor) ---
+
+// The 3925-byte image of the fields: each field its code page 932 text, a NUL, then spaces up to the
+// field's width. The code fields (JE, No, Typ, HideFlg, TagMidashiFlg) fill their width exactly and go
+// without NUL when full; a longer code is cut to the width. A text field (Midashi, Hinshi and the
+// fields from TagMidashi on) longer than its width less one byte is cut at a character boundary, so
+// that it always keeps its NUL and never ends inside a double-byte character.
+void Btr_FieldsToRec(const DicFields &fields, DicRecord &record);
+// Stores the first length bytes of the image as a new record (length between 215 and 3925, else
+// BtrBadLength without a write).
+int16_t Btr_Insert(PosBlock &pos, const DicFields &fields, int16_t length);
+// Rewrites the current record of pos (the one read last) with the image of the fields.
+int16_t Btr_Update(PosBlock &pos, const DicFields &fields);
+// Deletes the current record of pos.
+int16_t Btr_Delete(PosBlock &pos);
+
+// The status of an insert whose stored length lies outside the record.
+constexpr int16_t BtrBadLength = 22;
 
 // --- building a dictionary (DictBuild) ---
 

@@ -54,6 +54,8 @@ bool bind(const std::string &fileName)
     b.entries.getNext = entry<decltype(&DBIO_GetNextExtKey)>(handle, "DBIO_GetNextExtKey");
     b.entries.create = entry<decltype(&DBIO_Create)>(handle, "DBIO_Create");
     b.entries.insert = entry<decltype(&DBIO_Insert)>(handle, "DBIO_Insert");
+    b.entries.update = entry<decltype(&DBIO_Update)>(handle, "DBIO_Update");
+    b.entries.remove = entry<decltype(&DBIO_Delete)>(handle, "DBIO_Delete");
     b.entries.dicCreate = entry<decltype(&DicCreate)>(handle, "DicCreate");
     return handle != nullptr;
 }

@@ -15,6 +15,8 @@ struct Dllqv5Entries {
     decltype(&DBIO_GetNextExtKey) getNext = nullptr;
     decltype(&DBIO_Create) create = nullptr;
     decltype(&DBIO_Insert) insert = nullptr;
+    decltype(&DBIO_Update) update = nullptr;
+    decltype(&DBIO_Delete) remove = nullptr;
     decltype(&DicCreate) dicCreate = nullptr;
 };
 

@@ -459,24 +459,29 @@ TEST(RichModeMenus, ToolsStartWhatTheInstallFolderHolds)
     EXPECT_TRUE(f.launcher.requests[1].arguments.isEmpty());
 }
 
-TEST(RichModeMenus, DictionaryEntriesStartTheBuiltDictBuildAndDictMergeAndOpenTheTemplate)
+TEST(RichModeMenus, DictionaryEntriesStartTheBuiltProgramsAndOpenTheTemplate)
 {
     WindowFixture f;
-    // The program folder of the build, which holds DictBuild, DictMerge and the template beside TermaQV5.
+    // The program folder of the build, which holds DictBuild, DictMerge, DictAdmin and the template beside TermaQV5.
     const QString bin = qEnvironmentVariable("TERMA_BIN_DIR") + u'/';
     f.config.startUp(bin);
     menus(f.w()).mnuDicMent[0]->trigger();
     menus(f.w()).mnuDicMent[1]->trigger();
+    menus(f.w()).mnuDicMent[3]->trigger();
     menus(f.w()).mnuDicMent[2]->trigger();
-    ASSERT_EQ(f.launcher.requests.size(), 3u);
-    EXPECT_EQ(f.launcher.requests[2].kind, host::RecordingLauncher::Kind::Detached);
-    EXPECT_EQ(f.launcher.requests[2].program, bin + u"DictMerge"_s);
-    EXPECT_TRUE(f.launcher.requests[2].arguments.isEmpty());
+    ASSERT_EQ(f.launcher.requests.size(), 4u);
+    EXPECT_EQ(f.launcher.requests[3].kind, host::RecordingLauncher::Kind::Detached);
+    EXPECT_EQ(f.launcher.requests[3].program, bin + u"DictMerge"_s);
+    EXPECT_TRUE(f.launcher.requests[3].arguments.isEmpty());
     EXPECT_EQ(f.launcher.requests[0].kind, host::RecordingLauncher::Kind::OpenUrl);
     EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(bin + u"辞書新規作成.XLS"_s));
     EXPECT_EQ(f.launcher.requests[1].kind, host::RecordingLauncher::Kind::Detached);
     EXPECT_EQ(f.launcher.requests[1].program, bin + u"DictBuild"_s);
     EXPECT_TRUE(f.launcher.requests[1].arguments.isEmpty());
+    // QV5辞書管理 starts DictAdmin.
+    EXPECT_EQ(f.launcher.requests[2].kind, host::RecordingLauncher::Kind::Detached);
+    EXPECT_EQ(f.launcher.requests[2].program, bin + u"DictAdmin"_s);
+    EXPECT_TRUE(f.launcher.requests[2].arguments.isEmpty());
 }
 
 TEST(RichModeMenus, HelpOpensThePageOfTheInstallFolder)

@@ -1,0 +1,26 @@
+// DictAdmin: searches a dictionary and edits the records of its entries. One copy runs at a time.
+
+#include "tools/dictadmin/frmKaisetuTool.h"
+
+#include "platform/host/instance.h"
+#include "platform/host/launcher.h"
+#include "platform/host/qt_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DictAdmin"));
+    host::InstanceLock lock(QStringLiteral("DictAdmin"));
+    if (!lock.acquired())
+        return 0;
+
+    host::QtPrompter prompter;
+    host::QtFileDialog fileDialog;
+    host::QtLauncher launcher;
+    AdminServices services(prompter, fileDialog, launcher);
+    frmKaisetuTool window(services, host::programFolder());
+    window.show();
+    return QApplication::exec();
+}

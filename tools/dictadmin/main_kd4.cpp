@@ -1,0 +1,27 @@
+// kd4: looks terms up in the glossary's dictionaries. One copy runs at a time.
+
+#include "tools/dictadmin/frmKD4.h"
+
+#include "platform/host/instance.h"
+#include "platform/host/launcher.h"
+#include "platform/host/qt_dialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kd4"));
+    host::InstanceLock lock(QStringLiteral("kd4"));
+    if (!lock.acquired())
+        return 0;
+
+    host::QtPrompter prompter;
+    host::QtFileDialog fileDialog;
+    host::QtLauncher launcher;
+    AdminServices services(prompter, fileDialog, launcher);
+    services.processEvents = [] { QApplication::processEvents(); };
+    frmKD4 window(services, host::programFolder());
+    window.show();
+    return QApplication::exec();
+}

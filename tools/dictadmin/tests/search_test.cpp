@@ -1,0 +1,184 @@
+// DictAdmin's search window: start-up, the search rows and their order, the question and the
+// messages, the pickers, the header sort, and the grid buttons.
+#include "tools/dictadmin/tests/admin_fixture.h"
+
+#include "tools/dictadmin/frmDicDetail.h"
+#include "tools/dictadmin/frmKaisetuTool.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+using namespace admin_test;
+
+const QStringList kRowCells = {u"見出し語"_qs, u"分野・出典"_qs, u"標準表記番号"_qs};
+
+class SearchWindowTest : public AdminTest {
+protected:
+    void SetUp() override
+    {
+        AdminTest::SetUp();
+        window = std::make_unique<frmKaisetuTool>(services, u"/opt/termaqv5"_qs);
+    }
+    void TearDown() override { window.reset(); }
+
+    void searchFor(const QString &text, int language)
+    {
+        window->txtDicName->setText(dicPath);
+        window->txtFindStr->setText(text);
+        window->Option1[language]->setChecked(true);
+        window->search();
+    }
+
+    std::unique_ptr<frmKaisetuTool> window;
+};
+
+TEST_F(SearchWindowTest, StartsWithTheSharedSettingsAndTheTables)
+{
+    EXPECT_EQ(window->windowTitle(), u"QV5辞書管理"_qs);
+    EXPECT_TRUE(window->txtDicName->text().isEmpty());
+    EXPECT_TRUE(iniText().contains(u"[DICMENTTOOL]"_qs)) << "the missing keys are written back empty";
+    EXPECT_TRUE(iniText().contains(u"DIC_FILENAME="_qs));
+    EXPECT_TRUE(window->Option1[0]->isChecked());
+    ASSERT_TRUE(window->shared.gdicHinshi[1]);
+    EXPECT_EQ(window->shared.gdicHinshi[1]->labels().back(), u"[0]名＆動＆形＆副"_qs);
+    EXPECT_EQ(window->gstrResultExe, u"/opt/termaqv5/Kd4Result.exe"_qs);
+
+    window->search();
+    ASSERT_EQ(prompter.asked.size(), 1u) << "no listing question without a dictionary";
+    EXPECT_EQ(prompter.asked[0], (host::Message{u"正しい辞書を選択してください。"_qs, u"メッセージ"_qs,
+                                                host::Icon::Error, host::Buttons::Ok}));
+}
+
+TEST_F(SearchWindowTest, SearchRowsAndTheirOrder)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        int language;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"Japanese prefix, exact beginnings", u"電"_qs, 0, {u"電子|電気|0000001"_qs}},
+        {"English prefix ignores letter case, in key order", u"Comp"_qs, 1,
+         {u"COMPASS|航海|0000005"_qs, u"computer|機械|0000004"_qs}},
+        {"a synonym takes the field/source of its standard record", u"イン"_qs, 0, {u"ｲﾝﾌﾟｯﾄ|情報|0000002"_qs}},
+        {"full-width letters are narrowed", u"ＣＡＬ"_qs, 1, {u"calculator|機械|0000004"_qs}},
+        {"the tilde stays full width", u"Ａ～"_qs, 0, {u"A～B||0000006"_qs}},
+        {"a half-width tilde finds nothing", u"A~"_qs, 0, {}},
+        {"麋 is looked up as itself", u"麋"_qs, 0, {u"麋鹿|動物|0000007"_qs}},
+        {"a prefix nothing begins with empties the grid", u"zzz"_qs, 1, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        searchFor(u"電子"_qs, 0);  // rows from an earlier search
+        searchFor(c.text, c.language);
+        EXPECT_EQ(rows(window->vaSpread1, kRowCells), c.rows);
+    }
+    EXPECT_TRUE(prompter.asked.empty()) << "no search showed a message";
+}
+
+TEST_F(SearchWindowTest, ListingAllStandardNotations)
+{
+    prompter.answers = {host::Answer::Yes, host::Answer::Yes};
+    searchFor(u"   "_qs, 1);
+    EXPECT_TRUE(window->txtFindStr->text().isEmpty()) << "spaces only count as empty";
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text,
+              u"全件の標準表記を表示します。表示完了までに時間がかかりますがよろしいですか？"_qs);
+    EXPECT_EQ(prompter.asked[0].buttons, host::Buttons::YesNo);
+    EXPECT_EQ(rows(window->vaSpread1, kRowCells),
+              (QStringList{u"electron|電気|0000001"_qs, u"input|情報|0000002"_qs, u"output||0000003"_qs,
+                           u"computer|機械|0000004"_qs, u"COMPASS|航海|0000005"_qs, u"a-b||0000006"_qs,
+                           u"elk|動物|0000007"_qs}))
+        << "every English row shows the field/source of its entry's Japanese standard record";
+
+    // An entry without a Japanese standard record shows no field/source of another entry.
+    deleteRecord(u"0000004"_qs, u"0"_qs, u"0"_qs);
+    searchFor(QString(), 1);
+    EXPECT_EQ(rows(window->vaSpread1, kRowCells)[3], u"computer||0000004"_qs);
+
+    // Declining the question leaves the grid alone.
+    searchFor(QString(), 0);
+    EXPECT_EQ(window->vaSpread1.maxRows(), 7);
+    EXPECT_EQ(prompter.asked.size(), 3u);
+}
+
+TEST_F(SearchWindowTest, AFileThatIsNoDictionaryKeepsTheRows)
+{
+    searchFor(u"電"_qs, 0);
+    const QString text = QDir(configDir.path()).filePath(u"no.qv5"_qs);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a dictionary");
+    file.close();
+    window->txtDicName->setText(text);
+    EXPECT_EQ(window->search(), SearchEnd::OpenFailed);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text, u"辞書DBを開けませんでした。"_qs);
+    EXPECT_EQ(window->vaSpread1.maxRows(), 1);
+    EXPECT_TRUE(window->isEnabled()) << "the window takes input again after the search";
+}
+
+TEST_F(SearchWindowTest, HeaderClicksAlternateAndSortByNumberOrHeadword)
+{
+    searchFor(u"c"_qs, 1);  // calculator 4, COMPASS 5, computer 4
+    const QStringList headwords = {u"見出し語"_qs};
+    EXPECT_EQ(rows(window->vaSpread1, headwords),
+              (QStringList{u"calculator"_qs, u"COMPASS"_qs, u"computer"_qs}));
+    window->headerClicked(Spr_FindCol(window->vaSpread1, u"分野・出典"_qs));
+    EXPECT_EQ(window->shared.gintSortOrder, 1);
+    EXPECT_EQ(rows(window->vaSpread1, {u"標準表記番号"_qs}),
+              (QStringList{u"0000004"_qs, u"0000004"_qs, u"0000005"_qs}));
+    window->headerClicked(Spr_FindCol(window->vaSpread1, u"見出し語"_qs));
+    EXPECT_EQ(window->shared.gintSortOrder, 2);
+    EXPECT_EQ(rows(window->vaSpread1, headwords),
+              (QStringList{u"computer"_qs, u"calculator"_qs, u"COMPASS"_qs}));
+}
+
+TEST_F(SearchWindowTest, DictionaryPickerWritesTheSharedSetting)
+{
+    fileDialog.answers = {std::nullopt, dicPath};
+    window->pickDictionary();
+    EXPECT_TRUE(window->txtDicName->text().isEmpty()) << "a cancelled picker changes nothing";
+    window->pickDictionary();
+    EXPECT_EQ(window->txtDicName->text(), dicPath);
+    EXPECT_EQ(Api_GetIni(u"DICMENTTOOL"_qs, u"DIC_FILENAME"_qs, QString(), services.iniFile), dicPath);
+    ASSERT_EQ(fileDialog.requested.size(), 2u);
+    EXPECT_EQ(fileDialog.requested[0].filter, u"QV5辞書ファイル(*.qv5)|*.qv5"_qs);
+
+    fileDialog.answers = {std::nullopt};
+    window->pickDictionary();
+    EXPECT_EQ(fileDialog.requested[2].folder, QFileInfo(dicPath).absolutePath()) << "the stored dictionary's folder";
+    EXPECT_EQ(fileDialog.requested[2].fileName, QFileInfo(dicPath).fileName());
+
+    // The figure folder is kept with its closing "/".
+    fileDialog.answers = {u"/media/figures/a.gif"_qs};
+    window->pickFigureFolder();
+    EXPECT_EQ(window->txtSelImg->text(), u"/media/figures/"_qs);
+    EXPECT_EQ(Api_GetIni(u"DICMENTTOOL"_qs, u"IMG_FILEPATH"_qs, QString(), services.iniFile), u"/media/figures/"_qs);
+}
+
+TEST_F(SearchWindowTest, ExplanationAndEntryListButtons)
+{
+    searchFor(u"電子"_qs, 0);
+    window->Option1[1]->setChecked(true);
+    window->txtDicName->setText(u"/other/dic.qv5"_qs);
+    window->gridButtonClicked(Spr_FindCol(window->vaSpread1, u"解説"_qs), 1);
+    ASSERT_EQ(launcher.requests.size(), 1u);
+    EXPECT_EQ(launcher.requests[0].program, u"/opt/termaqv5/Kd4Result"_qs);
+    EXPECT_EQ(launcher.requests[0].arguments, (QStringList{u"/other/dic.qv5"_qs, u"0000001"_qs, u"1"_qs}))
+        << "the dictionary and language shown at the click";
+
+    window->txtDicName->setText(dicPath);
+    const int32_t detailCol = Spr_FindCol(window->vaSpread1, u"詳細"_qs);
+    window->gridButtonClicked(detailCol, 1);
+    frmDicDetail *list = window->entryList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->currentNo(), u"0000001"_qs);
+    window->gridButtonClicked(detailCol, 1);
+    EXPECT_EQ(window->entryList(), list) << "a second click only brings the open list forward";
+}
+
+}  // namespace
