@@ -75,8 +75,9 @@ bool frmRichMode::loadDocument(const QString &path)
 frmRichMode::FileStep frmRichMode::mnuSave_Click()
 {
     // A part of a split document is joined back into the whole first, also when the dialog is then
-    // cancelled: the box holds the whole document afterwards either way.
-    if (!Split_MergeBack(false)) {
+    // cancelled: the box holds the whole document afterwards either way, and the lists of the part
+    // then point into it.
+    if (!splitDocument().mergeBack(false, SplitDocument::JoinedLists::Kept)) {
         services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s));
         return FileStep::Failed;
     }

@@ -2,6 +2,7 @@
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
 #include "main/textwin/tests/textwin_fixture.h"
 
+#include "main/engine/listRows.h"
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
@@ -133,6 +134,52 @@ TEST(SplitWindow, SaveJoinsThePartsWithTheEditOfAPart)
     EXPECT_TRUE(f.parts().isEmpty());
     EXPECT_TRUE(f.w().cmbPara->isHidden());
     EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// Each row of the occurrence list as the text it points at in the box, against the term it names.
+std::vector<std::pair<QString, QString>> rowsInTheBox(frmRichMode &w)
+{
+    const ListCols cols(w.vaSpread1);
+    const QString text = w.RichTextBox1.Text();
+    std::vector<std::pair<QString, QString>> rows;
+    for (int32_t row = 1; row <= w.vaSpread1.maxRows(); ++row) {
+        const int start = w.vaSpread1.value(cols[ListColumn::KaishiIchi], row).toInt();
+        const int length = w.vaSpread1.value(cols[ListColumn::YougoNagasa], row).toInt();
+        rows.emplace_back(text.mid(start, length), w.vaSpread1.value(cols[ListColumn::HitYougo], row));
+    }
+    return rows;
+}
+
+TEST(SplitWindow, SaveKeepsTheListsOfTheShownPartPointingIntoTheWholeDocument)
+{
+    struct Case { const char *name; int shown; bool editSecondPart; };
+    const Case cases[] = {
+        {"the first part shown", 0, false},
+        {"the third part shown", 2, false},
+        {"the third part shown after an edit of the second", 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWindowFixture f;
+        f.w().cmdIroWake->click();
+        if (c.editSecondPart) {
+            f.choose(1);
+            f.w().RichTextBox1.setSelStart(0);
+            f.w().RichTextBox1.setSelText(u"＊"_s);
+        }
+        f.choose(c.shown);
+        const int32_t rows = f.w().vaSpread1.maxRows();
+        const int32_t terms = f.w().vaSpread2.maxRows();
+        ASSERT_GT(rows, 0);
+
+        f.fileDialog.answers.push_back(f.file(u"out.rtf"_s));
+        EXPECT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Done);
+        EXPECT_TRUE(f.w().cmbPara->isHidden());
+        EXPECT_EQ(f.w().vaSpread1.maxRows(), rows);
+        EXPECT_EQ(f.w().vaSpread2.maxRows(), terms);
+        for (const auto &[pointedAt, term] : rowsInTheBox(f.w()))
+            EXPECT_EQ(pointedAt, term);
+    }
 }
 
 TEST(SplitWindow, ACancelledSaveKeepsTheJoinedDocumentAndTheNextRunCutsItAnew)
