@@ -60,6 +60,8 @@ Answer QtPrompter::ask(const Message &message)
     // Esc and the close box give the same answer as the scripted prompter assumes.
     const QMessageBox::StandardButton escape = toolkitButton(escapeAnswer(message.buttons));
     box.setEscapeButton(escape);
+    if (!message.detail.isEmpty())
+        box.setInformativeText(message.detail);
     // The first button is the default: the questions of the suite are worded for that.
     switch (message.buttons) {
     case Buttons::YesNo:

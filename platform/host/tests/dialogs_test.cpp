@@ -116,6 +116,21 @@ TEST(QtPrompter, ShowsTheMessageAndMapsTheAnswer)
     }
 }
 
+TEST(QtPrompter, ShowsTheDetailUnderTheText)
+{
+    host::QtPrompter prompter;
+    QMessageBox *seen = nullptr;
+    QString detail;
+    pressLater([&detail](QMessageBox *box) {
+        detail = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    }, &seen);
+    prompter.ask({u"ファイルを保存できませんでした。"_qs, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok,
+                  u"/home/a/文書.rtf: No space left on device"_qs});
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(detail, u"/home/a/文書.rtf: No space left on device"_qs);
+}
+
 TEST(QtPrompter, EscapeGivesTheEscapeAnswer)
 {
     host::QtPrompter prompter;
