@@ -3,6 +3,7 @@
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "main/engine/listRows.h"
+#include "main/textwin/frmMain.h"
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
@@ -99,6 +100,31 @@ TEST(SplitWindow, TermCheckRunsOverPartsAndTheChooserShowsEach)
     EXPECT_EQ(f.w().RichTextBox1.Text(), partText(3));
     EXPECT_EQ(f.w().vaSpread1.maxRows(), 3);
     EXPECT_FALSE(f.w().vaSpread2View->isHidden());
+}
+
+TEST(SplitWindow, TheSplitWindowsOpenOverTheDocumentWindow)
+{
+    SplitWindowFixture f;
+    f.w().setGeometry(300, 200, 900, 700);
+    QPointF confirmation, progress;  // centres seen while the confirmation waits
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible())
+                continue;
+            if (qobject_cast<frmStartMes *>(widget))
+                confirmation = QRectF(widget->frameGeometry()).center();
+            else if (qobject_cast<frmMain *>(widget))
+                progress = QRectF(widget->frameGeometry()).center();
+        }
+    });
+    watch.start(0);
+    f.w().cmdIroWake->click();
+    ASSERT_EQ(f.w().cmbPara->count(), 4);
+    // Within a few pixels: the window system may add a frame to the small windows.
+    const QPointF centre = QRectF(f.w().frameGeometry()).center();
+    EXPECT_LE((confirmation - centre).manhattanLength(), 6.0) << "処理開始";
+    EXPECT_LE((progress - centre).manhattanLength(), 6.0) << "RTFファイル分割";
 }
 
 TEST(SplitWindow, CancelInTheConfirmationChecksNothing)
