@@ -6,12 +6,14 @@
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
+#include "platform/host/toolkit_translation.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    host::installToolkitTranslation();
     // Message boxes without a title of their own show this name.
     QApplication::setApplicationName(QStringLiteral("TermaQV5"));
 

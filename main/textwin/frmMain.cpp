@@ -1,14 +1,13 @@
 #include "main/textwin/frmMain.h"
 
+#include "main/textwin/formPlace.h"
 #include "main/textwin/twips.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
-frmMain::frmMain(std::function<void()> pump) : pump_(std::move(pump))
+frmMain::frmMain(std::function<void()> pump, const QWidget *over) : pump_(std::move(pump))
 {
     setWindowTitle(u"RTFファイル分割"_s);
     setFixedSize(Twips_ToPixels(3675), Twips_ToPixels(855));
@@ -22,10 +21,7 @@ frmMain::frmMain(std::function<void()> pump) : pump_(std::move(pump))
     lbl0->setAlignment(Qt::AlignCenter);
     lbl2 = new QLabel(this);
     lbl2->setGeometry(Twips_Rect(1360, 420, 1000, 255));
-    // 100 twips from the top and from the left of the screen.
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    move(origin + QPoint(Twips_ToPixels(100), Twips_ToPixels(100)));
+    Form_CentreOver(*this, over);
 }
 
 void frmMain::showPart(int32_t current, int32_t total)

@@ -1,7 +1,8 @@
 #pragma once
 // frmMain, "RTFファイル分割": the small window that shows how far a first split run has cut the document
 // (the part being cut over the parts wanted). It is shown, not modal, while Para_SplitDoc works and
-// closed by its owner after the confirmation. Its own close box only hides it; the split goes on.
+// closed by its owner after the confirmation. Its own close box only hides it; the split goes on. It
+// opens centred over the document window.
 
 #include "main/textwin/mdlPara.h"
 
@@ -15,7 +16,8 @@ class frmMain final : public QWidget, public ParaProgress {
     Q_OBJECT
 public:
     // pump: lets the program process pending messages (the text window's own, throttled).
-    explicit frmMain(std::function<void()> pump);
+    // over: the document window (nullptr: the screen).
+    explicit frmMain(std::function<void()> pump, const QWidget *over = nullptr);
 
     QLabel *lblMes = nullptr;  // state text: "分割中......", then "分割処理終了"
     QLabel *lbl1 = nullptr;    // the part being cut (right-aligned)

@@ -205,7 +205,9 @@ private:
     bool askSaveBeforeClose();
     // The open and save steps after the dialog.
     bool loadDocument(const QString &path);
-    bool saveDocument(const QString &path);
+    // False when the document could not be written (reason: the system's words) or the work folder
+    // not be cleared.
+    bool saveDocument(const QString &path, QString &reason);
     void setDocumentPath(const QString &path);
     void defaultPump();
     void initSplit();

@@ -1,5 +1,6 @@
 #include "main/textwin/frmStartMes.h"
 
+#include "main/textwin/formPlace.h"
 #include "main/textwin/mdlPara.h"
 #include "main/textwin/twips.h"
 
@@ -12,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-frmStartMes::frmStartMes()
+frmStartMes::frmStartMes(const QWidget *over)
 {
     setWindowTitle(u"処理開始"_s);
     setFixedSize(Twips_ToPixels(4680), Twips_ToPixels(1275));
@@ -25,6 +26,7 @@ frmStartMes::frmStartMes()
     cmdDo[1]->setGeometry(Twips_Rect(2400, 660, 1095, 375));
     for (int i = 0; i < 2; ++i)
         connect(cmdDo[i], &QPushButton::clicked, this, [this, i] { cmdDo_Click(i); });
+    Form_CentreOver(*this, over);
 }
 
 frmStartMes::~frmStartMes() = default;

@@ -2,7 +2,8 @@
 // frmStartMes, "処理開始": the confirmation of a first split run. It tells how many parts the document
 // was cut into and waits for OK or Cancel; closing it with its close box counts as OK, and so does no
 // answer within the wait, after which the run goes on by itself. It is a window of its own, not a
-// child of the text window, whose run lock holds back the text window's input meanwhile.
+// child of the text window, whose run lock holds back the text window's input meanwhile; it opens
+// centred over the text window.
 
 #include <QWidget>
 
@@ -18,7 +19,8 @@ public:
     // How long the confirmation waits for an answer before the run goes on as after OK.
     static constexpr int kWaitMs = 30000;
 
-    frmStartMes();
+    // over: the document window (nullptr: the screen).
+    explicit frmStartMes(const QWidget *over = nullptr);
     ~frmStartMes() override;
 
     QLabel *lblMes = nullptr;

@@ -166,7 +166,7 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
 }
 
 bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::RichTextBox &target,
-                     ParaProgress &progress)
+                     ParaProgress &progress, std::vector<int32_t> *partStarts)
 {
     const int32_t n = state.gintPartCount;
     if (n < 1)
@@ -174,6 +174,7 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
     richtext::RichTextBox merged(target.defaultFontName(), target.defaultFontSize());
     richtext::RichTextBox holder(target.defaultFontName(), target.defaultFontSize());
     ParaClip clip;
+    std::vector<int32_t> starts;
     for (int32_t i = 1; i <= n; ++i) {
         progress.showPart(i, n);
         progress.pump();
@@ -184,6 +185,7 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
         const richtext::Alignment last = alignmentAt(holder, length);
         holder.select(0, length);
         Para_CutRtf(holder, clip);
+        starts.push_back(merged.TextLength());
         merged.setSelStart(merged.TextLength());
         Para_PasteRtf(merged, clip);
         merged.setSelAlignment(last);
@@ -196,5 +198,7 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
     const bool loaded = static_cast<bool>(target.LoadFile(mergeFile, richtext::FileType::RTF));
     QFile::remove(mergeFile);
     progress.finished();
+    if (loaded && partStarts)
+        *partStarts = std::move(starts);
     return loaded;
 }

@@ -105,6 +105,7 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
 // Joins parts 1 to gintPartCount of folder, each t<k>.rtf when that file exists else d<k>.rtf, saves
 // the whole to Merge.rtf of folder, loads that into target (its content replaced) and removes Merge.rtf.
 // False with target unchanged when there is no part, a part cannot be read, or Merge.rtf cannot be
-// written or read back.
+// written or read back. partStarts, when given, receives where each part begins in target (part k at
+// index k - 1), in the box's positions.
 bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::RichTextBox &target,
-                     ParaProgress &progress);
+                     ParaProgress &progress, std::vector<int32_t> *partStarts = nullptr);

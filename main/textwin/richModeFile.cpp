@@ -30,9 +30,9 @@ richtext::FileType documentKind(const QString &path)
 // The occurrence list beside a document: its path without the last four characters, then ".ss3".
 QString occurrenceFile(const QString &path) { return path.left(path.size() - 4) + u".ss3"_s; }
 
-host::Message failure(const QString &text)
+host::Message failure(const QString &text, const QString &reason = QString())
 {
-    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok};
+    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok, reason};
 }
 
 }  // namespace
@@ -75,8 +75,9 @@ bool frmRichMode::loadDocument(const QString &path)
 frmRichMode::FileStep frmRichMode::mnuSave_Click()
 {
     // A part of a split document is joined back into the whole first, also when the dialog is then
-    // cancelled: the box holds the whole document afterwards either way.
-    if (!Split_MergeBack(false)) {
+    // cancelled: the box holds the whole document afterwards either way, and the lists of the part
+    // then point into it.
+    if (!splitDocument().mergeBack(false, SplitDocument::JoinedLists::Kept)) {
         services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s));
         return FileStep::Failed;
     }
@@ -90,17 +91,21 @@ frmRichMode::FileStep frmRichMode::mnuSave_Click()
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen || chosen->isEmpty())
         return FileStep::Cancelled;
-    if (!saveDocument(*chosen)) {
-        services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s));
+    QString reason;
+    if (!saveDocument(*chosen, reason)) {
+        services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s, reason));
         return FileStep::Failed;
     }
     return FileStep::Done;
 }
 
-bool frmRichMode::saveDocument(const QString &path)
+bool frmRichMode::saveDocument(const QString &path, QString &reason)
 {
-    if (!RichTextBox1.SaveFile(path, documentKind(path)))
+    const richtext::FileResult saved = RichTextBox1.SaveFile(path, documentKind(path));
+    if (!saved) {
+        reason = saved.message;
         return false;
+    }
     changed_ = false;
     gstrDocFile = path;
     setDocumentPath(path);

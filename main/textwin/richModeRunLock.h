@@ -43,11 +43,25 @@ inline bool isWithin(const QObject *object, const QObject *ancestor)
     return false;
 }
 
+// A box or dialog opened while a run works (a question of the run, the prompter's messages, a file
+// dialog) is modal: it must hear the user, or the run waits for an answer nobody can give.
+inline bool isInModalWindow(const QObject *object, const QObject *lockedWindow)
+{
+    for (; object && object != lockedWindow; object = object->parent()) {
+        if (object->isWidgetType()) {
+            const auto *widget = static_cast<const QWidget *>(object);
+            if (widget->isWindow() && widget->isModal())
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace runlock
 
-// While a run works, input to the window reaches only the stop button; Esc anywhere in the window
-// presses it. Events are filtered where the application dispatches them, so nothing is queued for
-// after the run.
+// While a run works, input to the window reaches only the stop button and the modal boxes and dialogs
+// the run opens; Esc anywhere else in the window presses the stop button. Events are filtered where the
+// application dispatches them, so nothing is queued for after the run.
 class frmRichMode::RunLock : public QObject {
 public:
     explicit RunLock(frmRichMode &window) : window_(window) { qApp->installEventFilter(this); }
@@ -58,7 +72,7 @@ protected:
     {
         if (!runlock::isInputEvent(event->type()) || !runlock::isWithin(watched, &window_))
             return false;
-        if (runlock::isWithin(watched, window_.Command1))
+        if (runlock::isWithin(watched, window_.Command1) || runlock::isInModalWindow(watched, &window_))
             return false;
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
             window_.Command1->isEnabled())

@@ -88,7 +88,7 @@ void RichModeSplit::showCheckLists()
 
 std::unique_ptr<ParaProgress> RichModeSplit::showSplitProgress()
 {
-    auto form = std::make_unique<frmMain>([this] { window_.pump(); });
+    auto form = std::make_unique<frmMain>([this] { window_.pump(); }, &window_);
     form->show();
     return form;
 }
@@ -102,7 +102,7 @@ std::unique_ptr<ParaProgress> RichModeSplit::showMergeProgress()
 
 int16_t RichModeSplit::confirmSplit(int32_t parts)
 {
-    frmStartMes form;
+    frmStartMes form(&window_);
     return form.confirm(parts);
 }
 

@@ -3,6 +3,7 @@
 #include "main/textwin/splitDocument.h"
 
 #include "main/config/config.h"
+#include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "main/textwin/partFiles.h"
 #include "main/textwin/splitFiles.h"
@@ -114,17 +115,19 @@ bool SplitDocument::writeBackShownPart()
     return tellWriteFailure(path);
 }
 
-bool SplitDocument::mergeBack(bool tellUser)
+bool SplitDocument::mergeBack(bool tellUser, JoinedLists lists)
 {
     if (shownPart_ < 1)
         return true;
     if (!writeBackShownPart())
         return false;
     const QString folder = workFolder();
+    const int shown = shownPart_;
+    std::vector<int32_t> partStarts;
     bool merged = false;
     {
         const std::unique_ptr<ParaProgress> progress = window_.showMergeProgress();
-        merged = Para_MergeParts(para, folder, box_, *progress);
+        merged = Para_MergeParts(para, folder, box_, *progress, &partStarts);
     }
     if (!merged) {
         if (tellUser)
@@ -133,11 +136,29 @@ bool SplitDocument::mergeBack(bool tellUser)
     }
     Rich_DeleteParts(folder, Rich_DocumentPartPatterns());
     partsRemoved();
-    vaSpread1_.setMaxRows(0);
-    vaSpread2_.setMaxRows(0);
+    if (lists == JoinedLists::Kept && shown <= static_cast<int>(partStarts.size())) {
+        moveOccurrences(partStarts[static_cast<std::size_t>(shown - 1)]);
+    } else {
+        vaSpread1_.setMaxRows(0);
+        vaSpread2_.setMaxRows(0);
+    }
     window_.setChooserVisible(false);
     window_.setChooserParts(0);
     return true;
+}
+
+void SplitDocument::moveOccurrences(int32_t partStart)
+{
+    // The used-term list refers to occurrences by row, so only the occurrence list holds positions.
+    const int32_t col = ListCols(vaSpread1_)[ListColumn::KaishiIchi];
+    if (col < 1 || partStart == 0)
+        return;
+    for (int32_t row = 1; row <= vaSpread1_.maxRows(); ++row) {
+        bool ok = false;
+        const int32_t start = vaSpread1_.value(col, row).toInt(&ok);
+        if (ok)
+            vaSpread1_.setValue(col, row, QString::number(start + partStart));
+    }
 }
 
 void SplitDocument::partsRemoved()

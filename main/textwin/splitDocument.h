@@ -109,12 +109,16 @@ public:
     // every edit. True when no part is shown. False when the write failed; the user has been told.
     bool writeBackShownPart();
 
+    // What becomes of the lists of the shown part when the parts are joined: emptied, or kept with every
+    // occurrence moved to where it now stands in the whole document (a save keeps what it saved).
+    enum class JoinedLists { Emptied, Kept };
+
     // While a part is shown: writes it back, joins all parts into the box (frmMerge shows the join),
-    // removes the part files as opening a document does, empties both lists (they describe one part,
-    // not the document now in the box) and hides and empties the chooser. True when no part is shown.
-    // False when the join failed: the box keeps the part and the part files stay; the user has been
-    // told only when tellUser is set (the save says it in its own words).
-    bool mergeBack(bool tellUser = true);
+    // removes the part files as opening a document does, empties both lists or keeps them (lists) and
+    // hides and empties the chooser. True when no part is shown. False when the join failed: the box
+    // keeps the part and the part files stay; the user has been told only when tellUser is set (the
+    // save says it in its own words).
+    bool mergeBack(bool tellUser = true, JoinedLists lists = JoinedLists::Emptied);
 
     // Opening or saving removed the part files, and an unsplit term check removes them: the document
     // in the box is whole again and the next split run cuts it.
@@ -150,6 +154,8 @@ private:
     bool scanPart(int part);  // false: the run ends
     void endRun();
     bool tellWriteFailure(const QString &path);
+    // Adds partStart to the start of every row of the occurrence list.
+    void moveOccurrences(int32_t partStart);
     QByteArray boxFingerprint() const;
 
     HitEngine &engine_;

@@ -1,5 +1,7 @@
 #include "platform/host/file_dialog.h"
 
+#include <QRegularExpression>
+
 namespace host {
 
 QString toolkitFilter(const QString &pairs)
@@ -23,6 +25,27 @@ QString toolkitFilter(const QString &pairs)
         entries << parts[i] + u" ("_qs + list.join(u' ') + u')';
     }
     return entries.join(u";;");
+}
+
+QString nameUnderFilter(const QString &name, const QString &toolkitEntry)
+{
+    if (name.isEmpty())
+        return name;
+    static const QRegularExpression lastPatterns(uR"(\(([^()]*)\)\s*$)"_qs);
+    const QRegularExpressionMatch patterns = lastPatterns.match(toolkitEntry);
+    if (!patterns.hasMatch())
+        return name;
+    const QString first = patterns.captured(1).split(u' ', Qt::SkipEmptyParts).value(0);
+    static const QRegularExpression oneSuffix(uR"(^\*\.([^.*?\[\]]+)$)"_qs);
+    const QRegularExpressionMatch suffix = oneSuffix.match(first);
+    if (!suffix.hasMatch())
+        return name;
+    // A leading dot starts a hidden name, not a suffix.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    if (dot > 0 && name.mid(dot + 1).compare(suffix.captured(1), Qt::CaseInsensitive) == 0)
+        return name;
+    return stem + u'.' + suffix.captured(1);
 }
 
 std::optional<QString> ScriptedFileDialog::choose(const FileRequest &request)

@@ -35,6 +35,13 @@ public:
 // pattern "*.*" becomes "*" (every file, also those without a dot).
 QString toolkitFilter(const QString &pairs);
 
+// The name a save dialog offers under one filter entry of the toolkit's form ("RTF (*.rtf)"), so that
+// the name says what kind of file will be written: the suffix of name becomes that of the entry's
+// first pattern when the pattern is "*.<suffix>" (a name without a suffix gets it; one that differs
+// only in letter case keeps its own). Any other pattern ("*", "*.*", "a*.txt") or an empty name leaves
+// name as it is.
+QString nameUnderFilter(const QString &name, const QString &toolkitEntry);
+
 class ScriptedFileDialog final : public FileDialog {
 public:
     // Each answer is a path, or nullopt for a cancelled dialog; once used up, every dialog is cancelled.

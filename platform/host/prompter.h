@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -17,10 +18,18 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIg
 enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 struct Message {
+    Message() = default;
+    Message(QString text, QString title = QString(), Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+            QString detail = QString())
+        : text(std::move(text)), title(std::move(title)), icon(icon), buttons(buttons), detail(std::move(detail))
+    {
+    }
+
     QString text;
     QString title;  // empty: the program's own title is shown
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    QString detail;  // shown under the text: the system's reason of a failure, for instance
 
     bool operator==(const Message &) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace host {
@@ -59,6 +60,8 @@ Answer QtPrompter::ask(const Message &message)
     // Esc and the close box give the same answer as the scripted prompter assumes.
     const QMessageBox::StandardButton escape = toolkitButton(escapeAnswer(message.buttons));
     box.setEscapeButton(escape);
+    if (!message.detail.isEmpty())
+        box.setInformativeText(message.detail);
     // The first button is the default: the questions of the suite are worded for that.
     switch (message.buttons) {
     case Buttons::YesNo:
@@ -82,13 +85,36 @@ Answer QtPrompter::ask(const Message &message)
 
 std::optional<QString> QtFileDialog::choose(const FileRequest &request)
 {
-    QString start = request.folder;
-    if (!request.fileName.isEmpty())
-        start = start.isEmpty() ? request.fileName : QDir(start).filePath(request.fileName);
-    const QString filter = toolkitFilter(request.filter);
-    QString chosen = request.kind == FileRequest::Kind::Save
-                         ? QFileDialog::getSaveFileName(ownerOr(parent_), request.title, start, filter)
-                         : QFileDialog::getOpenFileName(ownerOr(parent_), request.title, start, filter);
+    const bool save = request.kind == FileRequest::Kind::Save;
+    QFileDialog dialog(ownerOr(parent_), request.title, request.folder);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The descriptions are the suite's own texts and name their patterns where they want to; shown with
+    // the toolkit's details they read twice ("RTF(*.rtf) (*.rtf)").
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const QStringList filters = toolkitFilter(request.filter).split(u";;"_qs, Qt::SkipEmptyParts);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (save) {
+        // The offered name follows the chosen filter, or a name ending in ".txt" under the RTF filter
+        // would be written as plain text.
+        if (!request.fileName.isEmpty())
+            dialog.selectFile(filters.isEmpty() ? request.fileName : nameUnderFilter(request.fileName, filters[0]));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
+            const QString typed = dialog.selectedFiles().value(0);
+            if (typed.isEmpty() || QFileInfo(typed).isDir())
+                return;
+            const QString name = QFileInfo(typed).fileName();
+            const QString wanted = nameUnderFilter(name, filter);
+            if (wanted != name)
+                dialog.selectFile(wanted);
+        });
+    } else if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().value(0);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;

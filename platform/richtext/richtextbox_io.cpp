@@ -12,7 +12,36 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 namespace richtext {
+
+namespace {
+
+// Writes every byte to the file's descriptor and returns the system's reason when that fails. The
+// toolkit's own writing reports a write that stops part way, as on a full disk, as "Unknown error".
+std::optional<QString> writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(file.handle(), data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return QString::fromLocal8Bit(std::strerror(errno));
+        }
+        data += written;
+        left -= written;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 QByteArray RichTextBox::SelRTF() const
 {
@@ -72,6 +101,12 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
                            .arg(cost.memoryBytes() >> 20)
                            .arg(kMaxLoadMemoryBytes >> 20)};
     }
+    if (bytes.isEmpty()) {
+        // An empty file is an empty document, whatever its name says it holds.
+        setText(QString());
+        m_textEncoding = TextEncoding::Cp932;
+        return {};
+    }
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
@@ -99,7 +134,11 @@ FileResult RichTextBox::SaveFile(const QString &path, FileType type) const
     if (!file.open(QIODevice::WriteOnly)) {
         return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (const std::optional<QString> reason = writeAll(file, bytes)) {
+        file.cancelWriting();
+        return {false, QStringLiteral("%1: %2").arg(path, *reason)};
+    }
+    if (!file.commit()) {
         return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
     }
     return {};

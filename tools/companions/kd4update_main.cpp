@@ -4,6 +4,7 @@
 #include "platform/host/instance.h"
 #include "platform/host/mounts.h"
 #include "platform/host/qt_dialogs.h"
+#include "platform/host/toolkit_translation.h"
 #include "tools/companions/modMain.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    host::installToolkitTranslation();
     host::QtPrompter prompter;
     host::ProcMountTable mounts;
     // The log goes to the data folder: the program's own folder may be read-only media.

@@ -1,5 +1,6 @@
 // AboutQV5: the About box of the suite. Arguments are ignored.
 
+#include "platform/host/toolkit_translation.h"
 #include "tools/companions/frmAbout.h"
 
 #include <QApplication>
@@ -7,5 +8,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    host::installToolkitTranslation();
     return runAboutQV5(app);
 }

@@ -6,6 +6,7 @@
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
+#include "platform/host/toolkit_translation.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    host::installToolkitTranslation();
     QApplication::setApplicationName(QStringLiteral("DictMerge"));
 
     // A second copy ends at once, before anything is read or written.

@@ -58,6 +58,8 @@ TEST(MnuOpen, TheNameDecidesRtfOrPlainText)
         {"a .doc is read as plain text", u"c.doc", "line 1\nline 2", u"line 1\r\nline 2"_s},
         {"plain text in code page 932", u"d.txt", QByteArray(cp932::fromUtf8("電圧\r\n").c_str()), u"電圧\r\n"_s},
         {"plain text in UTF-8", u"e.txt", QByteArray("電流と抵抗"), u"電流と抵抗"_s},
+        {"an empty .rtf is an empty document", u"f.rtf", QByteArray(), QString()},
+        {"an empty .txt is an empty document", u"g.txt", QByteArray(), QString()},
     };
     for (const KindCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +193,9 @@ TEST(MnuSave, AFailedWriteKeepsTheOldFileAndTheCaption)
     const QString path = f.file(u"no-such-folder/doc.rtf"_s);
     EXPECT_EQ(f.save(path), frmRichMode::FileStep::Failed);
     ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0], (host::Message{kSaveFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok}));
+    EXPECT_EQ(f.prompter.asked[0], (host::Message{kSaveFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok,
+                                                  path + u": No such file or directory"_s}))
+        << "the system's reason goes with the message";
     EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
     EXPECT_TRUE(f.w().gstrDocFile.isEmpty());
     EXPECT_TRUE(f.w().isDocumentChanged());

@@ -2,16 +2,23 @@
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
 #include "main/textwin/tests/textwin_fixture.h"
 
+#include "main/engine/listRows.h"
+#include "main/textwin/frmMain.h"
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "main/textwin/statusLabel.h"
 #include "platform/grid/gridview.h"
+#include "platform/host/qt_dialogs.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/view/richtextboxview.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -95,6 +102,31 @@ TEST(SplitWindow, TermCheckRunsOverPartsAndTheChooserShowsEach)
     EXPECT_FALSE(f.w().vaSpread2View->isHidden());
 }
 
+TEST(SplitWindow, TheSplitWindowsOpenOverTheDocumentWindow)
+{
+    SplitWindowFixture f;
+    f.w().setGeometry(300, 200, 900, 700);
+    QPointF confirmation, progress;  // centres seen while the confirmation waits
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible())
+                continue;
+            if (qobject_cast<frmStartMes *>(widget))
+                confirmation = QRectF(widget->frameGeometry()).center();
+            else if (qobject_cast<frmMain *>(widget))
+                progress = QRectF(widget->frameGeometry()).center();
+        }
+    });
+    watch.start(0);
+    f.w().cmdIroWake->click();
+    ASSERT_EQ(f.w().cmbPara->count(), 4);
+    // Within a few pixels: the window system may add a frame to the small windows.
+    const QPointF centre = QRectF(f.w().frameGeometry()).center();
+    EXPECT_LE((confirmation - centre).manhattanLength(), 6.0) << "処理開始";
+    EXPECT_LE((progress - centre).manhattanLength(), 6.0) << "RTFファイル分割";
+}
+
 TEST(SplitWindow, CancelInTheConfirmationChecksNothing)
 {
     SplitWindowFixture f;
@@ -128,6 +160,52 @@ TEST(SplitWindow, SaveJoinsThePartsWithTheEditOfAPart)
     EXPECT_TRUE(f.parts().isEmpty());
     EXPECT_TRUE(f.w().cmbPara->isHidden());
     EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// Each row of the occurrence list as the text it points at in the box, against the term it names.
+std::vector<std::pair<QString, QString>> rowsInTheBox(frmRichMode &w)
+{
+    const ListCols cols(w.vaSpread1);
+    const QString text = w.RichTextBox1.Text();
+    std::vector<std::pair<QString, QString>> rows;
+    for (int32_t row = 1; row <= w.vaSpread1.maxRows(); ++row) {
+        const int start = w.vaSpread1.value(cols[ListColumn::KaishiIchi], row).toInt();
+        const int length = w.vaSpread1.value(cols[ListColumn::YougoNagasa], row).toInt();
+        rows.emplace_back(text.mid(start, length), w.vaSpread1.value(cols[ListColumn::HitYougo], row));
+    }
+    return rows;
+}
+
+TEST(SplitWindow, SaveKeepsTheListsOfTheShownPartPointingIntoTheWholeDocument)
+{
+    struct Case { const char *name; int shown; bool editSecondPart; };
+    const Case cases[] = {
+        {"the first part shown", 0, false},
+        {"the third part shown", 2, false},
+        {"the third part shown after an edit of the second", 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWindowFixture f;
+        f.w().cmdIroWake->click();
+        if (c.editSecondPart) {
+            f.choose(1);
+            f.w().RichTextBox1.setSelStart(0);
+            f.w().RichTextBox1.setSelText(u"＊"_s);
+        }
+        f.choose(c.shown);
+        const int32_t rows = f.w().vaSpread1.maxRows();
+        const int32_t terms = f.w().vaSpread2.maxRows();
+        ASSERT_GT(rows, 0);
+
+        f.fileDialog.answers.push_back(f.file(u"out.rtf"_s));
+        EXPECT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Done);
+        EXPECT_TRUE(f.w().cmbPara->isHidden());
+        EXPECT_EQ(f.w().vaSpread1.maxRows(), rows);
+        EXPECT_EQ(f.w().vaSpread2.maxRows(), terms);
+        for (const auto &[pointedAt, term] : rowsInTheBox(f.w()))
+            EXPECT_EQ(pointedAt, term);
+    }
 }
 
 TEST(SplitWindow, ACancelledSaveKeepsTheJoinedDocumentAndTheNextRunCutsItAnew)
@@ -215,6 +293,118 @@ TEST(SplitWindow, TheShownPartIsWrittenBackForTheStatistics)
     richtext::RichTextBox part;
     ASSERT_TRUE(part.LoadFile(Split_OutputFile(f.work(), 2)));
     EXPECT_EQ(part.Text(), u"＊"_s + partText(2));
+}
+
+// The program's own message boxes, owned by the text window as the program's are while a run works (the
+// active window is the one the user pressed the run button in).
+struct WindowBoxes final : host::Prompter {
+    std::unique_ptr<host::QtPrompter> boxes;
+    std::vector<QString> asked;
+    host::Answer ask(const host::Message &message) override
+    {
+        asked.push_back(message.text);
+        return boxes->ask(message);
+    }
+};
+
+// A text window split at 20 characters a part whose message boxes are real.
+struct RealBoxFixture : Program {
+    WindowBoxes prompter;
+    MainServices boxServices{config, engine, prompter, fileDialog, launcher};
+    std::unique_ptr<frmRichMode> window;
+    StartMesAnswer ok{0};
+
+    RealBoxFixture()
+    {
+        setIni("DIC", "DICNAME", glossary().path());
+        setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
+        window = std::make_unique<frmRichMode>(boxServices);
+        window->pump = [] {};
+        prompter.boxes = std::make_unique<host::QtPrompter>(window.get());
+        setIni("BUNKATU", "DEVSTRLEN", u"20"_s);
+        config.loadDevStrLen();
+        window->RichTextBox1.setText(kDocument);
+    }
+};
+
+// Presses a key in each message box that opens, as the user would. A box the key did not close is
+// closed after a while with `otherwise`, so that a deaf box fails the test instead of hanging it.
+class KeyInBoxes {
+public:
+    KeyInBoxes(Qt::Key key, QMessageBox::StandardButton otherwise)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this, key, otherwise] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box != pressed_) {
+                pressed_ = box;
+                since_.start();
+                // Keys go where the box's focus is (its default button), as the user's would.
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+            } else if (since_.elapsed() > 2000) {
+                ++deaf;
+                box->done(otherwise);
+            }
+        });
+        timer_.start(10);
+    }
+    int deaf = 0;  // boxes the key did not reach
+
+private:
+    QTimer timer_;
+    QMessageBox *pressed_ = nullptr;
+    QElapsedTimer since_;
+};
+
+TEST(SplitWindow, TheStopQuestionOfARunHearsTheKeyboard)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        QMessageBox::StandardButton otherwise;  // the opposite answer
+        bool stopsAll;
+    };
+    const Case cases[] = {
+        {"Esc says No: only the part in hand ends", Qt::Key_Escape, QMessageBox::Yes, false},
+        {"Enter says Yes: every part ends", Qt::Key_Return, QMessageBox::No, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxFixture f;
+        frmRichMode &w = *f.window;
+        // Esc pressed in the document while the first part is scanned asks whether to stop.
+        bool escaped = false;
+        w.pump = [&] {
+            if (escaped || !w.Command1->isEnabled())
+                return;
+            escaped = true;
+            QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
+        };
+        KeyInBoxes keys(c.key, c.otherwise);
+        w.cmdIroWake->click();
+
+        EXPECT_EQ(keys.deaf, 0);
+        ASSERT_EQ(f.prompter.asked.size(), 1u);
+        EXPECT_TRUE(f.prompter.asked[0].startsWith(u"全ての処理を中止しますか"_s));
+        EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
+        EXPECT_FALSE(w.isRunning());
+    }
+}
+
+TEST(SplitWindow, TheLaterRunMessageHearsTheKeyboard)
+{
+    RealBoxFixture f;
+    frmRichMode &w = *f.window;
+    w.cmdIroWake->click();
+    ASSERT_EQ(w.cmbPara->count(), 4);
+    KeyInBoxes keys(Qt::Key_Space, QMessageBox::Ok);
+    w.cmdIroWake->click();
+    EXPECT_EQ(keys.deaf, 0);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0], u"現在処理中の文書に対して再度処理を行います。前回の分割情報がそのまま保持されます。"_s);
+    EXPECT_EQ(w.cmbPara->count(), 4);
+    EXPECT_EQ(w.splitDocument().para.gvarSumHits, 8);
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 #include "platform/host/file_dialog.h"
 #include "platform/host/prompter.h"
 #include "platform/host/qt_dialogs.h"
+#include "testsupport/qt_print.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -110,6 +116,21 @@ TEST(QtPrompter, ShowsTheMessageAndMapsTheAnswer)
     }
 }
 
+TEST(QtPrompter, ShowsTheDetailUnderTheText)
+{
+    host::QtPrompter prompter;
+    QMessageBox *seen = nullptr;
+    QString detail;
+    pressLater([&detail](QMessageBox *box) {
+        detail = box->informativeText();
+        box->button(QMessageBox::Ok)->click();
+    }, &seen);
+    prompter.ask({u"ファイルを保存できませんでした。"_qs, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok,
+                  u"/home/a/文書.rtf: No space left on device"_qs});
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(detail, u"/home/a/文書.rtf: No space left on device"_qs);
+}
+
 TEST(QtPrompter, EscapeGivesTheEscapeAnswer)
 {
     host::QtPrompter prompter;
@@ -117,6 +138,71 @@ TEST(QtPrompter, EscapeGivesTheEscapeAnswer)
     pressLater([](QMessageBox *box) { box->reject(); }, &seen);
     EXPECT_EQ(prompter.ask({u"x"_qs, {}, host::Icon::Question, host::Buttons::YesNo}), host::Answer::No);
     EXPECT_NE(seen, nullptr);
+}
+
+TEST(NameUnderFilter, TakesTheSuffixOfTheFiltersFirstPattern)
+{
+    struct Case { const char *name; QString file; QString entry; QString expected; };
+    const Case cases[] = {
+        {"a text name under RTF", u"sample_ja.txt"_qs, u"リッチテキストファイル(*.rtf) (*.rtf)"_qs, u"sample_ja.rtf"_qs},
+        {"an RTF name under text", u"sample_ja.rtf"_qs, u"テキストファイル (*.txt) (*.txt)"_qs, u"sample_ja.txt"_qs},
+        {"no suffix gets one", u"報告書"_qs, u"RTF (*.rtf)"_qs, u"報告書.rtf"_qs},
+        {"only the last suffix changes", u"a.b.txt"_qs, u"RTF (*.rtf)"_qs, u"a.b.rtf"_qs},
+        {"a suffix in other letter case stays", u"OLD.RTF"_qs, u"RTF (*.rtf)"_qs, u"OLD.RTF"_qs},
+        {"a hidden name keeps its dot", u".notes"_qs, u"RTF (*.rtf)"_qs, u".notes.rtf"_qs},
+        {"first of several patterns", u"x.txt"_qs, u"原稿 (*.xls *.txt)"_qs, u"x.xls"_qs},
+        {"every file", u"x.txt"_qs, u"すべて(*.*) (*)"_qs, u"x.txt"_qs},
+        {"a pattern with a wildcard suffix", u"x.txt"_qs, u"辞書 (*.qv?)"_qs, u"x.txt"_qs},
+        {"no patterns at all", u"x.txt"_qs, u"なんでも"_qs, u"x.txt"_qs},
+        {"no name", QString(), u"RTF (*.rtf)"_qs, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(host::nameUnderFilter(c.file, c.entry), c.expected);
+    }
+}
+
+// What the save dialog showed: its filters as the user reads them and the offered name, first and
+// after the second filter was chosen.
+struct SaveDialogSeen {
+    QStringList filters;
+    QString offered;
+    QString afterSecondFilter;
+};
+
+TEST(QtFileDialog, TheOfferedNameFollowsTheChosenFilter)
+{
+    QTemporaryDir folder;
+    SaveDialogSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_qs);
+        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+        if (!types || !name) {
+            dialog->reject();
+            return;
+        }
+        for (int i = 0; i < types->count(); ++i)
+            seen.filters << types->itemText(i);
+        seen.offered = name->text();
+        // The user picks the second filter.
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        emit types->textActivated(types->itemText(1));
+        seen.afterSecondFilter = name->text();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    host::QtFileDialog files;
+    const host::FileRequest request{host::FileRequest::Kind::Save, QString(),
+                                    u"リッチテキストファイル(*.rtf)|*.rtf|テキストファイル (*.txt)|*.txt"_qs,
+                                    folder.path(), u"sample_ja.txt"_qs};
+    const std::optional<QString> chosen = files.choose(request);
+    EXPECT_EQ(seen.filters, (QStringList{u"リッチテキストファイル(*.rtf)"_qs, u"テキストファイル (*.txt)"_qs}));
+    EXPECT_EQ(seen.offered, u"sample_ja.rtf"_qs);
+    EXPECT_EQ(seen.afterSecondFilter, u"sample_ja.txt"_qs);
+    EXPECT_EQ(chosen, std::optional<QString>(QDir(folder.path()).filePath(u"sample_ja.txt"_qs)));
 }
 
 }  // namespace

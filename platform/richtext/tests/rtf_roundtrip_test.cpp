@@ -5,10 +5,17 @@
 #include "platform/richtext/rtfwriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 using namespace richtext;
 
@@ -205,6 +212,93 @@ TEST(RtfRoundTrip, FilesSaveAndLoadAsRtfAndFailWithAMessage)
     const FileResult unwritable = box.SaveFile(dir.filePath(u"no/such/folder/a.rtf"_qs), FileType::RTF);
     EXPECT_FALSE(unwritable.ok);
     EXPECT_FALSE(unwritable.message.isEmpty());
+}
+
+TEST(RtfRoundTrip, AnEmptyFileOpensAsAnEmptyDocumentWhateverItsName)
+{
+    struct Case { const char *name; const char *file; FileType type; };
+    const Case cases[] = {
+        {"an empty .rtf", "empty.rtf", FileType::RTF},
+        {"an empty .txt", "empty.txt", FileType::Text},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        RichTextBox box;
+        box.setText(u"前の文書"_qs);
+        box.select(0, 2);
+        box.setSelBold(true);
+        const FileResult r = box.LoadFile(path, c.type);
+        EXPECT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(box.Text(), QString());
+        EXPECT_EQ(box.TextLength(), 0);
+    }
+}
+
+// Writes beyond a few kilobytes fail as on a full disk, until the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        // The signal would end the program; the write is to fail with an error instead.
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+TEST(RtfRoundTrip, AFailedWriteTellsTheSystemsReasonAndKeepsTheOldFile)
+{
+    struct Case { const char *name; int lines; FileType type; };
+    const Case cases[] = {
+        {"a long document, written at once", 4000, FileType::RTF},
+        {"a short one, written when the file is closed", 200, FileType::Text},
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"文書"_qs);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QStringList lines;
+        for (int i = 0; i < c.lines; ++i)
+            lines << u"電圧と電流の関係"_qs;
+        RichTextBox box;
+        box.setText(lines.join(u"\r\n"_qs));
+        FileResult r;
+        {
+            FileSizeLimit limit(2048);
+            ASSERT_TRUE(limit.active());
+            r = box.SaveFile(path, c.type);
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.message.endsWith(reason)) << r.message.toStdString();
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"文書"_qs}) << "no temporary file is left";
+    }
 }
 
 TEST(RtfRoundTrip, AFileThatIsNotRtfIsRefusedAndChangesNothing)
