@@ -283,3 +283,23 @@ TEST_F(ReplaceHit, StalePlaceReplacesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A notation the document cannot take (here one holding an object character) is refused by the paste:
+// the row is treated as a stale one.
+TEST_F(ReplaceHit, RefusedPasteReplacesNothing)
+{
+    engine.glngIroCount1 = 1;
+    engine.glngHitShift = 0;
+    const QString before = doc.range().text();
+    const int32_t row = addRow(2, 0, u"軸受"_s, u"軸\x01受"_s, u"1"_s);
+    EXPECT_FALSE(Word_ReplaceHit(engine, grid, row, doc.range()));
+    EXPECT_EQ(doc.range().text(), before);
+    EXPECT_EQ(engine.glngHitShift, 0);
+    EXPECT_EQ(engine.glngIroCount1, 1);
+    EXPECT_EQ(cell(L::HitYougo, row), u"軸受"_s);
+    EXPECT_EQ(cell(L::IrowakeId, row), u"1"_s);
+}
+
+}  // namespace
