@@ -31,7 +31,8 @@ private:
 
 IrowakeRunW::IrowakeRunW(HitEngine &engine, wordlayer::Document &doc, grid::GridModel &vaSpread1,
                          grid::GridModel &vaSpread2, IrowakeWindow &window)
-    : engine_(engine), doc_(doc), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2), window_(window)
+    : engine_(engine), doc_(doc), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2), window_(window),
+      checkCells_(engine)
 {
 }
 
@@ -71,6 +72,7 @@ ScanStop IrowakeRunW::scan()
     engine_.Hit_BeginRun();
     // Found once: the columns do not move during a run.
     cols_.emplace(vaSpread1_);
+    checkCells_.clear();
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
     const wordlayer::Paragraphs paragraphs = doc_.range().paragraphs();
@@ -99,7 +101,7 @@ void IrowakeRunW::addRow()
     if (!grid.setMaxRows(n))
         return;
     Hit_SetContextCells(engine_, grid, *cols_, n, engine_.glngHitPos - 1, pos.glngParaNo);
-    Hit_SetCheckCells(engine_, grid, *cols_, n);
+    checkCells_.fill(grid, *cols_, n);
 }
 
 IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,

@@ -16,6 +16,7 @@
 //   3. It closes the dictionary and reports a failing close.
 // Positions, paragraph numbers and glngTextChars stay readable after the run.
 
+#include "main/engine/hitRowCells.h"
 #include "main/engine/irowakeRun.h"
 #include "main/wordwin/mdlWord.h"
 
@@ -48,6 +49,7 @@ private:
     grid::GridModel &vaSpread2_;
     IrowakeWindow &window_;
     std::optional<ListCols> cols_;
+    HitCheckCells checkCells_;
 };
 
 // A whole term check of a Word document without a window, as the command-line driver and the
