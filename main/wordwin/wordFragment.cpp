@@ -54,10 +54,8 @@ void Word_FragmentToBox(const wordlayer::Fragment &fragment, richtext::RichTextB
     box.setSelStart(0);
 }
 
-wordlayer::Fragment Word_FragmentOfBox(const richtext::RichTextBox &box)
+wordlayer::Fragment Word_FragmentOfBox(richtext::RichTextBox &b)
 {
-    // The box is only read: a copy of its selection would be dearer than putting it back.
-    auto &b = const_cast<richtext::RichTextBox &>(box);
     const int selStart = b.SelStart();
     const int selLength = b.SelLength();
     const QString text = b.Text();

@@ -19,4 +19,5 @@ void Word_FragmentToBox(const wordlayer::Fragment &fragment, richtext::RichTextB
 // The whole content of box as a fragment, character by character: bold, italic, underline (single),
 // colour, font name (for both Latin and East Asian text), size, and superscript for raised or
 // subscript for lowered text. A line end of the box becomes a manual line break, which a paste accepts.
-wordlayer::Fragment Word_FragmentOfBox(const richtext::RichTextBox &box);
+// The box's selection is used to read the formats and put back afterwards.
+wordlayer::Fragment Word_FragmentOfBox(richtext::RichTextBox &box);
