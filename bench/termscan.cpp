@@ -7,7 +7,9 @@
 // The options default to the configuration's defaults (日本語, 半角, Ａ方式, 1, TRUE); the user's own
 // configuration file is neither read nor written. FILE is loaded as the text window loads a document: a
 // name ending in ".rtf" (any letter case) as RTF, any other as plain text (code page 932 or UTF-8), line
-// ends CR LF.
+// ends CR LF. A name ending in ".docx" (any letter case) is a Word document, checked paragraph by
+// paragraph as the Word window checks it; its occurrence list has the Word window's columns
+// (段落番号, and 開始位置 counted in the paragraph).
 //
 // Standard output, UTF-8: the line "# occurrences", the occurrence list (captions, then one line per
 // row), the line "# terms", the used-term list; cells TAB-separated as listText.h describes (a combo as
@@ -28,8 +30,10 @@
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listText.h"
 #include "main/engine/mdlHit.h"
+#include "main/wordwin/irowakeRunW.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/wordlayer/document.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -201,12 +205,22 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString document = QString::fromLocal8Bit(textPath.c_str());
+    const bool word = document.right(5).toLower() == u".docx";
     richtext::RichTextBox box;
-    const bool rtf = document.right(4).toLower() == u".rtf";
-    if (const richtext::FileResult loaded = box.LoadFile(document, rtf ? richtext::FileType::RTF : richtext::FileType::Text);
-        !loaded) {
-        print(stderr, u"termscan: "_qs + loaded.message + u'\n');
-        return 1;
+    wordlayer::Document doc;
+    if (word) {
+        if (doc.open(document) != wordlayer::OpenStatus::Ok) {
+            print(stderr, u"termscan: ファイルを開けませんでした。 ("_qs + document + u")\n"_qs);
+            return 1;
+        }
+    } else {
+        const bool rtf = document.right(4).toLower() == u".rtf";
+        if (const richtext::FileResult loaded =
+                box.LoadFile(document, rtf ? richtext::FileType::RTF : richtext::FileType::Text);
+            !loaded) {
+            print(stderr, u"termscan: "_qs + loaded.message + u'\n');
+            return 1;
+        }
     }
 
     HitEngine engine(config);
@@ -218,7 +232,9 @@ int main(int argc, char **argv)
     const int64_t lookUpsBefore = engine.lookUps();
     QElapsedTimer clock;
     clock.start();
-    const IrowakeResult result = Irowake_CheckDocument(engine, dictionary, box, vaSpread1, vaSpread2, window);
+    const IrowakeResult result =
+        word ? Irowake_CheckWordDocument(engine, dictionary, doc, vaSpread1, vaSpread2, window)
+             : Irowake_CheckDocument(engine, dictionary, box, vaSpread1, vaSpread2, window);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     if (result.status != 0) {
         print(stderr, u"termscan: "_qs + Msg_DbError(result.status) + u'\n');

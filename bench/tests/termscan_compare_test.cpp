@@ -268,6 +268,7 @@ struct Inputs {
     QTemporaryDir folder;
     QString sampleDic, generatedDic;
     QString sampleJa, sampleEn, textJa, textEn, rtfJa, rtfEn;
+    QString wordJa;  // a .docx with a table, checked as the Word window checks it
     bool ready = false;
 
     Inputs()
@@ -277,6 +278,7 @@ struct Inputs {
         generatedDic = in("generated.qv5");
         sampleJa = samplePath("sample_ja.txt");
         sampleEn = samplePath("sample_en.txt");
+        wordJa = sourceDir() + u"/../main/wordwin/tests/data/fixture.docx"_qs;
         textJa = in("ja.txt");
         textEn = in("en.txt");
         rtfJa = in("ja.rtf");
@@ -325,6 +327,7 @@ const Case kCases[] = {
     {"generated_en_half_b_ebj", &Inputs::generatedDic, &Inputs::textEn,
      {"--lang", "英語", "--width", "半角", "--mode", "Ｂ方式", "--ebj", "1"}},
     {"generated_en_rtf_full_a", &Inputs::generatedDic, &Inputs::rtfEn, {"--lang", "英語", "--width", "全角", "--mode", "Ａ方式"}},
+    {"sample_ja_docx_full", &Inputs::sampleDic, &Inputs::wordJa, {"--lang", "日本語", "--width", "全角"}},
 };
 
 class TermscanOutput : public ::testing::TestWithParam<Case> {};

@@ -2,8 +2,8 @@
 #include "main/engine/irowakeRun.h"
 
 #include "common/mdlBtr.h"
-#include "common/mdlSpr.h"
 #include "main/config/config.h"
+#include "main/engine/hitRowCells.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommUsedList.h"
 #include "main/engine/mdlHit.h"
@@ -12,18 +12,6 @@
 #include "platform/richtext/richtextbox.h"
 
 #include <algorithm>
-
-namespace {
-
-using L = ListColumn;
-
-constexpr int32_t kBeforeChars = 21;
-constexpr int32_t kAfterChars = 20;
-
-// The cells that depend on the term's candidates and the hit's class only.
-constexpr ListColumn kTemplateColumns[] = {L::KouhoSentaku, L::KikakuNo, L::Bunya, L::HyoukiNo, L::SagyouTaishou};
-
-}  // namespace
 
 // The scan contract's client: the window's pump, stop test and progress, the run's marking and rows.
 class IrowakeRun::Loop : public ScanClient {
@@ -53,7 +41,7 @@ private:
 IrowakeRun::IrowakeRun(HitEngine &engine, richtext::RichTextBox &RichTextBox1, grid::GridModel &vaSpread1,
                        grid::GridModel &vaSpread2, IrowakeWindow &window)
     : engine_(engine), config_(engine.config()), box_(RichTextBox1), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
-      window_(window)
+      window_(window), checkCells_(engine)
 {
 }
 
@@ -92,7 +80,7 @@ ScanStop IrowakeRun::scan()
     // Found once: the columns do not move during a run, and a look-up by caption per row would cost
     // more than the row.
     cols_.emplace(vaSpread1_);
-    templates_.clear();
+    checkCells_.clear();
     Loop loop(*this);
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
@@ -120,49 +108,8 @@ void IrowakeRun::addRow()
     const int32_t n = grid.maxRows() + 1;
     if (!grid.setMaxRows(n))
         return;
-    const ListCols &c = *cols_;
-    const frmHitBuff &buff = engine_.hitBuff();
-    const QString &text = engine_.gstrHitText();
-    const int32_t p = engine_.glngHitPos;
-    const int32_t length = engine_.gintHitLen;
-    const QString before = p - 1 > kBeforeChars - 1 ? text.mid(p - 1 - kBeforeChars, kBeforeChars) : text.left(p - 1);
-    grid.setValue(c[L::Mae], n, before);
-    grid.setValue(c[L::HitYougo], n, buff.txtMidashi.Text);
-    grid.setValue(c[L::Ato], n, text.mid(p - 1 + length, kAfterChars));
-    grid.setValue(c[L::KaishiIchi], n, QString::number(p + glngSelOffset - 1));
-    grid.setValue(c[L::YougoNagasa], n, QString::number(length));
-    grid.setValue(c[L::IrowakeId], n, buff.txtIrowakeId.Text);
-
-    const bool classZero = buff.txtIrowakeId.Text == u"0";
-    const QString term = engine_.Hit_TermName();
-    const QString name = term.isEmpty() ? QString()
-                                        : term + u'\t' + QString::number(buff.glngCandRow) + (classZero ? u"\t0\t"_qs : u"\t1\t"_qs) +
-                                              buff.txtGobi.Text;
-    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend()) {
-        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
-            grid.pasteCell(c[kTemplateColumns[i]], n, (*it)[i]);
-        // Where the cell builders leave the grid's current cell.
-        grid.setCurrentCell(c[L::HyoukiNo], n);
-        return;
-    }
-
-    engine_.Hit_SetCandCell(grid, c[L::KouhoSentaku], n);
-    engine_.Hit_SetSourceCell(grid, c[L::KikakuNo], n);
-    grid.setValue(c[L::Bunya], n, grid.text(c[L::KikakuNo], n));
-    engine_.Hit_SetStdNoCell(grid, c[L::HyoukiNo], n);
-    if (classZero) {
-        Spr_SetCellType(grid, c[L::KouhoSentaku], n, SprTypeEdit);
-        grid.setLocked(c[L::KouhoSentaku], n, true);
-        grid.setLocked(c[L::SagyouTaishou], n, true);
-    } else {
-        grid.setValue(c[L::SagyouTaishou], n, u"1"_qs);
-    }
-    if (!name.isEmpty()) {
-        RowTemplate cells;
-        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
-            cells[i] = grid.copyCell(c[kTemplateColumns[i]], n);
-        templates_.insert(name, cells);
-    }
+    Hit_SetContextCells(engine_, grid, *cols_, n, engine_.glngHitPos + glngSelOffset - 1);
+    checkCells_.fill(grid, *cols_, n);
 }
 
 IrowakeResult Irowake_CheckDocument(HitEngine &engine, const QString &dicPath, richtext::RichTextBox &box,

@@ -20,11 +20,11 @@
 // progress bar to the parts, and it calls restoreCaret() and buildUsedList() after each part.
 // glngSelOffset and glngTextChars stay readable after the run (the statistics, later edits).
 
+#include "main/engine/hitRowCells.h"
 #include "main/engine/hitScanLoop.h"
 #include "main/engine/listRows.h"
 #include "platform/grid/gridmodel.h"
 
-#include <QHash>
 #include <QString>
 
 #include <array>
@@ -86,9 +86,6 @@ public:
 private:
     class Loop;
     void addRow();
-    // The cells of a row that every hit of a term with the same ending, candidate row and class gets
-    // alike, in the order of kTemplateColumns.
-    using RowTemplate = std::array<grid::CellCopy, 5>;
 
     HitEngine &engine_;
     const MainConfig &config_;
@@ -97,8 +94,7 @@ private:
     grid::GridModel &vaSpread2_;
     IrowakeWindow &window_;
     std::optional<ListCols> cols_;
-    // The term's cells as its first hit of the run built them: later hits share their combo items.
-    QHash<QString, RowTemplate> templates_;
+    HitCheckCells checkCells_;
 };
 
 // What a whole term check without a window reports.

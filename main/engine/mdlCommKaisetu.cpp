@@ -27,8 +27,6 @@ constexpr int kMaxSelectionBytes = 200;
 constexpr int16_t kAdoptedColour = 13;
 constexpr char16_t kAdoptedFile[] = u"MedDRA.txt";
 
-constexpr std::array<int32_t, 16> kWordColour = {1, 9, 11, 10, 13, 12, 14, 16, 15, 2, 4, 3, 6, 5, 7, 8};
-
 host::Message message(const QString &text, host::Icon icon)
 {
     return {text, u"メッセージ"_s, icon, host::Buttons::Ok};
@@ -122,26 +120,3 @@ void Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString 
 }
 
 void Comm_PasteToWord() {}
-
-QColor Comm_QbColor(int16_t index)
-{
-    return QBColor(index).value_or(QColor(0, 0, 0));
-}
-
-int16_t Comm_QbColorIndex(const QColor &colour)
-{
-    if (!colour.isValid())
-        return 0;
-    for (int16_t i = 1; i < 16; ++i) {
-        if (QBColor(i)->rgb() == colour.rgb())
-            return i;
-    }
-    return 0;
-}
-
-int32_t Comm_WordColorIndex(int16_t paletteIndex)
-{
-    if (paletteIndex < 1 || paletteIndex >= static_cast<int16_t>(kWordColour.size()))
-        return 1;
-    return kWordColour[static_cast<std::size_t>(paletteIndex)];
-}

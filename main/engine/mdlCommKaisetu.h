@@ -46,14 +46,3 @@ void Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString 
 // Pasting into a running word processor: no such program can be driven on this platform, so the
 // adopted word waits on the clipboard for the user to paste; this does nothing.
 void Comm_PasteToWord();
-
-// The palette colour of an index 0 to 15; black for any other index.
-QColor Comm_QbColor(int16_t index);
-
-// The palette index 1 to 15 whose colour equals colour (tested in ascending order); 0 for black and for
-// any colour outside the palette.
-int16_t Comm_QbColorIndex(const QColor &colour);
-
-// The word processor's colour index of a palette index: 1->9, 2->11, 3->10, 4->13, 5->12, 6->14,
-// 7->16, 8->15, 9->2, 10->4, 11->3, 12->6, 13->5, 14->7, 15->8; any other index (0 included) gives 1.
-int32_t Comm_WordColorIndex(int16_t paletteIndex);

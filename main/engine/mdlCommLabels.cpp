@@ -35,6 +35,20 @@ void Comm_CycleBunkatu(MainConfig &config, QLabel &label, QWidget *cmbPara)
     config.setDevStrLen(charsPerPart);
 }
 
+void Comm_CycleYakugo(MainConfig &config, QLabel &label)
+{
+    const QString caption = label.text();
+    QString next = u"訳語非表示"_s;
+    if (caption == u"訳語非表示")
+        next = u"段落表示"_s;
+    else if (caption == u"段落表示")
+        next = u"文中表示"_s;
+    else if (caption == u"文中表示")
+        next = u"置換表示"_s;
+    label.setText(next);
+    config.setYakugoFlg(next);
+}
+
 void Comm_LoadModeLabel(MainConfig &config, QLabel &modeLabel, const QString &language)
 {
     config.loadModeKeys();

@@ -1,7 +1,8 @@
 #pragma once
 // mdlComm (status labels): the matching options that the document windows switch from their status
 // bars without the options dialog: the document language, the mode of that language (width of Japanese
-// text, or the English matching method) and, in the text window only, the split size. Each change
+// text, or the English matching method), the translated-word mode and, in the text window only, the
+// split size. Each change
 // shows the next value on the label, stores it in the configuration values and writes its key at once
 // (a write that fails is passed over; the value then holds until the program ends).
 //
@@ -18,6 +19,10 @@ class QWidget;
 // written and cmbPara (the part chooser of the text window; may be null) hidden. An options dialog
 // made later reads the stored size when it loads.
 void Comm_CycleBunkatu(MainConfig &config, QLabel &label, QWidget *cmbPara);
+
+// The translated-word label's cycle, by its caption: "訳語非表示" -> "段落表示" -> "文中表示" ->
+// "置換表示", and any other caption (置換表示 included) -> "訳語非表示". YAKUGOFLG is written.
+void Comm_CycleYakugo(MainConfig &config, QLabel &label);
 
 // Reads ZENHAN, HITMODEE and HITMODEEBJ again (defaults written when missing) and shows the mode of
 // language on the label: the English method for any language text but "日本語", else the width mode.

@@ -39,16 +39,7 @@ void frmRichMode::Label3_DblClick()
 
 void frmRichMode::Label4_DblClick()
 {
-    const QString caption = Label4->text();
-    QString next = u"訳語非表示"_s;
-    if (caption == u"訳語非表示")
-        next = u"段落表示"_s;
-    else if (caption == u"段落表示")
-        next = u"文中表示"_s;
-    else if (caption == u"文中表示")
-        next = u"置換表示"_s;
-    Label4->setText(next);
-    services_.config.setYakugoFlg(next);
+    Comm_CycleYakugo(services_.config, *Label4);
 }
 
 void frmRichMode::Label5_DblClick()

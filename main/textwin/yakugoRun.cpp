@@ -6,6 +6,7 @@
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
 #include "main/dialogs/runMessages.h"
+#include "main/engine/hitRowCells.h"
 #include "main/engine/hitScanLoop.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
@@ -26,9 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using L = ListColumn;
-
-constexpr int32_t kBeforeChars = 21;
-constexpr int32_t kAfterChars = 20;
 
 // The text window's insertion at line ends, installed for one scan: no other scan of the program puts
 // translated words into this box.
@@ -189,19 +187,15 @@ void YakugoRun::AddYakugoRow()
         return;
     const ListCols &c = *cols_;
     frmHitBuff &buff = engine_.hitBuff();
-    const QString &text = engine_.gstrHitText();
     const int32_t p = engine_.glngHitPos;
     const int32_t n = engine_.gintHitLen;
 
-    grid.setValue(c[L::Mae], r, p - 1 > kBeforeChars - 1 ? text.mid(p - 1 - kBeforeChars, kBeforeChars) : text.left(p - 1));
-    grid.setValue(c[L::HitYougo], r, buff.txtMidashi.Text);
+    const int32_t start = p - 1 + glngSelOffset + engine_.glngHitShift;
+    Hit_SetContextCells(engine_, grid, c, r, start);
     engine_.Hit_SetYakugoCell(grid, c[L::Yakugo], r);
     engine_.Hit_SetSourceCell(grid, c[L::KikakuNo], r);
     grid.setText(c[L::Bunya], r, grid.text(c[L::KikakuNo], r));
     grid.setText(c[L::YakugoKakunin], r, u"未確認"_s);
-    grid.setValue(c[L::Ato], r, text.mid(p - 1 + n, kAfterChars));
-    const int32_t start = p - 1 + glngSelOffset + engine_.glngHitShift;
-    grid.setValue(c[L::KaishiIchi], r, QString::number(start));
     int32_t length = n;
     if (mode_ == YakugoMode::Replace) {
         Api_MarkupToRich(buff.rtbNewRTF, grid.text(c[L::Yakugo], r));

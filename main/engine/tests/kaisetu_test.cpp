@@ -3,6 +3,7 @@
 #include "common/mdlApi.h"
 #include "main/engine/mdlComm.h"
 #include "main/engine/mdlCommKaisetu.h"
+#include "main/engine/qbColor.h"
 #include "platform/cp932/cp932.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"

@@ -136,3 +136,26 @@ TEST(CommLoadModeLabel, ReadsTheKeysAndWritesMissingDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommCycleYakugo, CyclesCaptionAndStoredMode)
+{
+    LabelFixture f;
+    QLabel label;
+    struct Step {
+        QString before, after;
+    };
+    for (const Step &s : {Step{u"訳語非表示"_s, u"段落表示"_s}, Step{u"段落表示"_s, u"文中表示"_s},
+                          Step{u"文中表示"_s, u"置換表示"_s}, Step{u"置換表示"_s, u"訳語非表示"_s},
+                          Step{u"なし"_s, u"訳語非表示"_s}}) {
+        SCOPED_TRACE(s.before.toStdString());
+        label.setText(s.before);
+        Comm_CycleYakugo(f.config, label);
+        EXPECT_EQ(label.text(), s.after);
+        EXPECT_EQ(f.config.gstrYakugoFlg(), s.after);
+        EXPECT_EQ(f.stored("FLG", "YAKUGOFLG"), s.after);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "main/engine/hitRowCells.h"
+
+#include "common/mdlSpr.h"
+#include "main/engine/mdlHit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using L = ListColumn;
+
+constexpr int32_t kBeforeChars = 21;
+constexpr int32_t kAfterChars = 20;
+
+// The cells that depend on the term's candidates and the hit's class only.
+constexpr ListColumn kTemplateColumns[] = {L::KouhoSentaku, L::KikakuNo, L::Bunya, L::HyoukiNo, L::SagyouTaishou};
+
+}  // namespace
+
+void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row,
+                         int32_t start, int32_t paraNo)
+{
+    const QString &text = engine.gstrHitText();
+    const int32_t p = engine.glngHitPos;
+    const QString before = p - 1 > kBeforeChars - 1 ? text.mid(p - 1 - kBeforeChars, kBeforeChars) : text.left(p - 1);
+    grid.setValue(c[L::Mae], row, before);
+    grid.setValue(c[L::HitYougo], row, engine.hitBuff().txtMidashi.Text);
+    grid.setValue(c[L::Ato], row, text.mid(p - 1 + engine.gintHitLen, kAfterChars));
+    grid.setValue(c[L::KaishiIchi], row, QString::number(start));
+    if (paraNo > 0)
+        grid.setValue(c[L::DanrakuNo], row, QString::number(paraNo));
+}
+
+void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row)
+{
+    const frmHitBuff &buff = engine.hitBuff();
+    grid.setValue(c[L::YougoNagasa], row, QString::number(engine.gintHitLen));
+    grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
+    engine.Hit_SetCandCell(grid, c[L::KouhoSentaku], row);
+    engine.Hit_SetSourceCell(grid, c[L::KikakuNo], row);
+    grid.setValue(c[L::Bunya], row, grid.text(c[L::KikakuNo], row));
+    engine.Hit_SetStdNoCell(grid, c[L::HyoukiNo], row);
+    if (buff.txtIrowakeId.Text == u"0") {
+        Spr_SetCellType(grid, c[L::KouhoSentaku], row, SprTypeEdit);
+        grid.setLocked(c[L::KouhoSentaku], row, true);
+        grid.setLocked(c[L::SagyouTaishou], row, true);
+    } else {
+        grid.setValue(c[L::SagyouTaishou], row, u"1"_s);
+    }
+}
+
+void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
+{
+    const frmHitBuff &buff = engine_.hitBuff();
+    const bool classZero = buff.txtIrowakeId.Text == u"0";
+    const QString term = engine_.Hit_TermName();
+    const QString name = term.isEmpty() ? QString()
+                                        : term + u'\t' + QString::number(buff.glngCandRow) +
+                                              (classZero ? u"\t0\t"_s : u"\t1\t"_s) + buff.txtGobi.Text;
+    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend()) {
+        grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
+        grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
+        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
+            grid.pasteCell(c[kTemplateColumns[i]], row, (*it)[i]);
+        // Where the cell builders leave the grid's current cell.
+        grid.setCurrentCell(c[L::HyoukiNo], row);
+        return;
+    }
+    Hit_SetCheckCells(engine_, grid, c, row);
+    if (!name.isEmpty()) {
+        RowTemplate cells;
+        for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
+            cells[i] = grid.copyCell(c[kTemplateColumns[i]], row);
+        templates_.insert(name, cells);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The cells of an occurrence row that every scanning run writes for the engine's current hit, so that
+// the term check and the translated-word run of both document windows fill them alike.
+
+#include "main/engine/listRows.h"
+#include "platform/grid/gridmodel.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+#include <cstdint>
+
+class HitEngine;
+
+// 前 (up to 21 characters of the scanned text before the hit: 21, not 20), ﾋｯﾄ用語 (the match), 後 (up
+// to 20 characters after it) and 開始位置 = start; 段落番号 = paraNo when paraNo is above 0 (the Word
+// window's rows).
+void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row,
+                         int32_t start, int32_t paraNo = 0);
+
+// The term check's cells of a classified hit: 用語長さ, 色分けID, 候補選択, 規格番号, 分野・出典 (the text
+// of 規格番号), 標準表記番号; for class "0" (a standard notation written exactly) 候補選択 an empty edit
+// cell and both it and 作業対象 locked, else 作業対象 "1".
+void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row);
+
+// Hit_SetCheckCells for the rows of one run, built once per term: every later hit of a term with the
+// same ending, candidate row and class gets copies of the first one's cells, which share their combo
+// items.
+class HitCheckCells {
+public:
+    explicit HitCheckCells(HitEngine &engine) : engine_(engine) {}
+    // Forgets the terms of an earlier run (the dictionary or the options may have changed).
+    void clear() { templates_.clear(); }
+    void fill(grid::GridModel &grid, const ListCols &c, int32_t row);
+
+private:
+    // In the order of the template columns of hitRowCells.cpp.
+    using RowTemplate = std::array<grid::CellCopy, 5>;
+    HitEngine &engine_;
+    QHash<QString, RowTemplate> templates_;
+};

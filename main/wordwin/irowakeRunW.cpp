@@ -1,0 +1,122 @@
+// The Word window's term check: range, paragraphs, marks, occurrence rows and the used-term list.
+#include "main/wordwin/irowakeRunW.h"
+
+#include "common/mdlBtr.h"
+#include "main/config/config.h"
+#include "main/engine/hitRowCells.h"
+#include "main/engine/mdlCommUsedList.h"
+#include "main/engine/mdlHit.h"
+
+#include <algorithm>
+
+// The scan contract's client for one paragraph: the window's pump and stop test, the run's marks and
+// rows. Progress goes by paragraphs, so the steps report none.
+class IrowakeRunW::Loop : public ScanClient {
+public:
+    explicit Loop(IrowakeRunW &run) : run_(run) {}
+    void pump() override { run_.window_.pump(); }
+    ScanStop stopTest() override { return run_.window_.stopTest() == ScanStop::None ? ScanStop::None : ScanStop::All; }
+    ScanStop onHit() override
+    {
+        Word_MarkHit(run_.engine_, run_.doc_, run_.pos.glngParaStart);
+        if (run_.window_.afterMark() != ScanStop::None)
+            return ScanStop::All;
+        run_.addRow();
+        return ScanStop::None;
+    }
+
+private:
+    IrowakeRunW &run_;
+};
+
+IrowakeRunW::IrowakeRunW(HitEngine &engine, wordlayer::Document &doc, grid::GridModel &vaSpread1,
+                         grid::GridModel &vaSpread2, IrowakeWindow &window)
+    : engine_(engine), doc_(doc), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2), window_(window),
+      checkCells_(engine)
+{
+}
+
+ScanStop IrowakeRunW::run()
+{
+    const ScanStop stop = scan();
+    window_.scanEnded();
+    UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Word, window_.optSelect()};
+    Comm_BuildUsedList(engine_.config(), lists);
+    Word_SelectAt(doc_, pos.glngRangeStart);
+    return stop;
+}
+
+ScanStop IrowakeRunW::scan()
+{
+    const int32_t paragraphCount = doc_.paragraphCount();
+    window_.scanStarts(std::max(paragraphCount, 1));
+    Word_ClearDocFont(engine_.config(), doc_);
+
+    // The range: the selection, or the whole document; paragraph numbers count from the document's
+    // start either way.
+    const wordlayer::Range selection = doc_.selection();
+    if (selection.end() > selection.start()) {
+        pos.glngRangeStart = selection.start();
+        pos.glngRangeEnd = selection.end();
+        pos.glngParaFirst = doc_.paragraphAt(pos.glngRangeStart) + 1;
+        pos.glngParaLast = doc_.paragraphAt(pos.glngRangeEnd - 1) + 1;
+        glngTextChars = selection.characterCount();
+    } else {
+        pos.glngRangeStart = 0;
+        pos.glngRangeEnd = doc_.characterCount();
+        pos.glngParaFirst = 1;
+        pos.glngParaLast = paragraphCount;
+        glngTextChars = doc_.characterCount();
+    }
+
+    engine_.Hit_BeginRun();
+    // Found once: the columns do not move during a run.
+    cols_.emplace(vaSpread1_);
+    checkCells_.clear();
+    const bool redraw = vaSpread1_.redraw();
+    vaSpread1_.setRedraw(false);
+    const wordlayer::Paragraphs paragraphs = doc_.range().paragraphs();
+    ScanStop stop = ScanStop::None;
+    Loop loop(*this);
+    for (pos.glngParaNo = pos.glngParaFirst; pos.glngParaNo <= pos.glngParaLast; ++pos.glngParaNo) {
+        const wordlayer::Range paragraph = paragraphs.item(pos.glngParaNo);
+        pos.glngParaStart = paragraph.start();
+        pos.glngParaEnd = std::min(paragraph.end(), pos.glngRangeEnd);
+        const ParagraphScan part =
+            Hit_ParagraphScan(pos.glngParaStart, paragraph.text(), pos.glngRangeStart, pos.glngRangeEnd);
+        if (!part.text.isEmpty())
+            stop = Hit_ScanText(engine_, loop, part.text, ScanOptions{part.firstPos, false});
+        if (stop != ScanStop::None)
+            break;
+        window_.progress(pos.glngParaNo);
+    }
+    vaSpread1_.setRedraw(redraw);
+    return stop;
+}
+
+void IrowakeRunW::addRow()
+{
+    grid::GridModel &grid = vaSpread1_;
+    const int32_t n = grid.maxRows() + 1;
+    if (!grid.setMaxRows(n))
+        return;
+    Hit_SetContextCells(engine_, grid, *cols_, n, engine_.glngHitPos - 1, pos.glngParaNo);
+    checkCells_.fill(grid, *cols_, n);
+}
+
+IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,
+                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2,
+                                        IrowakeWindow &window)
+{
+    IrowakeResult result;
+    result.status = Btr_Open(dicPath, engine.gbytPosBlock);
+    if (result.status != 0)
+        return result;
+    HitListRow_SetUp(vaSpread1, DocWindow::Word);
+    TermListRow_SetUp(vaSpread2);
+    IrowakeRunW run(engine, doc, vaSpread1, vaSpread2, window);
+    result.stop = run.run();
+    result.glngTextChars = run.glngTextChars;
+    result.status = Btr_Close(engine.gbytPosBlock);
+    return result;
+}

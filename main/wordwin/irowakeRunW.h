@@ -1,0 +1,61 @@
+#pragma once
+// The term check of the Word window as a run object: it chooses the range (the selection, or the whole
+// document), clears the colouring of the whole document, scans the range paragraph by paragraph with
+// the engine, colours every hit by its class, adds its occurrence row and finally builds the used-term
+// list. It holds no window: the document is a layer document and the lists are grid models, so tests
+// and the command-line driver run it as the Word window does.
+//
+// How the window drives it (cmdIroWake):
+//   1. It checks the dictionary path and opens the dictionary into engine.gbytPosBlock, reporting
+//      failures itself; it empties both grids, laid out once with HitListRow_SetUp(DocWindow::Word) and
+//      TermListRow_SetUp, and brings the used-term list to the front.
+//   2. It makes an IrowakeRunW over its engine, document, vaSpread1, vaSpread2 and its IrowakeWindow,
+//      and calls run(). The window's progress is counted in paragraphs: scanStarts gets the number of
+//      paragraphs of the whole document (at least 1), progress the number of the paragraph just
+//      scanned. A stop (any answer but None of stopTest or afterMark) ends both loops at once.
+//   3. It closes the dictionary and reports a failing close.
+// Positions, paragraph numbers and glngTextChars stay readable after the run.
+
+#include "main/engine/hitRowCells.h"
+#include "main/engine/irowakeRun.h"
+#include "main/wordwin/mdlWord.h"
+
+#include <optional>
+
+class IrowakeRunW {
+public:
+    // The engine's dictionary must be open; the grids laid out for the Word window.
+    IrowakeRunW(HitEngine &engine, wordlayer::Document &doc, grid::GridModel &vaSpread1, grid::GridModel &vaSpread2,
+                IrowakeWindow &window);
+    IrowakeRunW(const IrowakeRunW &) = delete;
+    IrowakeRunW &operator=(const IrowakeRunW &) = delete;
+
+    // The whole run after the window's preparation: the scan, window.scanEnded(), the used-term list,
+    // and the caret at the start of the processed range. Returns how the scan ended.
+    ScanStop run();
+
+    WordPosition pos;
+    // Characters of the processed range, paragraph marks included, for the statistics.
+    int32_t glngTextChars = 0;
+
+private:
+    class Loop;
+    ScanStop scan();
+    void addRow();
+
+    HitEngine &engine_;
+    wordlayer::Document &doc_;
+    grid::GridModel &vaSpread1_;
+    grid::GridModel &vaSpread2_;
+    IrowakeWindow &window_;
+    std::optional<ListCols> cols_;
+    HitCheckCells checkCells_;
+};
+
+// A whole term check of a Word document without a window, as the command-line driver and the
+// benchmarks make it: opens the dictionary at dicPath into the engine, lays out and empties both grids
+// (Word window columns), runs, and closes the dictionary. An open that fails leaves document and grids
+// unchanged.
+IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,
+                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2,
+                                        IrowakeWindow &window);
