@@ -5,12 +5,14 @@
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
+#include "platform/host/toolkit_translation.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    host::installToolkitTranslation();
     QApplication::setApplicationName(QStringLiteral("DictAdmin"));
     host::InstanceLock lock(QStringLiteral("DictAdmin"));
     if (!lock.acquired())
