@@ -221,8 +221,5 @@ int16_t Btr_FindFromNoRaw(PosBlock &pos, DicRecord &record, int16_t &length, con
 int16_t Btr_FindFromNoNextRaw(PosBlock &pos, DicRecord &record, int16_t &length, const QString &no);
 
 // Stores the first length bytes of the image as a new record, as the library's insert does; a length
-// outside 215 to 3925 is refused with BtrBadStoredLength without a call.
+// outside 215 to 3925 is refused with BtrBadLength without a call.
 int16_t Btr_InsertRaw(PosBlock &pos, const DicRecord &record, int16_t length);
-
-// The status of an insert whose stored length lies outside the record.
-constexpr int16_t BtrBadStoredLength = 22;

@@ -91,6 +91,6 @@ int16_t Btr_InsertRaw(PosBlock &pos, const DicRecord &record, int16_t length)
     if (!insert)
         return BtrManagerInactive;
     if (length < DicFixedPartSize || length > DicRecordSize)
-        return BtrBadStoredLength;
+        return BtrBadLength;
     return static_cast<int16_t>(insert(pos.Bytes, &record, length));
 }

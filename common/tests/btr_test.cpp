@@ -512,7 +512,7 @@ TEST(BtrFindFromNo, TheCheckedReadsEndAtANumberThatIsNoneTheRawOnesSeeEveryRecor
     }
     EXPECT_EQ(status, 9);
     EXPECT_EQ(raw, (std::vector<std::string>{" 000012", "-000001", "0000003", "0000010", "12a4567"}));
-    EXPECT_EQ(Btr_InsertRaw(pos, record, DicFixedPartSize - 1), BtrBadStoredLength);
+    EXPECT_EQ(Btr_InsertRaw(pos, record, DicFixedPartSize - 1), BtrBadLength);
     EXPECT_EQ(Btr_Close(pos), 0);
     EXPECT_EQ(Btr_Create(folder.filePath(u"odd.qv5"_qs)), 0);
     ASSERT_EQ(Btr_Open(folder.filePath(u"odd.qv5"_qs), pos), 0);
