@@ -1,6 +1,7 @@
 // frmCrtDic: the window, its start-up and unload, the list commands, tools and help.
 
 #include "tools/dictbuild/frmCrtDic.h"
+#include "tools/dictbuild/internal/windowActions.h"
 
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/crtDicFiles.h"
@@ -27,21 +28,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("QV5辞書作成");
-
-QAction *tool(QToolBar *bar, const QString &caption, const QString &tip, const char *name)
-{
-    QAction *action = bar->addAction(caption);
-    action->setToolTip(tip);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QAction *entry(QMenu *menu, const QString &caption, const char *name)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
 
 }  // namespace
 
@@ -86,12 +72,12 @@ void frmCrtDic::buildControls()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    cmdAddDic = tool(Toolbar1, QStringLiteral("追加"), QStringLiteral("Excel辞書ｿｰｽ追加"), "cmdAddDic");
-    cmdDel = tool(Toolbar1, QStringLiteral("削除"), QStringLiteral("Excel辞書ｿｰｽ削除"), "cmdDel");
-    cmdUp = tool(Toolbar1, QStringLiteral("↑"), QStringLiteral("前移動"), "cmdUpDown0");
-    cmdDown = tool(Toolbar1, QStringLiteral("↓"), QStringLiteral("後移動"), "cmdUpDown1");
-    cmdDupChk = tool(Toolbar1, QStringLiteral("重複"), QStringLiteral("Excel辞書ｿｰｽ重複ﾁｪｯｸ"), "cmdDupChk");
-    cmdCrtDic = tool(Toolbar1, QStringLiteral("作成"), QStringLiteral("QV5辞書作成"), "cmdCrtDic");
+    cmdAddDic = addToolAction(Toolbar1, QStringLiteral("追加"), QStringLiteral("Excel辞書ｿｰｽ追加"), "cmdAddDic");
+    cmdDel = addToolAction(Toolbar1, QStringLiteral("削除"), QStringLiteral("Excel辞書ｿｰｽ削除"), "cmdDel");
+    cmdUp = addToolAction(Toolbar1, QStringLiteral("↑"), QStringLiteral("前移動"), "cmdUpDown0");
+    cmdDown = addToolAction(Toolbar1, QStringLiteral("↓"), QStringLiteral("後移動"), "cmdUpDown1");
+    cmdDupChk = addToolAction(Toolbar1, QStringLiteral("重複"), QStringLiteral("Excel辞書ｿｰｽ重複ﾁｪｯｸ"), "cmdDupChk");
+    cmdCrtDic = addToolAction(Toolbar1, QStringLiteral("作成"), QStringLiteral("QV5辞書作成"), "cmdCrtDic");
     // The add dialog and the two runs come with their own windows; until then their buttons rest.
     for (QAction *pending : {cmdAddDic, cmdDupChk, cmdCrtDic})
         pending->setEnabled(false);
@@ -149,19 +135,19 @@ void frmCrtDic::buildControls()
 void frmCrtDic::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    mnuNew = entry(file, QStringLiteral("新規作成(&N)"), "mnuNew");
-    mnuFileOpen = entry(file, QStringLiteral("ﾌｧｲﾙを開く(&O)..."), "mnuFileOpen");
-    mnuFileSaveAs = entry(file, QStringLiteral("名前を付けてﾌｧｲﾙの保存(&S)..."), "mnuFileSaveAs");
+    mnuNew = addMenuEntry(file, QStringLiteral("新規作成(&N)"), "mnuNew");
+    mnuFileOpen = addMenuEntry(file, QStringLiteral("ﾌｧｲﾙを開く(&O)..."), "mnuFileOpen");
+    mnuFileSaveAs = addMenuEntry(file, QStringLiteral("名前を付けてﾌｧｲﾙの保存(&S)..."), "mnuFileSaveAs");
     file->addSeparator();
-    mnuPrint = entry(file, QStringLiteral("印刷(&P)..."), "mnuPrint");
+    mnuPrint = addMenuEntry(file, QStringLiteral("印刷(&P)..."), "mnuPrint");
     file->addSeparator();
-    mnuExit = entry(file, QStringLiteral("閉じる(&X)"), "mnuExit");
+    mnuExit = addMenuEntry(file, QStringLiteral("閉じる(&X)"), "mnuExit");
     QMenu *tools = menuBar()->addMenu(QStringLiteral("ﾂｰﾙ(&T)"));
-    mnuNewXls = entry(tools, QStringLiteral("Excel辞書新規作成(&N)..."), "mnuNewXls");
+    mnuNewXls = addMenuEntry(tools, QStringLiteral("Excel辞書新規作成(&N)..."), "mnuNewXls");
     QMenu *help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    mnuHelp = entry(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), "mnuHelp");
+    mnuHelp = addMenuEntry(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), "mnuHelp");
     help->addSeparator();
-    mnuAbout = entry(help, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), "mnuAbout");
+    mnuAbout = addMenuEntry(help, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), "mnuAbout");
     connect(mnuNew, &QAction::triggered, this, &frmCrtDic::mnuNew_Click);
     connect(mnuFileOpen, &QAction::triggered, this, &frmCrtDic::mnuFileOpen_Click);
     connect(mnuFileSaveAs, &QAction::triggered, this, &frmCrtDic::mnuFileSaveAs_Click);

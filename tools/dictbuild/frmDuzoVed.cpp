@@ -1,6 +1,7 @@
 // frmDuzoVed: the window, its start-up, the list commands, the target choice, help and About.
 
 #include "tools/dictbuild/frmDuzoVed.h"
+#include "tools/dictbuild/internal/windowActions.h"
 
 #include "tools/dictbuild/mergeList.h"
 #include "tools/dictbuild/runLock.h"
@@ -32,21 +33,6 @@ namespace {
 const QString kTitle = QStringLiteral("QV5辞書統合");
 const QString kSection = QStringLiteral("DUZOVED");
 const QString kDicFilter = QStringLiteral("QV5辞書ファイル(*.qv5)|*.qv5");
-
-QAction *tool(QToolBar *bar, const QString &caption, const QString &tip, const char *name)
-{
-    QAction *action = bar->addAction(caption);
-    action->setToolTip(tip);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-QAction *entry(QMenu *menu, const QString &caption, const char *name)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
 
 }  // namespace
 
@@ -90,12 +76,12 @@ void frmDuzoVed::buildControls()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setMovable(false);
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    cmdAdd = tool(Toolbar1, QStringLiteral("追加"), QStringLiteral("統合元QV5辞書名追加"), "cmdAdd");
-    cmdDel = tool(Toolbar1, QStringLiteral("削除"), QStringLiteral("統合元QV5辞書名削除"), "cmdDel");
-    cmdUp = tool(Toolbar1, QStringLiteral("↑"), QStringLiteral("前移動"), "cmdUpDown0");
-    cmdDown = tool(Toolbar1, QStringLiteral("↓"), QStringLiteral("後移動"), "cmdUpDown1");
-    cmdChange = tool(Toolbar1, QStringLiteral("指定"), QStringLiteral("統合先QV5辞書名指定"), "cmdChange");
-    cmdStart = tool(Toolbar1, QStringLiteral("統合"), QStringLiteral("QV5辞書統合"), "cmdStart");
+    cmdAdd = addToolAction(Toolbar1, QStringLiteral("追加"), QStringLiteral("統合元QV5辞書名追加"), "cmdAdd");
+    cmdDel = addToolAction(Toolbar1, QStringLiteral("削除"), QStringLiteral("統合元QV5辞書名削除"), "cmdDel");
+    cmdUp = addToolAction(Toolbar1, QStringLiteral("↑"), QStringLiteral("前移動"), "cmdUpDown0");
+    cmdDown = addToolAction(Toolbar1, QStringLiteral("↓"), QStringLiteral("後移動"), "cmdUpDown1");
+    cmdChange = addToolAction(Toolbar1, QStringLiteral("指定"), QStringLiteral("統合先QV5辞書名指定"), "cmdChange");
+    cmdStart = addToolAction(Toolbar1, QStringLiteral("統合"), QStringLiteral("QV5辞書統合"), "cmdStart");
     Toolbar1->addSeparator();
     Text4 = new QLabel(QStringLiteral("作業者："), Toolbar1);
     Text4->setObjectName(QStringLiteral("Text4"));
@@ -153,17 +139,17 @@ void frmDuzoVed::buildControls()
 void frmDuzoVed::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    mnuNew = entry(file, QStringLiteral("新規作成(&N)"), "mnuNew");
-    mnuOpen = entry(file, QStringLiteral("ﾌｧｲﾙを開く(&O)..."), "mnuOpen");
-    mnuSaveAs = entry(file, QStringLiteral("名前を付けてﾌｧｲﾙの保存(&S)..."), "mnuSaveAs");
+    mnuNew = addMenuEntry(file, QStringLiteral("新規作成(&N)"), "mnuNew");
+    mnuOpen = addMenuEntry(file, QStringLiteral("ﾌｧｲﾙを開く(&O)..."), "mnuOpen");
+    mnuSaveAs = addMenuEntry(file, QStringLiteral("名前を付けてﾌｧｲﾙの保存(&S)..."), "mnuSaveAs");
     file->addSeparator();
-    mnuPrint = entry(file, QStringLiteral("印刷(&P)..."), "mnuPrint");
+    mnuPrint = addMenuEntry(file, QStringLiteral("印刷(&P)..."), "mnuPrint");
     file->addSeparator();
-    mnuExit = entry(file, QStringLiteral("閉じる(&X)"), "mnuExit");
+    mnuExit = addMenuEntry(file, QStringLiteral("閉じる(&X)"), "mnuExit");
     QMenu *help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    mnuHelp = entry(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), "mnuHelp");
+    mnuHelp = addMenuEntry(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), "mnuHelp");
     help->addSeparator();
-    mnuAbout = entry(help, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), "mnuAbout");
+    mnuAbout = addMenuEntry(help, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), "mnuAbout");
     connect(mnuNew, &QAction::triggered, this, &frmDuzoVed::mnuNew_Click);
     connect(mnuOpen, &QAction::triggered, this, &frmDuzoVed::mnuOpen_Click);
     connect(mnuSaveAs, &QAction::triggered, this, &frmDuzoVed::mnuSaveAs_Click);
