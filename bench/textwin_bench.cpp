@@ -9,6 +9,7 @@
 // katakana runs of the sample, so that the text begins many headwords at many places. It is built in a
 // child process before the program starts its application, so that this process's peak memory is the
 // window's: the dictionary held by the record layer, the document, its view and the two lists.
+#include "bench/generatedDictionary.h"
 #include "common/mdlApi.h"
 #include "common/mdlBtr.h"
 #include "lib/dictdb/dllqv5.h"
@@ -48,14 +49,6 @@ using namespace Qt::StringLiterals;
 constexpr int kGeneratedEntries = 100'000;
 constexpr std::size_t kTextBytes = 1 << 20;
 
-QString sampleFile(const char *name) { return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name); }
-
-QString readUtf8(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 QString oneMegabyte()
 {
     QString unit = readUtf8(sampleFile("sample_ja.txt"));
@@ -65,66 +58,6 @@ QString oneMegabyte()
     for (std::size_t bytes = 0; bytes + unitBytes <= kTextBytes; bytes += unitBytes)
         text += unit;
     return text;
-}
-
-// The sample's source lines, then generated entries of one to three morphemes of the sample text.
-bool buildDictionary(const QString &folder, const QString &dictionary)
-{
-    QFile sample(sampleFile("sample_source.txt"));
-    if (!sample.open(QIODevice::ReadOnly))
-        return false;
-    QString source = QString::fromStdString(cp932::toUtf8(sample.readAll().toStdString()));
-    if (!source.endsWith(u'\n'))
-        source += u"\r\n"_s;
-    QSet<QString> seen;
-    for (const QString &line : source.split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts)) {
-        const QStringList columns = line.split(u'\t');
-        if (columns.size() > 1)
-            seen.insert(columns[1]);
-    }
-    QStringList morphemes;
-    const QString ja = readUtf8(sampleFile("sample_ja.txt"));
-    for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_s).globalMatch(ja)) {
-        const QString run = m.captured();
-        if (run.size() <= 6)
-            morphemes << run;
-        for (int i = 0; i + 2 <= run.size(); ++i)
-            morphemes << run.mid(i, 2);
-    }
-    morphemes.removeDuplicates();
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> parts(1, 3), index(0, int(morphemes.size()) - 1);
-    for (int made = 0; made < kGeneratedEntries;) {
-        QString term;
-        for (int n = parts(random); n > 0; --n)
-            term += morphemes[index(random)];
-        if (seen.contains(term))
-            continue;
-        seen.insert(term);
-        QStringList columns(15);
-        columns[1] = term;
-        columns[2] = u"10"_s;
-        columns[4] = u"term "_s + QString::number(made);
-        columns[5] = u"1"_s;
-        source += columns.join(u'\t') + u"\r\n"_s;
-        ++made;
-    }
-    const QString sourcePath = folder + u"/generated.txt"_s;
-    std::ofstream(sourcePath.toStdString(), std::ios::binary) << cp932::fromUtf8(source.toStdString());
-    DicCreateResult result{};
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                                   cp932::fromUtf8(dictionary.toStdString()).c_str(), &result);
-    return code == DicCreateOk || code == DicCreateWarning;
-}
-
-double peakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 // One program, as TermaQV5 makes it, over the generated dictionary.
@@ -249,7 +182,7 @@ int main(int argc, char **argv)
     // Built in a child, before the application exists: its memory never counts as the window's.
     const pid_t child = fork();
     if (child == 0)
-        _exit(buildDictionary(folder.path(), Program::dictionary) ? 0 : 1);
+        _exit(buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries) ? 0 : 1);
     int status = 0;
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "textwin_bench: the dictionary could not be built\n");
