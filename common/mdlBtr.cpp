@@ -134,6 +134,14 @@ bool sameNo(const DicFields &record, std::u16string_view key)
 
 bool startsWithKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, true); }
 
+// Key 0 holds the headword alone: the record's Midashi against the key, cut to the key's length.
+bool midashiStartsWithKey(const DicFields &record, std::u16string_view key)
+{
+    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
+    return record.Midashi.size() >= k.size() && sameIgnoringCase(QStringView(record.Midashi).left(k.size()), k);
+}
+
+
 bool equalsKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, false); }
 
 // Fields that a check reads, decoded whatever the caller asked for.
@@ -343,4 +351,16 @@ int16_t Btr_FindByNo(PosBlock &pos, DicFields &fields, int16_t &length, const QS
 int16_t Btr_FindByNoNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no)
 {
     return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, utf16(no), KeyNo, sameNo, DicFieldAll);
+}
+
+int16_t Btr_FindPrefixAll(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, cp932::narrow(utf16(term)), KeyMidashi,
+                  midashiStartsWithKey, DicFieldAll);
+}
+
+int16_t Btr_FindPrefixAllNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term)
+{
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, cp932::narrow(utf16(term)), KeyMidashi,
+                  midashiStartsWithKey, DicFieldAll);
 }

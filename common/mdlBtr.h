@@ -139,6 +139,16 @@ int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, con
 int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                              const QString &je, DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
 
+// --- the walk over key 0 (DictBuild's duplicate check) ---
+
+// First record on key 0 (the headword of both languages, letter case ignored) at or after the term
+// narrowed to half width (nothing kept from the narrowing); an empty term reads from the first record
+// of the file. BtrOutOfRange unless the record's Midashi starts with the narrowed term, letter case
+// ignored; a non-zero library status comes back with the fields as they were.
+int16_t Btr_FindPrefixAll(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term);
+// The record after the current one in key-0 order, checked as Btr_FindPrefixAll.
+int16_t Btr_FindPrefixAllNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term);
+
 // First record on key 4 at or after no; BtrOutOfRange unless the record's No equals no exactly.
 int16_t Btr_FindByNo(PosBlock &pos, DicFields &fields, int16_t &length, const QString &no);
 // The record after the current one in key-4 order, checked as Btr_FindByNo.

@@ -177,6 +177,44 @@ TEST_F(BtrDictionary, NextWalksRecordsOfTheSameHeadword)
     EXPECT_GT(length, DicFixedPartSize) << "the library's stored length is passed back";
 }
 
+TEST_F(BtrDictionary, TheKeyZeroWalkSeesEveryRecordOfBothLanguagesInHeadwordOrder)
+{
+    QStringList walked;
+    int16_t status = Btr_FindPrefixAll(pos, fields, length, QString());
+    while (status == 0) {
+        walked << fields.Midashi;
+        status = Btr_FindPrefixAllNext(pos, fields, length, QString());
+    }
+    EXPECT_EQ(status, 9) << "an empty term ends only at the end of the file";
+    ASSERT_EQ(walked.size(), 20);
+    // Letter case folded, bytes of code page 932 (a full-width tilde is 0x81 0x60): English first, then
+    // kanji, then half-width katakana.
+    EXPECT_EQ(walked.mid(0, 4), (QStringList{u"a-b"_qs, u"abcd"_qs, u"analog"_qs, u"A～B"_qs}));
+    EXPECT_EQ(walked.mid(17), (QStringList{u"ｱﾅﾛｸﾞ"_qs, u"ｷﾛ"_qs, u"ｷﾛｸﾞﾗﾑ"_qs}));
+}
+
+TEST_F(BtrDictionary, TheKeyZeroWalkNarrowsItsTermAndEndsItsRange)
+{
+    struct Step { const char *name; bool next; QString term; int16_t status; QString midashi; };
+    const Step steps[] = {
+        {"full-width letters find the half-width headword", false, u"ＡＢ"_qs, 0, u"abcd"_qs},
+        {"the next headword lies outside the term", true, u"ＡＢ"_qs, BtrOutOfRange, u"analog"_qs},
+        {"letter case is ignored", false, u"KI"_qs, 0, u"kilo"_qs},
+        {"a longer headword with the term", true, u"KI"_qs, 0, u"kilogram"_qs},
+        {"past the range", true, u"KI"_qs, BtrOutOfRange, u"output"_qs},
+        {"a term after every English headword reads a Japanese one", false, u"ＺＺ"_qs, BtrOutOfRange, QString()},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        const int16_t status = s.next ? Btr_FindPrefixAllNext(pos, fields, length, s.term)
+                                      : Btr_FindPrefixAll(pos, fields, length, s.term);
+        EXPECT_EQ(status, s.status);
+        if (!s.midashi.isNull()) {
+            EXPECT_EQ(fields.Midashi, s.midashi);
+        }
+    }
+}
+
 TEST_F(BtrDictionary, NumberAndKindLookUp)
 {
     struct Case { const char *name; QString je, no, typ; int16_t status; QString midashi; };
