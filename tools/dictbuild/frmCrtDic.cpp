@@ -5,6 +5,7 @@
 
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/crtDicFiles.h"
+#include "tools/dictbuild/runLock.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,9 +80,6 @@ void frmCrtDic::buildControls()
     cmdDown = addToolAction(Toolbar1, QStringLiteral("↓"), QStringLiteral("後移動"), "cmdUpDown1");
     cmdDupChk = addToolAction(Toolbar1, QStringLiteral("重複"), QStringLiteral("Excel辞書ｿｰｽ重複ﾁｪｯｸ"), "cmdDupChk");
     cmdCrtDic = addToolAction(Toolbar1, QStringLiteral("作成"), QStringLiteral("QV5辞書作成"), "cmdCrtDic");
-    // The add dialog and the two runs come with their own windows; until then their buttons rest.
-    for (QAction *pending : {cmdAddDic, cmdDupChk, cmdCrtDic})
-        pending->setEnabled(false);
     Toolbar1->addSeparator();
     chkNoYakugoFlg = new QCheckBox(QStringLiteral("訳語未入力の場合は、自動的に対訳なしへ変換"), Toolbar1);
     chkNoYakugoFlg->setObjectName(QStringLiteral("chkNoYakugoFlg"));
@@ -118,6 +117,9 @@ void frmCrtDic::buildControls()
     layout->addWidget(Picture1);
     setCentralWidget(central);
 
+    connect(cmdAddDic, &QAction::triggered, this, &frmCrtDic::cmdAddDic_Click);
+    connect(cmdDupChk, &QAction::triggered, this, &frmCrtDic::cmdDupChk_Click);
+    connect(cmdCrtDic, &QAction::triggered, this, &frmCrtDic::cmdCrtDic_Click);
     connect(cmdDel, &QAction::triggered, this, &frmCrtDic::cmdDel_Click);
     connect(cmdUp, &QAction::triggered, this, [this] { cmdUpDown_Click(0); });
     connect(cmdDown, &QAction::triggered, this, [this] { cmdUpDown_Click(1); });
@@ -125,11 +127,18 @@ void frmCrtDic::buildControls()
     connect(chkNoYakugoFlg, &QCheckBox::toggled, this, &frmCrtDic::chkNoYakugoFlg_Changed);
     chkNoYakugoFlg->installEventFilter(this);
     connect(vaSpread1View, &grid::GridView::cellClicked, this, &frmCrtDic::vaSpread1_Click);
+    connect(vaSpread1View, &grid::GridView::buttonClicked, this, &frmCrtDic::vaSpread1_ButtonClicked);
     connect(vaSpread1View, &grid::GridView::columnWidthChanged, this, &frmCrtDic::vaSpread1_ColWidthChange);
 
+    // The wait is looked up at each step, so that a test may give its own after the start.
     counter = std::make_unique<ProgressCounter>(*lblNum, [this] { processEvents(); },
-                                                services_.wait ? services_.wait
-                                                               : ProgressCounter::processingWait([this] { processEvents(); }));
+                                                [this, pause = ProgressCounter::processingWait([this] { processEvents(); })](
+                                                    std::chrono::milliseconds duration) {
+                                                    if (services_.wait)
+                                                        services_.wait(duration);
+                                                    else
+                                                        pause(duration);
+                                                });
 }
 
 void frmCrtDic::buildMenus()
@@ -192,6 +201,13 @@ void frmCrtDic::AddCmdLineRow(const QStringList &arguments)
 
 void frmCrtDic::closeEvent(QCloseEvent *event)
 {
+    // A run is stopped first; the window closes once the row in progress is done.
+    if (running_) {
+        gblnAbort = true;
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
     Form_Unload();
     event->accept();
 }
@@ -208,7 +224,21 @@ void frmCrtDic::Form_Unload()
 
 void frmCrtDic::setListCaption(const QString &name) { setWindowTitle(kTitle + u'(' + name + u')'); }
 
-void frmCrtDic::processEvents() { QCoreApplication::processEvents(); }
+void frmCrtDic::processEvents()
+{
+    if (services_.processEvents) {
+        services_.processEvents();
+        return;
+    }
+    // Every 15 ms or so is enough for the window to stay responsive; more would slow the runs.
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    if (lastPump_ >= 0 && clock.elapsed() - lastPump_ < 15)
+        return;
+    lastPump_ = clock.elapsed();
+    QCoreApplication::processEvents();
+}
 
 void frmCrtDic::showMessage(const QString &text)
 {

@@ -6,8 +6,9 @@
 //
 // The window is made by start(), which refuses while another DictBuild runs. Its work folder (temp/)
 // and the blank list 新規.ss0 live in the data folder; the template and help pages in the program
-// folder. Message boxes, file dialogs, program starts, the clock and the preview go through
-// CrtDicServices, which tests answer.
+// folder. Message boxes, file dialogs, program starts, the clock, the preview, the report window and
+// the add dialog go through CrtDicServices, which tests answer. While a build or a duplicate check
+// works only 中止 and Esc reach the window, and closing it stops the run first.
 
 #include "tools/dictbuild/clsNarrow.h"
 #include "tools/dictbuild/progressCounter.h"
@@ -22,6 +23,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -29,6 +32,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
+class RunInputLock;
+class frmAddExcelFile;
+class frmJyufukuChk;
 class frmPreview;
 
 namespace grid {
@@ -56,6 +62,11 @@ struct CrtDicServices {
     std::function<void(frmPreview &)> showPreview;
     // The pause of a counter step; by default 100 ms during which events are processed.
     ProgressCounter::Wait wait;
+    // Handles pending events where a run lets them run; tests press 中止 here.
+    std::function<void()> processEvents;
+    // Show the report window and the add dialog modally; tests work them instead.
+    std::function<void(frmJyufukuChk &)> showReport;
+    std::function<void(frmAddExcelFile &)> showAddDialog;
 };
 
 class frmCrtDic : public QMainWindow {
@@ -101,6 +112,10 @@ public:
     QAction *mnuExit = nullptr, *mnuNewXls = nullptr, *mnuHelp = nullptr, *mnuAbout = nullptr;
 
     // --- commands and events, public so that tests drive them as the controls do ---
+    void cmdAddDic_Click();
+    void cmdDupChk_Click();                          // the duplicate check of the ticked rows
+    void cmdCrtDic_Click();                          // the build of the ticked rows
+    void vaSpread1_ButtonClicked(int32_t col, int32_t row);  // 起動 and 重複有り
     void cmdDel_Click();
     void cmdUpDown_Click(int16_t index);             // 0 up, 1 down
     void cmdCancel_Click();
@@ -114,6 +129,9 @@ public:
     void mnuNewXls_Click();
     void mnuHelp_Click();
     void mnuAbout_Click();
+
+    // True while a build or a duplicate check works.
+    bool isRunning() const { return running_ != nullptr; }
 
     // The caption "QV5辞書作成" with the list file name in parentheses.
     void setListCaption(const QString &name);
@@ -135,8 +153,25 @@ private:
     void AddCmdLineRow(const QStringList &arguments);
     void processEvents();
     void showMessage(const QString &text);
+    bool askToRun(const QString &question);
+    void beginRun();
+    void endRun();
+    QString cell(const QString &caption, int32_t row);
+    void setCell(const QString &caption, int32_t row, const QString &value);
+    bool isCheckOk(int32_t row);
+    // Converts the row's source; on failure the row ends with the given status column "ｴﾗｰ".
+    std::optional<QString> convertRow(int32_t row, const QString &source, const QString &statusCaption);
+    // The duplicate check of a converted text for the row, without counter steps.
+    void checkRow(int32_t row, const QString &text, const QString &dictionary);
+    void buildRow(int32_t row, const QString &source, const QString &dictionary);
+    // A 重複有り button of the row goes back to an edit cell: its report no longer holds.
+    void clearCheckButton(int32_t row);
 
     CrtDicServices &services_;
     std::unique_ptr<host::InstanceLock> lock_;
+    std::unique_ptr<RunInputLock> running_;
+    bool closeAfterRun_ = false;
     bool unloaded_ = false;
+    std::vector<int32_t> mlngDataRows;              // data rows per list row of the run's books
+    qint64 lastPump_ = -1;                          // when the run last let events run (ms)
 };

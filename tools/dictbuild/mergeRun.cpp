@@ -3,7 +3,7 @@
 #include "tools/dictbuild/mergeRun.h"
 
 #include "tools/dictbuild/mergeList.h"
-#include "tools/dictbuild/mergeTarget.h"
+#include "tools/dictbuild/dicTarget.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
@@ -93,7 +93,7 @@ void MergeRun::run(const QString &target)
         setCell(k処理状況, 1, kWorking);
     counter_ = counterStart;
 
-    MergeTarget place(target);
+    DicTarget place(target, QStringLiteral("DictMerge"));
     if (HeldOpenElsewhere(target) || !place.reserve() || Btr_Create(place.temporary()) != 0) {
         place.discard();
         message(QStringLiteral("統合先QV5辞書の作成に失敗しました。"), host::Icon::Error);

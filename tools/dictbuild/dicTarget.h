@@ -1,6 +1,7 @@
 #pragma once
-// Where a merge writes its target: the file identity of two paths, the test whether another process
-// holds a file open, and the temporary dictionary beside the target that replaces it only when whole.
+// Where a merge or a build writes its dictionary: the file identity of two paths, the test whether
+// another process holds a file open, and the temporary dictionary beside the target that replaces it
+// only when whole.
 
 #include <QString>
 
@@ -11,15 +12,16 @@ bool SameFile(const QString &a, const QString &b);
 // file that does not exist is held by nobody.
 bool HeldOpenElsewhere(const QString &path);
 
-// The temporary file of one merge: a unique hidden name in the folder where the target really lies
+// The temporary file of one run: a unique hidden name in the folder where the target really lies
 // (the folder of the file a symbolic link names), so that putting it in place is one rename on one
 // file system and a link stays a link.
-class MergeTarget {
+class DicTarget {
 public:
-    explicit MergeTarget(const QString &target);
-    ~MergeTarget();
-    MergeTarget(const MergeTarget &) = delete;
-    MergeTarget &operator=(const MergeTarget &) = delete;
+    // program: the name the temporary file starts with (".DictMerge-XXXXXX.tmp").
+    DicTarget(const QString &target, const QString &program);
+    ~DicTarget();
+    DicTarget(const DicTarget &) = delete;
+    DicTarget &operator=(const DicTarget &) = delete;
 
     // Reserves the temporary name; false when the folder cannot be written.
     bool reserve();
@@ -32,6 +34,7 @@ public:
 
 private:
     QString target_;     // where the file goes: the target, or the file its link names
+    QString program_;
     QString temporary_;
     bool placed_ = false;
 };

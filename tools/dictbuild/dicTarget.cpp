@@ -1,6 +1,6 @@
-// The merge's target: file identity, other processes' open files, the temporary file put in place.
+// A run's target: file identity, other processes' open files, the temporary file put in place.
 
-#include "tools/dictbuild/mergeTarget.h"
+#include "tools/dictbuild/dicTarget.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -63,21 +63,21 @@ bool HeldOpenElsewhere(const QString &path)
     return false;
 }
 
-MergeTarget::MergeTarget(const QString &target)
+DicTarget::DicTarget(const QString &target, const QString &program) : program_(program)
 {
     const QFileInfo info(target);
     target_ = info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
 }
 
-MergeTarget::~MergeTarget()
+DicTarget::~DicTarget()
 {
     if (!placed_)
         discard();
 }
 
-bool MergeTarget::reserve()
+bool DicTarget::reserve()
 {
-    QTemporaryFile file(QFileInfo(target_).absolutePath() + QStringLiteral("/.DictMerge-XXXXXX.tmp"));
+    QTemporaryFile file(QFileInfo(target_).absolutePath() + QStringLiteral("/.") + program_ + QStringLiteral("-XXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open())
         return false;
@@ -97,7 +97,7 @@ bool MergeTarget::reserve()
     return true;
 }
 
-bool MergeTarget::putInPlace()
+bool DicTarget::putInPlace()
 {
     if (temporary_.isEmpty() || HeldOpenElsewhere(target_)) {
         discard();
@@ -114,7 +114,7 @@ bool MergeTarget::putInPlace()
     return true;
 }
 
-void MergeTarget::discard()
+void DicTarget::discard()
 {
     if (!temporary_.isEmpty())
         removeWithLogs(temporary_);

@@ -1,0 +1,108 @@
+// frmCrtDic: the duplicate check run started by 重複, the button cells of the list (起動 and 重複有り),
+// and the add dialog of 追加.
+
+#include "tools/dictbuild/frmCrtDic.h"
+
+#include "tools/dictbuild/buildList.h"
+#include "tools/dictbuild/dupCheck.h"
+#include "tools/dictbuild/frmAddExcelFile.h"
+#include "tools/dictbuild/frmJyufukuChk.h"
+#include "tools/dictbuild/sourceConvert.h"
+#include "tools/dictbuild/sourceNames.h"
+
+#include "common/mdlApi.h"
+#include "common/mdlSpr.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+
+using namespace buildlist;
+
+void frmCrtDic::cmdDupChk_Click()
+{
+    if (running_ || vaSpread1.maxRows() == 0)
+        return;
+    if (!askToRun(QStringLiteral("辞書ｿｰｽ重複ﾁｪｯｸ処理を行います。よろしいですか？")))
+        return;
+    lblNum->clear();
+    lblSep->clear();
+    for (int32_t row = 1; row <= vaSpread1.maxRows(); ++row) {
+        if (cell(k作業対象, row) == QStringLiteral("1")) {
+            setCell(k重複ﾁｪｯｸ, row, QStringLiteral("処理中"));
+            lblCount->setText(QStringLiteral("重複チェック中・・・"));
+            break;
+        }
+    }
+    beginRun();
+    mlngDataRows = PrepareSources(vaSpread1, mstrTempDir);
+    const int32_t rows = vaSpread1.maxRows();
+    for (int32_t row = 1; row <= rows; ++row) {
+        processEvents();
+        if (gblnAbort)
+            break;
+        if (cell(k作業対象, row) != QStringLiteral("1"))
+            continue;
+        setCell(k重複ﾁｪｯｸ, row, QStringLiteral("処理中"));
+        const QString source = cell(kExcel辞書名, row), dictionary = cell(kQV5辞書名, row);
+        const QString message = CheckRowNames(source, dictionary);
+        if (!message.isEmpty()) {
+            clearCheckButton(row);
+            setCell(k重複ﾁｪｯｸ, row, QStringLiteral("ｴﾗｰ"));
+            setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, message);
+            setCell(k作業対象, row, QStringLiteral("0"));
+            continue;
+        }
+        if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ))
+            checkRow(row, *text, dictionary);
+    }
+    lblCount->clear();
+    endRun();
+}
+
+void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
+{
+    if (row < 1 || running_)
+        return;
+    const QString source = cell(kExcel辞書名, row);
+    if (col == Spr_FindCol(vaSpread1, k起動)) {
+        Api_RunFile(services_.launcher, source);
+        return;
+    }
+    if (col != Spr_FindCol(vaSpread1, k重複ﾁｪｯｸ))
+        return;
+    const QString report = DupReportPath(WorkTextPath(mstrTempDir, source));
+    if (!QFileInfo::exists(report)) {
+        // The work folder was emptied when DictBuild last closed: the report is made again, from the
+        // source as it is now.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (IsBookName(source) && QFileInfo(source).isFile()) {
+            const QString copy = WorkCopyPath(mstrTempDir, source);
+            QFile::remove(copy);
+            QFile::copy(source, copy);
+        }
+        if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ))
+            checkRow(row, *text, cell(kQV5辞書名, row));
+        QApplication::restoreOverrideCursor();
+    }
+    frmJyufukuChk window(services_, this);
+    window.cmdPrintTag = source;
+    if (!window.loadReport(report) || window.vaSpread1.maxRows() == 0)
+        return;
+    if (services_.showReport)
+        services_.showReport(window);
+    else
+        window.exec();
+}
+
+void frmCrtDic::cmdAddDic_Click()
+{
+    if (running_)
+        return;
+    frmAddExcelFile dialog(services_, vaSpread1, gstrIniFile, this);
+    if (services_.showAddDialog)
+        services_.showAddDialog(dialog);
+    else
+        dialog.exec();
+}

@@ -1,0 +1,228 @@
+// The build run of 作成: the question, each row's outcome (a table of rows in one list), the
+// dictionaries read back through the library, the refused rebuild that keeps the old dictionary, the
+// paced counter, a stop, and the window locked while the run works.
+
+#include "tools/dictbuild/tests/run_fixture.h"
+
+#include "tools/dictbuild/crtDicFiles.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace buildlist;
+using runtest::RunFixture;
+using runtest::row;
+
+namespace {
+
+const QString kQuestion = QStringLiteral("QV5辞書作成処理を行います。よろしいですか？");
+
+TEST(BuildRun, AnEmptyListAsksNothingAndNoChangesNothing)
+{
+    RunFixture f;
+    f.w().cmdCrtDic_Click();
+    EXPECT_TRUE(f.prompter.asked.empty());
+
+    const QString source = f.text(QStringLiteral("clean.txt"), runtest::cleanLines());
+    f.add(source);
+    const QStringList before = f.cells(1);
+    f.prompter.answers = {host::Answer::No};
+    f.w().cmdCrtDic_Click();
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0], (host::Message{kQuestion, QStringLiteral("メッセージ"), host::Icon::Question,
+                                                  host::Buttons::YesNo}));
+    EXPECT_EQ(f.cells(1), before);
+    EXPECT_FALSE(QFileInfo::exists(source.chopped(4) + QStringLiteral(".qv5")));
+}
+
+TEST(BuildRun, EachRowEndsWithItsOutcome)
+{
+    RunFixture f;
+    struct Row { const char *name; QString source, dictionary; bool ticked; QString check; QStringList cells; bool built; };
+    const QString garbage = f.sources + QStringLiteral("garbage.xls");
+    dictbuildtest::writeFile(garbage, "not a book at all");
+    const Row rows[] = {
+        {"a clean text", f.text(QStringLiteral("clean.txt"), runtest::cleanLines()), {}, true, {},
+         {"0", "OK", "OK", "10", "12", "10", ""}, true},
+        {"duplicates", f.text(QStringLiteral("dup.txt"), runtest::duplicateLines()), {}, true, {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "辞書重複ﾁｪｯｸｴﾗｰ。"}, false},
+        {"a source that is no .xls or .txt", f.sources + QStringLiteral("words.doc"), f.sources + QStringLiteral("words.qv5"),
+         true, {}, {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書名が不正です。"}, false},
+        {"a dictionary in a missing folder", f.text(QStringLiteral("nofolder.txt"), runtest::cleanLines()),
+         f.sources + QStringLiteral("none/x.qv5"), true, {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "QV5辞書名が不正です。"}, false},
+        {"not ticked", f.text(QStringLiteral("unticked.txt"), runtest::cleanLines()), {}, false, {},
+         {"0", "未処理", "未処理", "", "", "", ""}, false},
+        {"a book", f.bookCopy("entries.xls", QStringLiteral("entries.xls")), {}, true, {},
+         {"0", "OK", "OK", "6", "7", "6", ""}, true},
+        {"a book that cannot be read", garbage, {}, true, {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書名が不正です。"}, false},
+        {"an earlier check passed (any case): duplicates are not looked for again",
+         f.text(QStringLiteral("checked.txt"), runtest::duplicateLines()), {}, true, QStringLiteral("ok"),
+         {"0", "ok", "OK", "10", "11", "10", ""}, true},
+    };
+    for (const Row &r : rows) {
+        const int32_t n = f.add(r.source, r.dictionary);
+        if (!r.ticked)
+            f.set(k作業対象, n, QStringLiteral("0"));
+        if (!r.check.isNull())
+            f.set(k重複ﾁｪｯｸ, n, r.check);
+    }
+    f.build();
+    int32_t n = 0;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        ++n;
+        EXPECT_EQ(f.cells(n), r.cells);
+        EXPECT_EQ(f.isButton(n), QString(r.name) == u"duplicates");
+        const QString dictionary = f.cell(kQV5辞書名, n);
+        EXPECT_EQ(QFileInfo::exists(dictionary), r.built);
+    }
+    // The dictionaries read back through the library: the entries numbered 1, 2, 3..., the English
+    // counts with the stems of "memory" and "device" (of "machine" in the book).
+    const std::vector<diccreate_test::Record> records =
+        diccreate_test::readAll(cp932::fromUtf16(f.cell(kQV5辞書名, 1).toStdU16String()));
+    ASSERT_EQ(records.size(), 22u);
+    EXPECT_EQ(records.front().midashi, "電子");
+    EXPECT_EQ(records.front().no, "0000001");
+    EXPECT_EQ(records.back().midashi, "circuit");
+    EXPECT_EQ(records.back().no, "0000010");
+    const std::vector<std::string> book = RunFixture::headwords(f.cell(kQV5辞書名, 6));
+    EXPECT_EQ(book.front(), "ﾃﾞﾝｼ") << "the book's text is narrowed";
+    // Every row's turn has ended: a second run works on nothing and asks only its question.
+    f.build();
+    EXPECT_EQ(f.cells(1), rows[0].cells);
+}
+
+TEST(BuildRun, AWarningKeepsTheLibrarysMessages)
+{
+    RunFixture f;
+    std::vector<std::string> lines = runtest::cleanLines();
+    lines[2] = row({"", "入力", "", "", ""});
+    f.add(f.text(QStringLiteral("warn.txt"), lines));
+    f.build();
+    EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("警告"));
+    EXPECT_EQ(f.cell(k取込行数, 1), QStringLiteral("9")) << "the counts show what was written";
+    EXPECT_FALSE(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(f.cell(kQV5辞書名, 1)));
+}
+
+TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
+{
+    RunFixture f;
+    const QString source = f.text(QStringLiteral("words.txt"), runtest::cleanLines());
+    f.add(source);
+    f.build();
+    const QString dictionary = f.cell(kQV5辞書名, 1);
+    const QByteArray good = dictbuildtest::readFile(dictionary);
+    ASSERT_FALSE(good.isEmpty());
+
+    struct Case { const char *name; std::vector<std::string> lines; QString status; };
+    const Case cases[] = {
+        {"no entry at all: nothing written", {row({"よみだけ"})}, QStringLiteral("ｴﾗｰ")},
+        {"a headword longer than its field", {row({"", diccreate_test::repeat("長", 150), "", "", "long"})},
+         QStringLiteral("ｴﾗｰ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.text(QStringLiteral("words.txt"), c.lines);
+        // The check passed earlier, so the build itself meets the bad source.
+        f.set(k作業対象, 1, QStringLiteral("1"));
+        f.set(k重複ﾁｪｯｸ, 1, QStringLiteral("OK"));
+        f.build();
+        EXPECT_EQ(f.cell(k処理状況, 1), c.status);
+        EXPECT_EQ(dictbuildtest::readFile(dictionary), good);
+        EXPECT_EQ(RunFixture::headwords(dictionary).size(), 22u);
+        const QStringList leftovers = QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+    }
+}
+
+TEST(BuildRun, TheCounterIsPacedByTheBooksDataRows)
+{
+    RunFixture f;
+    int waits = 0;
+    f.services.wait = [&](std::chrono::milliseconds pause) {
+        EXPECT_EQ(pause.count(), 100);
+        ++waits;
+    };
+    f.add(f.bookCopy("entries.xls", QStringLiteral("entries.xls")));
+    f.build();
+    // Six data rows: phases of 6 \ 5 = 1 step, four of them, then two to reach the total.
+    EXPECT_EQ(waits, 6);
+    EXPECT_EQ(f.w().lblNum->text(), QStringLiteral("6"));
+    EXPECT_EQ(f.w().lblSep->text(), QStringLiteral("/"));
+    EXPECT_EQ(f.w().lblCount->text(), QStringLiteral("6"));
+
+    // A text source has no data rows to count.
+    waits = 0;
+    f.add(f.text(QStringLiteral("words.txt"), runtest::cleanLines()));
+    f.build();
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(f.w().lblNum->text(), QStringLiteral("0"));
+    EXPECT_EQ(f.w().lblCount->text(), QStringLiteral("0"));
+}
+
+TEST(BuildRun, AStopEndsTheRunAtTheNextRowAndTheCounterDoesNotHang)
+{
+    RunFixture f;
+    for (const char *name : {"a.xls", "b.xls", "c.xls"})
+        f.add(f.bookCopy("entries.xls", QString::fromLatin1(name)));
+    int waits = 0;
+    // 中止 at the first counter step of row 1, which empties the labels the counter reads back.
+    f.services.wait = [&](std::chrono::milliseconds) {
+        if (++waits == 1)
+            f.w().cmdCancel->click();
+    };
+    f.build();
+    // The four phases of one step each still pass; the count to the total stops, since the labels it
+    // would count in were emptied.
+    EXPECT_EQ(waits, 4);
+    EXPECT_EQ(f.cells(1), (QStringList{"0", "OK", "OK", "6", "7", "6", ""})) << "the row in progress finishes";
+    EXPECT_TRUE(QFileInfo::exists(f.cell(kQV5辞書名, 1)));
+    // The next ticked row was already marked when the stop was seen; nothing else happened to it.
+    EXPECT_EQ(f.cells(2), (QStringList{"1", "処理中", "未処理", "", "", "", ""}));
+    EXPECT_EQ(f.cells(3), (QStringList{"1", "未処理", "未処理", "", "", "", ""}));
+    EXPECT_FALSE(f.w().isRunning());
+}
+
+TEST(BuildRun, OnlyTheStopButtonWorksWhileARunWorks)
+{
+    RunFixture f;
+    f.add(f.text(QStringLiteral("a.txt"), runtest::cleanLines()));
+    f.add(f.text(QStringLiteral("b.txt"), runtest::cleanLines()));
+    bool seen = false;
+    f.services.processEvents = [&] {
+        if (seen)
+            return;
+        seen = true;
+        frmCrtDic &w = f.w();
+        EXPECT_TRUE(w.isRunning());
+        for (QAction *a : {w.cmdAddDic, w.cmdDel, w.cmdUp, w.cmdDown, w.cmdDupChk, w.cmdCrtDic, w.mnuNew, w.mnuFileOpen})
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_TRUE(w.cmdCancel->isEnabled());
+        // A second run does not start inside the first.
+        f.prompter.answers.push_front(host::Answer::Yes);
+        w.cmdCrtDic_Click();
+        w.cmdDupChk_Click();
+        EXPECT_EQ(f.prompter.answers.size(), 1u) << "no question was asked";
+        f.prompter.answers.clear();
+        // Closing the window stops the run first.
+        w.close();
+        EXPECT_TRUE(w.gblnAbort);
+    };
+    f.build();
+    EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("未処理")) << "the stop came before row 1's turn was taken";
+    EXPECT_FALSE(f.w().isRunning());
+    for (QAction *a : {f.w().cmdAddDic, f.w().cmdCrtDic})
+        EXPECT_TRUE(a->isEnabled());
+    // The window closes once the run has ended; its work folder is emptied.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QDir(f.w().mstrTempDir).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
