@@ -13,7 +13,6 @@
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -75,8 +74,8 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
     const QString report = DupReportPath(WorkTextPath(mstrTempDir, source));
     if (!QFileInfo::exists(report)) {
         // The work folder was emptied when DictBuild last closed: the report is made again, from the
-        // source as it is now.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // source as it is now. The check lets events run, so the window is locked as for a run.
+        beginRun();
         if (IsBookName(source) && QFileInfo(source).isFile()) {
             const QString copy = WorkCopyPath(mstrTempDir, source);
             QFile::remove(copy);
@@ -84,7 +83,11 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         }
         if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ))
             checkRow(row, *text, cell(kQV5辞書名, row));
-        QApplication::restoreOverrideCursor();
+        // The window was closed meanwhile: it closes now, without the report.
+        const bool closing = closeAfterRun_;
+        endRun();
+        if (closing)
+            return;
     }
     frmJyufukuChk window(services_, this);
     window.cmdPrintTag = source;

@@ -194,7 +194,17 @@ TEST(ReportWindow, AReportThatIsGoneIsMadeAgainFromTheSourceAsItIsNow)
     // DictBuild was closed and started again: its work folder is empty.
     EmptyWorkFolder(f.w().mstrTempDir);
     f.set(k作業対象, 1, QStringLiteral("1"));
+    // The check lets events run: meanwhile the window takes no command but 中止.
+    int lockedPumps = 0;
+    f.services.processEvents = [&] {
+        lockedPumps += f.w().isRunning() && !f.w().cmdCrtDic->isEnabled();
+        f.w().cmdCrtDic_Click();
+    };
     clickCheckButton(f, 1);
+    f.services.processEvents = nullptr;
+    EXPECT_GE(lockedPumps, 1);
+    EXPECT_EQ(f.prompter.asked.size(), 1u) << "only the check run's question was asked";
+    EXPECT_FALSE(f.w().isRunning());
     ASSERT_EQ(shown.count, 1);
     EXPECT_EQ(shown.rows, (QList<QStringList>{{"電子", "B3, B7", ""}}));
     EXPECT_EQ(f.cell(k作業対象, 1), QStringLiteral("0")) << "the row's outcome is renewed";
