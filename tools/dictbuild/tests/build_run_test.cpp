@@ -5,13 +5,17 @@
 #include "tools/dictbuild/tests/run_fixture.h"
 
 #include "tools/dictbuild/crtDicFiles.h"
+#include "tools/dictbuild/dicTarget.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QThread>
 
 using namespace buildlist;
 using runtest::RunFixture;
@@ -140,6 +144,50 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
         const QStringList leftovers = QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
     }
+}
+
+TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
+{
+    RunFixture f;
+    f.add(f.text(QStringLiteral("words.txt"), runtest::cleanLines()));
+    f.build();
+    const QString dictionary = f.cell(kQV5辞書名, 1);
+    const QByteArray good = dictbuildtest::readFile(dictionary);
+    // Another program reads the dictionary: a shell that holds it open on a descriptor of its own.
+    QProcess reader;
+    reader.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; sleep 30"),
+                                             QStringLiteral("sh"), dictionary});
+    ASSERT_TRUE(reader.waitForStarted());
+    QElapsedTimer waited;
+    waited.start();
+    while (!HeldOpenElsewhere(dictionary) && waited.elapsed() < 10'000)
+        QThread::msleep(10);
+    ASSERT_TRUE(HeldOpenElsewhere(dictionary));
+
+    std::vector<std::string> lines = runtest::cleanLines();
+    lines.resize(3);
+    f.text(QStringLiteral("words.txt"), lines);
+    f.set(k作業対象, 1, QStringLiteral("1"));
+    f.build();
+    reader.kill();
+    reader.waitForFinished();
+    EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("ｴﾗｰ"));
+    EXPECT_TRUE(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).endsWith(QStringLiteral("辞書DBエラーが発生しました。[CODE=85]")))
+        << f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).toStdString();
+    EXPECT_EQ(dictbuildtest::readFile(dictionary), good);
+    EXPECT_TRUE(QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(BuildRun, NoTickedRowChangesNothing)
+{
+    RunFixture f;
+    f.add(f.text(QStringLiteral("words.txt"), runtest::cleanLines()));
+    f.set(k作業対象, 1, QStringLiteral("0"));
+    const QStringList before = f.cells(1);
+    f.build();
+    EXPECT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.cells(1), before);
+    EXPECT_FALSE(QFileInfo::exists(f.cell(kQV5辞書名, 1)));
 }
 
 TEST(BuildRun, TheCounterIsPacedByTheBooksDataRows)
