@@ -4,15 +4,15 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmUsedList.h"
+#include "main/dialogs/runLock.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommLabels.h"
 #include "main/textwin/frmRichModeGrid.h"
 #include "main/textwin/frmRichModeMenus.h"
 #include "main/textwin/partFiles.h"
-#include "main/textwin/richModeRunLock.h"
 #include "main/textwin/richModeSplit.h"
 #include "main/textwin/richModeUsedList.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "main/textwin/twips.h"
 #include "platform/grid/gridview.h"
 #include "platform/richtext/view/richtextboxview.h"
@@ -57,7 +57,8 @@ StatusLabel *statusLabel(QWidget *bar, int left, int width)
 frmRichMode::frmRichMode(MainServices &services, QWidget *parent) : QMainWindow(parent), services_(services)
 {
     setWindowTitle(u"テルマＱＶ５"_s);
-    pump = [this] { defaultPump(); };
+    pump_ = std::make_unique<RunPump>();
+    pump = [this] { (*pump_)(); };
     buildControls();
     buildMenus();
     initSplit();

@@ -17,7 +17,6 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/richtext/richtextbox.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -32,6 +31,8 @@ class QProgressBar;
 class QPushButton;
 class QWidget;
 class RichModeGrid;
+class RunLock;
+class RunPump;
 class RichModeSplit;
 class RichModeUsedList;
 class SplitDocument;
@@ -193,8 +194,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class RunLock;
-
     void buildControls();
     void buildMenus();
     void Form_Load();
@@ -209,7 +208,6 @@ private:
     // not be cleared.
     bool saveDocument(const QString &path, QString &reason);
     void setDocumentPath(const QString &path);
-    void defaultPump();
     void initSplit();
     // The 使用箇所 button of the used-term list opens the occurrence list of its term (richModeUsedList.cpp).
     void initUsedList(RichModeGrid &lists);
@@ -220,7 +218,7 @@ private:
     bool closeAfterRun_ = false;
     bool closing_ = false;           // the window is unloading (a close was accepted)
     bool changed_ = false;
-    QElapsedTimer pumpClock_;
+    std::unique_ptr<RunPump> pump_;
     std::unique_ptr<RichModeSplit> split_;  // the split workflow and the window's side of it
     QPointer<frmUsedList> usedList_;        // the occurrence list of one term, while open
     std::unique_ptr<RichModeUsedList> usedListDocument_;  // what that list borrows of this window

@@ -5,12 +5,13 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmToke.h"
+#include "main/dialogs/toolFiles.h"
 #include "main/engine/mdlHit.h"
 #include "main/engine/mdlRichMark.h"
 #include "main/textwin/frmRichMode.h"
 #include "main/textwin/richModeFormat.h"
 #include "main/textwin/splitDocument.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 
 #include <QAction>
@@ -23,10 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The files of the tools menu, in the install folder: the dictionary-source template, then the
-// dictionary programs, started without arguments.
-const char16_t *const kDicMentFiles[] = {u"辞書新規作成.XLS", u"DictBuild", u"DictMerge", u"DictAdmin"};
 
 QAction *entry(QMenu *menu, const QString &caption, const char *name)
 {
@@ -163,13 +160,7 @@ YakugoListSource::PartLoad RichModeMenus::loadPartOccurrences(int part, grid::Gr
 
 // --- ﾂｰﾙ ---
 
-void RichModeMenus::mnuDicMent_Click(int index)
-{
-    if (index < 0 || index >= static_cast<int>(std::size(kDicMentFiles)))
-        return;
-    const MainServices &services = w_.services();
-    Api_RunFile(services.launcher, services.config.gstrInstDir() + QString::fromUtf16(kDicMentFiles[index]));
-}
+void RichModeMenus::mnuDicMent_Click(int index) { Tool_RunDicMent(w_.services(), index); }
 
 void RichModeMenus::mnuOption_Click()
 {
@@ -191,11 +182,7 @@ void RichModeMenus::onOptionsApplied(const MainConfig &config)
 
 // --- ﾍﾙﾌﾟ ---
 
-void RichModeMenus::mnuHelp_Click()
-{
-    const MainServices &services = w_.services();
-    Api_RunFile(services.launcher, services.config.gstrInstDir() + u"help/qv5_ope03.htm"_s);
-}
+void RichModeMenus::mnuHelp_Click() { Tool_RunHelp(w_.services(), u"qv5_ope03.htm"_s); }
 
 void RichModeMenus::mnuAbout_Click()
 {

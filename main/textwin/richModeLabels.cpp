@@ -10,7 +10,7 @@
 #include "main/engine/mdlCommKaisetu.h"
 #include "main/engine/mdlCommLabels.h"
 #include "main/textwin/hitCheck.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/prompter.h"
 

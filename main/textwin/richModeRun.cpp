@@ -7,36 +7,28 @@
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/runLock.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/mdlHit.h"
 #include "main/textwin/partFiles.h"
-#include "main/textwin/richModeRunLock.h"
 #include "main/textwin/splitDocument.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/prompter.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int kPumpIntervalMs = 15;
-
-}  // namespace
-
 frmRichMode::RunGuard::RunGuard(frmRichMode &window) : window_(window)
 {
     if (window_.running_)
         return;
-    window_.running_ = std::make_unique<RunLock>(window_);
+    window_.running_ = std::make_unique<RunLock>(window_, *window_.Command1);
     window_.gblnAbort = false;
     // A shown document lays out again at every change of a format, walking every paragraph of the
     // document each time: a run over 1 MB took minutes. During the run the view keeps the picture it
@@ -59,14 +51,6 @@ frmRichMode::RunGuard::~RunGuard()
         window_.closeAfterRun_ = false;
         window_.close();
     }
-}
-
-void frmRichMode::defaultPump()
-{
-    if (pumpClock_.isValid() && pumpClock_.elapsed() < kPumpIntervalMs)
-        return;
-    QCoreApplication::processEvents();
-    pumpClock_.restart();
 }
 
 void frmRichMode::cmdIroWake_Click()

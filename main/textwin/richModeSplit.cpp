@@ -6,7 +6,7 @@
 #include "main/textwin/frmMain.h"
 #include "main/textwin/frmMerge.h"
 #include "main/textwin/frmStartMes.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 
 #include <QComboBox>

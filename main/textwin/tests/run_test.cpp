@@ -2,7 +2,7 @@
 
 #include "common/mdlBtr.h"
 #include "main/engine/listRows.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "platform/richtext/view/richtextboxview.h"
 

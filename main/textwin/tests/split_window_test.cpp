@@ -7,7 +7,7 @@
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/qt_dialogs.h"
 #include "platform/richtext/richtextbox.h"

@@ -4,7 +4,7 @@
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "main/engine/listRows.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "testsupport/sample_dictionary.h"
 

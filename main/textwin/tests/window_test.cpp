@@ -1,7 +1,7 @@
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "main/dialogs/frmSelDic.h"
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "platform/richtext/view/richtextboxview.h"
 

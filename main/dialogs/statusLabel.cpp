@@ -1,4 +1,4 @@
-#include "main/textwin/statusLabel.h"
+#include "main/dialogs/statusLabel.h"
 
 #include <QMouseEvent>
 
@@ -7,6 +7,14 @@ StatusLabel::StatusLabel(QWidget *parent) : QLabel(parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setMouseTracking(true);
     setTextFormat(Qt::PlainText);
+}
+
+void StatusLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A press and release inside the label; a drag that leaves it is no click.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
 }
 
 void StatusLabel::mouseDoubleClickEvent(QMouseEvent *event)

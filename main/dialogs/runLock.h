@@ -1,0 +1,39 @@
+#pragma once
+// What both document windows do while one of their runs works: the input lock and the pump.
+//
+// RunLock: while it lives, input to the window reaches only its stop button and the modal boxes and
+// dialogs the run opens; Esc anywhere else in the window presses the stop button (when enabled).
+// Events are filtered where the application dispatches them, so nothing is queued for after the run.
+//
+// RunPump: lets the application process pending events at most every 15 ms, so that a run calling it
+// at every step stays responsive without spending its time in the event loop.
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QAbstractButton;
+class QWidget;
+
+class RunLock final : public QObject {
+public:
+    // window and stopButton must outlive the lock.
+    RunLock(QWidget &window, QAbstractButton &stopButton);
+    ~RunLock() override;
+    RunLock(const RunLock &) = delete;
+    RunLock &operator=(const RunLock &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget &window_;
+    QAbstractButton &stopButton_;
+};
+
+class RunPump {
+public:
+    void operator()();
+
+private:
+    QElapsedTimer clock_;
+};
