@@ -1,7 +1,7 @@
 #include "main/textwin/frmMain.h"
 
+#include "main/dialogs/twips.h"
 #include "main/textwin/formPlace.h"
-#include "main/textwin/twips.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "main/textwin/frmMerge.h"
 
-#include "main/textwin/twips.h"
+#include "main/dialogs/twips.h"
 
 #include <QLabel>
 

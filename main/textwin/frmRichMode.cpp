@@ -4,7 +4,10 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmUsedList.h"
+#include "main/dialogs/paneLayout.h"
 #include "main/dialogs/runLock.h"
+#include "main/dialogs/statusLabel.h"
+#include "main/dialogs/twips.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommLabels.h"
 #include "main/textwin/frmRichModeGrid.h"
@@ -12,8 +15,6 @@
 #include "main/textwin/partFiles.h"
 #include "main/textwin/richModeSplit.h"
 #include "main/textwin/richModeUsedList.h"
-#include "main/dialogs/statusLabel.h"
-#include "main/textwin/twips.h"
 #include "platform/grid/gridview.h"
 #include "platform/richtext/view/richtextboxview.h"
 
@@ -24,17 +25,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kToolbarHeight = 615;  // twips
 constexpr int kStatusHeight = 270;
-
-// Whole pixels, a half going to the even neighbour.
-int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 QPushButton *barButton(QWidget *bar, const QString &caption, int left, int width)
 {
@@ -214,22 +210,15 @@ void frmRichMode::Form_Resize()
 {
     if (!Picture2)
         return;  // a resize while the controls are being made
-    const int width = client_->width();
-    const int toolbar = Twips_ToPixels(kToolbarHeight);
-    const int status = Twips_ToPixels(kStatusHeight);
-    Toolbar1->setGeometry(0, 0, width, toolbar);
-    Picture2->setGeometry(0, client_->height() - status, width, status);
-
-    const int h = client_->height() - toolbar - status;
-    const double rate = services_.config.gintScreenRate() * 0.01;
-    const int textHeight = roundHalfEven((1 - rate) * h);
-    const int listHeight = roundHalfEven(rate * h);
-    RichTextBox1View->setGeometry(0, toolbar, width, std::max(textHeight, 0));
-    if (listHeight <= 0)
+    const PaneLayout layout = Layout_Panes(client_->size(), Twips_ToPixels(kToolbarHeight),
+                                           Twips_ToPixels(kStatusHeight), services_.config.gintScreenRate());
+    Toolbar1->setGeometry(layout.toolbar);
+    Picture2->setGeometry(layout.status);
+    RichTextBox1View->setGeometry(layout.document);
+    if (!layout.lists)
         return;
-    const QRect lists(0, toolbar + RichTextBox1View->height(), width, listHeight);
-    vaSpread1View->setGeometry(lists);
-    vaSpread2View->setGeometry(lists);
+    vaSpread1View->setGeometry(*layout.lists);
+    vaSpread2View->setGeometry(*layout.lists);
 }
 
 void frmRichMode::mnuSetRate_Click(int index)

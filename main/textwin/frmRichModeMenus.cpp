@@ -5,13 +5,13 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmToke.h"
+#include "main/dialogs/statusLabel.h"
 #include "main/dialogs/toolFiles.h"
 #include "main/engine/mdlHit.h"
 #include "main/engine/mdlRichMark.h"
 #include "main/textwin/frmRichMode.h"
 #include "main/textwin/richModeFormat.h"
 #include "main/textwin/splitDocument.h"
-#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 
 #include <QAction>

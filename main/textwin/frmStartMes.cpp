@@ -1,8 +1,8 @@
 #include "main/textwin/frmStartMes.h"
 
+#include "main/dialogs/twips.h"
 #include "main/textwin/formPlace.h"
 #include "main/textwin/mdlPara.h"
-#include "main/textwin/twips.h"
 
 #include <QCloseEvent>
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmSelDic.h"
+#include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommKaisetu.h"
 #include "main/engine/mdlCommLabels.h"
 #include "main/textwin/hitCheck.h"
-#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/prompter.h"
 

@@ -3,10 +3,10 @@
 #include "main/textwin/richModeSplit.h"
 
 #include "main/config/mainServices.h"
+#include "main/dialogs/statusLabel.h"
 #include "main/textwin/frmMain.h"
 #include "main/textwin/frmMerge.h"
 #include "main/textwin/frmStartMes.h"
-#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 
 #include <QComboBox>

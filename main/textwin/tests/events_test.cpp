@@ -5,13 +5,13 @@
 
 #include "common/mdlSpr.h"
 #include "main/dialogs/frmUsedList.h"
+#include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
 #include "main/textwin/frmRichModeGrid.h"
 #include "main/textwin/frmRichModeMenus.h"
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
-#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "testsupport/sample_dictionary.h"
 

@@ -1,8 +1,8 @@
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "common/mdlBtr.h"
-#include "main/engine/listRows.h"
 #include "main/dialogs/statusLabel.h"
+#include "main/engine/listRows.h"
 #include "platform/grid/gridview.h"
 #include "platform/richtext/view/richtextboxview.h"
 

@@ -2,12 +2,12 @@
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
 #include "main/textwin/tests/textwin_fixture.h"
 
+#include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
 #include "main/textwin/frmMain.h"
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
-#include "main/dialogs/statusLabel.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/qt_dialogs.h"
 #include "platform/richtext/richtextbox.h"

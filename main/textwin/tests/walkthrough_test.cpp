@@ -3,8 +3,8 @@
 // the saved document again.
 #include "main/textwin/tests/textwin_fixture.h"
 
-#include "main/engine/listRows.h"
 #include "main/dialogs/statusLabel.h"
+#include "main/engine/listRows.h"
 #include "platform/grid/gridview.h"
 #include "testsupport/sample_dictionary.h"
 
