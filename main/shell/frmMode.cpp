@@ -5,6 +5,7 @@
 #include "main/config/mainServices.h"
 #include "main/engine/mdlHit.h"
 #include "main/textwin/frmRichMode.h"
+#include "main/wordwin/frmWordMode.h"
 #include "platform/host/prompter.h"
 
 #include <QCloseEvent>
@@ -26,6 +27,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr char16_t kTextDocuments[] = u"表がない";
+constexpr char16_t kWordDocuments[] = u"表がある";
+// The blank document the Word window opens first, in the install folder.
+constexpr char16_t kNewWordDocument[] = u"新規文書.docx";
 
 // Places are given in twips; the screen has 15 of them to a pixel (1440 to the inch at 96 dpi).
 int px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
@@ -116,9 +120,12 @@ frmMode::frmMode(MainServices &services, const QString &programFolder, QWidget *
 frmMode::~frmMode()
 {
     delete richMode_.data();
+    delete wordMode_.data();
 }
 
 frmRichMode *frmMode::richMode() const { return richMode_.data(); }
+
+frmWordMode *frmMode::wordMode() const { return wordMode_.data(); }
 
 void frmMode::Form_Load(const QString &programFolder)
 {
@@ -133,12 +140,13 @@ void frmMode::cmdJob_Click(int index)
     switch (index) {
     case 0:
         if (Option1[1]->isChecked()) {
-            services_.prompter.ask({u"表がある文書（doc）を処理するウィンドウは、このバージョンではまだ使用できません。"_s,
-                                    u"メッセージ"_s, host::Icon::Information, host::Buttons::Ok});
-            return;
+            services_.config.setDocFlg(QString::fromUtf16(kWordDocuments));
+            services_.gstrWordDoc = services_.config.gstrInstDir() + QString::fromUtf16(kNewWordDocument);
+            openWordWindow();
+        } else {
+            services_.config.setDocFlg(QString::fromUtf16(kTextDocuments));
+            openTextWindow();
         }
-        services_.config.setDocFlg(QString::fromUtf16(kTextDocuments));
-        openTextWindow();
         hide();
         break;
     case 1:
@@ -162,6 +170,15 @@ void frmMode::openTextWindow()
     window->showMaximized();
 }
 
+void frmMode::openWordWindow()
+{
+    auto *window = new frmWordMode(services_);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    wordMode_ = window;
+    connect(window, &frmWordMode::unloaded, this, [this] { show(); });
+    window->showMaximized();
+}
+
 void frmMode::cmdAbout_Click()
 {
     Api_RunAbout(services_.launcher, services_.prompter, services_.config.gstrInstDir());
@@ -174,9 +191,9 @@ void frmMode::reject()
 
 void frmMode::closeEvent(QCloseEvent *event)
 {
-    // The document window goes first: it may still ask to save its document, and a refusal keeps the
-    // program running.
-    if (richMode_ && !richMode_->close()) {
+    // The document windows go first: they may still ask to save their document, and a refusal keeps
+    // the program running.
+    if ((richMode_ && !richMode_->close()) || (wordMode_ && !wordMode_->close())) {
         event->ignore();
         return;
     }

@@ -1,12 +1,10 @@
 #pragma once
 // frmMode, the start window of TermaQV5: the choice of the document kind, and the program's start-up
 // and shut-down. Its loading reads the configuration values the whole run shares and has the engine
-// build its particle list; ｽﾀｰﾄ opens the text window for "表がない(txt/rtf)" and hides itself until that
-// window closes; 閉じる (and Esc) ends the program at once; closing the window itself releases what the
-// start-up built, closes the document window and ends the program.
-//
-// Documents with tables (表がある(doc)) are worked on in a window this version does not have yet: ｽﾀｰﾄ
-// then says so and changes nothing.
+// build its particle list; ｽﾀｰﾄ opens the text window for "表がない(txt/rtf)" or the Word window for
+// "表がある(doc)" (on the blank 新規文書.docx of the install folder) and hides itself until that window
+// closes; 閉じる (and Esc) ends the program at once; closing the window itself releases what the
+// start-up built, closes the document windows and ends the program.
 
 #include <QDialog>
 #include <QPointer>
@@ -18,6 +16,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class frmRichMode;
+class frmWordMode;
 struct MainServices;
 
 class frmMode final : public QDialog {
@@ -34,8 +33,9 @@ public:
     QRadioButton *Option1[2] = {};
     QPushButton *cmdJob[3] = {};  // ｽﾀｰﾄ, 閉じる, ﾍﾙﾌﾟ
 
-    // The text window while one is open.
+    // The text window and the Word window while one is open.
     frmRichMode *richMode() const;
+    frmWordMode *wordMode() const;
 
     void cmdJob_Click(int index);
     void cmdAbout_Click();
@@ -50,7 +50,9 @@ protected:
 private:
     void Form_Load(const QString &programFolder);
     void openTextWindow();
+    void openWordWindow();
 
     MainServices &services_;
     QPointer<frmRichMode> richMode_;
+    QPointer<frmWordMode> wordMode_;
 };

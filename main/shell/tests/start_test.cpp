@@ -1,9 +1,12 @@
 #include "main/shell/frmMode.h"
 #include "main/textwin/frmRichMode.h"
+#include "main/wordwin/frmWordMode.h"
 #include "testsupport/program.h"
 #include "testsupport/qt_print.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -86,18 +89,78 @@ TEST(FrmModeStart, OpensTheTextWindowAndComesBackWhenItCloses)
     f.start->richMode()->close();
 }
 
-TEST(FrmModeStart, TheWordDocumentWindowIsNotAvailableYet)
+TEST(FrmModeStart, OpensTheWordWindowOnTheBlankDocumentAndComesBackWhenItCloses)
 {
     StartFixture f;
     f.load();
+    // The install folder holds the blank document the build puts beside the programs.
+    QDir().mkpath(f.installFolder());
+    const QString blank = f.installFolder() + u"/新規文書.docx"_s;
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TERMA_BIN_DIR") + u"/新規文書.docx"_s, blank));
     f.start->show();
     f.start->Option1[1]->setChecked(true);
     f.start->cmdJob[0]->click();
-    ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0].title, u"メッセージ"_s);
+
+    EXPECT_EQ(f.ini("FLG", "DOCFLG"), u"表がある"_s);
+    EXPECT_EQ(f.config.gstrDocFlg(), u"表がある"_s);
+    EXPECT_EQ(f.services.gstrWordDoc, blank);
+    ASSERT_NE(f.start->wordMode(), nullptr);
     EXPECT_EQ(f.start->richMode(), nullptr);
+    frmWordMode &w = *f.start->wordMode();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMaximized() || w.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_TRUE(f.start->isHidden());
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + blank + u')');
+    EXPECT_TRUE(w.gobjWordDoc.isOpen());
+    // The attach finds the document open: no message.
+    QApplication::processEvents();
+    EXPECT_TRUE(f.prompter.asked.empty());
+
+    EXPECT_TRUE(w.close());
     EXPECT_FALSE(f.start->isHidden());
-    EXPECT_EQ(f.ini("FLG", "DOCFLG"), u"表がない"_s);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.start->wordMode(), nullptr);
+    EXPECT_TRUE(f.start->Option1[1]->isChecked());
+    EXPECT_EQ(f.ended, 0);
+}
+
+TEST(FrmModeStart, TheWordWindowSaysWhenTheBlankDocumentIsMissing)
+{
+    StartFixture f;
+    f.load();
+    f.start->Option1[1]->setChecked(true);
+    f.start->cmdJob[0]->click();
+    ASSERT_NE(f.start->wordMode(), nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"Wordの起動に失敗しました。"_s);
+    EXPECT_EQ(f.prompter.asked[0].title, u"メッセージ"_s);
+    // The window stays usable.
+    EXPECT_TRUE(f.start->wordMode()->isVisible());
+    f.start->wordMode()->close();
+}
+
+TEST(FrmModeClose, ClosesTheWordWindowFirstAndKeepsRunningWhenItsSaveIsCancelled)
+{
+    StartFixture f;
+    f.load();
+    QDir().mkpath(f.installFolder());
+    QFile::copy(qEnvironmentVariable("TERMA_BIN_DIR") + u"/新規文書.docx"_s, f.installFolder() + u"/新規文書.docx"_s);
+    f.start->Option1[1]->setChecked(true);
+    f.start->cmdJob[0]->click();
+    frmWordMode *w = f.start->wordMode();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->gobjWordDoc.typeText(0, 0, u"変更"_s), wordlayer::PasteStatus::Ok);
+
+    f.prompter.answers.push_back(host::Answer::Cancel);
+    f.start->close();
+    EXPECT_EQ(f.ended, 0);
+    EXPECT_TRUE(w->isVisible());
+
+    f.prompter.answers.push_back(host::Answer::No);
+    f.start->close();
+    EXPECT_EQ(f.ended, 1);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST(FrmModeButtons, CloseEscapeHelpAndAbout)

@@ -1,0 +1,127 @@
+// The Word window's format, statistics, tools and help menus.
+#include "main/wordwin/frmWordModeMenus.h"
+
+#include "common/mdlApi.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/dialogs/toolFiles.h"
+#include "main/wordwin/frmWordMode.h"
+#include "main/wordwin/mdlWord.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAction *entry(QMenu *menu, const QString &caption, const char *name)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+}  // namespace
+
+WordModeMenus::WordModeMenus(frmWordMode &window) : QObject(&window), w_(window)
+{
+    setObjectName(u"WordModeMenus"_s);
+    chooseColour = [this](const QColor &initial) -> std::optional<QColor> {
+        const QColor colour = QColorDialog::getColor(initial, &w_);
+        if (!colour.isValid())
+            return std::nullopt;
+        return colour;
+    };
+    buildMenus();
+}
+
+void WordModeMenus::buildMenus()
+{
+    QMenuBar *bar = w_.menuBar();
+    mnuFormat = bar->addMenu(u"書式(&O)"_s);
+    mnuColor = entry(mnuFormat, u"色(&C)..."_s, "mnuColor");
+    mnuBold = entry(mnuFormat, u"太字(&B)"_s, "mnuBold");
+    mnuItalic = entry(mnuFormat, u"斜体(&I)"_s, "mnuItalic");
+    mnuUnderline = entry(mnuFormat, u"下線(&U)"_s, "mnuUnderline");
+    mnuFormat->addSeparator();
+    mnuDelFont = entry(mnuFormat, u"書式削除(&D)"_s, "mnuDelFont");
+    connect(mnuColor, &QAction::triggered, this, &WordModeMenus::mnuColor_Click);
+    connect(mnuBold, &QAction::triggered, this, &WordModeMenus::mnuBold_Click);
+    connect(mnuItalic, &QAction::triggered, this, &WordModeMenus::mnuItalic_Click);
+    connect(mnuUnderline, &QAction::triggered, this, &WordModeMenus::mnuUnderline_Click);
+    connect(mnuDelFont, &QAction::triggered, this, &WordModeMenus::mnuDelFont_Click);
+
+    // The statistics and the options are wired with the list commands (wordModeLists.cpp).
+    mnuTokeM = bar->addMenu(u"統計表示(&S)"_s);
+    mnuTokeHit = entry(mnuTokeM, u"用語確認統計表示(&I)..."_s, "mnuTokeHit");
+    mnuTokeYaku = entry(mnuTokeM, u"翻訳支援統計表示(&Y)..."_s, "mnuTokeYaku");
+
+    mnuTool = bar->addMenu(u"ﾂｰﾙ(&T)"_s);
+    mnuDicMentM = mnuTool->addMenu(u"辞書関連(&D)"_s);
+    const char16_t *captions[] = {u"Excel辞書新規作成(&N)...", u"QV5辞書作成(&C)...", u"QV5辞書統合(&T)...",
+                                  u"QV5辞書管理(&M)..."};
+    for (int i = 0; i < 4; ++i) {
+        QAction *item = mnuDicMentM->addAction(QString::fromUtf16(captions[i]));
+        item->setObjectName(u"mnuDicMent"_s + QString::number(i));
+        connect(item, &QAction::triggered, this, [this, i] { mnuDicMent_Click(i); });
+        mnuDicMent << item;
+    }
+    mnuTool->addSeparator();
+    mnuOption = entry(mnuTool, u"ｵﾌﾟｼｮﾝ(&O)..."_s, "mnuOption");
+
+    mnuHelpM = bar->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);
+    mnuHelp = entry(mnuHelpM, u"ﾍﾙﾌﾟ(&H)"_s, "mnuHelp");
+    mnuHelpM->addSeparator();
+    mnuAbout = entry(mnuHelpM, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, "mnuAbout");
+    connect(mnuHelp, &QAction::triggered, this, &WordModeMenus::mnuHelp_Click);
+    connect(mnuAbout, &QAction::triggered, this, &WordModeMenus::mnuAbout_Click);
+}
+
+// --- 書式 ---
+
+void WordModeMenus::mnuColor_Click()
+{
+    // A cancelled dialog changes nothing (neither the selection nor the colour offered next time).
+    const std::optional<QColor> colour = chooseColour(CommonDialog1Color);
+    if (!colour)
+        return;
+    CommonDialog1Color = *colour;
+    Word_SetSelColor(w_.gobjWordDoc, *colour);
+}
+
+void WordModeMenus::mnuBold_Click()
+{
+    wordlayer::Font font = w_.gobjWordDoc.selection().font();
+    font.setBold(font.bold() != wordlayer::Tri::True);
+}
+
+void WordModeMenus::mnuItalic_Click()
+{
+    wordlayer::Font font = w_.gobjWordDoc.selection().font();
+    font.setItalic(font.italic() != wordlayer::Tri::True);
+}
+
+void WordModeMenus::mnuUnderline_Click()
+{
+    constexpr int kSingle = 1;
+    wordlayer::Font font = w_.gobjWordDoc.selection().font();
+    const std::optional<int> underline = font.underline();
+    font.setUnderline(underline == kSingle ? 0 : kSingle);
+}
+
+void WordModeMenus::mnuDelFont_Click() { Word_ClearSelFont(w_.services().config, w_.gobjWordDoc); }
+
+// --- ﾂｰﾙ, ﾍﾙﾌﾟ ---
+
+void WordModeMenus::mnuDicMent_Click(int index) { Tool_RunDicMent(w_.services(), index); }
+
+void WordModeMenus::mnuHelp_Click() { Tool_RunHelp(w_.services(), u"qv5_ope03.htm"_s); }
+
+void WordModeMenus::mnuAbout_Click()
+{
+    MainServices &services = w_.services();
+    Api_RunAbout(services.launcher, services.prompter, services.config.gstrInstDir());
+}

@@ -1,0 +1,31 @@
+#include "main/wordwin/wordStatusText.h"
+
+using namespace Qt::StringLiterals;
+using wordlayer::OpenStatus;
+using wordlayer::SaveStatus;
+
+QString Word_OpenFailureText(OpenStatus status)
+{
+    switch (status) {
+    case OpenStatus::Ok: return QString();
+    case OpenStatus::NotFound: return u"ファイルが見つかりません。"_s;
+    case OpenStatus::NotAWordDocument: return u"Word文書(.docx)ではありません。"_s;
+    case OpenStatus::Damaged: return u"ファイルが壊れています。"_s;
+    case OpenStatus::TooLarge: return u"ファイルが大きすぎます。"_s;
+    case OpenStatus::NoConverter: return u".doc ファイルを開くには LibreOffice が必要です。"_s;
+    case OpenStatus::ConversionFailed: return u".doc ファイルを変換できませんでした。"_s;
+    }
+    return QString();
+}
+
+QString Word_SaveFailureText(SaveStatus status)
+{
+    switch (status) {
+    case SaveStatus::Ok: return QString();
+    case SaveStatus::NoDocument: return u"開いている文書がありません。"_s;
+    case SaveStatus::WriteFailed: return u"ファイルに書き込めませんでした。"_s;
+    case SaveStatus::NoConverter: return u".doc 形式で保存するには LibreOffice が必要です。"_s;
+    case SaveStatus::ConversionFailed: return u".doc 形式に変換できませんでした。"_s;
+    }
+    return QString();
+}

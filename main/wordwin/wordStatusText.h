@@ -1,0 +1,10 @@
+#pragma once
+// What the Word window tells the user under its messages when the document layer refuses a file: the
+// reason in the program's own words, shown as the message's detail.
+
+#include "platform/wordlayer/document.h"
+
+#include <QString>
+
+QString Word_OpenFailureText(wordlayer::OpenStatus status);
+QString Word_SaveFailureText(wordlayer::SaveStatus status);
