@@ -1,0 +1,57 @@
+#pragma once
+// Fixtures of the Word window's tests: a program of its own (configuration file and data folder in a
+// temporary folder, the engine, scripted message boxes and file dialogs, a recording launcher), the
+// fixture document copied into that folder as the document the window opens, the dictionary of its
+// terms, and the window over them.
+
+#include "main/engine/tests/engine_fixture.h"
+#include "main/wordwin/frmWordMode.h"
+#include "main/wordwin/tests/wordwin_fixture.h"
+#include "testsupport/program.h"
+#include "testsupport/qt_print.h"
+
+#include <QFile>
+
+#include <memory>
+
+namespace wordwin_test {
+
+using namespace Qt::StringLiterals;
+
+inline const engine_test::Dictionary &fixtureDictionary()
+{
+    static const engine_test::Dictionary dictionary(FixtureEntries::entries());
+    return dictionary;
+}
+
+// The program started as the start window leaves it for the Word window, comparing formats (the
+// fixture's bold ダイオード) and matching full-width Japanese.
+struct Program : testsupport::Program {
+    Program()
+    {
+        setIni("FLG", "HITWITHFONT", u"TRUE"_s);
+        startUp();
+        setIni("DIC", "DICNAME", fixtureDictionary().path());
+        setIni("FLG", "JE", u"日本語"_s);
+        setIni("FLG", "ZENHAN", u"全角"_s);
+        document = file(u"fixture.docx"_s);
+        QFile::copy(fixturePath(), document);
+        QFile(document).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        services.gstrWordDoc = document;
+    }
+    QString document;  // the copy of the fixture the window opens
+};
+
+struct WindowFixture : Program {
+    std::unique_ptr<frmWordMode> window;
+
+    WindowFixture()
+    {
+        window = std::make_unique<frmWordMode>(services);
+        // Runs in tests never wait for the clock.
+        window->pump = [] {};
+    }
+    frmWordMode &w() { return *window; }
+};
+
+}  // namespace wordwin_test
