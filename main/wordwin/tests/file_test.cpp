@@ -1,0 +1,404 @@
+// The Word window's document commands: open (the question first, a refused file keeping the document),
+// save as (.docx, and .doc through a converter), close with its question, the format menu, and the
+// tools, help and About entries.
+#include "main/wordwin/tests/wordwin_window_fixture.h"
+
+#include "main/dialogs/statusLabel.h"
+#include "main/engine/listRows.h"
+#include "main/wordwin/frmWordModeMenus.h"
+#include "platform/wordlayer/converter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+using namespace wordwin_test;
+using FileStep = frmWordMode::FileStep;
+
+const QString kFilter = u"Word文章(*.docx)|*.docx|Word文章(*.doc)|*.doc"_s;
+
+// In place of the office suite: the "converted" file is a copy under the other extension, so a .doc
+// written through it opens again through it.
+class CopyConverter final : public wordlayer::DocConverter {
+public:
+    bool available() const override { return true; }
+    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder) override
+    {
+        ++conversions;
+        const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + u'.' + toExtension;
+        QFile::remove(target);
+        return QFile::copy(source, target) ? target : QString();
+    }
+    int conversions = 0;
+};
+
+class NoConverter final : public wordlayer::DocConverter {
+public:
+    bool available() const override { return false; }
+    QString convert(const QString &, const QString &, const QString &) override { return QString(); }
+};
+
+std::optional<QRgb> colourAt(wordlayer::Document &doc, int p) { return doc.range(p, p + 1).copy().formatAt(0).color; }
+
+// --- open ---
+
+TEST(FrmWordModeOpen, CancelChangesNothing)
+{
+    WindowFixture f;
+    f.w().cmdIroWake->click();
+    const int32_t rows = f.w().vaSpread1.maxRows();
+    f.prompter.answers.push_back(host::Answer::No);  // the check's colours changed the document
+    EXPECT_EQ(f.w().mnuOpen_Click(), FileStep::Cancelled);
+    ASSERT_EQ(f.fileDialog.requested.size(), 1u);
+    EXPECT_EQ(f.fileDialog.requested[0].kind, host::FileRequest::Kind::Open);
+    EXPECT_EQ(f.fileDialog.requested[0].filter, kFilter);
+    EXPECT_EQ(f.ini("DOC", "DOCPATH"), u""_s);  // read, and written empty when missing
+    EXPECT_EQ(f.w().vaSpread1.maxRows(), rows);
+    EXPECT_EQ(f.w().gobjWordDoc.path(), f.document);
+}
+
+TEST(FrmWordModeOpen, AFileInAnotherFolderReloadsTheWindow)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    w.cmdIroWake->click();
+    ASSERT_GT(w.vaSpread1.maxRows(), 0);
+    QDir().mkpath(f.file(u"other"_s));
+    const QString other = f.file(u"other/表.docx"_s);
+    QFile::copy(fixturePath(), other);
+    f.setIni("FLG", "YAKUGOFLG", u"置換表示"_s);  // the reload reads the settings again
+
+    f.prompter.answers.push_back(host::Answer::No);
+    f.fileDialog.answers.push_back(other);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Done);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"文書を保存しますか？"_s);
+    EXPECT_EQ(f.prompter.asked[0].buttons, host::Buttons::YesNoCancel);
+    EXPECT_EQ(w.gobjWordDoc.path(), other);
+    EXPECT_FALSE(w.gobjWordDoc.isModified());
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + other + u')');
+    EXPECT_EQ(f.services.gstrWordDoc, other);
+    EXPECT_EQ(w.gstrDocFile, other);
+    EXPECT_EQ(w.glngTextChars, 0);
+    EXPECT_EQ(f.engine.glngHitCount, 0);
+    EXPECT_EQ(w.vaSpread1.maxRows(), 0);
+    EXPECT_EQ(w.vaSpread2.maxRows(), 0);
+    EXPECT_EQ(w.Label4->text(), u"置換表示"_s);
+    EXPECT_EQ(f.ini("DOC", "DOCPATH"), f.file(u"other/"_s));
+    // The next dialog starts there; the original file was left as it was.
+    w.mnuSave_Click();
+    EXPECT_EQ(f.fileDialog.requested.back().folder, f.file(u"other/"_s));
+    EXPECT_EQ(f.fileDialog.requested.back().fileName, u"表.docx"_s);
+    wordlayer::Document original;
+    ASSERT_EQ(original.open(f.document), wordlayer::OpenStatus::Ok);
+    EXPECT_EQ(colourAt(original, 24), std::nullopt);
+}
+
+TEST(FrmWordModeOpen, ARefusedFileKeepsTheDocumentAndItsLists)
+{
+    const struct {
+        const char *name;
+        const char *content;  // nullptr: no file
+        const char16_t *fileName;
+        bool withoutConverter;
+    } cases[] = {
+        {"no Word document", "plain text", u"text.docx", false},
+        {"no such file", nullptr, u"gone.docx", false},
+        {".doc without the converter", "old", u"old.doc", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        frmWordMode &w = f.w();
+        if (c.withoutConverter)
+            w.gobjWordDoc.setConverter(std::make_shared<NoConverter>());
+        w.cmdIroWake->click();
+        const int32_t rows = w.vaSpread1.maxRows();
+        const QString title = w.windowTitle();
+        const QString path = f.file(QString::fromUtf16(c.fileName));
+        if (c.content) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(c.content);
+        }
+        f.prompter.answers.push_back(host::Answer::No);
+        f.fileDialog.answers.push_back(path);
+        EXPECT_EQ(w.mnuOpen_Click(), FileStep::Failed);
+        ASSERT_EQ(f.prompter.asked.size(), 2u);
+        EXPECT_EQ(f.prompter.asked[1].text, u"ファイルを開けませんでした。"_s);
+        EXPECT_EQ(f.prompter.asked[1].icon, host::Icon::Error);
+        EXPECT_EQ(f.prompter.asked[1].title, u"メッセージ"_s);
+        EXPECT_FALSE(f.prompter.asked[1].detail.isEmpty());
+        EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+        EXPECT_TRUE(w.gobjWordDoc.isModified());
+        EXPECT_EQ(w.vaSpread1.maxRows(), rows);
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_EQ(f.services.gstrWordDoc, f.document);
+        EXPECT_EQ(f.ini("DOC", "DOCPATH"), u""_s);
+    }
+}
+
+TEST(FrmWordModeOpen, AChangedDocumentIsOfferedForSavingFirst)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    ASSERT_EQ(w.gobjWordDoc.typeText(0, 0, u"新"_s), wordlayer::PasteStatus::Ok);
+
+    // Cancel: no dialog at all.
+    f.prompter.answers.push_back(host::Answer::Cancel);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Cancelled);
+    EXPECT_TRUE(f.fileDialog.requested.empty());
+
+    // Yes, and the save dialog cancelled: no open either.
+    f.prompter.answers.push_back(host::Answer::Yes);
+    f.fileDialog.answers.push_back(std::nullopt);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Cancelled);
+    ASSERT_EQ(f.fileDialog.requested.size(), 1u);
+    EXPECT_EQ(f.fileDialog.requested[0].kind, host::FileRequest::Kind::Save);
+
+    // Yes with a save: then the open dialog.
+    const QString saved = f.file(u"saved.docx"_s);
+    f.prompter.answers.push_back(host::Answer::Yes);
+    f.fileDialog.answers = {saved, f.document};
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Done);
+    ASSERT_EQ(f.fileDialog.requested.size(), 3u);
+    EXPECT_EQ(f.fileDialog.requested[2].kind, host::FileRequest::Kind::Open);
+    wordlayer::Document check;
+    ASSERT_EQ(check.open(saved), wordlayer::OpenStatus::Ok);
+    EXPECT_EQ(check.range(0, 1).text(), u"新"_s);
+    EXPECT_EQ(w.gobjWordDoc.range(0, 1).text(), u"電"_s);  // the file on disk, without the edit
+}
+
+// --- save as ---
+
+TEST(FrmWordModeSave, SavesUnderANewNameAndReopensWithTheColours)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    w.cmdIroWake->click();
+    QDir().mkpath(f.file(u"out"_s));
+    const QString saved = f.file(u"out/結果.docx"_s);
+    f.fileDialog.answers.push_back(saved);
+    EXPECT_EQ(w.mnuSave_Click(), FileStep::Done);
+    ASSERT_EQ(f.fileDialog.requested.size(), 1u);
+    EXPECT_EQ(f.fileDialog.requested[0].filter, kFilter);
+    EXPECT_EQ(f.fileDialog.requested[0].fileName, u"fixture.docx"_s);
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + saved + u')');
+    EXPECT_EQ(w.gstrDocFile, saved);
+    EXPECT_EQ(f.services.gstrWordDoc, f.document);  // the pane's document is not renamed
+    EXPECT_EQ(f.ini("DOC", "DOCPATH"), f.file(u"out/"_s));
+    EXPECT_FALSE(w.gobjWordDoc.isModified());
+    EXPECT_EQ(w.vaSpread1.maxRows() > 0, true);  // the lists stay
+
+    wordlayer::Document reopened;
+    ASSERT_EQ(reopened.open(saved), wordlayer::OpenStatus::Ok);
+    EXPECT_EQ(reopened.range().text(), w.gobjWordDoc.range().text());
+    EXPECT_EQ(colourAt(reopened, 24), colourAt(w.gobjWordDoc, 24));
+    EXPECT_NE(colourAt(reopened, 24), std::nullopt);
+
+    // Saved: the close box asks nothing.
+    int unloaded = 0;
+    QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(unloaded, 1);
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(FrmWordModeSave, AsDocThroughTheConverter)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    auto converter = std::make_shared<CopyConverter>();
+    w.gobjWordDoc.setConverter(converter);
+    const QString saved = f.file(u"古い形式.doc"_s);
+    f.fileDialog.answers.push_back(saved);
+    EXPECT_EQ(w.mnuSave_Click(), FileStep::Done);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(converter->conversions, 1);
+
+    f.fileDialog.answers.push_back(saved);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Done);
+    EXPECT_EQ(converter->conversions, 2);
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + saved + u')');
+    EXPECT_EQ(w.gobjWordDoc.paragraphCount(), 9);
+}
+
+TEST(FrmWordModeSave, AFailedSaveKeepsNameFolderAndTitle)
+{
+    const struct {
+        const char *name;
+        const char16_t *target;
+        bool withoutConverter;
+    } cases[] = {
+        {"a folder that does not exist", u"missing/結果.docx", false},
+        {".doc without the converter", u"結果.doc", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        frmWordMode &w = f.w();
+        if (c.withoutConverter)
+            w.gobjWordDoc.setConverter(std::make_shared<NoConverter>());
+        const QString title = w.windowTitle();
+        f.fileDialog.answers.push_back(f.file(QString::fromUtf16(c.target)));
+        EXPECT_EQ(w.mnuSave_Click(), FileStep::Failed);
+        ASSERT_EQ(f.prompter.asked.size(), 1u);
+        EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを保存できませんでした。"_s);
+        EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
+        EXPECT_FALSE(f.prompter.asked[0].detail.isEmpty());
+        EXPECT_EQ(w.windowTitle(), title);
+        EXPECT_TRUE(w.gstrDocFile.isEmpty());
+        EXPECT_EQ(f.ini("DOC", "DOCPATH"), u""_s);
+    }
+}
+
+// --- close ---
+
+TEST(FrmWordModeClose, TheQuestionDecidesAndAFailedSaveKeepsTheWindow)
+{
+    const struct {
+        const char *name;
+        bool byMenu;     // 閉じる(&X); else the close box
+        bool changed;
+        std::vector<host::Answer> answers;
+        std::vector<std::optional<QString>> saveAs;  // relative to the test's folder
+        bool closes;
+        int questions;
+    } cases[] = {
+        {"menu, Cancel", true, false, {host::Answer::Cancel}, {}, false, 1},
+        {"menu, No", true, false, {host::Answer::No}, {}, true, 1},
+        {"menu, Yes, dialog cancelled", true, true, {host::Answer::Yes}, {std::nullopt}, false, 1},
+        {"menu, Yes, saved", true, true, {host::Answer::Yes}, {u"a.docx"_s}, true, 1},
+        {"menu, Yes, save failed", true, true, {host::Answer::Yes, host::Answer::Ok}, {u"no/a.docx"_s}, false, 2},
+        {"close box, unchanged", false, false, {}, {}, true, 0},
+        {"close box, changed, Cancel", false, true, {host::Answer::Cancel}, {}, false, 1},
+        {"close box, changed, No", false, true, {host::Answer::No}, {}, true, 1},
+        {"close box, changed, Yes, saved", false, true, {host::Answer::Yes}, {u"b.docx"_s}, true, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        frmWordMode &w = f.w();
+        w.show();
+        int unloaded = 0;
+        QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
+        if (c.changed) {
+            ASSERT_EQ(w.gobjWordDoc.typeText(0, 0, u"新"_s), wordlayer::PasteStatus::Ok);
+        }
+        f.prompter.answers.assign(c.answers.begin(), c.answers.end());
+        for (const auto &name : c.saveAs)
+            f.fileDialog.answers.push_back(name ? std::optional<QString>(f.file(*name)) : std::nullopt);
+        if (c.byMenu)
+            w.mnuExit->trigger();
+        else
+            w.close();
+        EXPECT_EQ(static_cast<int>(f.prompter.asked.size()), c.questions);
+        if (c.questions > 0) {
+            EXPECT_EQ(f.prompter.asked[0].text, u"文書を保存しますか？"_s);
+            EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Question);
+            EXPECT_TRUE(f.prompter.asked[0].title.isEmpty());
+        }
+        EXPECT_EQ(unloaded, c.closes ? 1 : 0);
+        EXPECT_EQ(w.isVisible(), !c.closes);
+        for (const auto &name : c.saveAs) {
+            if (name && c.closes) {
+                EXPECT_TRUE(QFileInfo::exists(f.file(*name)));
+            }
+        }
+    }
+}
+
+// --- 書式 ---
+
+TEST(WordModeMenus, FormatTogglesActOnTheWholeSelection)
+{
+    using wordlayer::Tri;
+    WindowFixture f;
+    wordlayer::Document &doc = f.w().gobjWordDoc;
+    WordModeMenus &menus = f.w().menus();
+    // Paragraph 1: ダイオード (4..8) is bold.
+    doc.range(2, 7).select();  // partly bold
+    menus.mnuBold->trigger();
+    EXPECT_EQ(doc.range(2, 7).font().bold(), Tri::True);
+    doc.range(4, 9).select();  // all bold
+    menus.mnuBold->trigger();
+    EXPECT_EQ(doc.range(4, 9).font().bold(), Tri::False);
+    EXPECT_EQ(doc.range(2, 4).font().bold(), Tri::True);
+
+    menus.mnuItalic->trigger();
+    EXPECT_EQ(doc.range(4, 9).font().italic(), Tri::True);
+    menus.mnuItalic->trigger();
+    EXPECT_EQ(doc.range(4, 9).font().italic(), Tri::False);
+
+    doc.range(4, 9).font().setUnderline(3);  // double
+    menus.mnuUnderline->trigger();
+    EXPECT_EQ(doc.range(4, 9).font().underline(), 1);
+    menus.mnuUnderline->trigger();
+    EXPECT_EQ(doc.range(4, 9).font().underline(), 0);
+    doc.range(8, 9).font().setUnderline(3);  // mixed: single everywhere
+    menus.mnuUnderline->trigger();
+    EXPECT_EQ(doc.range(4, 9).font().underline(), 1);
+}
+
+TEST(WordModeMenus, ColourDialogAndFormatRemoval)
+{
+    WindowFixture f;
+    wordlayer::Document &doc = f.w().gobjWordDoc;
+    WordModeMenus &menus = f.w().menus();
+    std::vector<QColor> offered;
+    std::optional<QColor> answer = QColor(Qt::red);
+    menus.chooseColour = [&](const QColor &initial) {
+        offered.push_back(initial);
+        return answer;
+    };
+    doc.range(10, 12).select();  // 接地
+    menus.mnuColor->trigger();
+    EXPECT_EQ(colourAt(doc, 10), QColor(Qt::red).rgb());
+    EXPECT_EQ(colourAt(doc, 11), QColor(Qt::red).rgb());
+
+    // Cancelled: nothing changes, and red is offered again.
+    answer = std::nullopt;
+    doc.range(0, 3).select();
+    menus.mnuColor->trigger();
+    EXPECT_NE(colourAt(doc, 0), QColor(Qt::red).rgb());
+    EXPECT_EQ(offered, (std::vector<QColor>{QColor(Qt::black), QColor(Qt::red)}));
+
+    doc.range(10, 12).font().setUnderline(11);
+    doc.range(10, 12).select();
+    menus.mnuDelFont->trigger();
+    EXPECT_EQ(colourAt(doc, 10), wordlayer::colorOfIndex(1));
+    EXPECT_EQ(doc.range(10, 12).font().underline(), 0);
+}
+
+// --- ﾂｰﾙ, ﾍﾙﾌﾟ ---
+
+TEST(WordModeMenus, ToolsHelpAndAboutOpenTheFilesOfTheInstallFolder)
+{
+    WindowFixture f;
+    WordModeMenus &menus = f.w().menus();
+    const QString install = f.config.gstrInstDir();
+    QDir().mkpath(install + u"help"_s);
+    QFile(install + u"help/qv5_ope03.htm"_s).open(QIODevice::WriteOnly);
+    QFile(install + u"辞書新規作成.XLS"_s).open(QIODevice::WriteOnly);
+
+    menus.mnuHelp->trigger();
+    menus.mnuDicMent[0]->trigger();
+    menus.mnuDicMent[3]->trigger();  // DictAdmin is not installed here: nothing
+    ASSERT_EQ(f.launcher.requests.size(), 2u);
+    EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(install + u"help/qv5_ope03.htm"_s));
+    EXPECT_EQ(f.launcher.requests[1].url, QUrl::fromLocalFile(install + u"辞書新規作成.XLS"_s));
+
+    QTimer::singleShot(0, [&f] { f.launcher.finish(0); });
+    menus.mnuAbout->trigger();
+    ASSERT_EQ(f.launcher.requests.size(), 3u);
+    EXPECT_EQ(f.launcher.requests[2].program, install + u"AboutQV5"_s);
+    EXPECT_EQ(f.launcher.pendingCount(), 0u);
+}
+
+}  // namespace
