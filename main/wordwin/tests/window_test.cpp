@@ -259,6 +259,23 @@ TEST(FrmWordModeCheck, ChecksTheWholeDocumentAndListsTheTerms)
                                    RowKey{2, 0, u"軸受"_s, u"0"_s}, RowKey{4, 0, u"ダイオード"_s, u"1"_s},
                                    RowKey{6, 0, u"揚水機"_s, u"0"_s}, RowKey{9, 3, u"モータ"_s, u"2"_s}})
         EXPECT_TRUE(rows.count(expected)) << expected.paragraph << ":" << expected.start;
+    // The context cells and the locks of two rows: a variant in the last paragraph and a standard
+    // notation written exactly (no unification target).
+    const ListCols c(w.vaSpread1);
+    for (int32_t r = 1; r <= w.vaSpread1.maxRows(); ++r) {
+        const QString place = w.vaSpread1.value(c[L::DanrakuNo], r) + u':' + w.vaSpread1.value(c[L::KaishiIchi], r);
+        if (place == u"9:3") {
+            EXPECT_EQ(w.vaSpread1.value(c[L::Mae], r), u"最後に"_s);
+            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"とポンプ\r"_s);
+            EXPECT_EQ(w.vaSpread1.value(c[L::SagyouTaishou], r), u"1"_s);
+            EXPECT_FALSE(w.vaSpread1.isLocked(c[L::SagyouTaishou], r));
+        } else if (place == u"2:0") {
+            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"\a"_s);
+            EXPECT_TRUE(w.vaSpread1.value(c[L::SagyouTaishou], r).isEmpty());
+            EXPECT_TRUE(w.vaSpread1.isLocked(c[L::SagyouTaishou], r));
+            EXPECT_TRUE(w.vaSpread1.isLocked(c[L::KouhoSentaku], r));
+        }
+    }
     EXPECT_EQ(f.engine.glngHitCount, w.vaSpread1.maxRows());
     EXPECT_GT(w.vaSpread2.maxRows(), 0);
     EXPECT_EQ(w.glngTextChars, w.gobjWordDoc.characterCount());
