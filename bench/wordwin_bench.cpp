@@ -1,8 +1,8 @@
-// The Word window's term check without its window: a generated document of about 300 pages (the
-// Japanese sample's lines as paragraphs, a table of 5 rows and 3 columns after every 20 paragraphs)
-// against a dictionary of 100,000 generated entries. Beside it, the engine's scan of the same paragraphs
-// alone, so that the engine's share can be read off; the rest is the document (marks, copies of hits)
-// and the lists.
+// The Word window's term check in the window (offscreen, shown, its own pump) and without it: a
+// generated document of about 300 pages (the Japanese sample's lines as paragraphs, a table of 5 rows
+// and 3 columns after every 20 paragraphs) against a dictionary of 100,000 generated entries. Beside
+// them, the engine's scan of the same paragraphs alone, so that the engine's share can be read off; the
+// rest is the document (marks, copies of hits), its pane and the lists.
 //
 // The dictionary is the sample dictionary's entries followed by generated ones, built from the kanji and
 // katakana runs of the sample, as textwin_bench builds it, in a child process before the application
@@ -14,13 +14,14 @@
 #include "main/config/config.h"
 #include "main/engine/hitScanLoop.h"
 #include "main/engine/mdlHit.h"
+#include "main/wordwin/frmWordMode.h"
 #include "main/wordwin/irowakeRunW.h"
 #include "platform/cp932/cp932.h"
 #include "platform/wordlayer/document.h"
 #include "testsupport/program.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <zip.h>
 
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -101,8 +103,10 @@ struct Program : testsupport::Program {
     static QString document;
     Program()
     {
+        setIni("DIC", "DICNAME", dictionary);
         config.startUp(folder.path());
         engine.Hit_LoadParticles();
+        services.gstrWordDoc = document;
     }
 };
 QString Program::dictionary;
@@ -134,6 +138,38 @@ void BM_WordTermCheck(benchmark::State &state)
         chars = result.glngTextChars;
     }
     report(state, chars, vaSpread1.maxRows());
+}
+
+// The window as the user has it: shown, the document in its pane, 用語確認 pressed.
+void BM_WordWindowTermCheck(benchmark::State &state)
+{
+    Program p;
+    int32_t chars = 0;
+    int32_t hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto window = std::make_unique<frmWordMode>(p.services);
+        window->resize(1200, 800);
+        window->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window->cmdIroWake_Click();
+        state.PauseTiming();
+        chars = window->glngTextChars;
+        hits = window->vaSpread1.maxRows();
+        p.prompter.answers.push_back(host::Answer::No);  // the colours changed the document
+        window->close();
+        window.reset();
+        state.ResumeTiming();
+    }
+    // The close question is the only box a clean run shows.
+    for (const host::Message &message : p.prompter.asked) {
+        if (message.text != u"文書を保存しますか？") {
+            state.SkipWithError((message.text + u' ' + message.detail).toStdString().c_str());
+            return;
+        }
+    }
+    report(state, chars, hits);
 }
 
 class Counting final : public ScanClient {
@@ -171,6 +207,7 @@ void BM_EngineScanOfParagraphs(benchmark::State &state)
     report(state, doc.characterCount(), hits);
 }
 
+BENCHMARK(BM_WordWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EngineScanOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -195,7 +232,7 @@ int main(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
