@@ -52,7 +52,8 @@ frmUsedList::frmUsedList(MainServices &services, UsedListDocument &document, QWi
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"使用箇所一覧"_s);
-    resize(px(10935), px(2895));
+    // The Word window's list is a little narrower at first.
+    resize(px(document.window() == DocWindow::Word ? 10905 : 10935), px(2895));
     buildControls();
     Form_Load();
 }
@@ -66,7 +67,7 @@ void frmUsedList::buildControls()
     Command1 = barButton(Toolbar1, u"逐語置換"_s, 0);
     Command2 = barButton(Toolbar1, u"閉じる"_s, 975);
 
-    UsedList_SetUp(vaSpread1);
+    UsedList_SetUp(vaSpread1, document_.window());
     vaSpread1View = new grid::GridView(this);
     vaSpread1View->setGrid(&vaSpread1);
     const int32_t mae = ListCols(vaSpread1)[ListColumn::Mae];
@@ -123,7 +124,10 @@ void frmUsedList::Command1_Click()
     walking_ = true;
     Timer1.stop();
     hide();
-    const UsedListWalkResult result = UsedList_Replace(services_.engine, services_.prompter, vaSpread1, document_);
+    const UsedListWalkResult result =
+        document_.window() == DocWindow::Word
+            ? UsedList_ReplaceW(services_.engine, services_.prompter, vaSpread1, document_)
+            : UsedList_Replace(services_.engine, services_.prompter, vaSpread1, document_);
     walking_ = false;
     // Letting go of the document window may close it (a close asked for during the walk), and with it
     // this window.
@@ -141,7 +145,7 @@ void frmUsedList::Command2_Click()
 void frmUsedList::vaSpread1_ButtonClicked(int col, int row)
 {
     QString entryNo;
-    if (!UsedList_ShowPlace(vaSpread1, document_.documentBox(), col, row, &entryNo))
+    if (!UsedList_ShowPlace(vaSpread1, document_, col, row, &entryNo))
         return;
     if (col == ListCols(vaSpread1)[ListColumn::KaisetuHyouji]) {
         const MainConfig &config = services_.config;

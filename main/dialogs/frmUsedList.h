@@ -1,17 +1,19 @@
 #pragma once
-// frmUsedList, "使用箇所一覧": every occurrence of one term of the text window's used-term list, with
+// frmUsedList, "使用箇所一覧": every occurrence of one term of a document window's used-term list, with
 // its context, its candidates and its explanation page. The user ticks the occurrences to change
 // (作業対象), picks a notation for each (候補選択), looks at each in the document (確認, 解説) and lets
 // 逐語置換 replace the ticked ones one by one; 閉じる drops the ticks. The work is done by the list
 // procedures of usedListRun.h; this is the window around them.
 //
-// How the text window opens it from the 使用箇所 (詳細) button of its used-term list:
+// How a document window opens it from the 使用箇所 (詳細) button of its used-term list:
 //   vaSpread2.setCurrentCell(col, row);                  // the clicked cell names the term
 //   UsedList_Open(usedList_, services_, usedListDocument_, this);
 // where usedList_ is a QPointer<frmUsedList> member, and usedListDocument_ the window's
-// UsedListDocument (its lists, box, run lock, pump, progress bar and split totals). The list is owned by
-// the text window and deletes itself when it closes (QPointer turns null); the text window closes it
-// in its own unloading with usedList_->close(), never with delete, since a walk may be running.
+// UsedListDocument (its kind, lists, place display, run lock, pump, progress bar and, in the text
+// window, split totals). The list is owned by the document window and deletes itself when it closes
+// (QPointer turns null); the window closes it in its own unloading with usedList_->close(), never with
+// delete, since a walk may be running. The window's kind chooses the columns (段落番号 in the Word
+// window) and the walk (UsedList_Replace or UsedList_ReplaceW).
 
 #include "platform/grid/gridmodel.h"
 

@@ -6,7 +6,6 @@
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommUsedList.h"
 #include "main/engine/qbColor.h"
-#include "platform/richtext/richtextbox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +57,8 @@ void copyOccurrence(grid::GridModel &list, const ListCols &u, int32_t r, grid::G
 
     list.setValue(u[L::KaishiIchi], r, occ.value(o[L::KaishiIchi], i));
     list.setValue(u[L::YougoNagasa], r, occ.value(o[L::YougoNagasa], i));
+    if (u[L::DanrakuNo] > 0)
+        list.setValue(u[L::DanrakuNo], r, occ.value(o[L::DanrakuNo], i));
     if (const auto red = QBColor(kRed))
         list.setForeColor(u[L::HitYougo], r, rgbOf(*red));
     if (candidate.isEmpty()) {
@@ -68,9 +69,9 @@ void copyOccurrence(grid::GridModel &list, const ListCols &u, int32_t r, grid::G
 
 }  // namespace
 
-void UsedList_SetUp(grid::GridModel &list)
+void UsedList_SetUp(grid::GridModel &list, DocWindow window)
 {
-    UsedPlaceRow_SetUp(list, DocWindow::Text);
+    UsedPlaceRow_SetUp(list, window);
     const ListCols u(list);
     // The text around the occurrence and the occurrence itself are shown, never edited.
     for (const L column : {L::Mae, L::HitYougo, L::Ato}) {
@@ -88,7 +89,8 @@ void UsedList_Fill(grid::GridModel &list, UsedListDocument &document)
 
     grid::GridModel &occ = document.occurrenceList();
     grid::GridModel &terms = document.termList();
-    Comm_SortOccurrences(occ, DocWindow::Text);
+    const DocWindow kind = document.window();
+    Comm_SortOccurrences(occ, kind);
 
     const ListCols u(list), o(occ), t(terms);
     const int32_t termRow = terms.currentRow();
@@ -103,7 +105,7 @@ void UsedList_Fill(grid::GridModel &list, UsedListDocument &document)
     // taken by its own text and class, and only its rows of the shown kind.
     const QString term = occ.value(o[L::HitYougo], first);
     const QString irowakeId = occ.value(o[L::IrowakeId], first);
-    UsedListWindow window{occ, terms, DocWindow::Text, document.optSelect()};
+    UsedListWindow window{occ, terms, kind, document.optSelect()};
     const QString filter = Comm_FilterChoice(window);
     int32_t taken = 0;
     for (int32_t i = first; i <= occ.maxRows() && taken < count; ++i) {
@@ -133,13 +135,15 @@ void UsedList_ChooseCand(grid::GridModel &list, int32_t col, int32_t row, int in
     Spr_SetText(list, col, row, trimBlanks(bracket < 0 ? text : text.mid(bracket + 1)));
 }
 
-bool UsedList_ShowPlace(grid::GridModel &list, richtext::RichTextBox &box, int32_t col, int32_t row,
+bool UsedList_ShowPlace(grid::GridModel &list, UsedListDocument &document, int32_t col, int32_t row,
                         QString *entryNo)
 {
     const ListCols u(list);
     if (col < 1 || (col != u[L::Shiyou] && col != u[L::KaisetuHyouji]) || !list.isCell(col, row))
         return false;
-    box.select(list.value(u[L::KaishiIchi], row).toInt(), list.value(u[L::YougoNagasa], row).toInt());
+    const int32_t paragraph = u[L::DanrakuNo] > 0 ? list.value(u[L::DanrakuNo], row).toInt() : 0;
+    document.showPlace(paragraph, list.value(u[L::KaishiIchi], row).toInt(),
+                       list.value(u[L::YougoNagasa], row).toInt());
     if (col == u[L::KaisetuHyouji] && entryNo)
         *entryNo = Spr_GetText(list, u[L::HyoukiNo], row);
     return true;

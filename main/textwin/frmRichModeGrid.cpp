@@ -5,6 +5,7 @@
 #include "common/mdlSpr.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/listEvents.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlComm.h"
 #include "main/engine/mdlCommKaisetu.h"
@@ -97,19 +98,19 @@ void RichModeGrid::vaSpread_Change(int32_t col, int32_t row)
 void RichModeGrid::vaSpread1_Click(int32_t col, int32_t row)
 {
     if (row == 0)
-        Grid_HeaderSort(w_.vaSpread1, RichList::Occurrences, col, w_.services().gintSortOrder);
+        Grid_HeaderSort(w_.vaSpread1, DocWindow::Text, ListKind::Occurrences, col, w_.services().gintSortOrder);
 }
 
 void RichModeGrid::vaSpread2_Click(int32_t col, int32_t row)
 {
     if (row == 0)
-        Grid_HeaderSort(w_.vaSpread2, RichList::Terms, col, w_.services().gintSortOrder);
+        Grid_HeaderSort(w_.vaSpread2, DocWindow::Text, ListKind::Terms, col, w_.services().gintSortOrder);
 }
 
 void RichModeGrid::vaSpread1_ComboSelChange(int32_t col, int32_t row, int32_t index)
 {
     storedChoice_.reset();
-    if (Grid_CandidateStep(w_.vaSpread1, RichList::Occurrences, col, row, index)) {
+    if (Grid_CandidateStep(w_.vaSpread1, ListKind::Occurrences, col, row, index)) {
         partStore();
         storedChoice_ = std::pair{col, row};
     }
@@ -118,7 +119,7 @@ void RichModeGrid::vaSpread1_ComboSelChange(int32_t col, int32_t row, int32_t in
 void RichModeGrid::vaSpread2_ComboSelChange(int32_t col, int32_t row, int32_t index)
 {
     storedChoice_.reset();
-    if (Grid_CandidateStep(w_.vaSpread2, RichList::Terms, col, row, index)) {
+    if (Grid_CandidateStep(w_.vaSpread2, ListKind::Terms, col, row, index)) {
         partStore();
         storedChoice_ = std::pair{col, row};
     }

@@ -11,52 +11,9 @@ namespace {
 
 using L = ListColumn;
 
-bool isBlank(QChar c) { return c == u' ' || c == u'　'; }
-
 int32_t column(grid::GridModel &grid, ListColumn which) { return Spr_FindCol(grid, ListCaption(which)); }
 
 }  // namespace
-
-void Grid_HeaderSort(grid::GridModel &grid, RichList list, int32_t col, int16_t &gintSortOrder)
-{
-    gintSortOrder = gintSortOrder == SprSortAscending ? SprSortDescending : SprSortAscending;
-    if (list == RichList::Occurrences) {
-        if (col == column(grid, L::Shiyou))
-            Spr_Sort1Key(grid, column(grid, L::KaishiIchi), gintSortOrder);
-        else
-            Spr_Sort1Key(grid, col, gintSortOrder);
-        return;
-    }
-    if (col == column(grid, L::KouhoSentaku))
-        Spr_Sort2Keys(grid, column(grid, L::KouhoShubetu), col, gintSortOrder);
-    else
-        Spr_Sort1Key(grid, col, gintSortOrder);
-}
-
-QString Grid_CutCandidate(const QString &text)
-{
-    const qsizetype bracket = text.indexOf(u']', 1);
-    qsizetype first = bracket > 0 ? bracket + 1 : 0;
-    qsizetype last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
-}
-
-bool Grid_CandidateStep(grid::GridModel &grid, RichList list, int32_t col, int32_t row, int32_t index)
-{
-    if (col < 1 || col != column(grid, list == RichList::Terms ? L::KouhoSentaku : L::Yakugo))
-        return false;
-    const QString item = QString::number(index < 0 ? 0 : index);
-    const int32_t kikaku = column(grid, L::KikakuNo);
-    Spr_SetValue(grid, kikaku, row, item);
-    Spr_SetText(grid, column(grid, L::Bunya), row, Spr_GetText(grid, kikaku, row));
-    Spr_SetValue(grid, column(grid, L::HyoukiNo), row, item);
-    Spr_SetText(grid, col, row, Grid_CutCandidate(Spr_GetText(grid, col, row)));
-    return true;
-}
 
 void Grid_Jump(grid::GridModel &vaSpread1, int32_t row, richtext::RichTextBox &box)
 {

@@ -44,7 +44,11 @@ grid::GridModel &RichModeUsedList::occurrenceList() { return window_.vaSpread1; 
 
 grid::GridModel &RichModeUsedList::termList() { return window_.vaSpread2; }
 
-richtext::RichTextBox &RichModeUsedList::documentBox() { return window_.RichTextBox1; }
+void RichModeUsedList::showPlace(int32_t paragraph, int32_t start, int32_t length)
+{
+    (void)paragraph;  // the box has one run of positions
+    window_.RichTextBox1.select(start, length);
+}
 
 bool RichModeUsedList::replaceOccurrence(HitEngine &engine, int32_t row)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Inside the text window only: what the occurrence list of one term (frmUsedList) borrows of the
-// window: its lists and box, its run lock for the word-by-word replacement, its pump, stop request and
-// progress bar, and the split totals while the lists on show are a part's.
+// window: its lists and the places of its box, its run lock for the word-by-word replacement, its pump,
+// stop request and progress bar, and the split totals while the lists on show are a part's.
 
 #include "main/dialogs/usedListRun.h"
 #include "main/textwin/frmRichMode.h"
@@ -15,7 +15,8 @@ public:
 
     grid::GridModel &occurrenceList() override;
     grid::GridModel &termList() override;
-    richtext::RichTextBox &documentBox() override;
+    DocWindow window() const override { return DocWindow::Text; }
+    void showPlace(int32_t paragraph, int32_t start, int32_t length) override;
     bool replaceOccurrence(HitEngine &engine, int32_t row) override;
     SplitClassSums splitClassSums() override;
     bool beginWalk() override;

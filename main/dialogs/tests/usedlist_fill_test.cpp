@@ -154,20 +154,20 @@ TEST_F(UsedListTest, ButtonsSelectTheOccurrenceInTheDocument)
     const ListCols u(list);
     QString entry;
 
-    EXPECT_TRUE(UsedList_ShowPlace(list, doc.box, u[L::Shiyou], 3, &entry));
+    EXPECT_TRUE(UsedList_ShowPlace(list, doc, u[L::Shiyou], 3, &entry));
     EXPECT_EQ(doc.box.SelStart(), 17);
     EXPECT_EQ(doc.box.SelText(), u"ポンプ"_s);
     EXPECT_EQ(entry, QString());
 
     list.setValue(u[L::KouhoSentaku], 2, u"1"_s);
     UsedList_ChooseCand(list, u[L::KouhoSentaku], 2, 1);
-    EXPECT_TRUE(UsedList_ShowPlace(list, doc.box, u[L::KaisetuHyouji], 2, &entry));
+    EXPECT_TRUE(UsedList_ShowPlace(list, doc, u[L::KaisetuHyouji], 2, &entry));
     EXPECT_EQ(doc.box.SelStart(), 8);
     EXPECT_EQ(doc.box.SelLength(), 3);
     EXPECT_EQ(entry, u"0000005"_s);
 
     doc.box.setSelStart(0);
-    EXPECT_FALSE(UsedList_ShowPlace(list, doc.box, u[L::HitYougo], 2, &entry));
+    EXPECT_FALSE(UsedList_ShowPlace(list, doc, u[L::HitYougo], 2, &entry));
     EXPECT_EQ(doc.box.SelStart(), 0);
 }
 

@@ -73,7 +73,12 @@ public:
 
     grid::GridModel &occurrenceList() override { return vaSpread1; }
     grid::GridModel &termList() override { return vaSpread2; }
-    richtext::RichTextBox &documentBox() override { return box; }
+    DocWindow window() const override { return DocWindow::Text; }
+    void showPlace(int32_t paragraph, int32_t start, int32_t length) override
+    {
+        EXPECT_EQ(paragraph, 0) << "the text window has no paragraphs";
+        box.select(start, length);
+    }
     // The replacement is the document window's; tests of the walk lend the text window's.
     bool replaceOccurrence(HitEngine &engine, int32_t row) override
     {
@@ -208,7 +213,7 @@ protected:
     TestDocument doc;
     grid::GridModel list;
 
-    void SetUp() override { UsedList_SetUp(list); }
+    void SetUp() override { UsedList_SetUp(list, DocWindow::Text); }
 };
 
 }  // namespace usedlist_test
