@@ -12,6 +12,7 @@
 #include "main/engine/mdlCommLabels.h"
 #include "main/engine/mdlHit.h"
 #include "main/wordwin/frmWordModeMenus.h"
+#include "main/wordwin/wordModeUsedList.h"
 #include "main/wordwin/wordStatusText.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/prompter.h"

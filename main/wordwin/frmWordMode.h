@@ -21,6 +21,7 @@
 #include "platform/wordlayer/document.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -37,7 +38,10 @@ class QTimer;
 class RunLock;
 class RunPump;
 class StatusLabel;
+class WordModeGrid;
 class WordModeMenus;
+class WordModeUsedList;
+class frmUsedList;
 struct MainServices;
 
 namespace grid {
@@ -153,6 +157,19 @@ public:
         bool active_ = false;
     };
 
+    // --- the lists: ﾋｯﾄ確認, the filter, the list events and the occurrence list of one term
+    // (wordModeLists.cpp, wordModeGrid.h) ---
+    // ﾋｯﾄ確認: the occurrence at the document's cursor selected in the document, and its row in the list
+    // on show (its term's row while the used-term list shows). Nothing with an empty occurrence list.
+    void cmdHitList_Click();
+    // A filter option chosen: the used-term list rebuilt with it.
+    void optSelect_Click();
+    // optSelect(0) to (2) as they stand.
+    std::array<bool, 3> optSelectChoice() const;
+    WordModeGrid &lists() const { return *lists_; }
+    // The occurrence list of one term while it is open; null otherwise.
+    frmUsedList *usedList() const;
+
 signals:
     // The window has unloaded: the start window shows itself again.
     void unloaded();
@@ -178,6 +195,10 @@ private:
     // their windows closed when the window unloads or reloads another document.
     void initListCommands();
     void closeListWindows();
+
+    WordModeGrid *lists_ = nullptr;
+    std::unique_ptr<WordModeUsedList> usedListDocument_;
+    QPointer<frmUsedList> usedList_;
 
     MainServices &services_;
     QWidget *client_ = nullptr;      // everything between the menu bar and the window's edges

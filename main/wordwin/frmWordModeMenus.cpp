@@ -4,12 +4,16 @@
 #include "common/mdlApi.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/frmToke.h"
+#include "main/dialogs/statusLabel.h"
 #include "main/dialogs/toolFiles.h"
+#include "main/engine/mdlHit.h"
 #include "main/wordwin/frmWordMode.h"
 #include "main/wordwin/mdlWord.h"
 
 #include <QAction>
 #include <QColorDialog>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -35,6 +39,7 @@ WordModeMenus::WordModeMenus(frmWordMode &window) : QObject(&window), w_(window)
             return std::nullopt;
         return colour;
     };
+    showModal = [](QDialog &dialog) { dialog.exec(); };
     buildMenus();
 }
 
@@ -114,9 +119,47 @@ void WordModeMenus::mnuUnderline_Click()
 
 void WordModeMenus::mnuDelFont_Click() { Word_ClearSelFont(w_.services().config, w_.gobjWordDoc); }
 
+// --- 統計表示 ---
+
+void WordModeMenus::mnuTokeHit_Click()
+{
+    const MainServices &services = w_.services();
+    const HitEngine &engine = services.engine;
+    // The text window's split sums are not the Word window's: the window shows the run's counters.
+    const TermCheckStats stats{w_.gstrDocFile,
+                               {w_.glngTextChars, engine.glngHitCount, engine.glngIroCount0, engine.glngIroCount1,
+                                engine.glngIroCount2, engine.glngIroCount3},
+                               {}};
+    frmToke form(services.config, stats, services.prompter, &w_);
+    showModal(form);
+}
+
+void WordModeMenus::mnuTokeYaku_Click()
+{
+    MainServices &services = w_.services();
+    frmToke2 form(services.config, w_.gstrDocFile, *this, services.prompter, &w_);
+    showModal(form);
+}
+
+grid::GridModel &WordModeMenus::occurrenceList() { return w_.vaSpread1; }
+
 // --- ﾂｰﾙ, ﾍﾙﾌﾟ ---
 
 void WordModeMenus::mnuDicMent_Click(int index) { Tool_RunDicMent(w_.services(), index); }
+
+void WordModeMenus::mnuOption_Click()
+{
+    MainServices &services = w_.services();
+    frmOption dialog(services.config, services.fileDialog, this, &w_);
+    showModal(dialog);
+}
+
+void WordModeMenus::onOptionsApplied(const MainConfig &config)
+{
+    w_.Label2->setText(config.gstrJE());
+    w_.Label3->setText(config.gstrJE() != u"日本語" ? config.gstrHitModeE() : config.gstrZenHan());
+    w_.Label4->setText(config.gstrYakugoFlg());
+}
 
 void WordModeMenus::mnuHelp_Click() { Tool_RunHelp(w_.services(), u"qv5_ope03.htm"_s); }
 

@@ -3,7 +3,12 @@
 // hand), 統計表示 (the two statistics windows), ﾂｰﾙ (the dictionary programs, the dictionary-source
 // template and the options dialog) and ﾍﾙﾌﾟ (the help page and the About box). Each entry is one action.
 //
-// The window makes one when it is built, after its own menus; it lives as the window's child.
+// The window makes one when it is built, after its own menus; it lives as the window's child. It is
+// also what the options dialog tells about its OK (OptionsObserver) and what the translation statistics
+// count (YakugoListSource: the occurrence list, never split).
+
+#include "main/dialogs/frmOption.h"
+#include "main/dialogs/frmToke2.h"
 
 #include <QColor>
 #include <QList>
@@ -14,9 +19,10 @@
 
 class frmWordMode;
 class QAction;
+class QDialog;
 class QMenu;
 
-class WordModeMenus final : public QObject {
+class WordModeMenus final : public QObject, public OptionsObserver, public YakugoListSource {
     Q_OBJECT
 public:
     explicit WordModeMenus(frmWordMode &window);
@@ -46,6 +52,11 @@ public:
     void mnuItalic_Click();
     void mnuUnderline_Click();
     void mnuDelFont_Click();
+    // The statistics of the last run (frmToke: its counters, never split sums) and of the translated
+    // words (frmToke2 over the occurrence list), and the options dialog; each modal.
+    void mnuTokeHit_Click();
+    void mnuTokeYaku_Click();
+    void mnuOption_Click();
     void mnuDicMent_Click(int index);
     void mnuHelp_Click();
     void mnuAbout_Click();
@@ -55,6 +66,16 @@ public:
 
     // Seam for tests: the colour dialog, starting from a colour (nothing when the user cancels).
     std::function<std::optional<QColor>(const QColor &initial)> chooseColour;
+    // Seam for tests: the showing of a modal window (the statistics and the options).
+    std::function<void(QDialog &dialog)> showModal;
+
+    // OptionsObserver: the Word window splits nothing, so there is nothing to merge; the labels of
+    // language, mode and translated-word mode follow OK.
+    bool mergeSplitPartsBeforeUnsplit() override { return true; }
+    void onOptionsApplied(const MainConfig &config) override;
+
+    // YakugoListSource
+    grid::GridModel &occurrenceList() override;
 
 private:
     void buildMenus();

@@ -1,29 +1,72 @@
-// The list commands of the Word window and the windows they open: 用語統一 (unification), 訳語付与
-// (translated words), ﾋｯﾄ確認, the events of both lists (jump to an occurrence, 採用, 解説, the
-// occurrence list of one term, candidate choice, header sorts), the list filter, the two statistics
-// windows and the options dialog.
-//
-// Not wired yet: until their runs and events are built, each of them is offered disabled, so that the
-// window never shows a command that does nothing. This is the one place that wires them.
+// The list commands of the Word window and the windows they open: ﾋｯﾄ確認, the events of both lists
+// (jump to an occurrence, 採用, 解説, the occurrence list of one term, candidate choice, header sorts),
+// the list filter, the two statistics windows and the options dialog; and 用語統一 (unification) and 訳語付与
+// (translated words), offered disabled until their runs are wired. This is the one place that wires them.
 #include "main/wordwin/frmWordMode.h"
 
+#include "common/mdlSpr.h"
+#include "main/config/mainServices.h"
+#include "main/dialogs/frmUsedList.h"
+#include "main/engine/mdlCommUsedList.h"
 #include "main/wordwin/frmWordModeMenus.h"
+#include "main/wordwin/wordModeGrid.h"
+#include "main/wordwin/wordModeUsedList.h"
+#include "main/wordwin/wordPlaces.h"
+#include "platform/grid/gridview.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QRadioButton>
 
 void frmWordMode::initListCommands()
 {
     cmdIkatu->setEnabled(false);
     cmdYakugo->setEnabled(false);
-    cmdHitList->setEnabled(false);
-    menus_->mnuTokeHit->setEnabled(false);
-    menus_->mnuTokeYaku->setEnabled(false);
-    menus_->mnuOption->setEnabled(false);
-    // The lists' events (vaSpread1View, vaSpread2View) and the filter (optSelect) are not connected.
+
+    lists_ = new WordModeGrid(*this);
+    usedListDocument_ = std::make_unique<WordModeUsedList>(*this);
+    // The list grid has made the clicked cell current, which names the term.
+    lists_->showUsedList = [this](int32_t) { UsedList_Open(usedList_, services_, *usedListDocument_, this); };
+
+    connect(cmdHitList, &QPushButton::clicked, this, &frmWordMode::cmdHitList_Click);
+    for (QRadioButton *option : optSelect)
+        connect(option, &QRadioButton::clicked, this, &frmWordMode::optSelect_Click);
+    connect(menus_->mnuTokeHit, &QAction::triggered, menus_, &WordModeMenus::mnuTokeHit_Click);
+    connect(menus_->mnuTokeYaku, &QAction::triggered, menus_, &WordModeMenus::mnuTokeYaku_Click);
+    connect(menus_->mnuOption, &QAction::triggered, menus_, &WordModeMenus::mnuOption_Click);
 }
 
 void frmWordMode::closeListWindows()
 {
-    // The occurrence list of one term closes here when the window unloads or reloads.
+    // Closed, never deleted: the list deletes itself once it has unloaded.
+    if (usedList_)
+        usedList_->close();
+}
+
+frmUsedList *frmWordMode::usedList() const { return usedList_.data(); }
+
+std::array<bool, 3> frmWordMode::optSelectChoice() const
+{
+    return {optSelect[0]->isChecked(), optSelect[1]->isChecked(), optSelect[2]->isChecked()};
+}
+
+void frmWordMode::optSelect_Click()
+{
+    UsedListWindow window{vaSpread1, vaSpread2, DocWindow::Word, optSelectChoice()};
+    Comm_BuildUsedList(services_.config, window);
+}
+
+void frmWordMode::cmdHitList_Click()
+{
+    const int32_t row = Word_FindHitRow(gobjWordDoc, vaSpread1, gobjWordDoc.selection().start());
+    if (row < 1)
+        return;
+    Word_SelectRow(gobjWordDoc, vaSpread1, row);
+    if (!vaSpread2View->isHidden() && vaSpread2.maxRows() > 0) {
+        const int32_t term = Word_FindTermRow(vaSpread2, vaSpread1, row);
+        if (term > 0)
+            Spr_SelectRows(vaSpread2, term, term);
+    } else {
+        Spr_SelectRows(vaSpread1, row, row);
+    }
 }

@@ -1,0 +1,57 @@
+#include "main/wordwin/wordPlaces.h"
+
+#include "common/mdlSpr.h"
+#include "main/dialogs/listEvents.h"
+#include "main/engine/listRows.h"
+
+namespace {
+
+using L = ListColumn;
+
+// The current start of paragraph (from 1) of the whole document.
+std::optional<int32_t> paragraphStart(wordlayer::Document &doc, int32_t paragraph)
+{
+    if (paragraph < 1 || paragraph > doc.paragraphCount())
+        return std::nullopt;
+    return doc.paragraphStart(paragraph - 1);
+}
+
+}  // namespace
+
+std::optional<std::pair<int32_t, int32_t>> Word_PlaceOfRow(wordlayer::Document &doc, grid::GridModel &grid,
+                                                           int32_t row)
+{
+    const ListCols c(grid);
+    const std::optional<int32_t> base = paragraphStart(doc, grid.value(c[L::DanrakuNo], row).toInt());
+    if (!base)
+        return std::nullopt;
+    const int32_t start = *base + grid.value(c[L::KaishiIchi], row).toInt();
+    return std::pair{start, start + grid.value(c[L::YougoNagasa], row).toInt()};
+}
+
+void Word_SelectRow(wordlayer::Document &doc, grid::GridModel &grid, int32_t row)
+{
+    if (const auto place = Word_PlaceOfRow(doc, grid, row))
+        doc.range(place->first, place->second).select();
+}
+
+int32_t Word_FindHitRow(wordlayer::Document &doc, grid::GridModel &vaSpread1, int32_t pos)
+{
+    if (vaSpread1.maxRows() < 1)
+        return 0;
+    const ListCols c(vaSpread1);
+    Spr_Sort2Keys(vaSpread1, c[L::DanrakuNo], c[L::KaishiIchi], SprSortAscending);
+    return Grid_FindPlaceRow(vaSpread1.maxRows(), pos, [&](int32_t row) {
+        // A row whose paragraph is gone counts as lying at the document's start.
+        return Word_PlaceOfRow(doc, vaSpread1, row).value_or(std::pair{0, 0});
+    });
+}
+
+int32_t Word_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1, int32_t hitRow)
+{
+    if (vaSpread2.maxRows() < 1 || hitRow < 1)
+        return 0;
+    Spr_Sort1Key(vaSpread2, Spr_FindCol(vaSpread2, ListCaption(L::IdNo)), SprSortAscending);
+    const int32_t term = vaSpread1.value(ListCols(vaSpread1)[L::HitKakuninId], hitRow).toInt();
+    return term >= 1 && term <= vaSpread2.maxRows() ? term : 0;
+}
