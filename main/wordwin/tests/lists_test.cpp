@@ -268,6 +268,33 @@ TEST(WordModeGridEvents, OccurrenceButtonsShowAdoptAndExplain)
     EXPECT_TRUE(f.launcher.requests.empty());
 }
 
+TEST(WordModeGridEvents, TheFilterRebuildsTheUsedTermList)
+{
+    ListsFixture f;
+    frmWordMode &w = f.w();
+    f.check();
+    const int32_t all = w.vaSpread2.maxRows();
+    const struct {
+        int option;
+        QStringList kinds;  // 候補種別 of the rows, the class's candidates kind or 00
+    } cases[] = {{1, {u"12"_s, u"11"_s}}, {2, {}}, {0, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        w.optSelect[static_cast<std::size_t>(c.option)]->click();
+        QStringList kinds;
+        for (int32_t r = 1; r <= w.vaSpread2.maxRows(); ++r)
+            kinds << w.vaSpread2.value(col(w.vaSpread2, L::KouhoShubetu), r);
+        if (c.option == 1) {
+            EXPECT_EQ(kinds, c.kinds);  // 候補有: the terms with candidates
+        } else if (c.option == 2) {
+            EXPECT_EQ(kinds.size(), all - 2);  // 候補無: the others
+            EXPECT_FALSE(kinds.contains(u"12"_s));
+        } else {
+            EXPECT_EQ(kinds.size(), all);  // すべて
+        }
+    }
+}
+
 // --- the occurrence list of one term ---
 
 class UsedListW : public ::testing::Test, public ListsFixture {
