@@ -69,6 +69,15 @@ bool Grid_CandidateStep(grid::GridModel &grid, ListKind list, int32_t col, int32
     return true;
 }
 
+int32_t Grid_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1, int32_t hitRow)
+{
+    if (vaSpread2.maxRows() < 1 || hitRow < 1)
+        return 0;
+    Spr_Sort1Key(vaSpread2, column(vaSpread2, L::IdNo), SprSortAscending);
+    const int32_t term = vaSpread1.value(column(vaSpread1, L::HitKakuninId), hitRow).toInt();
+    return term >= 1 && term <= vaSpread2.maxRows() ? term : 0;
+}
+
 int32_t Grid_FindPlaceRow(int32_t rows, int32_t caret, const PlaceOfRow &place)
 {
     if (rows < 1)

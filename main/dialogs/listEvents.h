@@ -1,7 +1,8 @@
 #pragma once
 // What both document windows do on the events of their two lists, apart from the windows: the header
 // sort with the order both share, the candidate step that keeps the parallel combos of a row on one
-// dictionary entry, and the halving search of ﾋｯﾄ確認 over occurrences in document order. Columns are
+// dictionary entry, and ﾋｯﾄ確認's halving search over occurrences in document order with the term row
+// of the occurrence found. Columns are
 // found by caption.
 
 #include "main/config/config.h"  // DocWindow
@@ -36,6 +37,12 @@ QString Grid_CutCandidate(const QString &text);
 // 0 counts as 0), 分野・出典 takes the text 規格番号 then shows, and the chosen cell shows its entry cut by
 // Grid_CutCandidate. False, and nothing changed, for any other column.
 bool Grid_CandidateStep(grid::GridModel &grid, ListKind list, int32_t col, int32_t row, int32_t index);
+
+// The used-term row of occurrence hitRow, for ﾋｯﾄ確認: the used-term list sorted by ID番号 (ascending),
+// which gives back the order in which Comm_BuildUsedList added its rows, so that the occurrence's
+// ﾋｯﾄ確認ID (the number of its term row in that order) is a row number again; that row, or 0 when the
+// number lies outside the list.
+int32_t Grid_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1, int32_t hitRow);
 
 // The place of occurrence row in the document: its first position and the position just after it.
 using PlaceOfRow = std::function<std::pair<int32_t, int32_t>(int32_t row)>;

@@ -17,17 +17,3 @@ int32_t Rich_FindHitRow(grid::GridModel &vaSpread1, int32_t caret)
         return std::pair{start, start + vaSpread1.value(colLength, row).toInt()};
     });
 }
-
-int32_t Rich_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1, int32_t hitRow)
-{
-    if (vaSpread2.maxRows() < 1 || hitRow < 1)
-        return 0;
-    const int32_t colId = Spr_FindCol(vaSpread2, ListCaption(ListColumn::IdNo));
-    Spr_Sort1Key(vaSpread2, colId, SprSortAscending);
-    const QString termId = vaSpread1.value(Spr_FindCol(vaSpread1, ListCaption(ListColumn::HitKakuninId)), hitRow);
-    for (int32_t row = 1; row <= vaSpread2.maxRows(); ++row) {
-        if (vaSpread2.value(colId, row) == termId)
-            return row;
-    }
-    return 0;
-}

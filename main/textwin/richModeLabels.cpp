@@ -6,6 +6,7 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmSelDic.h"
+#include "main/dialogs/listEvents.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommKaisetu.h"
@@ -69,7 +70,7 @@ void frmRichMode::cmdHitList_Click()
     RichTextBox1.setSelLength(vaSpread1.value(cols[ListColumn::YougoNagasa], row).toInt());
     Spr_SelectRows(vaSpread1, row, row);
     if (!vaSpread2View->isHidden() && vaSpread2.maxRows() > 0) {
-        const int32_t term = Rich_FindTermRow(vaSpread2, vaSpread1, row);
+        const int32_t term = Grid_FindTermRow(vaSpread2, vaSpread1, row);
         if (term > 0)
             Spr_SelectRows(vaSpread2, term, term);
     }

@@ -7,6 +7,7 @@
 #include "common/mdlSpr.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmUsedList.h"
+#include "main/dialogs/listEvents.h"
 #include "main/engine/mdlCommUsedList.h"
 #include "main/wordwin/frmWordModeMenus.h"
 #include "main/wordwin/wordModeGrid.h"
@@ -63,7 +64,7 @@ void frmWordMode::cmdHitList_Click()
         return;
     Word_SelectRow(gobjWordDoc, vaSpread1, row);
     if (!vaSpread2View->isHidden() && vaSpread2.maxRows() > 0) {
-        const int32_t term = Word_FindTermRow(vaSpread2, vaSpread1, row);
+        const int32_t term = Grid_FindTermRow(vaSpread2, vaSpread1, row);
         if (term > 0)
             Spr_SelectRows(vaSpread2, term, term);
     } else {

@@ -46,12 +46,3 @@ int32_t Word_FindHitRow(wordlayer::Document &doc, grid::GridModel &vaSpread1, in
         return Word_PlaceOfRow(doc, vaSpread1, row).value_or(std::pair{0, 0});
     });
 }
-
-int32_t Word_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1, int32_t hitRow)
-{
-    if (vaSpread2.maxRows() < 1 || hitRow < 1)
-        return 0;
-    Spr_Sort1Key(vaSpread2, Spr_FindCol(vaSpread2, ListCaption(L::IdNo)), SprSortAscending);
-    const int32_t term = vaSpread1.value(ListCols(vaSpread1)[L::HitKakuninId], hitRow).toInt();
-    return term >= 1 && term <= vaSpread2.maxRows() ? term : 0;
-}

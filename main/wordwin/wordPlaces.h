@@ -25,8 +25,3 @@ void Word_SelectRow(wordlayer::Document &doc, grid::GridModel &grid, int32_t row
 // behind its last character included), else the first behind pos, else the last row; 0 when the list
 // has no rows.
 int32_t Word_FindHitRow(wordlayer::Document &doc, grid::GridModel &vaSpread1, int32_t pos);
-
-// The used-term row of occurrence hitRow: sorts the used-term list by ID番号 (ascending), which gives
-// back the order in which its rows were built, so that the occurrence's ﾋｯﾄ確認ID is a row number
-// again; that row, or 0 when the number lies outside the list.
-int32_t Word_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1, int32_t hitRow);

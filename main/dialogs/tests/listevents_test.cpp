@@ -229,4 +229,39 @@ TEST(FindPlaceRow, FindsTheOccurrenceAtOrAfterTheCaretAskingFewPlaces)
     EXPECT_EQ(Grid_FindPlaceRow(0, 5, [](int32_t) { return std::pair{0, 0}; }), 0);
 }
 
+TEST(FindTermRow, TheOccurrencesTermNumberIsARowOfTheBuildOrder)
+{
+    grid::GridModel hits, terms;
+    HitListRow_SetUp(hits, DocWindow::Word);
+    TermListRow_SetUp(terms);
+    // Three term rows whose groups began at occurrence rows 1, 4 and 6, now in another order (as a
+    // header click leaves them); the occurrence belongs to the third term row of the build.
+    terms.setMaxRows(3);
+    const char *ids[] = {"6", "1", "4"};
+    for (int32_t r = 1; r <= 3; ++r)
+        terms.setValue(col(terms, L::IdNo), r, QString::fromLatin1(ids[r - 1]));
+    hits.setMaxRows(7);
+    const struct {
+        const char *name;
+        QString termNumber;
+        int32_t hitRow, found;
+        const char *idNo;
+    } cases[] = {
+        {"the third term row of the build, not ID番号 3", u"3"_s, 6, 3, "6"},
+        {"the first", u"1"_s, 2, 1, "1"},
+        {"a number beyond the list", u"4"_s, 6, 0, nullptr},
+        {"no occurrence row", u"1"_s, 0, 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.hitRow > 0)
+            hits.setValue(col(hits, L::HitKakuninId), c.hitRow, c.termNumber);
+        const int32_t found = Grid_FindTermRow(terms, hits, c.hitRow);
+        EXPECT_EQ(found, c.found);
+        if (c.idNo) {
+            EXPECT_EQ(terms.value(col(terms, L::IdNo), found), QString::fromLatin1(c.idNo));
+        }
+    }
+}
+
 }  // namespace

@@ -115,22 +115,4 @@ TEST_F(WordPlaces, HitCheckFindsTheOccurrenceAtOrAfterTheCursor)
     EXPECT_EQ(Word_FindHitRow(doc, hits, 5), 0);
 }
 
-TEST_F(WordPlaces, TheTermRowIsTheOccurrencesTermNumberInBuildOrder)
-{
-    fill(kRows);
-    const ListCols t(terms);
-    // Three term rows, built with ID番号 1, 4 and 6, now in another order (as a header click leaves them).
-    terms.setMaxRows(3);
-    const char *ids[] = {"6", "1", "4"};
-    for (int32_t r = 1; r <= 3; ++r)
-        terms.setValue(t[L::IdNo], r, QString::fromLatin1(ids[r - 1]));
-    const ListCols c(hits);
-    hits.setValue(c[L::HitKakuninId], 2, u"3"_s);
-    EXPECT_EQ(Word_FindTermRow(terms, hits, 2), 3);
-    EXPECT_EQ(terms.value(t[L::IdNo], 3), u"6"_s);  // back in ID番号 order
-    hits.setValue(c[L::HitKakuninId], 2, u"4"_s);
-    EXPECT_EQ(Word_FindTermRow(terms, hits, 2), 0);
-    EXPECT_EQ(Word_FindTermRow(terms, hits, 0), 0);
-}
-
 }  // namespace
