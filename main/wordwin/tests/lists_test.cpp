@@ -437,6 +437,25 @@ TEST_F(UsedListW, AStopReplacesNothingMoreButStillMovesThePlaces)
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+TEST_F(UsedListW, ClosingTheWordWindowDuringTheWalkStopsItAndClosesBothWindows)
+{
+    setCandidate(1, u"交流電動機"_s);
+    prompter.answers = {host::Answer::No};  // the document changed: not saved
+    bool unloaded = false;
+    QObject::connect(&w(), &frmWordMode::unloaded, [&unloaded] { unloaded = true; });
+    int pumps = 0;
+    w().pump = [this, &pumps] {
+        if (++pumps == 2)
+            w().close();
+    };
+    list->Command1_Click();
+    settle();
+    EXPECT_TRUE(unloaded);
+    EXPECT_FALSE(list);
+    EXPECT_EQ(paragraphText(1), u"交流電動機、モータと電動機のダイオードを接地する。\r"_s);
+    expectRowsAddressTheirText();
+}
+
 TEST_F(UsedListW, ClosingTheWordWindowClosesTheList)
 {
     prompter.answers = {host::Answer::No};  // the document changed: not saved
