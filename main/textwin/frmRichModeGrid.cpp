@@ -1,22 +1,17 @@
 // The events of the text window's two lists.
 #include "main/textwin/frmRichModeGrid.h"
 
-#include "common/mdlApi.h"
 #include "common/mdlSpr.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/listButtons.h"
 #include "main/dialogs/listEvents.h"
 #include "main/engine/listRows.h"
-#include "main/engine/mdlComm.h"
-#include "main/engine/mdlCommKaisetu.h"
-#include "main/engine/mdlHit.h"
 #include "main/textwin/frmRichMode.h"
 #include "main/textwin/partFiles.h"
 #include "main/textwin/richModeGrid.h"
 #include "main/textwin/splitDocument.h"
 #include "platform/grid/gridview.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -52,26 +47,16 @@ void RichModeGrid::partStore()
     Grid_StoreParts(w_.vaSpread1, w_.vaSpread2, Rich_WorkFolder(w_.services().config), currentPart());
 }
 
-void RichModeGrid::explanation(grid::GridModel &grid, int32_t row)
-{
-    const MainConfig &config = w_.services().config;
-    Api_ShowKaisetu(w_.services().launcher, config.gstrResultExe(), config.gstrDicName(),
-                    Spr_GetText(grid, column(grid, L::HyoukiNo), row), Comm_LangFlag(config));
-}
-
 void RichModeGrid::vaSpread1_ButtonClicked(int32_t col, int32_t row)
 {
     grid::GridModel &grid = w_.vaSpread1;
     if (col == column(grid, L::Shiyou)) {
         Grid_Jump(grid, row, w_.RichTextBox1);
     } else if (col == column(grid, L::Saiyou)) {
-        MainServices &services = w_.services();
-        Comm_AdoptYakugo(services.config, services.engine.hitBuff(), Spr_GetText(grid, column(grid, L::Yakugo), row));
-        Spr_SetText(grid, column(grid, L::YakugoKakunin), row, u"採用済"_s);
-        Comm_PasteToWord();
+        Grid_AdoptYakugo(w_.services(), grid, row);
         partStore();
     } else if (col == column(grid, L::KaisetuHyouji)) {
-        explanation(grid, row);
+        Grid_ShowKaisetu(w_.services(), grid, row);
     }
 }
 
@@ -83,7 +68,7 @@ void RichModeGrid::vaSpread2_ButtonClicked(int32_t col, int32_t row)
         if (showUsedList)
             showUsedList(row);
     } else if (col == column(grid, L::KaisetuHyouji)) {
-        explanation(grid, row);
+        Grid_ShowKaisetu(w_.services(), grid, row);
     }
 }
 

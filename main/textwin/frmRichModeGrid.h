@@ -18,10 +18,6 @@
 
 class frmRichMode;
 
-namespace grid {
-class GridModel;
-}
-
 class RichModeGrid final : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +50,6 @@ public:
 
 private:
     void partStore();
-    void explanation(grid::GridModel &grid, int32_t row);
 
     frmRichMode &w_;
     // The cell whose combo choice was stored just now, so that the change the view reports next for it

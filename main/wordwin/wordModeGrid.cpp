@@ -1,15 +1,11 @@
 // The events of the Word window's two lists.
 #include "main/wordwin/wordModeGrid.h"
 
-#include "common/mdlApi.h"
 #include "common/mdlSpr.h"
-#include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/listButtons.h"
 #include "main/dialogs/listEvents.h"
 #include "main/engine/listRows.h"
-#include "main/engine/mdlComm.h"
-#include "main/engine/mdlCommKaisetu.h"
-#include "main/engine/mdlHit.h"
 #include "main/wordwin/frmWordMode.h"
 #include "main/wordwin/wordPlaces.h"
 #include "platform/grid/gridview.h"
@@ -37,13 +33,6 @@ WordModeGrid::WordModeGrid(frmWordMode &window) : QObject(&window), w_(window)
     connect(terms, &grid::GridView::comboSelected, this, &WordModeGrid::vaSpread2_ComboSelChange);
 }
 
-void WordModeGrid::explanation(grid::GridModel &grid, int32_t row)
-{
-    const MainConfig &config = w_.services().config;
-    Api_ShowKaisetu(w_.services().launcher, config.gstrResultExe(), config.gstrDicName(),
-                    Spr_GetText(grid, column(grid, L::HyoukiNo), row), Comm_LangFlag(config));
-}
-
 void WordModeGrid::vaSpread1_ButtonClicked(int32_t col, int32_t row)
 {
     grid::GridModel &grid = w_.vaSpread1;
@@ -52,12 +41,9 @@ void WordModeGrid::vaSpread1_ButtonClicked(int32_t col, int32_t row)
     if (col == column(grid, L::Shiyou)) {
         Word_SelectRow(w_.gobjWordDoc, grid, row);
     } else if (col == column(grid, L::Saiyou)) {
-        MainServices &services = w_.services();
-        Comm_AdoptYakugo(services.config, services.engine.hitBuff(), Spr_GetText(grid, column(grid, L::Yakugo), row));
-        Spr_SetText(grid, column(grid, L::YakugoKakunin), row, u"採用済"_s);
-        Comm_PasteToWord();
+        Grid_AdoptYakugo(w_.services(), grid, row);
     } else if (col == column(grid, L::KaisetuHyouji)) {
-        explanation(grid, row);
+        Grid_ShowKaisetu(w_.services(), grid, row);
     }
 }
 
@@ -71,7 +57,7 @@ void WordModeGrid::vaSpread2_ButtonClicked(int32_t col, int32_t row)
         if (showUsedList)
             showUsedList(row);
     } else if (col == column(grid, L::KaisetuHyouji)) {
-        explanation(grid, row);
+        Grid_ShowKaisetu(w_.services(), grid, row);
     }
 }
 

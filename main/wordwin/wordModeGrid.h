@@ -15,10 +15,6 @@
 
 class frmWordMode;
 
-namespace grid {
-class GridModel;
-}
-
 class WordModeGrid final : public QObject {
     Q_OBJECT
 public:
@@ -43,7 +39,5 @@ public:
     std::function<void(int32_t row)> showUsedList;
 
 private:
-    void explanation(grid::GridModel &grid, int32_t row);
-
     frmWordMode &w_;
 };

@@ -1,0 +1,33 @@
+#include "main/dialogs/listButtons.h"
+
+#include "common/mdlApi.h"
+#include "common/mdlSpr.h"
+#include "main/config/config.h"
+#include "main/config/mainServices.h"
+#include "main/engine/listRows.h"
+#include "main/engine/mdlComm.h"
+#include "main/engine/mdlCommKaisetu.h"
+#include "main/engine/mdlHit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int32_t column(grid::GridModel &grid, ListColumn which) { return Spr_FindCol(grid, ListCaption(which)); }
+
+}  // namespace
+
+void Grid_ShowKaisetu(MainServices &services, grid::GridModel &grid, int32_t row)
+{
+    const MainConfig &config = services.config;
+    Api_ShowKaisetu(services.launcher, config.gstrResultExe(), config.gstrDicName(),
+                    Spr_GetText(grid, column(grid, ListColumn::HyoukiNo), row), Comm_LangFlag(config));
+}
+
+void Grid_AdoptYakugo(MainServices &services, grid::GridModel &vaSpread1, int32_t row)
+{
+    Comm_AdoptYakugo(services.config, services.engine.hitBuff(),
+                     Spr_GetText(vaSpread1, column(vaSpread1, ListColumn::Yakugo), row));
+    Spr_SetText(vaSpread1, column(vaSpread1, ListColumn::YakugoKakunin), row, u"採用済"_s);
+    Comm_PasteToWord();
+}
