@@ -196,8 +196,9 @@ private:
     void initListCommands();
     void closeListWindows();
 
+    // --- the lists (wordModeLists.cpp) ---
     WordModeGrid *lists_ = nullptr;
-    std::unique_ptr<WordModeUsedList> usedListDocument_;
+    std::unique_ptr<WordModeUsedList> usedListDocument_;  // what the occurrence list of one term borrows
     QPointer<frmUsedList> usedList_;
 
     MainServices &services_;
