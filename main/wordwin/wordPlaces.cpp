@@ -16,17 +16,22 @@ std::optional<int32_t> paragraphStart(wordlayer::Document &doc, int32_t paragrap
     return doc.paragraphStart(paragraph - 1);
 }
 
-}  // namespace
-
-std::optional<std::pair<int32_t, int32_t>> Word_PlaceOfRow(wordlayer::Document &doc, grid::GridModel &grid,
-                                                           int32_t row)
+std::optional<std::pair<int32_t, int32_t>> placeOf(wordlayer::Document &doc, grid::GridModel &grid, const ListCols &c,
+                                                   int32_t row)
 {
-    const ListCols c(grid);
     const std::optional<int32_t> base = paragraphStart(doc, grid.value(c[L::DanrakuNo], row).toInt());
     if (!base)
         return std::nullopt;
     const int32_t start = *base + grid.value(c[L::KaishiIchi], row).toInt();
     return std::pair{start, start + grid.value(c[L::YougoNagasa], row).toInt()};
+}
+
+}  // namespace
+
+std::optional<std::pair<int32_t, int32_t>> Word_PlaceOfRow(wordlayer::Document &doc, grid::GridModel &grid,
+                                                           int32_t row)
+{
+    return placeOf(doc, grid, ListCols(grid), row);
 }
 
 void Word_SelectRow(wordlayer::Document &doc, grid::GridModel &grid, int32_t row)
@@ -43,6 +48,6 @@ int32_t Word_FindHitRow(wordlayer::Document &doc, grid::GridModel &vaSpread1, in
     Spr_Sort2Keys(vaSpread1, c[L::DanrakuNo], c[L::KaishiIchi], SprSortAscending);
     return Grid_FindPlaceRow(vaSpread1.maxRows(), pos, [&](int32_t row) {
         // A row whose paragraph is gone counts as lying at the document's start.
-        return Word_PlaceOfRow(doc, vaSpread1, row).value_or(std::pair{0, 0});
+        return placeOf(doc, vaSpread1, c, row).value_or(std::pair{0, 0});
     });
 }
