@@ -14,8 +14,6 @@
 
 void frmWordMode::initListCommands()
 {
-    cmdIkatu->setEnabled(false);
-    cmdYakugo->setEnabled(false);
     cmdHitList->setEnabled(false);
     menus_->mnuTokeHit->setEnabled(false);
     menus_->mnuTokeYaku->setEnabled(false);
