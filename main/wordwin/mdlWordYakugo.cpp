@@ -57,9 +57,17 @@ void Word_QueueYakugo(HitEngine &engine, wordlayer::Document &doc, const WordPos
     engine.gstrYakugoPending += bracketed(engine);
 }
 
-bool Word_InsertYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos)
+const wordlayer::Fragment &WordYakugoWords::render(HitEngine &engine, const QString &markup, bool underline)
 {
-    const wordlayer::Fragment words = renderYakugo(engine, bracketed(engine), false);
+    QHash<QString, wordlayer::Fragment> &cache = underline ? underlined_ : plain_;
+    if (const auto it = cache.constFind(markup); it != cache.cend())
+        return *it;
+    return *cache.insert(markup, renderYakugo(engine, markup, underline));
+}
+
+bool Word_InsertYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos, WordYakugoWords &rendered)
+{
+    const wordlayer::Fragment &words = rendered.render(engine, bracketed(engine), false);
     wordlayer::Range hit = selectHit(engine, doc, pos);
     hit.font().setUnderline(kSingleUnderline);
     hit.collapse(wordlayer::Range::Direction::End);
@@ -69,9 +77,9 @@ bool Word_InsertYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition
     return true;
 }
 
-bool Word_ReplaceYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos)
+bool Word_ReplaceYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos, WordYakugoWords &rendered)
 {
-    const wordlayer::Fragment word = renderYakugo(engine, engine.Hit_YakugoText(1), true);
+    const wordlayer::Fragment &word = rendered.render(engine, engine.Hit_YakugoText(1), true);
     wordlayer::Range hit = selectHit(engine, doc, pos);
     if (hit.paste(word) != wordlayer::PasteStatus::Ok)
         return false;

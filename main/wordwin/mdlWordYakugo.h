@@ -21,7 +21,19 @@
 
 #include "main/wordwin/mdlWord.h"
 
+#include <QHash>
 #include <QString>
+
+// The words of one run, each rendered once: the style does not change while a run works, and rendering
+// through the scratch box costs more than putting the word in. A run keeps one for its hits.
+class WordYakugoWords {
+public:
+    // markup rendered in the translated-word style, underlined or not, as a fragment.
+    const wordlayer::Fragment &render(HitEngine &engine, const QString &markup, bool underline);
+
+private:
+    QHash<QString, wordlayer::Fragment> plain_, underlined_;
+};
 
 // 訳語非表示: the hit black (colour index 1) with a single underline; bold and italic on while
 // gblnUseBoldItalic.
@@ -33,11 +45,11 @@ void Word_QueueYakugo(HitEngine &engine, wordlayer::Document &doc, const WordPos
 
 // 文中表示: the hit underlined, and " [" + word + "]" (not underlined) right after it. The shift and
 // glngRangeEnd grow by L. False when the document refused the insertion.
-bool Word_InsertYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos);
+bool Word_InsertYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos, WordYakugoWords &words);
 
 // 置換表示: the hit replaced by its word, underlined. The shift and glngRangeEnd change by L -
 // gintHitLen. False when the document refused the replacement.
-bool Word_ReplaceYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos);
+bool Word_ReplaceYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition &pos, WordYakugoWords &words);
 
 // After the scan of a paragraph in 段落表示 and 訳語非表示: the pending words (not underlined) go in at
 // the end of the scanned paragraph range, which the run made from glngParaStart to glngParaEnd before

@@ -54,8 +54,9 @@ ScanStop YakugoRunW::scan()
     if (mode_ == YakugoMode::None)
         return ScanStop::None;
 
-    // Found once: the columns do not move during a run.
+    // Found once: the columns do not move during a run; the words are rendered in this run's style.
     cols_.emplace(vaSpread1_);
+    words_ = WordYakugoWords{};
     const grid::RedrawOff quiet(vaSpread1_);
     const bool marks = mode_ == YakugoMode::Hidden || mode_ == YakugoMode::Paragraph;
     const wordlayer::Paragraphs paragraphs = doc_.range().paragraphs();
@@ -110,8 +111,8 @@ void YakugoRunW::editHit()
     switch (mode_) {
     case YakugoMode::Hidden: Word_UnderlineHit(engine_, doc_, pos); break;
     case YakugoMode::Paragraph: Word_QueueYakugo(engine_, doc_, pos); break;
-    case YakugoMode::Inline: Word_InsertYakugo(engine_, doc_, pos); break;
-    case YakugoMode::Replace: Word_ReplaceYakugo(engine_, doc_, pos); break;
+    case YakugoMode::Inline: Word_InsertYakugo(engine_, doc_, pos, words_); break;
+    case YakugoMode::Replace: Word_ReplaceYakugo(engine_, doc_, pos, words_); break;
     case YakugoMode::None: break;
     }
 }

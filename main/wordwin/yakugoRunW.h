@@ -31,6 +31,7 @@
 #include "main/engine/irowakeRun.h"
 #include "main/engine/yakugoMode.h"
 #include "main/wordwin/mdlWord.h"
+#include "main/wordwin/mdlWordYakugo.h"
 
 #include <optional>
 
@@ -62,4 +63,5 @@ private:
     IrowakeWindow &window_;
     YakugoMode mode_ = YakugoMode::None;
     std::optional<ListCols> cols_;
+    WordYakugoWords words_;
 };
