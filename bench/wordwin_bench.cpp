@@ -1,4 +1,5 @@
-// The Word window's term check in the window (offscreen, shown, its own pump) and without it: a
+// The Word window's term check in the window (offscreen, shown, its own pump) and without it, and its
+// unification and translated-word run without it: a
 // generated document of about 300 pages (the Japanese sample's lines as paragraphs, a table of 5 rows
 // and 3 columns after every 20 paragraphs) against a dictionary of 100,000 generated entries. Beside
 // them, the engine's scan of the same paragraphs alone, so that the engine's share can be read off; the
@@ -13,9 +14,12 @@
 #include "lib/dictdb/dllqv5.h"
 #include "main/config/config.h"
 #include "main/engine/hitScanLoop.h"
+#include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "main/wordwin/frmWordMode.h"
+#include "main/wordwin/ikatuRunW.h"
 #include "main/wordwin/irowakeRunW.h"
+#include "main/wordwin/yakugoRunW.h"
 #include "platform/cp932/cp932.h"
 #include "platform/wordlayer/document.h"
 #include "testsupport/program.h"
@@ -207,6 +211,58 @@ void BM_EngineScanOfParagraphs(benchmark::State &state)
     report(state, doc.characterCount(), hits);
 }
 
+// The unification after an untimed check: every occurrence the check made a target replaced by its
+// candidate, every other row moved within its paragraph, the used-term list rebuilt.
+void BM_WordUnification(benchmark::State &state)
+{
+    Program p;
+    wordlayer::Document doc;
+    grid::GridModel vaSpread1, vaSpread2;
+    IrowakeWindow none;
+    int64_t replaced = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok ||
+            Irowake_CheckWordDocument(p.engine, Program::dictionary, doc, vaSpread1, vaSpread2, none).status != 0)
+            state.SkipWithError("the document or the dictionary did not open");
+        const int32_t before = p.engine.glngIroCount0;
+        state.ResumeTiming();
+        IkatuRunW run(p.engine, p.prompter, doc, vaSpread1, vaSpread2, none);
+        run.run();
+        replaced = p.engine.glngIroCount0 - before;
+    }
+    state.counters["replaced"] = double(replaced);
+    report(state, doc.characterCount(), vaSpread1.maxRows());
+}
+
+// The translated-word run over the whole document in the mode of the argument.
+void BM_WordYakugo(benchmark::State &state)
+{
+    static const char16_t *const modes[] = {u"訳語非表示", u"段落表示", u"文中表示", u"置換表示"};
+    Program p;
+    p.config.setDocFlg(u"表がある"_s);
+    p.config.setYakugoFlg(QString::fromUtf16(modes[state.range(0)]));
+    state.SetLabel(QString::fromUtf16(modes[state.range(0)]).toStdString());
+    wordlayer::Document doc;
+    grid::GridModel vaSpread1, vaSpread2;
+    HitListRow_SetUp(vaSpread1, DocWindow::Word);
+    TermListRow_SetUp(vaSpread2);
+    IrowakeWindow none;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok || Btr_Open(Program::dictionary, p.engine.gbytPosBlock) != 0)
+            state.SkipWithError("the document or the dictionary did not open");
+        state.ResumeTiming();
+        YakugoRunW run(p.engine, doc, vaSpread1, vaSpread2, none);
+        run.run();
+        Btr_Close(p.engine.gbytPosBlock);
+    }
+    state.counters["chars_after"] = double(doc.characterCount());
+    report(state, doc.characterCount(), vaSpread1.maxRows());
+}
+
+BENCHMARK(BM_WordUnification)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordYakugo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EngineScanOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(2);

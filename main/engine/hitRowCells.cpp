@@ -1,7 +1,9 @@
 #include "main/engine/hitRowCells.h"
 
+#include "common/mdlApiMarkup.h"
 #include "common/mdlSpr.h"
 #include "main/engine/mdlHit.h"
+#include "platform/richtext/richtextbox.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +49,25 @@ void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols 
     } else {
         grid.setValue(c[L::SagyouTaishou], row, u"1"_s);
     }
+}
+
+void Hit_SetYakugoCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, YakugoMode mode,
+                        const std::function<void(richtext::RichTextBox &rtbOrgRTF)> &copyHit)
+{
+    engine.Hit_SetYakugoCell(grid, c[L::Yakugo], row);
+    engine.Hit_SetSourceCell(grid, c[L::KikakuNo], row);
+    grid.setText(c[L::Bunya], row, grid.text(c[L::KikakuNo], row));
+    grid.setText(c[L::YakugoKakunin], row, u"未確認"_s);
+    int32_t length = engine.gintHitLen;
+    if (mode == YakugoMode::Replace) {
+        richtext::RichTextBox &scratch = engine.hitBuff().rtbNewRTF;
+        Api_MarkupToRich(scratch, grid.text(c[L::Yakugo], row));
+        length = scratch.TextLength();
+    }
+    grid.setValue(c[L::YougoNagasa], row, QString::number(length));
+    const int16_t irowakeId = engine.Hit_ClassifyHit(copyHit);
+    grid.setValue(c[L::IrowakeId], row, QString::number(irowakeId));
+    engine.Hit_SetStdNoCell(grid, c[L::HyoukiNo], row);
 }
 
 void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)

@@ -3,16 +3,22 @@
 // the term check and the translated-word run of both document windows fill them alike.
 
 #include "main/engine/listRows.h"
+#include "main/engine/yakugoMode.h"
 #include "platform/grid/gridmodel.h"
 
 #include <QHash>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 #include <cstdint>
 
 class HitEngine;
+
+namespace richtext {
+class RichTextBox;
+}
 
 // 前 (up to 21 characters of the scanned text before the hit: 21, not 20), ﾋｯﾄ用語 (the match), 後 (up
 // to 20 characters after it) and 開始位置 = start; 段落番号 = paraNo when paraNo is above 0 (the Word
@@ -24,6 +30,14 @@ void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCol
 // of 規格番号), 標準表記番号; for class "0" (a standard notation written exactly) 候補選択 an empty edit
 // cell and both it and 作業対象 locked, else 作業対象 "1".
 void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row);
+
+// The translated-word run's cells of a hit, after its context cells: 訳語 (the candidates' words),
+// 規格番号, 分野・出典 (the text of 規格番号), 訳語確認 "未確認", 用語長さ (gintHitLen; in 置換表示 the plain
+// length of the word the 訳語 cell shows, which is what will stand in the document), 色分けID of the hit
+// as the document has it (copyHit copies the hit's own span into rtbOrgRTF, also in 置換表示, where the
+// row's length is the word's), 標準表記番号.
+void Hit_SetYakugoCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, YakugoMode mode,
+                        const std::function<void(richtext::RichTextBox &rtbOrgRTF)> &copyHit);
 
 // Hit_SetCheckCells for the rows of one run, built once per term: every later hit of a term with the
 // same ending, candidate row and class gets copies of the first one's cells, which share their combo

@@ -4,6 +4,7 @@
 #include "common/mdlSpr.h"
 #include "main/config/config.h"
 #include "main/dialogs/runMessages.h"
+#include "main/engine/ikatuWalk.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommUsedList.h"
 #include "main/engine/mdlHit.h"
@@ -64,37 +65,45 @@ void IkatuRun::Ikatu1()
 
 void IkatuRun::unifyRows(Walk walk, SplitDocument *split)
 {
-    engine_.Hit_SetShift(0);
+    // The window's stop button, the part question and the progress bar around the shared walk.
+    class Client final : public IkatuClient {
+    public:
+        Client(IkatuRun &run, Walk walk, SplitDocument *split) : run_(run), walk_(walk), split_(split) {}
+        void pump() override { run_.window_.pump(); }
+        bool stopRequested() override
+        {
+            if (!run_.window_.abortRequested())
+                return false;
+            if (walk_ == Walk::Part) {
+                const host::Answer answer = run_.prompter_.ask(Run_StopQuestion());
+                split_->mintMsgAnswer = static_cast<int16_t>(answer);
+                if (answer == host::Answer::Yes)
+                    split_->mblnStopAll = true;
+            }
+            return true;
+        }
+        bool replace(int32_t row) override
+        {
+            return Rich_ReplaceHit(run_.engine_, run_.vaSpread1_, run_.box_, row);
+        }
+        void progress(int32_t row) override
+        {
+            if (walk_ == Walk::Unsplit)
+                run_.window_.setProgressValue(row);
+        }
+
+    private:
+        IkatuRun &run_;
+        Walk walk_;
+        SplitDocument *split_;
+    };
+
     Comm_ApplyUsedList(engine_.config(), vaSpread1_, vaSpread2_);
     const ListCols c(vaSpread1_);
     Spr_Sort1Key(vaSpread1_, c[L::KaishiIchi], SprSortAscending);
-
     const grid::RedrawOff quiet(vaSpread1_);
-    const int32_t rows = vaSpread1_.maxRows();
-    bool stopped = false;
-    for (int32_t r = 1; r <= rows; ++r) {
-        window_.pump();
-        if (!stopped && window_.abortRequested()) {
-            stopped = true;
-            if (walk == Walk::Part) {
-                const host::Answer answer = prompter_.ask(Run_StopQuestion());
-                split->mintMsgAnswer = static_cast<int16_t>(answer);
-                if (answer == host::Answer::Yes)
-                    split->mblnStopAll = true;
-            }
-        }
-        // A stopped run still walks every later row: each must be moved by the shift made before it,
-        // or the list saved with the text would point into the wrong places.
-        const int32_t p = vaSpread1_.value(c[L::KaishiIchi], r).toInt();
-        if (!stopped && vaSpread1_.value(c[L::SagyouTaishou], r) == u"1") {
-            if (!Rich_ReplaceHit(engine_, vaSpread1_, box_, r))
-                ++skipped_;
-        } else {
-            vaSpread1_.setValue(c[L::KaishiIchi], r, QString::number(p + engine_.glngHitShift));
-        }
-        if (walk == Walk::Unsplit)
-            window_.setProgressValue(r);
-    }
+    Client client(*this, walk, split);
+    skipped_ += Ikatu_WalkRows(engine_, vaSpread1_, client, c[L::KaishiIchi], c[L::SagyouTaishou]);
 }
 
 void IkatuRun::Ikatu2(SplitDocument &split)

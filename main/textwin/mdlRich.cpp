@@ -5,7 +5,7 @@
 #include "main/config/config.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
-#include "main/engine/qbColor.h"
+#include "main/engine/writtenText.h"
 #include "platform/richtext/richtextbox.h"
 
 using namespace Qt::StringLiterals;
@@ -13,33 +13,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using L = ListColumn;
-
-constexpr int16_t kYakugoColour = 13;
-
-QColor paletteColour(int16_t index) { return QBColor(index).value_or(QColor(Qt::black)); }
-
-// Written text: colour, underline, the configured font, and bold and italic while the switch is on.
-void styleWrittenText(const MainConfig &config, richtext::RichTextBox &box, int16_t colour, bool underline)
-{
-    box.setSelColor(paletteColour(colour));
-    box.setSelUnderline(underline);
-    box.setSelFontName(config.gstrFontName());
-    box.setSelFontSize(config.wholeFontSize());
-    if (config.gblnUseBoldItalic()) {
-        box.setSelBold(true);
-        box.setSelItalic(true);
-    }
-}
-
-// Renders markup into the scratch box, selects all of it and styles it; returns its plain length.
-int32_t render(HitEngine &engine, const QString &markup, int16_t colour, bool underline)
-{
-    richtext::RichTextBox &scratch = engine.hitBuff().rtbNewRTF;
-    Api_MarkupToRich(scratch, markup);
-    scratch.select(0, scratch.TextLength());
-    styleWrittenText(engine.config(), scratch, colour, underline);
-    return scratch.TextLength();
-}
 
 QByteArray renderedRtf(HitEngine &engine) { return engine.hitBuff().rtbNewRTF.SelRTF(); }
 
@@ -74,7 +47,7 @@ bool Rich_ReplaceHit(HitEngine &engine, grid::GridModel &grid, richtext::RichTex
         return false;
     }
 
-    const int32_t n = render(engine, notation, config.gintClrOkikae(), config.gintUdlOkikae() != 0);
+    const int32_t n = Hit_RenderWritten(engine, notation, config.gintClrOkikae(), config.gintUdlOkikae() != 0);
     box.select(start + engine.glngHitShift, oldLength);
     box.setSelRTF(renderedRtf(engine));
     engine.Hit_CountUnified(grid.value(c[L::IrowakeId], row));
@@ -113,7 +86,7 @@ void Rich_QueueYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t gln
 
 void Rich_InsertYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
 {
-    const int32_t n = render(engine, u'[' + yakugoOf(engine) + u']', kYakugoColour, false);
+    const int32_t n = Hit_RenderWritten(engine, u'[' + yakugoOf(engine) + u']', kYakugoColour, false);
     selectHit(engine, box, glngSelOffset);
     box.setSelUnderline(true);
     box.setSelStart(box.SelStart() + box.SelLength());
@@ -123,7 +96,7 @@ void Rich_InsertYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t gl
 
 void Rich_ReplaceYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
 {
-    const int32_t n = render(engine, yakugoOf(engine) + u' ', kYakugoColour, true);
+    const int32_t n = Hit_RenderWritten(engine, yakugoOf(engine) + u' ', kYakugoColour, true);
     selectHit(engine, box, glngSelOffset);
     box.setSelRTF(renderedRtf(engine));
     engine.glngHitShift += n - engine.gintHitLen;
@@ -135,7 +108,7 @@ void Rich_FlushYakugo(HitEngine &engine, richtext::RichTextBox &box, QString &pe
     if (engine.config().gstrDocFlg() != u"表がない")
         return;
     if (!pending.trimmed().isEmpty()) {
-        const int32_t n = render(engine, pending, kYakugoColour, false);
+        const int32_t n = Hit_RenderWritten(engine, pending, kYakugoColour, false);
         box.setSelStart(position + glngSelOffset);
         box.setSelRTF(renderedRtf(engine));
         engine.glngHitShift += n;

@@ -1,7 +1,6 @@
 // The translated-word run of the text window: the unsplit run, the run over parts and the row of a hit.
 #include "main/textwin/yakugoRun.h"
 
-#include "common/mdlApiMarkup.h"
 #include "common/mdlBtr.h"
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
@@ -47,19 +46,6 @@ private:
 };
 
 }  // namespace
-
-YakugoMode Yakugo_ModeOf(const QString &gstrYakugoFlg)
-{
-    if (gstrYakugoFlg == u"訳語非表示")
-        return YakugoMode::Hidden;
-    if (gstrYakugoFlg == u"段落表示")
-        return YakugoMode::Paragraph;
-    if (gstrYakugoFlg == u"文中表示")
-        return YakugoMode::Inline;
-    if (gstrYakugoFlg == u"置換表示")
-        return YakugoMode::Replace;
-    return YakugoMode::None;
-}
 
 // The scan contract's client: the window's pump, stop test and progress, the run's rows and edits.
 class YakugoRun::Loop final : public ScanClient {
@@ -186,29 +172,15 @@ void YakugoRun::AddYakugoRow()
     if (!cols_ || !grid.setMaxRows(r))
         return;
     const ListCols &c = *cols_;
-    frmHitBuff &buff = engine_.hitBuff();
     const int32_t p = engine_.glngHitPos;
     const int32_t n = engine_.gintHitLen;
 
     const int32_t start = p - 1 + glngSelOffset + engine_.glngHitShift;
     Hit_SetContextCells(engine_, grid, c, r, start);
-    engine_.Hit_SetYakugoCell(grid, c[L::Yakugo], r);
-    engine_.Hit_SetSourceCell(grid, c[L::KikakuNo], r);
-    grid.setText(c[L::Bunya], r, grid.text(c[L::KikakuNo], r));
-    grid.setText(c[L::YakugoKakunin], r, u"未確認"_s);
-    int32_t length = n;
-    if (mode_ == YakugoMode::Replace) {
-        Api_MarkupToRich(buff.rtbNewRTF, grid.text(c[L::Yakugo], r));
-        length = buff.rtbNewRTF.TextLength();
-    }
-    grid.setValue(c[L::YougoNagasa], r, QString::number(length));
-    // The hit itself is compared, also in 置換表示, where the row's length is that of the word to come.
-    const int16_t irowakeId = engine_.Hit_ClassifyHit([this, start, n](richtext::RichTextBox &rtbOrgRTF) {
+    Hit_SetYakugoCells(engine_, grid, c, r, mode_, [this, start, n](richtext::RichTextBox &rtbOrgRTF) {
         box_.select(start, n);
         rtbOrgRTF.setTextRTF(box_.SelRTF());
     });
-    grid.setValue(c[L::IrowakeId], r, QString::number(irowakeId));
-    engine_.Hit_SetStdNoCell(grid, c[L::HyoukiNo], r);
 }
 
 void YakugoRun::editHit()

@@ -23,6 +23,7 @@
 // the text. The window lends its pump, stop button, progress bar, dictionary label, part chooser and
 // lists through SplitWindow; the run holds no widget.
 
+#include "main/engine/yakugoMode.h"
 #include "main/textwin/textRun.h"
 
 #include <QString>
@@ -31,10 +32,6 @@
 
 class ListCols;
 class SplitDocument;
-
-// The display modes, by the text of gstrYakugoFlg.
-enum class YakugoMode { Hidden, Paragraph, Inline, Replace, None };
-YakugoMode Yakugo_ModeOf(const QString &gstrYakugoFlg);
 
 class YakugoRun : private TextRun {
 public:

@@ -130,6 +130,8 @@ void frmWordMode::buildControls()
 
     connect(cmdSelDic, &QPushButton::clicked, this, &frmWordMode::cmdSelDic_Click);
     connect(cmdIroWake, &QPushButton::clicked, this, &frmWordMode::cmdIroWake_Click);
+    connect(cmdIkatu, &QPushButton::clicked, this, &frmWordMode::cmdIkatu_Click);
+    connect(cmdYakugo, &QPushButton::clicked, this, &frmWordMode::cmdYakugo_Click);
     connect(cmdKaisetu, &QPushButton::clicked, this, &frmWordMode::cmdKaisetu_Click);
     connect(Command1, &QPushButton::clicked, this, &frmWordMode::Command1_Click);
     connect(Label1, &StatusLabel::clicked, this, &frmWordMode::Label1_Click);

@@ -170,6 +170,11 @@ public:
     // The occurrence list of one term while it is open; null otherwise.
     frmUsedList *usedList() const;
 
+    // --- the unification and the translated-word run (wordModeUnify.cpp; the runs are ikatuRunW.h's
+    // and yakugoRunW.h's, their edits mdlWord.h's and mdlWordYakugo.h's) ---
+    void cmdIkatu_Click();   // 用語統一
+    void cmdYakugo_Click();  // 訳語付与
+
 signals:
     // The window has unloaded: the start window shows itself again.
     void unloaded();

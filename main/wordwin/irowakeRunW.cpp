@@ -52,22 +52,7 @@ ScanStop IrowakeRunW::scan()
     window_.scanStarts(std::max(paragraphCount, 1));
     Word_ClearDocFont(engine_.config(), doc_);
 
-    // The range: the selection, or the whole document; paragraph numbers count from the document's
-    // start either way.
-    const wordlayer::Range selection = doc_.selection();
-    if (selection.end() > selection.start()) {
-        pos.glngRangeStart = selection.start();
-        pos.glngRangeEnd = selection.end();
-        pos.glngParaFirst = doc_.paragraphAt(pos.glngRangeStart) + 1;
-        pos.glngParaLast = doc_.paragraphAt(pos.glngRangeEnd - 1) + 1;
-        glngTextChars = selection.characterCount();
-    } else {
-        pos.glngRangeStart = 0;
-        pos.glngRangeEnd = doc_.characterCount();
-        pos.glngParaFirst = 1;
-        pos.glngParaLast = paragraphCount;
-        glngTextChars = doc_.characterCount();
-    }
+    glngTextChars = Word_TakeRange(doc_, pos);
 
     engine_.Hit_BeginRun();
     // Found once: the columns do not move during a run.

@@ -1,11 +1,11 @@
 #include "main/wordwin/mdlWord.h"
 
-#include "common/mdlApiMarkup.h"
 #include "common/mdlSpr.h"
 #include "main/config/config.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "main/engine/qbColor.h"
+#include "main/engine/writtenText.h"
 #include "main/wordwin/wordFragment.h"
 #include "platform/richtext/richtextbox.h"
 
@@ -31,18 +31,8 @@ void clearFont(const MainConfig &config, wordlayer::Font font)
 wordlayer::Fragment renderUnified(HitEngine &engine, const QString &markup)
 {
     const MainConfig &config = engine.config();
-    richtext::RichTextBox &scratch = engine.hitBuff().rtbNewRTF;
-    Api_MarkupToRich(scratch, markup);
-    scratch.select(0, scratch.TextLength());
-    scratch.setSelFontName(config.gstrFontName());
-    scratch.setSelFontSize(config.wholeFontSize());
-    scratch.setSelColor(Comm_QbColor(config.gintClrOkikae()));
-    scratch.setSelUnderline(config.gintUdlOkikae() != 0);
-    if (config.gblnUseBoldItalic()) {
-        scratch.setSelBold(true);
-        scratch.setSelItalic(true);
-    }
-    return Word_FragmentOfBox(scratch);
+    Hit_RenderWritten(engine, markup, config.gintClrOkikae(), config.gintUdlOkikae() != 0);
+    return Word_FragmentOfBox(engine.hitBuff().rtbNewRTF);
 }
 
 }  // namespace
@@ -137,6 +127,23 @@ bool Word_ReplaceHit(HitEngine &engine, grid::GridModel &grid, int32_t row, word
     grid.setLocked(c[L::KouhoSentaku], row, true);
     grid.setLocked(c[L::SagyouTaishou], row, true);
     return true;
+}
+
+int32_t Word_TakeRange(wordlayer::Document &doc, WordPosition &pos)
+{
+    const wordlayer::Range selection = doc.selection();
+    if (selection.end() > selection.start()) {
+        pos.glngRangeStart = selection.start();
+        pos.glngRangeEnd = selection.end();
+        pos.glngParaFirst = doc.paragraphAt(pos.glngRangeStart) + 1;
+        pos.glngParaLast = doc.paragraphAt(pos.glngRangeEnd - 1) + 1;
+        return selection.characterCount();
+    }
+    pos.glngRangeStart = 0;
+    pos.glngRangeEnd = doc.characterCount();
+    pos.glngParaFirst = 1;
+    pos.glngParaLast = doc.paragraphCount();
+    return doc.characterCount();
 }
 
 void Word_SelectAt(wordlayer::Document &doc, int32_t position)

@@ -33,7 +33,7 @@ class MainConfig;
 // it before its first paragraph and leaves it readable afterwards.
 struct WordPosition {
     int32_t glngRangeStart = 0;  // start of the processed range: the selection's, or 0
-    int32_t glngRangeEnd = 0;    // its end (exclusive)
+    int32_t glngRangeEnd = 0;    // its end (exclusive); moved by every insertion of a translated-word run
     int32_t glngParaFirst = 0;   // first and last paragraph the range touches (1-based, whole document)
     int32_t glngParaLast = 0;
     int32_t glngParaNo = 0;      // the paragraph being scanned
@@ -64,6 +64,12 @@ int16_t Word_MarkHit(HitEngine &engine, wordlayer::Document &doc, int32_t glngPa
 // nothing is replaced, the row only gets 開始位置 = its start + the shift, the shift and the counters
 // stay and the answer is false.
 bool Word_ReplaceHit(HitEngine &engine, grid::GridModel &grid, int32_t row, wordlayer::Range range);
+
+// The range a run processes: the selection when it holds a character, else the whole document; the
+// paragraphs it touches are numbered from the document's start either way. Sets glngRangeStart,
+// glngRangeEnd, glngParaFirst and glngParaLast of pos and returns the range's character count
+// (glngTextChars; paragraph marks count).
+int32_t Word_TakeRange(wordlayer::Document &doc, WordPosition &pos);
 
 // The caret at position, nothing selected.
 void Word_SelectAt(wordlayer::Document &doc, int32_t position);

@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -26,6 +27,36 @@ wordlayer::VertAlign vertAlignOf(int twips)
     if (twips < 0)
         return wordlayer::VertAlign::Subscript;
     return wordlayer::VertAlign::Baseline;
+}
+
+// The format of the length characters from start, or nothing when they differ in a format a fragment
+// keeps. A single character always has one (a value the box cannot tell reads as the default).
+std::optional<wordlayer::CharFormat> formatOf(richtext::RichTextBox &b, int start, int length)
+{
+    b.select(start, length);
+    const auto bold = b.SelBold();
+    const auto italic = b.SelItalic();
+    const auto underline = b.SelUnderline();
+    const auto colour = b.SelColor();
+    const auto name = b.SelFontName();
+    const auto size = b.SelFontSize();
+    const auto offset = b.SelCharOffset();
+    if (length > 1 && !(bold && italic && underline && colour && name && size && offset))
+        return std::nullopt;
+    wordlayer::CharFormat f;
+    f.bold = bold.value_or(false);
+    f.italic = italic.value_or(false);
+    f.underline = underline.value_or(false) ? 1 : 0;
+    if (colour && colour->rgb() != QColor(Qt::black).rgb())
+        f.color = colour->rgb();
+    if (name && !name->isEmpty()) {
+        f.fontName = *name;
+        f.fontNameFarEast = *name;
+    }
+    if (size && *size > 0)
+        f.sizeHalfPoints = static_cast<int>(std::lround(*size * 2));
+    f.vertAlign = vertAlignOf(offset.value_or(0));
+    return f;
 }
 
 }  // namespace
@@ -61,28 +92,43 @@ wordlayer::Fragment Word_FragmentOfBox(richtext::RichTextBox &b)
     const QString text = b.Text();
     wordlayer::Fragment fragment;
     for (int i = 0; i < text.size();) {
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             ++i;  // the pair is one line end; its LF carries it
             continue;
         }
-        const int units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        b.select(i, units);
-        wordlayer::CharFormat f;
-        f.bold = b.SelBold().value_or(false);
-        f.italic = b.SelItalic().value_or(false);
-        f.underline = b.SelUnderline().value_or(false) ? 1 : 0;
-        if (const auto colour = b.SelColor(); colour && colour->rgb() != QColor(Qt::black).rgb())
-            f.color = colour->rgb();
-        if (const auto name = b.SelFontName(); name && !name->isEmpty()) {
-            f.fontName = *name;
-            f.fontNameFarEast = *name;
+        if (c == u'\n' || c == u'\r') {
+            fragment.append(QString(u'\v'), *formatOf(b, i, 1));
+            ++i;
+            continue;
         }
-        if (const auto size = b.SelFontSize(); size && *size > 0)
-            f.sizeHalfPoints = static_cast<int>(std::lround(*size * 2));
-        f.vertAlign = vertAlignOf(b.SelCharOffset().value_or(0));
-        const QChar c = text[i];
-        fragment.append(c == u'\n' || c == u'\r' ? QString(u'\v') : text.mid(i, units), f);
-        i += units;
+        // The longest stretch up to the next line end whose characters share one format: a rendered
+        // notation is mostly one stretch, and reading the formats character by character cost more
+        // than the rest of an insertion.
+        int end = i + 1;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        int good = 1, bad = end - i + 1;
+        std::optional<wordlayer::CharFormat> format = formatOf(b, i, 1);
+        if (end - i > 1) {
+            if (auto whole = formatOf(b, i, end - i)) {
+                good = end - i;
+                format = whole;
+            } else {
+                bad = end - i;
+            }
+        }
+        while (bad - good > 1) {
+            const int mid = good + (bad - good) / 2;
+            if (auto f = formatOf(b, i, mid)) {
+                good = mid;
+                format = f;
+            } else {
+                bad = mid;
+            }
+        }
+        fragment.append(text.mid(i, good), *format);
+        i += good;
     }
     b.select(selStart, selLength);
     return fragment;

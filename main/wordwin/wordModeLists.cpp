@@ -1,7 +1,7 @@
 // The list commands of the Word window and the windows they open: ﾋｯﾄ確認, the events of both lists
 // (jump to an occurrence, 採用, 解説, the occurrence list of one term, candidate choice, header sorts),
-// the list filter, the two statistics windows and the options dialog; and 用語統一 (unification) and 訳語付与
-// (translated words), offered disabled until their runs are wired. This is the one place that wires them.
+// the list filter, the two statistics windows and the options dialog. 用語統一 and 訳語付与 are
+// wordModeUnify.cpp's.
 #include "main/wordwin/frmWordMode.h"
 
 #include "common/mdlSpr.h"
@@ -21,9 +21,6 @@
 
 void frmWordMode::initListCommands()
 {
-    cmdIkatu->setEnabled(false);
-    cmdYakugo->setEnabled(false);
-
     lists_ = new WordModeGrid(*this);
     usedListDocument_ = std::make_unique<WordModeUsedList>(*this);
     // The list grid has made the clicked cell current, which names the term.

@@ -11,6 +11,7 @@
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/mdlHit.h"
 #include "main/wordwin/irowakeRunW.h"
+#include "main/wordwin/wordWindowScan.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/prompter.h"
 #include "platform/wordlayer/view/documentview.h"
@@ -46,40 +47,6 @@ frmWordMode::RunGuard::~RunGuard()
 }
 
 namespace {
-
-// The Word window's part in a term check: its progress bar (by paragraphs), its stop button, its pump
-// and its list filter.
-class WordWindowScan final : public IrowakeWindow {
-public:
-    explicit WordWindowScan(frmWordMode &window) : window_(window) {}
-
-    void scanStarts(int32_t progressMaximum) override
-    {
-        window_.ProgressBar1->setRange(0, progressMaximum);
-        window_.ProgressBar1->setValue(0);
-        window_.Command1->setEnabled(true);
-    }
-    void pump() override { window_.pump(); }
-    ScanStop stopTest() override { return window_.gblnAbort ? ScanStop::Text : ScanStop::None; }
-    void progress(int32_t paragraph) override
-    {
-        if (paragraph <= window_.ProgressBar1->maximum())
-            window_.ProgressBar1->setValue(paragraph);
-    }
-    void scanEnded() override
-    {
-        window_.ProgressBar1->setValue(window_.ProgressBar1->minimum());
-        window_.Command1->setEnabled(false);
-    }
-    std::array<bool, 3> optSelect() const override
-    {
-        return {window_.optSelect[0]->isChecked(), window_.optSelect[1]->isChecked(),
-                window_.optSelect[2]->isChecked()};
-    }
-
-private:
-    frmWordMode &window_;
-};
 
 host::Message stopMessage(const QString &text)
 {

@@ -95,6 +95,33 @@ TEST(FragmentOfBox, MarkupBecomesRunsWithoutItsTags)
     EXPECT_EQ(box.SelLength(), 0);
 }
 
+// Stretches of one format are read as a whole: every character keeps its own format across the ends of
+// the stretches and a line end.
+TEST(FragmentOfBox, StretchesAndLineEndsKeepEachCharactersFormat)
+{
+    richtext::RichTextBox box;
+    box.setText(u"電動機\r\n械類です"_s);
+    box.select(1, 2);
+    box.setSelBold(true);
+    box.select(5, 1);
+    box.setSelUnderline(true);
+    box.select(7, 2);
+    box.setSelItalic(true);
+    const wordlayer::Fragment fragment = Word_FragmentOfBox(box);
+    ASSERT_EQ(fragment.text(), u"電動機\v械類です"_s);
+    const bool bolds[] = {false, true, true, false, false, false, false, false};
+    const int underlines[] = {0, 0, 0, 0, 1, 0, 0, 0};
+    const bool italics[] = {false, false, false, false, false, false, true, true};
+    for (int i = 0; i < 8; ++i) {
+        if (i == 3)
+            continue;  // the line break takes the format the box gives its line end
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fragment.formatAt(i).bold, bolds[i]);
+        EXPECT_EQ(fragment.formatAt(i).underline, underlines[i]);
+        EXPECT_EQ(fragment.formatAt(i).italic, italics[i]);
+    }
+}
+
 TEST(FragmentOfBox, StyledBoxGivesFontSizeColourAndUnderline)
 {
     richtext::RichTextBox box;
