@@ -17,7 +17,7 @@ namespace excel::detail {
 
 namespace {
 
-constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kSst = 0x00FC, kContinue = 0x003C, kBoundSheet = 0x0085,
+constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFilePass = 0x002F, kSst = 0x00FC, kContinue = 0x003C, kBoundSheet = 0x0085,
                    kFormat = 0x041E, kLabel = 0x0204, kDimension = 0x0200, kNumber = 0x0203, kRk = 0x027E,
                    kMulRk = 0x00BD, kBoolErr = 0x0205, kLabelSst = 0x00FD;
 // FreeXL takes a longer record, or a record of id and length zero, for the end of the stream.
@@ -380,6 +380,18 @@ std::optional<QString> recordFault(const QByteArray &workbook)
     if (sheets.finish() == Walk::Fault)
         return QStringLiteral("sheets without a DIMENSION record that FreeXL would size wrongly");
     return std::nullopt;
+}
+
+bool hasPassword(const QByteArray &workbook)
+{
+    RecordReader reader(workbook, 0);
+    while (const auto record = reader.next()) {
+        if (record->id == kFilePass)
+            return true;
+        if (record->id == kEof)
+            return false;
+    }
+    return false;
 }
 
 }  // namespace excel::detail

@@ -116,6 +116,8 @@ BookResult FirstSheet::load(const QString &path)
     const std::optional<QByteArray> workbook = detail::workbookStream(container);
     if (!workbook)
         return failure(BookError::Damaged, QStringLiteral("the workbook stream is cut off"));
+    if (detail::hasPassword(*workbook))
+        return failure(BookError::Protected, QStringLiteral("password"));
     if (const std::optional<QString> fault = detail::recordFault(*workbook))
         return failure(BookError::Damaged, *fault);
 

@@ -36,4 +36,8 @@ QHash<quint32, QString> scanResultCells(const QByteArray &workbook);
 // Nothing when FreeXL may read the stream (it still refuses some books itself).
 std::optional<QString> recordFault(const QByteArray &workbook);
 
+// Whether the book's globals hold a FILEPASS record: its records after it are encrypted, and neither
+// the check above nor FreeXL can read them.
+bool hasPassword(const QByteArray &workbook);
+
 }  // namespace excel::detail

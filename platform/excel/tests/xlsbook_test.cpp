@@ -142,6 +142,11 @@ TEST(FirstSheet, BadBooksAreRefusedAndLeaveTheSheetEmpty)
         {"a text file named .xls", write("text.xls", "読み\t用語\r\n"), excel::BookError::NotABook},
         {"an empty file", write("empty.xls", QByteArray()), excel::BookError::NotABook},
         {"a book cut in half", write("cut.xls", book.left(book.size() / 2)), excel::BookError::Damaged},
+        {"a book with a password",
+         write("password.xls", excel::detail::compoundFileOf(booktest::workbook(
+                                   true, booktest::record(0x002F, QByteArray(54, '\x5A')) + booktest::record(booktest::kSst, "\xFF\xFF"),
+                                   {booktest::dimension(true, 1, 1)}))),
+         excel::BookError::Protected},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
