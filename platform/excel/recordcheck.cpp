@@ -4,7 +4,8 @@
 //   with the length the record declares, without checking that the record holds that many bytes;
 // - it keeps a sheet's cells in an array sized by the sheet's DIMENSION record (or, without one, by
 //   the cells it saw), and a second DIMENSION, a cell given twice or a cell outside the array loses
-//   memory or leaves the array smaller than the sheet it walks when it frees it.
+//   memory or leaves the array smaller than the sheet it walks when it frees it;
+// - it keeps the first 8192 cell formats (XF records) but looks up a cell's format among all of them.
 // Where FreeXL refuses a book itself (a text of no characters, an oversized table, an unknown
 // shared string), the walk ends without a fault: FreeXL's own refusal follows.
 
@@ -19,11 +20,14 @@ namespace {
 
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFilePass = 0x002F, kSst = 0x00FC, kContinue = 0x003C, kBoundSheet = 0x0085,
                    kFormat = 0x041E, kLabel = 0x0204, kDimension = 0x0200, kNumber = 0x0203, kRk = 0x027E,
-                   kMulRk = 0x00BD, kBoolErr = 0x0205, kLabelSst = 0x00FD;
-// FreeXL takes a longer record, or a record of id and length zero, for the end of the stream.
-constexpr qsizetype kMaxRecord = 8192;
+                   kMulRk = 0x00BD, kBoolErr = 0x0205, kLabelSst = 0x00FD, kXf = 0x00E0;
+// FreeXL takes a record longer than its buffer, or a record of id and length zero, for the end of the
+// stream.
+constexpr qsizetype kMaxRecord = 8224;
 // FreeXL refuses a shared-string table of more strings.
 constexpr quint32 kMaxSharedStrings = 1024 * 1024;
+// FreeXL's table of cell formats: it counts further XF records and then looks a cell's format up past it.
+constexpr int kMaxCellFormats = 8192;
 
 // FreeXL refuses a sheet whose cell array would be larger (16 bytes a cell).
 constexpr double kMaxCellBytes = 256.0 * 1024 * 1024;
@@ -293,12 +297,23 @@ private:
     int active_ = -1;
 };
 
+// What the walk keeps between records.
+struct WalkState {
+    SharedStrings sharedStrings;
+    Sheets sheets;
+    int cellFormats = 0;
+    bool afterEof = false;  // only a BOF may follow
+};
+
 // A record other than CONTINUE inside a substream.
-Walk nextRecord(const Record &record, bool biff8, SharedStrings &sharedStrings, Sheets &sheets, bool &afterEof)
+Walk nextRecord(const Record &record, bool biff8, WalkState &state)
 {
     const QByteArray &d = record.data;
+    SharedStrings &sharedStrings = state.sharedStrings;
+    Sheets &sheets = state.sheets;
     switch (record.id) {
-    case kEof: afterEof = true; return Walk::Go;
+    case kXf: return ++state.cellFormats > kMaxCellFormats ? Walk::Fault : Walk::Go;
+    case kEof: state.afterEof = true; return Walk::Go;
     case kSst: return sharedStrings.record(d);
     case kBoundSheet: {
         const Walk walk = boundSheet(d, biff8);
@@ -330,6 +345,7 @@ QString faultText(const Record &record)
     case kSst:
     case kContinue: return QStringLiteral("a shared string") + at + QStringLiteral(" runs past its record");
     case kDimension: return QStringLiteral("the DIMENSION record") + at + QStringLiteral(" is short or repeats its sheet's");
+    case kXf: return QStringLiteral("the cell format") + at + QStringLiteral(" is one more than FreeXL holds");
     default:
         return QStringLiteral("the cell") + at +
                QStringLiteral(" is cut short, outside its sheet, given twice or its text runs past its record");
@@ -350,34 +366,32 @@ std::optional<QString> recordFault(const QByteArray &workbook)
         return std::nullopt;
     const bool biff8 = version == 0x0600;
 
-    SharedStrings sharedStrings;
-    Sheets sheets;
+    WalkState state;
     uint16_t previous = kBof;  // the last record other than CONTINUE
-    bool afterEof = false;
     while (const auto record = reader.next()) {
         if (record->data.size() > kMaxRecord || (record->id == 0 && record->data.isEmpty()))
             break;
         Walk walk = Walk::Go;
         if (record->id == kContinue) {
             if (previous == kSst)
-                walk = sharedStrings.record(record->data);
-        } else if (afterEof) {
+                walk = state.sharedStrings.record(record->data);
+        } else if (state.afterEof) {
             // After an EOF only a BOF may follow; it starts the sheet at its offset.
             if (record->id != kBof)
                 return std::nullopt;
             previous = record->id;
-            sheets.select(record->offset);
-            afterEof = false;
+            state.sheets.select(record->offset);
+            state.afterEof = false;
         } else {
             previous = record->id;
-            walk = nextRecord(*record, biff8, sharedStrings, sheets, afterEof);
+            walk = nextRecord(*record, biff8, state);
         }
         if (walk == Walk::Fault)
             return faultText(*record);
         if (walk == Walk::Stop)
             return std::nullopt;
     }
-    if (sheets.finish() == Walk::Fault)
+    if (state.sheets.finish() == Walk::Fault)
         return QStringLiteral("sheets without a DIMENSION record that FreeXL would size wrongly");
     return std::nullopt;
 }

@@ -128,6 +128,9 @@ BookResult FirstSheet::load(const QString &path)
     const int opened = freexl_open(copy.path().constData(), &book.handle);
     if (opened != FREEXL_OK)
         return failure(errorOfOpen(opened), QStringLiteral("freexl_open %1").arg(opened));
+    // FreeXL reports a record it could not read as success without a handle.
+    if (!book.handle)
+        return failure(BookError::Damaged, QStringLiteral("a record FreeXL cannot read"));
     unsigned int info = 0;
     if (freexl_get_info(book.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         return failure(BookError::Protected, QStringLiteral("password"));

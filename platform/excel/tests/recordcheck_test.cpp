@@ -79,6 +79,8 @@ TEST(RecordCheck, FindsTheRecordsFreeXLWouldGoWrongOn)
         {"a cell outside the DIMENSION", book8(goodSst, dimension(true, 1, 1) + labelSst(0, 0, 0) + labelSst(1, 0, 0)), true},
         {"a cell given twice", book8(goodSst, kSheet + labelSst(0, 0, 0)), true},
         {"a cell cut short", book8(goodSst, dimension(true, 2, 1) + record(kNumber, cell(0, 0))), true},
+        {"as many cell formats as FreeXL holds", book8(goodSst + record(0x00E0, QByteArray(20, '\0')).repeated(8192)), false},
+        {"more cell formats than FreeXL holds", book8(goodSst + record(0x00E0, QByteArray(20, '\0')).repeated(8193)), true},
         {"a sheet without DIMENSION, sized by its cells", book8(goodSst, labelSst(0, 0, 0) + labelSst(3, 2, 0)), false},
         {"a second sheet that never starts after one without DIMENSION", twoSheets.left(secondSheet), true},
         {"a code page text cell", book5(dimension(false, 1, 1) + label5(0, 0, cp932Text(QStringLiteral("用語")))), false},

@@ -142,6 +142,11 @@ TEST(FirstSheet, BadBooksAreRefusedAndLeaveTheSheetEmpty)
         {"a text file named .xls", write("text.xls", "読み\t用語\r\n"), excel::BookError::NotABook},
         {"an empty file", write("empty.xls", QByteArray()), excel::BookError::NotABook},
         {"a book cut in half", write("cut.xls", book.left(book.size() / 2)), excel::BookError::Damaged},
+        {"a text cell naming a shared string that is not there",
+         write("sst-index.xls", excel::detail::compoundFileOf(booktest::workbook(
+                                    true, booktest::record(booktest::kSst, booktest::le32(1) + booktest::le32(1) + booktest::le16(1) + QByteArray("\x00" "a", 2)),
+                                    {booktest::dimension(true, 1, 2) + booktest::labelSst(0, 1, 5)}))),
+         excel::BookError::Damaged},
         {"a book with a password",
          write("password.xls", excel::detail::compoundFileOf(booktest::workbook(
                                    true, booktest::record(0x002F, QByteArray(54, '\x5A')) + booktest::record(booktest::kSst, "\xFF\xFF"),
