@@ -236,9 +236,11 @@ public:
     }
 
     // The end of the stream: FreeXL sizes each sheet without a DIMENSION record by its cells, but
-    // allocates the array of the sheet last selected each time.
+    // allocates the array of the sheet last selected each time, then reads the stream again to give
+    // those sheets their cells. A sheet left without an array fails there, losing a text cell's text.
     Walk finish()
     {
+        std::vector<Sheet *> countedOnly;
         for (Sheet &sheet : sheets_) {
             if (sheet.sized)
                 continue;
@@ -252,7 +254,11 @@ public:
             if (walk != Walk::Go)
                 return walk;
             sheet.sized = true;
+            countedOnly.push_back(&sheet);
         }
+        for (const Sheet *sheet : countedOnly)
+            if (!sheet->given.isEmpty() && !sheet->cellArray)
+                return Walk::Fault;
         return Walk::Go;
     }
 
