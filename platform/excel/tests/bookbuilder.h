@@ -16,7 +16,7 @@ namespace booktest {
 inline QByteArray le16(uint16_t value) { return QByteArray(1, char(value & 0xFF)) + char(value >> 8); }
 inline QByteArray le32(quint32 value) { return le16(uint16_t(value & 0xFFFF)) + le16(uint16_t(value >> 16)); }
 
-constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kBoundSheet = 0x0085, kSst = 0x00FC,
+constexpr uint16_t kXf = 0x00E0, kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kBoundSheet = 0x0085, kSst = 0x00FC,
                    kContinue = 0x003C, kDimension = 0x0200, kLabel = 0x0204, kLabelSst = 0x00FD,
                    kNumber = 0x0203, kFormat = 0x041E;
 
@@ -75,7 +75,11 @@ inline QByteArray dimension(bool biff8, quint32 rows, uint16_t cols)
     return record(kDimension, le16(0) + le16(uint16_t(rows)) + le16(0) + le16(cols) + le16(0));
 }
 
-inline QByteArray cell(uint16_t row, uint16_t col) { return le16(row) + le16(col) + le16(0); }
+// A cell's row, column and cell format (its XF record's index).
+inline QByteArray cell(uint16_t row, uint16_t col, uint16_t xf = 0) { return le16(row) + le16(col) + le16(xf); }
+
+// A BIFF8 cell format that shows its cell in number format `format` (14 a date, 20 a time, 22 both).
+inline QByteArray xf8(uint16_t format) { return record(kXf, le16(0) + le16(format) + QByteArray(16, '\0')); }
 
 inline QByteArray labelSst(uint16_t row, uint16_t col, quint32 index) { return record(kLabelSst, cell(row, col) + le32(index)); }
 
@@ -89,11 +93,11 @@ inline QByteArray label5(uint16_t row, uint16_t col, const QByteArray &bytes)
     return record(kLabel, cell(row, col) + le16(uint16_t(bytes.size())) + bytes);
 }
 
-inline QByteArray number(uint16_t row, uint16_t col, double value)
+inline QByteArray number(uint16_t row, uint16_t col, double value, uint16_t xf = 0)
 {
     QByteArray bits(8, '\0');
     std::memcpy(bits.data(), &value, 8);
-    return record(kNumber, cell(row, col) + bits);
+    return record(kNumber, cell(row, col, xf) + bits);
 }
 
 }  // namespace booktest

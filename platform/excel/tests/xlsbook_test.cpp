@@ -171,7 +171,7 @@ TEST(FirstSheet, BadBooksAreRefusedAndLeaveTheSheetEmpty)
 
 // Books built record by record in the shapes no fixture has. With TERMA_XLS_SEEDS set to a folder,
 // the sound ones are also written there as seeds of the xls fuzz target.
-TEST(FirstSheet, BooksOfEveryTextShapeRead)
+TEST(FirstSheet, BooksBuiltRecordByRecordRead)
 {
     using namespace booktest;
     // A shared string whose first part is 16-bit and whose rest, in a CONTINUE record, is 8-bit; a
@@ -180,6 +180,9 @@ TEST(FirstSheet, BooksOfEveryTextShapeRead)
                                      record(kContinue, QByteArray("\x00" "abc", 4) + le16(2) + text8(QStringLiteral("xy")));
     const QByteArray biff8 = workbook(true, sharedStrings,
                                       {dimension(true, 2, 3) + labelSst(0, 0, 0) + labelSst(1, 2, 1) + number(0, 1, 42)});
+    const QByteArray dates = workbook(true, xf8(0) + xf8(14) + xf8(20) + xf8(22),
+                                      {dimension(true, 1, 4) + number(0, 0, 45000, 1) + number(0, 1, 0.75, 2) +
+                                       number(0, 2, 45000.5, 3) + number(0, 3, 45000, 0)});
     const QByteArray biff5 = workbook(false, {},
                                       {dimension(false, 2, 2) + label5(0, 0, cp932Text(QStringLiteral("用語ｶﾀｶﾅ"))) +
                                        label5(1, 1, QByteArray("term")) + number(1, 0, 3.25)});
@@ -192,6 +195,9 @@ TEST(FirstSheet, BooksOfEveryTextShapeRead)
     const Case cases[] = {
         {"a shared string over a CONTINUE record", "sst-continue.xls", biff8,
          {{1, 1, QStringLiteral("用語abc")}, {2, 3, QStringLiteral("xy")}, {1, 2, QStringLiteral("42")}}},
+        {"dates and times by their cell formats", "dates.xls", dates,
+         {{1, 1, QStringLiteral("2023/3/15")}, {1, 2, QStringLiteral("18:00:00")}, {1, 3, QStringLiteral("2023/3/15 12:00")},
+          {1, 4, QStringLiteral("45000")}}},
         {"a code page 932 book", "biff5-cp932.xls", biff5,
          {{1, 1, QStringLiteral("用語ｶﾀｶﾅ")}, {2, 2, QStringLiteral("term")}, {2, 1, QStringLiteral("3.25")}}},
     };
