@@ -1,9 +1,9 @@
 // Reading the first worksheet with FreeXL.
 //
 // FreeXL is never given the book as it came: its reading of a compound file's directory, sector
-// chains and mini stream trusts the file (a directory name longer than its entry is read past the
-// sector). The workbook stream is taken out of the book here, its texts checked, and FreeXL reads a
-// compound file written here that holds that stream alone.
+// chains and mini stream trusts the file (a directory name longer than its entry is read past its
+// sector buffer). The workbook stream is taken out of the book here, its records checked, and FreeXL
+// reads a compound file written here that holds that stream alone.
 
 #include "platform/excel/xlsbook.h"
 
