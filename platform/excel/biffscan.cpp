@@ -2,195 +2,20 @@
 // values. FreeXL reads a boolean as the number 1 or 0 and skips formulas, so these cells are read here,
 // straight from the workbook stream of the compound file, and laid over what FreeXL gave.
 //
-// Everything here reads untrusted bytes: every offset is checked against the data, every sector chain
-// is bounded by the number of sectors the file can hold, and a fault ends the scan with what it had.
+// Everything here reads untrusted bytes: every offset is checked against the data, and a fault ends
+// the scan with what it had.
 
+#include "platform/excel/compoundfile.h"
 #include "platform/excel/xlsbook_p.h"
 
 #include "platform/cp932/cp932.h"
 
 #include <cstring>
 #include <optional>
-#include <vector>
 
 namespace excel::detail {
 
 namespace {
-
-constexpr quint32 kEndOfChain = 0xFFFFFFFE;
-constexpr quint32 kFreeSector = 0xFFFFFFFF;
-
-uint16_t u16(const QByteArray &data, qsizetype at)
-{
-    return uint16_t(uint8_t(data[at])) | uint16_t(uint8_t(data[at + 1])) << 8;
-}
-
-quint32 u32(const QByteArray &data, qsizetype at) { return quint32(u16(data, at)) | quint32(u16(data, at + 2)) << 16; }
-
-// The compound file: its sectors, allocation tables and the streams named in its directory.
-class CompoundFile {
-public:
-    explicit CompoundFile(const QByteArray &file) : file_(file) {}
-
-    bool open()
-    {
-        static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-        if (file_.size() < 512 || !file_.startsWith(QByteArray(kSignature, 8)))
-            return false;
-        const uint16_t shift = u16(file_, 0x1E);
-        if (shift != 9 && shift != 12)
-            return false;
-        sectorSize_ = qsizetype(1) << shift;
-        sectorCount_ = (file_.size() - 512 + sectorSize_ - 1) / sectorSize_;
-        miniCutoff_ = u32(file_, 0x38);
-        // The allocation table's sectors: 109 named in the header, the rest in the DIFAT chain.
-        std::vector<quint32> fatSectors;
-        const quint32 fatCount = u32(file_, 0x2C);
-        if (fatCount > quint32(sectorCount_))
-            return false;
-        for (int i = 0; i < 109 && fatSectors.size() < fatCount; ++i)
-            fatSectors.push_back(u32(file_, 0x4C + 4 * i));
-        quint32 difat = u32(file_, 0x44);
-        for (qsizetype guard = 0; fatSectors.size() < fatCount && difat < kEndOfChain; ++guard) {
-            if (guard > sectorCount_ || !sectorInFile(difat))
-                return false;
-            const qsizetype base = sectorOffset(difat);
-            const int perSector = int(sectorSize_ / 4) - 1;
-            for (int i = 0; i < perSector && fatSectors.size() < fatCount; ++i)
-                fatSectors.push_back(u32(file_, base + 4 * i));
-            difat = u32(file_, base + 4 * perSector);
-        }
-        for (const quint32 sector : fatSectors) {
-            if (!sectorInFile(sector))
-                return false;
-            const qsizetype base = sectorOffset(sector);
-            for (qsizetype i = 0; i < sectorSize_ / 4; ++i)
-                fat_.push_back(u32(file_, base + 4 * i));
-        }
-        const auto directory = chain(u32(file_, 0x30), fat_, -1);
-        if (!directory)
-            return false;
-        directory_ = *directory;
-        if (directory_.size() < 128)
-            return false;
-        // The mini stream lives in the root entry's chain; its table in its own chain.
-        const auto miniFat = chain(u32(file_, 0x3C), fat_, -1);
-        if (miniFat)
-            for (qsizetype i = 0; i + 4 <= miniFat->size(); i += 4)
-                miniFat_.push_back(u32(*miniFat, i));
-        const auto ministream = chain(u32(directory_, 0x74), fat_, u32(directory_, 0x78));
-        if (ministream)
-            miniStream_ = *ministream;
-        return true;
-    }
-
-    // The stream of that name in the directory, or nothing.
-    std::optional<QByteArray> stream(const QString &name) const
-    {
-        for (qsizetype at = 0; at + 128 <= directory_.size(); at += 128) {
-            if (uint8_t(directory_[at + 0x42]) != 2)
-                continue;
-            const int nameBytes = u16(directory_, at + 0x40);
-            if (nameBytes < 2 || nameBytes > 64)
-                continue;
-            QString entryName;
-            for (int i = 0; i + 2 < nameBytes; i += 2)
-                entryName += QChar(u16(directory_, at + i));
-            if (entryName.compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            const quint32 start = u32(directory_, at + 0x74);
-            const quint32 size = u32(directory_, at + 0x78);
-            if (size < miniCutoff_)
-                return miniChain(start, size);
-            return chain(start, fat_, size);
-        }
-        return std::nullopt;
-    }
-
-private:
-    bool sectorInFile(quint32 sector) const { return sector < quint32(sectorCount_); }
-    qsizetype sectorOffset(quint32 sector) const { return 512 + qsizetype(sector) * sectorSize_; }
-
-    // The bytes of a chain of regular sectors; size -1 takes the whole chain.
-    std::optional<QByteArray> chain(quint32 start, const std::vector<quint32> &table, qint64 size) const
-    {
-        QByteArray out;
-        quint32 sector = start;
-        for (qsizetype guard = 0; sector != kEndOfChain; ++guard) {
-            if (sector == kFreeSector || guard > sectorCount_ || !sectorInFile(sector) || sector >= table.size())
-                return size < 0 && !out.isEmpty() ? std::optional(out) : std::nullopt;
-            out += file_.mid(sectorOffset(sector), sectorSize_);
-            if (size >= 0 && out.size() >= size)
-                break;
-            sector = table[sector];
-        }
-        if (size >= 0) {
-            if (out.size() < size)
-                return std::nullopt;
-            out.truncate(size);
-        }
-        return out;
-    }
-
-    std::optional<QByteArray> miniChain(quint32 start, quint32 size) const
-    {
-        constexpr qsizetype kMiniSector = 64;
-        QByteArray out;
-        quint32 sector = start;
-        for (qsizetype guard = 0; out.size() < qsizetype(size); ++guard) {
-            if (sector >= miniFat_.size() || guard > qsizetype(miniFat_.size()))
-                return std::nullopt;
-            const qsizetype at = qsizetype(sector) * kMiniSector;
-            if (at + kMiniSector > miniStream_.size())
-                return std::nullopt;
-            out += miniStream_.mid(at, kMiniSector);
-            sector = miniFat_[sector];
-        }
-        out.truncate(size);
-        return out;
-    }
-
-    const QByteArray &file_;
-    qsizetype sectorSize_ = 512, sectorCount_ = 0;
-    quint32 miniCutoff_ = 4096;
-    std::vector<quint32> fat_, miniFat_;
-    QByteArray directory_, miniStream_;
-};
-
-// One BIFF record.
-struct Record {
-    uint16_t id = 0;
-    QByteArray data;
-};
-
-class RecordReader {
-public:
-    RecordReader(const QByteArray &stream, qsizetype at) : stream_(stream), at_(at) {}
-    std::optional<Record> next()
-    {
-        if (at_ < 0 || at_ + 4 > stream_.size())
-            return std::nullopt;
-        Record r;
-        r.id = u16(stream_, at_);
-        const uint16_t length = u16(stream_, at_ + 2);
-        if (at_ + 4 + length > stream_.size())
-            return std::nullopt;
-        r.data = stream_.mid(at_ + 4, length);
-        at_ += 4 + length;
-        return r;
-    }
-    // The next record without consuming it.
-    std::optional<uint16_t> peekId() const
-    {
-        if (at_ < 0 || at_ + 4 > stream_.size())
-            return std::nullopt;
-        return u16(stream_, at_);
-    }
-
-private:
-    const QByteArray &stream_;
-    qsizetype at_;
-};
 
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085, kFormula = 0x0006, kString = 0x0207,
                    kBoolErr = 0x0205, kContinue = 0x003C;
@@ -262,18 +87,10 @@ void scanSheet(const QByteArray &stream, qsizetype offset, bool biff8, QHash<qui
 
 }  // namespace
 
-QHash<quint32, QString> scanResultCells(const QByteArray &compoundFile)
+QHash<quint32, QString> scanResultCells(const QByteArray &workbook)
 {
     QHash<quint32, QString> cells;
-    CompoundFile file(compoundFile);
-    if (!file.open())
-        return cells;
-    auto stream = file.stream(QStringLiteral("Workbook"));
-    if (!stream)
-        stream = file.stream(QStringLiteral("Book"));
-    if (!stream)
-        return cells;
-    RecordReader reader(*stream, 0);
+    RecordReader reader(workbook, 0);
     const auto bof = reader.next();
     if (!bof || (bof->id & 0xFF) != 0x09 || bof->data.size() < 2)
         return cells;
@@ -283,7 +100,7 @@ QHash<quint32, QString> scanResultCells(const QByteArray &compoundFile)
             break;
         // The first worksheet (type 0) is the one the reader shows.
         if (record->id == kBoundSheet && record->data.size() >= 6 && uint8_t(record->data[5]) == 0) {
-            scanSheet(*stream, qsizetype(u32(record->data, 0)), biff8, cells);
+            scanSheet(workbook, qsizetype(u32(record->data, 0)), biff8, cells);
             break;
         }
     }

@@ -1,12 +1,20 @@
 // Reading the first worksheet with FreeXL.
+//
+// FreeXL is never given the book as it came: its reading of a compound file's directory, sector
+// chains and mini stream trusts the file (a directory name longer than its entry is read past its
+// sector buffer). The workbook stream is taken out of the book here, its records checked, and FreeXL
+// reads a compound file written here that holds that stream alone.
 
 #include "platform/excel/xlsbook.h"
 
+#include "platform/excel/compoundfile.h"
 #include "platform/excel/xlsbook_p.h"
 
 #include <QFile>
 
 #include <freexl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace excel {
 
@@ -23,6 +31,36 @@ public:
             freexl_close(handle);
     }
     const void *handle = nullptr;
+};
+
+// A file in memory that FreeXL opens by its name under /proc; nothing is written to disk.
+class MemoryFile {
+public:
+    explicit MemoryFile(const QByteArray &bytes) : fd_(memfd_create("book.xls", MFD_CLOEXEC))
+    {
+        for (qsizetype done = 0; fd_ >= 0 && done < bytes.size();) {
+            const ssize_t written = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+            if (written <= 0) {
+                ::close(fd_);
+                fd_ = -1;
+            } else {
+                done += written;
+            }
+        }
+    }
+    ~MemoryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    MemoryFile(const MemoryFile &) = delete;
+    MemoryFile &operator=(const MemoryFile &) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    QByteArray path() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
+
+private:
+    int fd_;
 };
 
 BookResult failure(BookError error, const QString &detail) { return {error, detail}; }
@@ -70,11 +108,29 @@ BookResult FirstSheet::load(const QString &path)
     if (!bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
         return failure(BookError::NotABook, QStringLiteral("no compound file"));
 
+    detail::CompoundFile container(bytes);
+    if (!container.open())
+        return failure(BookError::Damaged, QStringLiteral("the compound file's tables lie outside it"));
+    if (!detail::hasWorkbookStream(container))
+        return failure(BookError::NotABook, QStringLiteral("no workbook stream"));
+    const std::optional<QByteArray> workbook = detail::workbookStream(container);
+    if (!workbook)
+        return failure(BookError::Damaged, QStringLiteral("the workbook stream is cut off"));
+    if (detail::hasPassword(*workbook))
+        return failure(BookError::Protected, QStringLiteral("password"));
+    if (const std::optional<QString> fault = detail::recordFault(*workbook))
+        return failure(BookError::Damaged, *fault);
+
+    const MemoryFile copy(detail::compoundFileOf(*workbook));
+    if (!copy.isOpen())
+        return failure(BookError::CannotRead, QStringLiteral("no memory for the book"));
     FreexlHandle book;
-    const QByteArray localPath = QFile::encodeName(path);
-    const int opened = freexl_open(localPath.constData(), &book.handle);
+    const int opened = freexl_open(copy.path().constData(), &book.handle);
     if (opened != FREEXL_OK)
         return failure(errorOfOpen(opened), QStringLiteral("freexl_open %1").arg(opened));
+    // FreeXL reports a record it could not read as success without a handle.
+    if (!book.handle)
+        return failure(BookError::Damaged, QStringLiteral("a record FreeXL cannot read"));
     unsigned int info = 0;
     if (freexl_get_info(book.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         return failure(BookError::Protected, QStringLiteral("password"));
@@ -102,7 +158,7 @@ BookResult FirstSheet::load(const QString &path)
         }
     }
     // Formula results, booleans and error values, which FreeXL skips or reads as numbers.
-    const QHash<quint32, QString> results = detail::scanResultCells(bytes);
+    const QHash<quint32, QString> results = detail::scanResultCells(*workbook);
     for (auto it = results.cbegin(); it != results.cend(); ++it) {
         if (it.value().isEmpty())
             cells_.remove(it.key());
