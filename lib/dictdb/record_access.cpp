@@ -2,6 +2,7 @@
 // plus the Japanese correction of the two keyed reads on key 5.
 
 #include "lib/dictdb/dllqv5.h"
+#include "lib/dictdb/internal/headword_table.h"
 #include "lib/dictdb/internal/library_paths.h"
 
 #include "platform/btrieve/btrieve.h"
@@ -149,6 +150,7 @@ DLLQV5_EXPORT int32_t DBIO_Open(const char *path, void *posBlock)
 {
     std::string utf8Path;
     if (!quotedPath(path, utf8Path)) return kPathRefused;
+    dllqv5::forgetHeadwordTable(posBlock);
     static char workArea[DicRecordSize];  // carries no owner name
     int16_t length = DicRecordSize;
     return BtrCall(btr::Op::Open, posBlock, workArea, &length, utf8Path.data(), 0);
@@ -156,6 +158,7 @@ DLLQV5_EXPORT int32_t DBIO_Open(const char *path, void *posBlock)
 
 DLLQV5_EXPORT int32_t DBIO_Close(void *posBlock)
 {
+    dllqv5::forgetHeadwordTable(posBlock);
     return BtrCall(btr::Op::Close, posBlock, nullptr, nullptr, nullptr, 0);
 }
 

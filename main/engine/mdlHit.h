@@ -16,6 +16,7 @@
 // dictionary does not change while a run works.
 
 #include "common/mdlApiMarkup.h"
+#include "common/mdlBtr.h"
 #include "lib/dictdb/dllqv5.h"
 #include "main/engine/frmHitBuff.h"
 #include "main/engine/hitTermCache.h"
@@ -201,6 +202,7 @@ private:
     std::u16string narrowed_;
     std::vector<int32_t> narrowStart_;
     QString key_;  // the key being grown, kept to reuse its storage
+    BtrHeadwordGrowth growth_;  // the growth's look-ups, over the dictionary's headword table
 
     HitTermCache terms_;
     const HitCachedTerm *currentTerm_ = nullptr;  // whose rows the hit buffer holds

@@ -417,6 +417,36 @@ int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key,
     }
 }
 
+int16_t writeCompanion(void *position, const char *name, const void *data, std::size_t length)
+{
+    try {
+        Manager &m = manager();
+        std::lock_guard lock(m.mutex);
+        Handle *h = validate(m, position);
+        if (!h) return status::FileNotOpen;
+        if (!name || (!data && length)) return status::InvalidOperation;
+        return h->file->writeCompanion(name, data, length);
+    } catch (...) {
+        return status::IoError;
+    }
+}
+
+int16_t readCompanion(void *position, const char *name, std::string &data)
+{
+    try {
+        Manager &m = manager();
+        std::lock_guard lock(m.mutex);
+        Handle *h = validate(m, position);
+        if (!h) return status::FileNotOpen;
+        if (!name) return status::InvalidOperation;
+        bool found = false;
+        if (const int16_t st = h->file->readCompanion(name, data, found); st != status::Ok) return st;
+        return found ? status::Ok : status::KeyNotFound;
+    } catch (...) {
+        return status::IoError;
+    }
+}
+
 uint64_t sqlStatementCount() { return detail::statementCount(); }
 
 }  // namespace btr

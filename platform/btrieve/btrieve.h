@@ -190,6 +190,18 @@ int16_t finishRebuild(Rebuild &rebuild);
 // Removes the temporary file and its log files. The build must have closed it.
 void abandonRebuild(Rebuild &rebuild);
 
+// Companion data: a byte string that a program derives from a file's records (such as a table of key
+// values) and keeps in the file, named, with the stamp of the records it was made from. Storing it is
+// one transaction of its own that leaves the records and the stamp as they are (a pending batch of
+// inserts is committed first), so a crash leaves the old companion or the new one, never a part.
+// Any later write of records replaces the stamp, and the companion then counts as absent.
+//   writeCompanion  Ok, or the write's failure (AccessDenied on a file opened for reading only,
+//                   InvalidOperation for a file written before stamps, which cannot tell changes)
+//   readCompanion   Ok with the data; KeyNotFound when none is stored or it belongs to other records
+// Both answer FileNotOpen for a block that is not open. The name is plain text of the caller's.
+int16_t writeCompanion(void *position, const char *name, const void *data, std::size_t length);
+int16_t readCompanion(void *position, const char *name, std::string &data);
+
 // Statistics for tests and benchmarks: how many SQL statements ran in this process.
 uint64_t sqlStatementCount();
 

@@ -61,6 +61,19 @@ int16_t RecordFile::settle()
     return st;
 }
 
+int16_t RecordFile::readCompanion(const std::string &name, std::string &data, bool &found)
+{
+    found = false;
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    return store_->readCompanion(name, data, found);
+}
+
+int16_t RecordFile::writeCompanion(const std::string &name, const void *data, std::size_t length)
+{
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    return store_->writeCompanion(name, data, length);
+}
+
 int16_t RecordFile::noticeForeignWrites(bool force)
 {
     if (const int16_t st = settle(); st != status::Ok) return st;

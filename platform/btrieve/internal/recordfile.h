@@ -63,6 +63,10 @@ public:
     // Commits the batch of inserts, if one is open.
     int16_t settle();
 
+    // Companion data (btr::readCompanion, btr::writeCompanion), after the batch is committed.
+    int16_t readCompanion(const std::string &name, std::string &data, bool &found);
+    int16_t writeCompanion(const std::string &name, const void *data, std::size_t length);
+
     // The last close: commits the batch (its status is the answer) and closes the store. `keep`
     // tells whether the state is worth keeping for a later open: it is not empty and no other
     // process wrote since it was read.

@@ -3,6 +3,8 @@
 //   meta(name, value)         'format', 'version' (checked on open), 'filespec' (the creation buffer) and
 //                             'stamp' (a random number that every write transaction replaces, so that
 //                             a state kept from an earlier open can tell whether the file changed)
+//                             and 'companion:NAME' (data derived from the records, its first 8 bytes
+//                             the stamp of the records it was made from; see btr::writeCompanion)
 //   records(id, data)         each record's stored bytes; id AUTOINCREMENT, so ids are never reused and
 //                             follow insertion order
 //   keys(keyno, value, id)    WITHOUT ROWID, primary key (keyno, value, id): per key an SQLite index of
@@ -58,6 +60,11 @@ public:
     // cache in one scan, until its budget is spent.
     int16_t loadKey(int key, KeyIndex &index, RecordCache *records, int64_t &version);
     int16_t fetch(int64_t id, std::string &data, bool &found);
+    // The companion data of that name, in one read transaction with the file's stamp: found only when
+    // it was stored with the stamp the file carries now (and that stamp is not 0).
+    int16_t readCompanion(const std::string &name, std::string &data, bool &found);
+    // Stores the companion data with the file's stamp, in one transaction that keeps the stamp.
+    int16_t writeCompanion(const std::string &name, const void *data, std::size_t length);
 
     // The writes. `version` receives the data version seen inside the write transaction, so that the
     // caller can tell whether another process wrote since its in-memory state was read; the key

@@ -22,6 +22,8 @@ enum Store::Sql : int {
     KeyTaken,
     UpdateRecord,
     DeleteRecord,
+    ReadCompanion,
+    WriteCompanion,
     SqlCount
 };
 
@@ -42,6 +44,8 @@ inline const char *const kStatements[Store::SqlCount] = {
     "SELECT 1 FROM keys WHERE keyno = ?1 AND value = ?2 AND id <> ?3 LIMIT 1",
     "UPDATE records SET data = ?2 WHERE id = ?1",
     "DELETE FROM records WHERE id = ?1",
+    "SELECT value FROM meta WHERE name = ?1",
+    "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)",
 };
 
 // A batch touches pages all over the key table; with SQLite's default 2 MB cache they are read and
