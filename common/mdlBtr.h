@@ -138,8 +138,10 @@ private:
     bool throughRecords(PosBlock &pos, const QString &key, const QString &je, bool &exact);
 
     const PosBlock *pos_ = nullptr;
-    char identity_[16] = {};
+    uint64_t identity_[2] = {};
     const void *table_ = nullptr;  // null: the block has none, the look-ups read records
+    decltype(&DBIO_HeadwordNarrow) narrow_ = nullptr;
+    decltype(&DBIO_HeadwordAt) entryAt_ = nullptr;
     std::u16string chars_;         // je & key of the last find that bytes_ and range_ belong to
     std::string bytes_;
     DicHeadwordRange range_{};

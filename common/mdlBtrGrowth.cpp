@@ -96,17 +96,30 @@ uint32_t classOf(char16_t c)
     return k;
 }
 
+// Short keys: a loop beats the library's call.
+bool startsWith(const char *entry, const std::string &key)
+{
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (entry[i] != key[i])
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool BtrHeadwordGrowth::tableFor(PosBlock &pos)
 {
-    if (&pos == pos_ && std::memcmp(identity_, pos.Bytes, sizeof identity_) == 0) return table_ != nullptr;
+    uint64_t identity[2];
+    std::memcpy(identity, pos.Bytes, sizeof identity);
+    if (&pos == pos_ && identity[0] == identity_[0] && identity[1] == identity_[1]) return table_ != nullptr;
     pos_ = &pos;
-    std::memcpy(identity_, pos.Bytes, sizeof identity_);
+    std::memcpy(identity_, identity, sizeof identity_);
     table_ = nullptr;
     chars_.clear();
     const Dllqv5Entries &lib = dllqv5();
-    if (lib.headwordTable && lib.headwordNarrow && lib.headwordAt && lib.headwordTable(pos.Bytes, &table_) != DbioOk)
+    narrow_ = lib.headwordNarrow;
+    entryAt_ = lib.headwordAt;
+    if (!lib.headwordTable || !narrow_ || !entryAt_ || lib.headwordTable(pos.Bytes, &table_) != DbioOk)
         table_ = nullptr;
     return table_ != nullptr;
 }
@@ -163,9 +176,8 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, const QString &key, const QString &j
 {
     exact = false;
     if (!tableFor(pos) || !extendKey(key, je)) return throughRecords(pos, key, je, exact);
-    const Dllqv5Entries &lib = dllqv5();
     const auto keyLength = static_cast<int32_t>(bytes_.size());
-    if (lib.headwordNarrow(table_, &range_, bytes_.data(), keyLength) == 0) return false;
+    if (narrow_(table_, &range_, bytes_.data(), keyLength) == 0) return false;
 
     // The record a keyed read would land on. A Japanese read passes over records whose bytes equal
     // the key only with A-Z folded (the library's correction); an English read takes the first.
@@ -173,8 +185,8 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, const QString &key, const QString &j
     int32_t entryLength = 0;
     const bool japanese = bytes_[0] == '0';
     for (uint32_t i = range_.Low; i < range_.High; ++i) {
-        entry = lib.headwordAt(table_, i, &entryLength);
-        if (entryLength >= keyLength && std::memcmp(entry, bytes_.data(), bytes_.size()) == 0) {
+        entry = entryAt_(table_, i, &entryLength);
+        if (entryLength >= keyLength && startsWith(entry, bytes_)) {
             exact = entryLength == keyLength;
             return true;
         }

@@ -28,6 +28,34 @@ uint64_t headOf(std::string_view bytes)
     return head;
 }
 
+inline std::size_t slotOf(uint64_t key, unsigned shift) { return (key * 0x9E3779B97F4A7C15ull) >> shift; }
+
+// The first index in [low, high) whose head is at least value, without branches on the data.
+uint32_t lowerBound(const uint64_t *heads, uint32_t low, uint32_t high, uint64_t value)
+{
+    const uint64_t *base = heads + low;
+    uint32_t n = high - low;
+    while (n > 1) {
+        const uint32_t half = n / 2;
+        base = base[half - 1] < value ? base + half : base;
+        n -= half;
+    }
+    if (n == 1 && *base < value) ++base;
+    return static_cast<uint32_t>(base - heads);
+}
+
+// The same from low upwards in growing steps: the entries of a longer key mostly lie close to the
+// start of the shorter key's range.
+uint32_t gallop(const uint64_t *heads, uint32_t low, uint32_t high, uint64_t value)
+{
+    uint32_t step = 1, from = low;
+    while (from + step < high && heads[from + step] < value) {
+        from += step;
+        step *= 2;
+    }
+    return lowerBound(heads, from, std::min(high, from + step + 1), value);
+}
+
 void put32(std::string &out, uint32_t v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); }
 
 bool get32(std::string_view &in, uint32_t &v)
@@ -84,6 +112,43 @@ void HeadwordTable::index()
     for (uint32_t i = 0; i < n; ++i) {
         const auto top = static_cast<uint32_t>(heads_[i] >> 48);
         while (b <= top) buckets_[b++] = i;
+    }
+    prefix3_.build(heads_, 3);
+    prefix5_.build(heads_, 5);
+}
+
+void HeadwordTable::PrefixMap::build(const std::vector<uint64_t> &heads, unsigned bytes)
+{
+    const unsigned drop = 8 * (8 - bytes);
+    const auto n = static_cast<uint32_t>(heads.size());
+    std::size_t distinct = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if (i == 0 || (heads[i] >> drop) != (heads[i - 1] >> drop)) ++distinct;
+    unsigned bits = 4;
+    while ((std::size_t(1) << bits) < 2 * distinct) ++bits;
+    slots.assign(std::size_t(1) << bits, PrefixRange{});
+    shift = 64 - bits;
+    const std::size_t mask = slots.size() - 1;
+    for (uint32_t i = 0; i < n;) {
+        const uint64_t prefix = heads[i] >> drop;
+        uint32_t end = i + 1;
+        while (end < n && (heads[end] >> drop) == prefix) ++end;
+        const uint64_t key = prefix | (uint64_t(1) << 63);
+        std::size_t slot = slotOf(key, shift);
+        while (slots[slot].key != 0) slot = (slot + 1) & mask;
+        slots[slot] = PrefixRange{key, i, end};
+        i = end;
+    }
+}
+
+const HeadwordTable::PrefixRange *HeadwordTable::PrefixMap::find(uint64_t prefix) const
+{
+    const uint64_t key = prefix | (uint64_t(1) << 63);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = slotOf(key, shift);; slot = (slot + 1) & mask) {
+        const PrefixRange &p = slots[slot];
+        if (p.key == key) return &p;
+        if (p.key == 0) return nullptr;
     }
 }
 
@@ -154,6 +219,26 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
         low = 0;
         high = size();
     }
+    // The ranges of the first five or three bytes, looked up whole. The heads pad with zeros, so only
+    // a key with no zero among those bytes may take them.
+    auto prefixOf = [&](std::size_t bytes) {
+        uint64_t prefix = 0;
+        for (std::size_t j = 0; j < bytes; ++j) {
+            if (j > 0 && keyAt(j) == 0) return uint64_t(0);
+            prefix = (prefix << 8) | keyAt(j);
+        }
+        return prefix | (uint64_t(1) << 62);  // never 0 for a key that qualifies
+    };
+    for (const auto &[bytes, map] : {std::pair<std::size_t, const PrefixMap *>{5, &prefix5_}, {3, &prefix3_}}) {
+        if (depth >= bytes || length < bytes) continue;
+        const uint64_t prefix = prefixOf(bytes);
+        if (prefix == 0) continue;
+        const PrefixRange *r = map->find(prefix & ~(uint64_t(1) << 62));
+        low = r ? r->low : 0;
+        high = r ? r->high : 0;
+        depth = static_cast<uint32_t>(bytes);
+        break;
+    }
     if (depth < 2 && length >= 2) {
         const uint32_t b = (uint32_t(keyAt(0)) << 8) | keyAt(1);
         low = std::max(low, buckets_[b]);
@@ -168,10 +253,9 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
         const unsigned shift = static_cast<unsigned>(8 * (8 - m));
         const uint64_t from = prefix << shift;
         const auto *h = heads_.data();
-        low = static_cast<uint32_t>(std::lower_bound(h + low, h + high, from) - h);
+        low = lowerBound(h, low, high, from);
         const uint64_t next = prefix + 1;
-        if (m == 8 ? next != 0 : (next >> (8 * m)) == 0)
-            high = static_cast<uint32_t>(std::lower_bound(h + low, h + high, next << shift) - h);
+        if (m == 8 ? next != 0 : (next >> (8 * m)) == 0) high = gallop(h, low, high, next << shift);
         depth = static_cast<uint32_t>(m);
     }
     if (depth < length) {

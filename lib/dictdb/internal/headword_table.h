@@ -38,6 +38,20 @@ private:
     std::string text_;
     std::vector<uint64_t> heads_;     // each entry's first 8 folded bytes, big-endian, zero-padded
     std::vector<uint32_t> buckets_;   // 65537: first entry whose first two folded bytes are at least b
+    // The range of each distinct first three and first five folded bytes (JE and one or two
+    // double-byte characters, mostly), open addressing: a key's first narrowings cost a probe each
+    // instead of a search.
+    struct PrefixRange {
+        uint64_t key = 0;  // the bytes, bit 63 set in a used slot
+        uint32_t low = 0, high = 0;
+    };
+    struct PrefixMap {
+        std::vector<PrefixRange> slots;
+        unsigned shift = 63;
+        void build(const std::vector<uint64_t> &heads, unsigned bytes);
+        const PrefixRange *find(uint64_t prefix) const;
+    };
+    PrefixMap prefix3_, prefix5_;
 };
 
 // The companion name the table is stored under.
