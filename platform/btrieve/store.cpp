@@ -152,5 +152,29 @@ int16_t Store::fetch(int64_t id, std::string &data, bool &found)
     return status::Ok;
 }
 
+int16_t Store::seekKey(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
+                       std::string &data, bool &found)
+{
+    Query q(stmt(SeekKey));
+    q.bind(1, int64_t(key)).bind(2, value.data(), value.size()).bind(3, id);
+    const int rc = q.step();
+    found = rc == SQLITE_ROW;
+    if (rc == SQLITE_DONE) return status::Ok;
+    if (rc != SQLITE_ROW) return statusOf(rc);
+    const std::string_view v = q.blob(0);
+    if (v.size() > kMaxKeyBytes) return statusOf(SQLITE_CORRUPT);
+    outValue.assign(v);
+    outId = q.int64(1);
+    data.assign(q.blob(2));
+    return status::Ok;
+}
+
+int16_t Store::lastId(int64_t &id)
+{
+    Query q(stmt(LastId));
+    const int rc = q.step();
+    id = rc == SQLITE_ROW ? q.int64(0) : 0;
+    return (rc == SQLITE_ROW || rc == SQLITE_DONE) ? status::Ok : statusOf(rc);
+}
 
 }  // namespace btr::detail

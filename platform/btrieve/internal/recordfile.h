@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace btr::detail {
@@ -41,6 +42,16 @@ public:
 
     // Looks at the data version if the last look is older than 100 ms (always when `force`).
     int16_t noticeForeignWrites(bool force);
+
+    // Whether a read on the key should use its index (building it): when it is built, or once reads
+    // through SQL have cost about what building it would. A large file's index and records are not
+    // read for a few look-ups (a term check's candidates); a file of a few hundred records builds at
+    // once.
+    bool wantsIndex(int key);
+    // One read through SQL without the index: the key's first entry after (value, id) (id INT64_MIN:
+    // at or after value) and its record's bytes.
+    int16_t seekThroughSql(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
+                           std::string &data, bool &found);
 
     // The key's index, built from SQLite at its first use. Can answer kStateDropped.
     int16_t index(int key, const KeyIndex *&out)
@@ -96,6 +107,8 @@ private:
     uint64_t stamp_ = 0;  // of the file when the state was retired
     std::string fetched_;
     std::vector<std::string> oldKeys_, newKeys_;
+    int64_t sqlReadBudget_ = -1;     // reads through SQL a key may take before its index is built
+    std::vector<int64_t> sqlReads_;  // per key
 };
 
 }  // namespace btr::detail

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -60,6 +61,12 @@ public:
     // cache in one scan, until its budget is spent.
     int16_t loadKey(int key, KeyIndex &index, RecordCache *records, int64_t &version);
     int16_t fetch(int64_t id, std::string &data, bool &found);
+    // The key's first entry after (value, id) in key order, with its record's bytes, in one
+    // statement; found false past the last. With id INT64_MIN: the first entry at or after value.
+    int16_t seekKey(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
+                    std::string &data, bool &found);
+    // The highest record id given so far (0 for an empty file): about the number of records.
+    int16_t lastId(int64_t &id);
     // The companion data of that name, in one read transaction with the file's stamp: found only when
     // it was stored with the stamp the file carries now (and that stamp is not 0).
     int16_t readCompanion(const std::string &name, std::string &data, bool &found);

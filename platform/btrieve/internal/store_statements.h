@@ -24,6 +24,8 @@ enum Store::Sql : int {
     DeleteRecord,
     ReadCompanion,
     WriteCompanion,
+    SeekKey,
+    LastId,
     SqlCount
 };
 
@@ -46,6 +48,9 @@ inline const char *const kStatements[Store::SqlCount] = {
     "DELETE FROM records WHERE id = ?1",
     "SELECT value FROM meta WHERE name = ?1",
     "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)",
+    "SELECT k.value, k.id, r.data FROM keys k JOIN records r ON r.id = k.id"
+    " WHERE k.keyno = ?1 AND (k.value, k.id) > (?2, ?3) ORDER BY k.value, k.id LIMIT 1",
+    "SELECT max(id) FROM records",
 };
 
 // A batch touches pages all over the key table; with SQLite's default 2 MB cache they are read and
