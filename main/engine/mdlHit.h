@@ -10,8 +10,8 @@
 // base + p - 1 + glngHitShift, the base being where the scanned text starts in the document.
 //
 // One engine serves the whole program, one scan at a time; hitScanLoop.h drives it the way every run
-// does. Every look-up goes to the dictionary through the wrappers of mdlBtr (Btr_FindByPrefix and the
-// library's key-5 read). What a run learns of a term at its first hit (its candidate rows and endings,
+// does. Every look-up goes to the dictionary through the wrappers of mdlBtr: the growth over the
+// dictionary's headword table (BtrHeadwordGrowth), the candidates through the records. What a run learns of a term at its first hit (its candidate rows and endings,
 // the format states of its rendered markup) is kept until the next run begins (hitTermCache.h): the
 // dictionary does not change while a run works.
 

@@ -1,10 +1,12 @@
 #pragma once
 // Record manager with the semantics of a keyed, variable-length record file (the eight operations the
 // dictionary library uses). A file is one SQLite database that stores each record's bytes in insertion
-// order and one index per key over the raw key bytes; reads are answered from memory: an ordered
-// index per key and a cache of the records' bytes, both built at the first read of the file (the
-// records in one scan, up to a budget of 256 MB of packed records), so a look-up costs no SQL. One
-// open file per PositionBlock; every call returns a status (0 = success).
+// order and one index per key over the raw key bytes. A key's first reads go to SQLite (an index seek
+// and the record, 10 to 15 µs), so a few look-ups in a large file read no more than they need; once a
+// key's reads number a thirty-second of the file's records, they are answered from memory: an ordered
+// index of the key and a cache of the records' bytes, both built then (the records in one scan, up to
+// a budget of 256 MB of packed records), and a look-up costs no SQL. A small file builds them at its
+// first read. One open file per PositionBlock; every call returns a status (0 = success).
 //
 // Keys. A key is one or more segments of the record (position, length); its value is the segments'
 // bytes run together over their full width, compared byte by byte as unsigned values. A
