@@ -47,7 +47,9 @@ const char *const kHeadwords[] = {
     "Αλφα", "αβ", "Ⅰ型", "Ａ～Ｂ", "a~b", "kilo", "KILOGRAM", "a-b", "ｱﾅﾛｸﾞ", "ｱﾅ", "x", "X線", "麋", "abc",
 };
 
-void insertRecord(PosBlock &pos, char je, const std::string &headword, bool spacesAfterNul)
+// Through the library, whose close then stores the headword table, or (direct) through the record
+// manager alone, as a program with a library before the table writes.
+void insertRecord(PosBlock &pos, char je, const std::string &headword, bool spacesAfterNul, bool direct = false)
 {
     DicRecord r;
     std::memset(&r, 0, sizeof r);
@@ -57,7 +59,13 @@ void insertRecord(PosBlock &pos, char je, const std::string &headword, bool spac
     r.JE[0] = je;
     std::memcpy(r.No, "0000001", 7);
     r.Typ[0] = '0';
-    ASSERT_EQ(DBIO_Insert(&pos, &r, DicFixedPartSize), DbioOk);
+    if (direct) {
+        uint16_t length = DicFixedPartSize;
+        char key[btr::kKeyBufferSize] = {};
+        ASSERT_EQ(btr::call(btr::Op::Insert, pos.Bytes, &r, length, key, -1), btr::status::Ok);
+    } else {
+        ASSERT_EQ(DBIO_Insert(&pos, &r, DicFixedPartSize), DbioOk);
+    }
 }
 
 // Every prefix of every headword in both languages, each also in upper and lower case and with a
@@ -95,14 +103,11 @@ TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
     bool spaces = false;
     for (const char *h : kHeadwords) {
         const std::string bytes = cp932::fromUtf8(h);
-        insertRecord(pos, '0', bytes, spaces);
-        insertRecord(pos, '1', bytes, !spaces);
+        insertRecord(pos, '0', bytes, spaces, !stored);
+        insertRecord(pos, '1', bytes, !spaces, !stored);
         spaces = !spaces;
     }
-    if (stored) {
-        // As DicCreate leaves a file: the table stored with the records' stamp.
-        ASSERT_EQ(DBIO_StoreHeadwordTable(&pos), DbioOk);
-    }
+    // Written through the library, the file gets its table at the close.
     ASSERT_EQ(DBIO_Close(&pos), DbioOk);
 
     ASSERT_EQ(Btr_Open(path, pos), 0);

@@ -2,9 +2,7 @@
 // the first line that has both standard notations, so a source without one leaves no file behind.
 
 #include "lib/dictdb/internal/dic_create_internal.h"
-#include "lib/dictdb/internal/headword_table.h"
 
-#include "platform/btrieve/btrieve.h"
 #include "platform/cp932/cp932.h"
 
 #include <algorithm>
@@ -129,13 +127,9 @@ public:
 
     int32_t close(const std::string &path)
     {
-        // The growth of the term check reads this table instead of the records. Its walk is the
-        // first read after the last batch of inserts, so it answers that batch's commit: a failure
-        // there fails the build, as the close would have.
-        const int32_t stored = dllqv5::storeHeadwordTable(&run_.pos);
+        // The close stores the headword table of the records written (DBIO_Close).
         open_ = false;
-        int32_t status = DBIO_Close(&run_.pos);
-        if (status == DbioOk && stored != DbioOk && stored != btr::status::InvalidOperation) status = stored;
+        const int32_t status = DBIO_Close(&run_.pos);
         if (status != DbioOk) run_.messages.DicAddMessage(closeFailed(path, status));
         return status;
     }

@@ -103,9 +103,11 @@ int32_t DBIO_GetFirstExtKey(void *posBlock, void *record, int16_t *dataLength, c
 int32_t DBIO_GetNextExtKey(void *posBlock, void *record, int16_t *dataLength, const char *key, int32_t keyNumber);
 
 /* The headword table: the JE byte and Midashi (up to its NUL) of every record of an open dictionary,
- * in key-5 order, for the prefix growth of the term check, which then reads no record. DicCreate
- * stores it in the file with the records' stamp; a file without a current one (built before, or
- * edited since) gets it built from its records at the first call after an open.
+ * in key-5 order, for the prefix growth of the term check, which then reads no record. DBIO_Close of a
+ * block that wrote records (DicCreate, a merge, an edit) stores it in the file with the records' stamp,
+ * and a failure of the walk it reads the records with is the close's status; a file without a current
+ * table (written before it existed, or by another program) gets it built from its records at the first
+ * call after an open.
  * DBIO_HeadwordTable: DbioOk and *table valid until posBlock is closed or opened again; or the record
  * manager's status. DBIO_HeadwordNarrow: range holds entries whose key-5 values (A-Z folded on every
  * byte after the first) begin with the first range->Depth bytes of key; Depth 0 stands for the whole

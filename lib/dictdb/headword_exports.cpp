@@ -31,6 +31,7 @@ struct BlockTable {
 struct Tables {
     std::mutex mutex;
     std::vector<BlockTable> open;
+    std::vector<const void *> written;  // blocks that wrote records since their open
 };
 
 Tables &tables()
@@ -47,6 +48,23 @@ void forgetHeadwordTable(const void *posBlock)
     Tables &t = tables();
     std::lock_guard lock(t.mutex);
     std::erase_if(t.open, [&](const BlockTable &b) { return b.block == posBlock; });
+    std::erase(t.written, posBlock);
+}
+
+void noteRecordWrite(const void *posBlock)
+{
+    Tables &t = tables();
+    std::lock_guard lock(t.mutex);
+    // The last block noted is mostly the one writing again (a build inserts record after record).
+    if (!t.written.empty() && t.written.back() == posBlock) return;
+    if (std::find(t.written.begin(), t.written.end(), posBlock) == t.written.end()) t.written.push_back(posBlock);
+}
+
+bool takeRecordWrites(const void *posBlock)
+{
+    Tables &t = tables();
+    std::lock_guard lock(t.mutex);
+    return std::erase(t.written, posBlock) > 0;
 }
 
 }  // namespace dllqv5
@@ -117,7 +135,9 @@ DLLQV5_EXPORT int32_t DBIO_StoreHeadwordTable(void *posBlock)
 {
     if (!posBlock) return btr::status::InvalidOperation;
     try {
-        return dllqv5::storeHeadwordTable(posBlock);
+        bool stored = false;
+        const int32_t st = dllqv5::storeHeadwordTable(posBlock, stored);
+        return st != DbioOk ? st : stored ? DbioOk : btr::status::IoError;
     } catch (...) {
         return btr::status::IoError;
     }

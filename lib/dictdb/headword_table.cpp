@@ -284,12 +284,14 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
     }
 }
 
-int32_t storeHeadwordTable(void *posBlock)
+int32_t storeHeadwordTable(void *posBlock, bool &stored)
 {
+    stored = false;
     HeadwordTable table;
     if (const int32_t st = table.buildFromRecords(posBlock); st != DbioOk) return st;
-    const std::string stored = table.serialize();
-    return btr::writeCompanion(posBlock, kHeadwordCompanion, stored.data(), stored.size());
+    const std::string bytes = table.serialize();
+    stored = btr::writeCompanion(posBlock, kHeadwordCompanion, bytes.data(), bytes.size()) == btr::status::Ok;
+    return DbioOk;
 }
 
 }  // namespace dllqv5

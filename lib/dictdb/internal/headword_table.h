@@ -57,11 +57,19 @@ private:
 // The companion name the table is stored under.
 inline constexpr const char *kHeadwordCompanion = "headwords";
 
-// Builds the table of the dictionary open in posBlock and stores it in the file. DbioOk or the record
-// manager's status; a failure leaves the file without a (current) table, which costs only speed.
-int32_t storeHeadwordTable(void *posBlock);
+// Builds the table of the dictionary open in posBlock from its records and stores it in the file. The
+// answer is the walk's: DbioOk, or the record manager's status of a read, the first of which commits a
+// pending batch of inserts and so answers for it. Whether the table could be stored is told apart
+// (stored): a file without a current table costs only speed.
+int32_t storeHeadwordTable(void *posBlock, bool &stored);
 
-// Drops the table kept for posBlock (its close, or an open into it).
+// The record writes through a block: DBIO_Close stores the table of a dictionary written through the
+// block being closed, so that every dictionary a program writes (a build, a merge, an edit) carries a
+// current one.
+void noteRecordWrite(const void *posBlock);
+bool takeRecordWrites(const void *posBlock);  // whether any, forgetting them
+
+// Drops the table kept for posBlock (its close, or an open into it) and the writes noted.
 void forgetHeadwordTable(const void *posBlock);
 
 }  // namespace dllqv5

@@ -75,18 +75,47 @@ TEST_F(OpenBuilt, DicCreateStoresTheTableOfTheRecordsInKeyOrder)
     EXPECT_EQ(tableEntries(pos), walked);
 }
 
-TEST_F(OpenBuilt, AChangedOrDamagedFileHasItsTableBuiltFromTheRecords)
+DicRecord recordOf(const char *headword, char je, const char *no)
 {
     DicRecord record{};
-    std::memcpy(record.Midashi, "Abc", 3);
-    record.JE[0] = '1';
-    std::memcpy(record.No, "9999999", 7);
+    std::memcpy(record.Midashi, headword, std::strlen(headword));
+    record.JE[0] = je;
+    std::memcpy(record.No, no, 7);
     record.Typ[0] = '0';
+    return record;
+}
+
+TEST_F(OpenBuilt, EveryCloseAfterWritesStoresTheTableAgain)
+{
+    DicRecord record = recordOf("Abc", '1', "9999999");
     ASSERT_EQ(DBIO_Insert(&pos, &record, DicFixedPartSize), DbioOk);
     reopen();
     std::string stored;
-    EXPECT_EQ(btr::readCompanion(&pos, "headwords", stored), btr::status::KeyNotFound) << "the records changed";
+    EXPECT_EQ(btr::readCompanion(&pos, "headwords", stored), btr::status::Ok);
     std::vector<std::string> walked = walkKeyFive(pos);
+    EXPECT_NE(std::find(walked.begin(), walked.end(), "1Abc"), walked.end());
+    EXPECT_EQ(tableEntries(pos), walked);
+
+    ASSERT_EQ(DBIO_GetFirstExtKey(&pos, &record, nullptr, "1abc", KeyJEMidashi), DbioOk);
+    ASSERT_EQ(DBIO_Delete(&pos), DbioOk);
+    reopen();
+    EXPECT_EQ(btr::readCompanion(&pos, "headwords", stored), btr::status::Ok);
+    walked = walkKeyFive(pos);
+    EXPECT_EQ(std::find(walked.begin(), walked.end(), "1Abc"), walked.end());
+    EXPECT_EQ(tableEntries(pos), walked);
+}
+
+TEST_F(OpenBuilt, AFileChangedElsewhereOrDamagedHasItsTableBuiltFromTheRecords)
+{
+    // A write past the library (another program's) leaves the stored table stale.
+    DicRecord record = recordOf("Abc", '1', "9999999");
+    uint16_t length = DicFixedPartSize;
+    char key[btr::kKeyBufferSize] = {};
+    ASSERT_EQ(btr::call(btr::Op::Insert, &pos, &record, length, key, -1), btr::status::Ok);
+    reopen();
+    std::string stored;
+    EXPECT_EQ(btr::readCompanion(&pos, "headwords", stored), btr::status::KeyNotFound) << "the records changed";
+    const std::vector<std::string> walked = walkKeyFive(pos);
     EXPECT_NE(std::find(walked.begin(), walked.end(), "1Abc"), walked.end());
     EXPECT_EQ(tableEntries(pos), walked);
 
