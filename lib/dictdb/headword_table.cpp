@@ -78,28 +78,31 @@ unsigned char HeadwordTable::foldedAt(uint32_t i, std::size_t j) const
 
 int32_t HeadwordTable::buildFromRecords(void *posBlock)
 {
+    // The records come in stored order with their rank in key 5's order; the entries are put in that
+    // order afterwards.
+    std::string scratch;
+    std::vector<std::pair<uint32_t, uint32_t>> placed;  // per rank: start in scratch, length
+    const int16_t st = btr::walkKey(posBlock, KeyJEMidashi, DicOffJE + 1, [&](std::size_t rank, std::string_view record) {
+        // The fixed part holds both fields; bytes past a short record count as zeros.
+        char fields[DicOffJE + 1] = {};
+        std::memcpy(fields, record.data(), std::min(record.size(), sizeof fields));
+        if (placed.size() <= rank) placed.resize(rank + 1);
+        const auto start = static_cast<uint32_t>(scratch.size());
+        scratch.push_back(fields[DicOffJE]);
+        scratch.append(fields, strnlen(fields, sizeof(DicRecord::Midashi)));
+        placed[rank] = {start, static_cast<uint32_t>(scratch.size()) - start};
+    });
     offsets_.assign(1, 0);
     text_.clear();
-    DicRecord record;
-    char key[btr::kKeyBufferSize] = {};
-    btr::Op op = btr::Op::GetGreaterOrEqual;
-    for (;;) {
-        uint16_t length = sizeof record;
-        const int16_t st = btr::call(op, posBlock, &record, length, key, KeyJEMidashi);
-        if (st == btr::status::EndOfFile) break;
-        if (st != btr::status::Ok) {
-            offsets_.assign(1, 0);
-            text_.clear();
-            index();
-            return st;
+    if (st == btr::status::Ok) {
+        text_.reserve(scratch.size());
+        for (const auto &[start, length] : placed) {
+            text_.append(scratch, start, length);
+            offsets_.push_back(static_cast<uint32_t>(text_.size()));
         }
-        op = btr::Op::GetNext;
-        text_.push_back(record.JE[0]);
-        text_.append(record.Midashi, strnlen(record.Midashi, sizeof record.Midashi));
-        offsets_.push_back(static_cast<uint32_t>(text_.size()));
     }
     index();
-    return DbioOk;
+    return st;
 }
 
 void HeadwordTable::index()

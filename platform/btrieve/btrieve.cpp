@@ -452,6 +452,22 @@ int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key,
     }
 }
 
+int16_t walkKey(void *position, int keyNumber, std::size_t head,
+                const std::function<void(std::size_t rank, std::string_view record)> &visit)
+{
+    try {
+        Manager &m = manager();
+        std::lock_guard lock(m.mutex);
+        Handle *h = validate(m, position);
+        if (!h) return status::FileNotOpen;
+        if (keyNumber < 0 || keyNumber >= static_cast<int>(h->file->spec().keys.size()))
+            return status::InvalidKeyNumber;
+        return h->file->walkKey(keyNumber, head, visit);
+    } catch (...) {
+        return status::IoError;
+    }
+}
+
 int16_t writeCompanion(void *position, const char *name, const void *data, std::size_t length)
 {
     try {

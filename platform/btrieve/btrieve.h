@@ -68,7 +68,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace btr {
 
@@ -203,6 +205,16 @@ void abandonRebuild(Rebuild &rebuild);
 // Both answer FileNotOpen for a block that is not open. The name is plain text of the caller's.
 int16_t writeCompanion(void *position, const char *name, const void *data, std::size_t length);
 int16_t readCompanion(void *position, const char *name, std::string &data);
+
+// The first `head` bytes of every record of the file open in position (fewer for a shorter record),
+// each handed to visit with its rank in the order of keyNumber (0 for the first; equal values in
+// insertion order). The records come in the order they are stored: two scans of SQLite in one read
+// transaction, building no in-memory index and leaving the currency alone (for a table of the records'
+// leading fields). A pending batch of inserts is committed first and answers as it would at a read.
+// Ok, or the failure's status (InvalidKeyNumber, FileNotOpen, ...). visit must not call the record
+// manager.
+int16_t walkKey(void *position, int keyNumber, std::size_t head,
+                const std::function<void(std::size_t rank, std::string_view record)> &visit);
 
 // Statistics for tests and benchmarks: how many SQL statements ran in this process.
 uint64_t sqlStatementCount();

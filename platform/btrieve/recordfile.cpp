@@ -64,6 +64,13 @@ int16_t RecordFile::settle()
     return st;
 }
 
+int16_t RecordFile::walkKey(int key, std::size_t head,
+                            const std::function<void(std::size_t, std::string_view)> &visit)
+{
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    return store_->walkKey(key, head, visit);
+}
+
 int16_t RecordFile::readCompanion(const std::string &name, std::string &data, bool &found)
 {
     found = false;

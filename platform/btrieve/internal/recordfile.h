@@ -21,6 +21,7 @@
 #include "platform/btrieve/keydef.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,9 @@ public:
 
     // Commits the batch of inserts, if one is open.
     int16_t settle();
+
+    // btr::walkKey, after the batch is committed.
+    int16_t walkKey(int key, std::size_t head, const std::function<void(std::size_t, std::string_view)> &visit);
 
     // Companion data (btr::readCompanion, btr::writeCompanion), after the batch is committed.
     int16_t readCompanion(const std::string &name, std::string &data, bool &found);

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ public:
     // statement; found false past the last. With id INT64_MIN: the first entry at or after value.
     int16_t seekKey(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
                     std::string &data, bool &found);
+    // The first `head` bytes of every record with its rank in the key's order, the records in id
+    // order, in one read transaction.
+    int16_t walkKey(int key, std::size_t head, const std::function<void(std::size_t, std::string_view)> &visit);
     // The highest record id given so far (0 for an empty file): about the number of records.
     int16_t lastId(int64_t &id);
     // The companion data of that name, in one read transaction with the file's stamp: found only when

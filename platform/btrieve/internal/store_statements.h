@@ -26,6 +26,8 @@ enum Store::Sql : int {
     WriteCompanion,
     SeekKey,
     LastId,
+    WalkKey,
+    RecordHeads,
     SqlCount
 };
 
@@ -51,6 +53,8 @@ inline const char *const kStatements[Store::SqlCount] = {
     "SELECT k.value, k.id, r.data FROM keys k JOIN records r ON r.id = k.id"
     " WHERE k.keyno = ?1 AND (k.value, k.id) > (?2, ?3) ORDER BY k.value, k.id LIMIT 1",
     "SELECT max(id) FROM records",
+    "SELECT id FROM keys WHERE keyno = ?1 ORDER BY value, id",
+    "SELECT id, substr(data, 1, ?1) FROM records ORDER BY id",
 };
 
 // A batch touches pages all over the key table; with SQLite's default 2 MB cache they are read and

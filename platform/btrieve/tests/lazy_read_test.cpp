@@ -79,4 +79,33 @@ TEST_F(LazyRead, ThePlaceSurvivesDeletesAndUpdatesBeforeTheIndex)
     EXPECT_EQ(record.substr(kNo, 7), "1000005");
 }
 
+TEST_F(LazyRead, AWalkOfAKeyHandsEveryRecordInItsOrder)
+{
+    Block block;
+    ASSERT_EQ(block.open(path), st::Ok);
+    // A record of a batch not yet committed is part of the walk: the walk commits the batch first.
+    ASSERT_EQ(block.insert(Rec{"a0", '0', "2000000"}), st::Ok);
+    std::vector<std::string> walked, read;
+    ASSERT_EQ(btr::walkKey(block.raw(), 0, kNo + 7,
+                           [&](std::size_t rank, std::string_view r) {
+                               if (walked.size() <= rank) walked.resize(rank + 1);
+                               walked[rank] = r.substr(kNo, 7);
+                           }),
+              st::Ok);
+    std::string record;
+    for (int16_t s = block.first(0, "", &record); s == st::Ok; s = block.next(0, &record))
+        read.push_back(record.substr(kNo, 7));
+    EXPECT_EQ(walked, read);
+    EXPECT_EQ(walked.size(), std::size_t(kRecords + 1));
+
+    std::size_t whole = 0;
+    EXPECT_EQ(btr::walkKey(block.raw(), 4, kFixed + 10, [&](std::size_t, std::string_view r) { whole += r.size() == kFixed; }),
+              st::Ok);
+    EXPECT_EQ(whole, std::size_t(kRecords + 1)) << "records of the fixed part alone come whole";
+    auto none = [](std::size_t, std::string_view) {};
+    EXPECT_EQ(btr::walkKey(block.raw(), 6, 1, none), st::InvalidKeyNumber);
+    ASSERT_EQ(block.close(), st::Ok);
+    EXPECT_EQ(btr::walkKey(block.raw(), 0, 1, none), st::FileNotOpen);
+}
+
 }  // namespace
