@@ -1,7 +1,9 @@
 // The dictionary wrappers on the engine's hot path: one prefix look-up per character examined. Compares
 // Btr_FindByPrefix (key narrowing, conversion, the record decoded into DicFields, the range re-check),
 // its lean form that decodes the headword only, and the library's bare DBIO_GetFirstExtKey on the
-// same keys, over a dictionary of 100,000 entries.
+// same keys, over a dictionary of 100,000 entries; then the growth over the dictionary's headword table
+// (BtrHeadwordGrowth, the engine's loop since), and the open of a 250,000-entry dictionary to its first
+// growth look-up.
 #include "common/mdlBtr.h"
 
 #include "lib/dictdb/dllqv5.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int kEntries = 100'000;
+constexpr int kLargeEntries = 250'000;
 const char16_t kChars[] = u"電子計算機回路抵抗器容量変圧整流増幅発振制御装置信号周波数位相";
 
 struct Fixture {
@@ -28,12 +31,12 @@ struct Fixture {
     std::vector<QString> terms;  // the Japanese headwords, each looked up prefix by prefix
     bool built = false;
 
-    Fixture()
+    explicit Fixture(int entries = kEntries)
     {
         std::mt19937 random(7);
         std::uniform_int_distribution<int> length(2, 8), pick(0, int(std::size(kChars)) - 2);
         QString source = u"読み\t見出し\n二行目\n"_qs;
-        for (int i = 0; i < kEntries; ++i) {
+        for (int i = 0; i < entries; ++i) {
             QString term;
             for (int n = length(random); n > 0; --n)
                 term += QChar(kChars[pick(random)]);
@@ -62,6 +65,22 @@ Fixture &fixture()
 {
     static Fixture f;
     return f;
+}
+
+Fixture &largeFixture()
+{
+    static Fixture f(kLargeEntries);
+    return f;
+}
+
+// Every prefix of the terms, made once: the growth benchmarks time the look-ups, not the strings.
+std::vector<QString> prefixes(const Fixture &f)
+{
+    std::vector<QString> keys;
+    for (const QString &term : f.terms)
+        for (qsizetype n = 1; n <= term.size(); ++n)
+            keys.push_back(term.left(n));
+    return keys;
 }
 
 void BM_BtrFindByPrefix(benchmark::State &state)
@@ -133,6 +152,75 @@ void BM_LibraryGetFirst(benchmark::State &state)
     DBIO_Close(pos.Bytes);
 }
 BENCHMARK(BM_LibraryGetFirst)->Unit(benchmark::kMillisecond);
+
+// The engine's growth before the table: the lean prefix look-up through the records, and the
+// headword's comparison, over the prefixes made beforehand.
+void BM_GrowthThroughRecords(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    PosBlock pos;
+    if (!f.built || Btr_Open(f.path, pos) != 0) {
+        state.SkipWithError("the dictionary was not built or did not open");
+        return;
+    }
+    const std::vector<QString> keys = prefixes(f);
+    const QString je = u"0"_qs;
+    DicFields fields;
+    int16_t length = 0;
+    for (auto _ : state)
+        for (const QString &key : keys)
+            benchmark::DoNotOptimize(Btr_FindByPrefix(pos, fields, length, key, je, DicFieldMidashi) == 0 &&
+                                     fields.Midashi.compare(key, Qt::CaseInsensitive) == 0);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(keys.size()));
+    Btr_Close(pos);
+}
+BENCHMARK(BM_GrowthThroughRecords)->Unit(benchmark::kMillisecond);
+
+// The same look-ups over the headword table (each key extends the one before, as in the engine).
+void BM_HeadwordGrowth(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    PosBlock pos;
+    if (!f.built || Btr_Open(f.path, pos) != 0) {
+        state.SkipWithError("the dictionary was not built or did not open");
+        return;
+    }
+    const std::vector<QString> keys = prefixes(f);
+    const QString je = u"0"_qs;
+    BtrHeadwordGrowth growth;
+    for (auto _ : state)
+        for (const QString &key : keys) {
+            bool exact = false;
+            benchmark::DoNotOptimize(growth.find(pos, key, je, exact));
+            benchmark::DoNotOptimize(exact);
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(keys.size()));
+    Btr_Close(pos);
+}
+BENCHMARK(BM_HeadwordGrowth)->Unit(benchmark::kMillisecond);
+
+// A 250,000-entry dictionary (as DicCreate leaves it) opened, grown by one key, closed. The first
+// iteration is the process's first open of the file.
+void BM_OpenToFirstGrowth(benchmark::State &state)
+{
+    Fixture &f = largeFixture();
+    if (!f.built) {
+        state.SkipWithError("the dictionary was not built");
+        return;
+    }
+    const QString key = f.terms.front().left(1), je = u"0"_qs;
+    for (auto _ : state) {
+        PosBlock pos;
+        BtrHeadwordGrowth growth;
+        bool exact = false;
+        if (Btr_Open(f.path, pos) != 0 || !growth.find(pos, key, je, exact)) {
+            state.SkipWithError("the dictionary did not open or the look-up found nothing");
+            return;
+        }
+        Btr_Close(pos);
+    }
+}
+BENCHMARK(BM_OpenToFirstGrowth)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

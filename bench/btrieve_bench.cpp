@@ -295,7 +295,8 @@ void BM_HeadwordIndexMemory(benchmark::State &state)
 BENCHMARK(BM_HeadwordIndexMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Get greater or equal on key 5 with random prefixes; arg 1: every record already read (the steady
-// state of a term check), arg 0: right after an open that found no kept state.
+// state of a term check), arg 0: right after an open that found no kept state (the first reads of a
+// large file go through SQL).
 void BM_GetGreaterOrEqualKey5(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -305,7 +306,11 @@ void BM_GetGreaterOrEqualKey5(benchmark::State &state)
     char key[256] = "0";
     b.read(btr::Op::GetGreaterOrEqual, key, 5);
     if (warm) {
-        for (const std::string &p : f.prefixes) {
+        // Enough reads for the record manager to build key 5's index (a thirty-second of the records'
+        // number goes through SQL before), so that every record is read.
+        const std::size_t reads = std::max(f.prefixes.size(), f.headwords.size() / 32 + 1);
+        for (std::size_t r = 0; r < reads; ++r) {
+            const std::string &p = f.prefixes[r % f.prefixes.size()];
             std::memset(key, 0, sizeof key);
             std::memcpy(key, p.data(), p.size());
             b.read(btr::Op::GetGreaterOrEqual, key, 5);

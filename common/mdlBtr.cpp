@@ -1,5 +1,6 @@
 #include "common/mdlBtr.h"
 
+#include "common/internal/mdlBtrDecode.h"
 #include "common/internal/mdlBtrLibrary.h"
 #include "platform/cp932/cp932.h"
 #include "platform/cp932/width.h"
@@ -9,6 +10,12 @@
 #include <string_view>
 
 namespace {
+
+using mdlbtr_detail::decodeCode;
+using mdlbtr_detail::decodeField;
+using mdlbtr_detail::headwordMatches;
+using mdlbtr_detail::narrowKey;
+using mdlbtr_detail::sameIgnoringCase;
 
 constexpr std::size_t kMaxKeyBytes = 254;  // the library's key buffer holds 255 bytes with the NUL
 constexpr char16_t kTilde = u'～';
@@ -35,6 +42,74 @@ void clearKeepingBuffer(QString &out)
     else
         out = QString();
 }
+
+using Check = bool (*)(const DicFields &record, std::u16string_view key);
+
+bool sameNoTyp(const DicFields &record, std::u16string_view key)
+{
+    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
+    const qsizetype je = record.JE.size(), no = record.No.size();
+    return je + no + record.Typ.size() == k.size() && k.left(je) == record.JE && k.mid(je, no) == record.No &&
+           k.mid(je + no) == record.Typ;
+}
+
+bool sameTyp(const DicFields &record, std::u16string_view key)
+{
+    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
+    return record.JE.size() + record.Typ.size() == k.size() && k.left(record.JE.size()) == record.JE &&
+           k.mid(record.JE.size()) == record.Typ;
+}
+
+bool sameNo(const DicFields &record, std::u16string_view key)
+{
+    return QStringView(key.data(), static_cast<qsizetype>(key.size())) == record.No;
+}
+
+bool startsWithKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, true); }
+
+// Key 0 holds the headword alone: the record's Midashi against the key, cut to the key's length.
+bool midashiStartsWithKey(const DicFields &record, std::u16string_view key)
+{
+    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
+    return record.Midashi.size() >= k.size() && sameIgnoringCase(QStringView(record.Midashi).left(k.size()), k);
+}
+
+
+bool equalsKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, false); }
+
+// Fields that a check reads, decoded whatever the caller asked for.
+constexpr DicFieldMask kHeadwordCheck = DicFieldJE | DicFieldMidashi;
+constexpr DicFieldMask kNoTypCheck = DicFieldJE | DicFieldNo | DicFieldTyp;
+constexpr DicFieldMask kTypCheck = DicFieldJE | DicFieldTyp;
+
+int16_t lookUp(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicFields &fields, int16_t &length,
+               std::u16string_view key, int32_t keyNumber, Check check, DicFieldMask mask)
+{
+    if (!read) {
+        fields = DicFields{};
+        return BtrOutOfRange;
+    }
+    const std::string keyBytes = cp932::fromUtf16(key);
+    if (keyBytes.size() > kMaxKeyBytes)
+        return BtrKeyTooLong;
+    DicRecord record;
+    const int32_t status = read(pos.Bytes, &record, &length, keyBytes.c_str(), keyNumber);
+    if (status != 0)
+        return static_cast<int16_t>(status);
+    Btr_RecToFields(record, fields, mask);
+    return check(fields, key) ? 0 : BtrOutOfRange;
+}
+
+std::u16string utf16(const QString &text)
+{
+    // constData(), not utf16(): utf16() copies a string that was made from a literal, to add its NUL.
+    const auto *data = reinterpret_cast<const char16_t *>(text.constData());
+    return std::u16string(data, static_cast<std::size_t>(text.size()));
+}
+
+}  // namespace
+
+namespace mdlbtr_detail {
 
 // Decodes one record field: the bytes before its first NUL, or the whole field when it has none.
 // Cutting the bytes first is the same as cutting the decoded text (a NUL byte is never part of a
@@ -96,16 +171,6 @@ bool sameIgnoringCase(QStringView a, QStringView b)
     return true;
 }
 
-using Check = bool (*)(const DicFields &record, std::u16string_view key);
-
-bool sameNoTyp(const DicFields &record, std::u16string_view key)
-{
-    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
-    const qsizetype je = record.JE.size(), no = record.No.size();
-    return je + no + record.Typ.size() == k.size() && k.left(je) == record.JE && k.mid(je, no) == record.No &&
-           k.mid(je + no) == record.Typ;
-}
-
 // The record's JE & Midashi against the key, whole or (prefix) cut to the key's length.
 bool headwordMatches(const DicFields &record, std::u16string_view key, bool prefix)
 {
@@ -120,61 +185,7 @@ bool headwordMatches(const DicFields &record, std::u16string_view key, bool pref
            sameIgnoringCase(QStringView(record.Midashi).left(k.size() - je), k.mid(je));
 }
 
-bool sameTyp(const DicFields &record, std::u16string_view key)
-{
-    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
-    return record.JE.size() + record.Typ.size() == k.size() && k.left(record.JE.size()) == record.JE &&
-           k.mid(record.JE.size()) == record.Typ;
-}
-
-bool sameNo(const DicFields &record, std::u16string_view key)
-{
-    return QStringView(key.data(), static_cast<qsizetype>(key.size())) == record.No;
-}
-
-bool startsWithKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, true); }
-
-// Key 0 holds the headword alone: the record's Midashi against the key, cut to the key's length.
-bool midashiStartsWithKey(const DicFields &record, std::u16string_view key)
-{
-    const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
-    return record.Midashi.size() >= k.size() && sameIgnoringCase(QStringView(record.Midashi).left(k.size()), k);
-}
-
-
-bool equalsKey(const DicFields &record, std::u16string_view key) { return headwordMatches(record, key, false); }
-
-// Fields that a check reads, decoded whatever the caller asked for.
-constexpr DicFieldMask kHeadwordCheck = DicFieldJE | DicFieldMidashi;
-constexpr DicFieldMask kNoTypCheck = DicFieldJE | DicFieldNo | DicFieldTyp;
-constexpr DicFieldMask kTypCheck = DicFieldJE | DicFieldTyp;
-
-int16_t lookUp(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicFields &fields, int16_t &length,
-               std::u16string_view key, int32_t keyNumber, Check check, DicFieldMask mask)
-{
-    if (!read) {
-        fields = DicFields{};
-        return BtrOutOfRange;
-    }
-    const std::string keyBytes = cp932::fromUtf16(key);
-    if (keyBytes.size() > kMaxKeyBytes)
-        return BtrKeyTooLong;
-    DicRecord record;
-    const int32_t status = read(pos.Bytes, &record, &length, keyBytes.c_str(), keyNumber);
-    if (status != 0)
-        return static_cast<int16_t>(status);
-    Btr_RecToFields(record, fields, mask);
-    return check(fields, key) ? 0 : BtrOutOfRange;
-}
-
-std::u16string utf16(const QString &text)
-{
-    // constData(), not utf16(): utf16() copies a string that was made from a literal, to add its NUL.
-    const auto *data = reinterpret_cast<const char16_t *>(text.constData());
-    return std::u16string(data, static_cast<std::size_t>(text.size()));
-}
-
-std::u16string narrowKey(const QString &term, const QString &je, BtrTilde tilde = BtrTilde::Placeholder)
+std::u16string narrowKey(const QString &term, const QString &je, BtrTilde tilde)
 {
     std::u16string key = utf16(je);
     key.reserve(key.size() + static_cast<std::size_t>(term.size()));
@@ -191,7 +202,7 @@ std::u16string narrowKey(const QString &term, const QString &je, BtrTilde tilde 
     return key;
 }
 
-}  // namespace
+}  // namespace mdlbtr_detail
 
 QString Btr_CutAtNul(const QString &text)
 {

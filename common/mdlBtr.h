@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 constexpr int16_t BtrOutOfRange = -1;
 // The record manager is not available: the library could not be loaded or called.
@@ -118,6 +119,34 @@ int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, con
                           const QString &je, DicFieldMask mask);
 int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
                               const QString &je, DicFieldMask mask);
+
+// The growth of a headword key one character at a time (the term engine's loop). find answers as
+// Btr_FindByPrefix(pos, fields, length, key, je, DicFieldMidashi) == 0 would, and sets exact to
+// whether the Midashi of the record that look-up reads equals key, letter case ignored. It reads the
+// dictionary's headword table (DBIO_HeadwordTable) instead of records: a key that extends the key of
+// the previous find on the same open block narrows that find's range by the added bytes. Keys the
+// table cannot answer alone (characters that code page 932 cannot hold one way only, that narrowing
+// or letter case would change, a key too long) and a library without the table go to
+// Btr_FindByPrefix. One object per loop; it keeps no more than the last key and its range.
+class BtrHeadwordGrowth {
+public:
+    bool find(PosBlock &pos, const QString &key, const QString &je, bool &exact);
+
+private:
+    bool tableFor(PosBlock &pos);
+    bool extendKey(const QString &key, const QString &je);
+    bool throughRecords(PosBlock &pos, const QString &key, const QString &je, bool &exact);
+
+    const PosBlock *pos_ = nullptr;
+    uint64_t identity_[2] = {};
+    const void *table_ = nullptr;  // null: the block has none, the look-ups read records
+    decltype(&DBIO_HeadwordNarrow) narrow_ = nullptr;
+    decltype(&DBIO_HeadwordAt) entryAt_ = nullptr;
+    std::u16string chars_;         // je & key of the last find that bytes_ and range_ belong to
+    std::string bytes_;
+    DicHeadwordRange range_{};
+    DicFields fields_;
+};
 
 // --- the listing look-ups (DictAdmin and kd4) ---
 // As the look-ups above: a non-zero library status is returned with the fields left as they were; a

@@ -57,6 +57,9 @@ bool bind(const std::string &fileName)
     b.entries.update = entry<decltype(&DBIO_Update)>(handle, "DBIO_Update");
     b.entries.remove = entry<decltype(&DBIO_Delete)>(handle, "DBIO_Delete");
     b.entries.dicCreate = entry<decltype(&DicCreate)>(handle, "DicCreate");
+    b.entries.headwordTable = entry<decltype(&DBIO_HeadwordTable)>(handle, "DBIO_HeadwordTable");
+    b.entries.headwordNarrow = entry<decltype(&DBIO_HeadwordNarrow)>(handle, "DBIO_HeadwordNarrow");
+    b.entries.headwordAt = entry<decltype(&DBIO_HeadwordAt)>(handle, "DBIO_HeadwordAt");
     return handle != nullptr;
 }
 

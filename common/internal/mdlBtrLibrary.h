@@ -18,6 +18,9 @@ struct Dllqv5Entries {
     decltype(&DBIO_Update) update = nullptr;
     decltype(&DBIO_Delete) remove = nullptr;
     decltype(&DicCreate) dicCreate = nullptr;
+    decltype(&DBIO_HeadwordTable) headwordTable = nullptr;
+    decltype(&DBIO_HeadwordNarrow) headwordNarrow = nullptr;
+    decltype(&DBIO_HeadwordAt) headwordAt = nullptr;
 };
 
 // The entry points, bound at the first call; an entry point that could not be bound is null.

@@ -127,6 +127,7 @@ public:
 
     int32_t close(const std::string &path)
     {
+        // The close stores the headword table of the records written (DBIO_Close).
         open_ = false;
         const int32_t status = DBIO_Close(&run_.pos);
         if (status != DbioOk) run_.messages.DicAddMessage(closeFailed(path, status));

@@ -102,6 +102,30 @@ int32_t DBIO_Delete(void *posBlock);
 int32_t DBIO_GetFirstExtKey(void *posBlock, void *record, int16_t *dataLength, const char *key, int32_t keyNumber);
 int32_t DBIO_GetNextExtKey(void *posBlock, void *record, int16_t *dataLength, const char *key, int32_t keyNumber);
 
+/* The headword table: the JE byte and Midashi (up to its NUL) of every record of an open dictionary,
+ * in key-5 order, for the prefix growth of the term check, which then reads no record. DBIO_Close of a
+ * block that wrote records (DicCreate, a merge, an edit) stores it in the file with the records' stamp,
+ * and a failure of the walk it reads the records with is the close's status; a file without a current
+ * table (written before it existed, or by another program) gets it built from its records at the first
+ * call after an open.
+ * DBIO_HeadwordTable: DbioOk and *table valid until posBlock is closed or opened again; or the record
+ * manager's status. DBIO_HeadwordNarrow: range holds entries whose key-5 values (A-Z folded on every
+ * byte after the first) begin with the first range->Depth bytes of key; Depth 0 stands for the whole
+ * table. It is narrowed to the entries that begin with all keyLength bytes (Depth = keyLength), and
+ * their count is returned: the range always lies where a keyed read on key 5 with that key would
+ * land. DBIO_HeadwordAt: entry index's bytes (JE first) and their length; null past the end. */
+typedef struct DicHeadwordRange {
+    uint32_t Low;
+    uint32_t High;
+    uint32_t Depth;
+} DicHeadwordRange;
+int32_t DBIO_HeadwordTable(void *posBlock, const void **table);
+uint32_t DBIO_HeadwordNarrow(const void *table, DicHeadwordRange *range, const char *key, int32_t keyLength);
+const char *DBIO_HeadwordAt(const void *table, uint32_t index, int32_t *length);
+/* Builds the table of the dictionary open in posBlock from its records and stores it in the file with
+ * the records' stamp (DicCreate does this at its end). DbioOk or the record manager's status. */
+int32_t DBIO_StoreHeadwordTable(void *posBlock);
+
 /* The stored length of a record: the fixed part plus the variable part up to the end of its last
  * non-empty text field, without that field's NUL. */
 int32_t DicStoredLength(const void *record);

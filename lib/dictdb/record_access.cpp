@@ -2,6 +2,7 @@
 // plus the Japanese correction of the two keyed reads on key 5.
 
 #include "lib/dictdb/dllqv5.h"
+#include "lib/dictdb/internal/headword_table.h"
 #include "lib/dictdb/internal/library_paths.h"
 
 #include "platform/btrieve/btrieve.h"
@@ -149,6 +150,7 @@ DLLQV5_EXPORT int32_t DBIO_Open(const char *path, void *posBlock)
 {
     std::string utf8Path;
     if (!quotedPath(path, utf8Path)) return kPathRefused;
+    dllqv5::forgetHeadwordTable(posBlock);
     static char workArea[DicRecordSize];  // carries no owner name
     int16_t length = DicRecordSize;
     return BtrCall(btr::Op::Open, posBlock, workArea, &length, utf8Path.data(), 0);
@@ -156,7 +158,22 @@ DLLQV5_EXPORT int32_t DBIO_Open(const char *path, void *posBlock)
 
 DLLQV5_EXPORT int32_t DBIO_Close(void *posBlock)
 {
-    return BtrCall(btr::Op::Close, posBlock, nullptr, nullptr, nullptr, 0);
+    // The growth of the term check reads the headword table instead of the records, so a dictionary
+    // written through this block gets its table stored before it closes. The table's walk is the first
+    // read after the writes and answers for a batch of inserts not yet committed: its failure is the
+    // close's, as the commit's would have been.
+    int32_t walked = DbioOk;
+    if (dllqv5::takeRecordWrites(posBlock)) {
+        try {
+            bool stored = false;
+            walked = dllqv5::storeHeadwordTable(posBlock, stored);
+        } catch (...) {
+            walked = DbioOk;  // out of memory for the table: the records are whole, the table is made at an open
+        }
+    }
+    dllqv5::forgetHeadwordTable(posBlock);
+    const int32_t closed = BtrCall(btr::Op::Close, posBlock, nullptr, nullptr, nullptr, 0);
+    return closed != DbioOk ? closed : walked;
 }
 
 DLLQV5_EXPORT int32_t DBIO_Insert(void *posBlock, const void *record, int32_t storedLength)
@@ -164,7 +181,9 @@ DLLQV5_EXPORT int32_t DBIO_Insert(void *posBlock, const void *record, int32_t st
     if (!record) return btr::status::InvalidOperation;
     char keyArea[256] = {};
     int16_t length = static_cast<int16_t>(storedLength & 0xFFFF);
-    return BtrCall(btr::Op::Insert, posBlock, const_cast<void *>(record), &length, keyArea, 0);
+    const int32_t status = BtrCall(btr::Op::Insert, posBlock, const_cast<void *>(record), &length, keyArea, 0);
+    if (status == DbioOk) dllqv5::noteRecordWrite(posBlock);
+    return status;
 }
 
 DLLQV5_EXPORT int32_t DBIO_Update(void *posBlock, const void *record)
@@ -172,7 +191,9 @@ DLLQV5_EXPORT int32_t DBIO_Update(void *posBlock, const void *record)
     if (!record) return btr::status::InvalidOperation;
     char keyArea[256] = {};
     int16_t length = static_cast<int16_t>(DicStoredLength(record));
-    return BtrCall(btr::Op::Update, posBlock, const_cast<void *>(record), &length, keyArea, 0);
+    const int32_t status = BtrCall(btr::Op::Update, posBlock, const_cast<void *>(record), &length, keyArea, 0);
+    if (status == DbioOk) dllqv5::noteRecordWrite(posBlock);
+    return status;
 }
 
 DLLQV5_EXPORT int32_t DBIO_Delete(void *posBlock)
@@ -180,7 +201,9 @@ DLLQV5_EXPORT int32_t DBIO_Delete(void *posBlock)
     char workArea[1] = {};
     char keyArea[256] = {};
     int16_t length = 0;
-    return BtrCall(btr::Op::Delete, posBlock, workArea, &length, keyArea, 0);
+    const int32_t status = BtrCall(btr::Op::Delete, posBlock, workArea, &length, keyArea, 0);
+    if (status == DbioOk) dllqv5::noteRecordWrite(posBlock);
+    return status;
 }
 
 DLLQV5_EXPORT int32_t DBIO_GetFirstExtKey(void *posBlock, void *record, int16_t *dataLength, const char *key,

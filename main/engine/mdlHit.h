@@ -10,12 +10,13 @@
 // base + p - 1 + glngHitShift, the base being where the scanned text starts in the document.
 //
 // One engine serves the whole program, one scan at a time; hitScanLoop.h drives it the way every run
-// does. Every look-up goes to the dictionary through the wrappers of mdlBtr (Btr_FindByPrefix and the
-// library's key-5 read). What a run learns of a term at its first hit (its candidate rows and endings,
+// does. Every look-up goes to the dictionary through the wrappers of mdlBtr: the growth over the
+// dictionary's headword table (BtrHeadwordGrowth), the candidates through the records. What a run learns of a term at its first hit (its candidate rows and endings,
 // the format states of its rendered markup) is kept until the next run begins (hitTermCache.h): the
 // dictionary does not change while a run works.
 
 #include "common/mdlApiMarkup.h"
+#include "common/mdlBtr.h"
 #include "lib/dictdb/dllqv5.h"
 #include "main/engine/frmHitBuff.h"
 #include "main/engine/hitTermCache.h"
@@ -201,6 +202,7 @@ private:
     std::u16string narrowed_;
     std::vector<int32_t> narrowStart_;
     QString key_;  // the key being grown, kept to reuse its storage
+    BtrHeadwordGrowth growth_;  // the growth's look-ups, over the dictionary's headword table
 
     HitTermCache terms_;
     const HitCachedTerm *currentTerm_ = nullptr;  // whose rows the hit buffer holds

@@ -7,21 +7,6 @@
 #include "main/engine/mdlComm.h"
 #include "main/engine/mdlHitGobi.h"
 
-namespace {
-
-// Equal when compared in lower case (the headword's letter case never decides a match).
-bool equalsInLowerCase(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && a[i].toLower() != b[i].toLower())
-            return false;
-    return true;
-}
-
-}  // namespace
-
 void HitEngine::buildKey(int32_t p, int32_t k)
 {
     const int32_t from = narrowStart_[p - 1];
@@ -78,15 +63,14 @@ bool HitEngine::Hit_MatchAt()
     // headword on the way wins, however many shorter ones and longer prefixes lie before it.
     int32_t exact = 0;     // E: the longest k whose key is a headword
     int32_t wordEnd = 0;   // W: the longest such k at an English word end
-    DicFields fields;
-    int16_t length = 0;
     for (int32_t k = initial;; ++k) {
         buildKey(p, k);
         ++lookUps_;
-        // The growth reads only the headword, so only it is decoded.
-        if (Btr_FindByPrefix(gbytPosBlock, fields, length, key_, je, DicFieldMidashi) != 0)
+        // The growth reads the headword table, not the records.
+        bool whole = false;
+        if (!growth_.find(gbytPosBlock, key_, je, whole))
             break;
-        if (equalsInLowerCase(fields.Midashi, key_)) {
+        if (whole) {
             exact = k;
             if (isEnglish && (anyEnd || !isLetterOrDigit(p + k)))
                 wordEnd = k;

@@ -78,6 +78,7 @@ struct Manager {
     std::map<std::string, std::weak_ptr<RecordFile>> files;
     std::list<Kept> kept;  // most recently closed first
     std::string search;
+    std::string sqlValue, sqlRecord;  // a read through SQL
     std::vector<unsigned char> unpacked = std::vector<unsigned char>(0x10000);
 };
 
@@ -308,6 +309,39 @@ int16_t doDelete(Handle &h)
     return st;
 }
 
+// A read of a key whose index is not built: the entry and its record straight from SQLite. The place
+// is the entry's (value, id), as an index read leaves it, without a position in an index.
+int16_t readThroughSql(Manager &m, Handle &h, bool first, void *data, uint16_t &dataLength, char *key,
+                       int16_t keyNumber)
+{
+    int64_t id = 0;
+    bool found = false;
+    const int16_t st = first ? h.file->seekThroughSql(keyNumber, m.search, INT64_MIN, m.sqlValue, id, m.sqlRecord, found)
+                             : h.file->seekThroughSql(keyNumber, h.keyValue, h.id, m.sqlValue, id, m.sqlRecord, found);
+    if (st != status::Ok) return st;
+    if (!found) {
+        resetCurrency(h);
+        h.key = keyNumber;
+        h.atEnd = true;
+        return status::EndOfFile;
+    }
+    const std::string &record = m.sqlRecord;
+    const std::size_t capacity = data ? dataLength : 0;
+    const std::size_t copied = std::min(record.size(), capacity);
+    if (copied) std::memcpy(data, record.data(), copied);
+    detail::rawKey(h.file->spec().keys[keyNumber], reinterpret_cast<const unsigned char *>(record.data()),
+                   record.size(), reinterpret_cast<unsigned char *>(key));
+    h.key = keyNumber;
+    h.placed = h.current = true;
+    h.atEnd = false;
+    h.id = id;
+    h.keyValue.swap(m.sqlValue);
+    h.hintVersion = 0;
+    h.searched = false;
+    dataLength = static_cast<uint16_t>(copied);
+    return copied < record.size() ? status::DataBufferTooShort : status::Ok;
+}
+
 int16_t doRead(Manager &m, Handle &h, bool first, void *data, uint16_t &dataLength, char *key, int16_t keyNumber)
 {
     const detail::FileSpec &spec = h.file->spec();
@@ -321,6 +355,7 @@ int16_t doRead(Manager &m, Handle &h, bool first, void *data, uint16_t &dataLeng
         if (keyNumber != h.key) return status::DifferentKeyNumber;
         if (h.atEnd) return status::EndOfFile;
     }
+    if (!h.file->wantsIndex(keyNumber)) return readThroughSql(m, h, first, data, dataLength, key, keyNumber);
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const KeyIndex *index = nullptr;
         if (const int16_t st = h.file->index(keyNumber, index); st != status::Ok) return st;
@@ -414,6 +449,52 @@ int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key,
         return dispatch(m, op, position, data, dataLength, key, keyNumber);
     } catch (...) {
         return status::IoError;  // out of memory: nothing was changed that SQLite did not commit
+    }
+}
+
+int16_t walkKey(void *position, int keyNumber, std::size_t head,
+                const std::function<void(std::size_t rank, std::string_view record)> &visit)
+{
+    try {
+        Manager &m = manager();
+        std::lock_guard lock(m.mutex);
+        Handle *h = validate(m, position);
+        if (!h) return status::FileNotOpen;
+        if (keyNumber < 0 || keyNumber >= static_cast<int>(h->file->spec().keys.size()))
+            return status::InvalidKeyNumber;
+        return h->file->walkKey(keyNumber, head, visit);
+    } catch (...) {
+        return status::IoError;
+    }
+}
+
+int16_t writeCompanion(void *position, const char *name, const void *data, std::size_t length)
+{
+    try {
+        Manager &m = manager();
+        std::lock_guard lock(m.mutex);
+        Handle *h = validate(m, position);
+        if (!h) return status::FileNotOpen;
+        if (!name || (!data && length)) return status::InvalidOperation;
+        return h->file->writeCompanion(name, data, length);
+    } catch (...) {
+        return status::IoError;
+    }
+}
+
+int16_t readCompanion(void *position, const char *name, std::string &data)
+{
+    try {
+        Manager &m = manager();
+        std::lock_guard lock(m.mutex);
+        Handle *h = validate(m, position);
+        if (!h) return status::FileNotOpen;
+        if (!name) return status::InvalidOperation;
+        bool found = false;
+        if (const int16_t st = h->file->readCompanion(name, data, found); st != status::Ok) return st;
+        return found ? status::Ok : status::KeyNotFound;
+    } catch (...) {
+        return status::IoError;
     }
 }
 

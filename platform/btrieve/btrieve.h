@@ -1,10 +1,12 @@
 #pragma once
 // Record manager with the semantics of a keyed, variable-length record file (the eight operations the
 // dictionary library uses). A file is one SQLite database that stores each record's bytes in insertion
-// order and one index per key over the raw key bytes; reads are answered from memory: an ordered
-// index per key and a cache of the records' bytes, both built at the first read of the file (the
-// records in one scan, up to a budget of 256 MB of packed records), so a look-up costs no SQL. One
-// open file per PositionBlock; every call returns a status (0 = success).
+// order and one index per key over the raw key bytes. A key's first reads go to SQLite (an index seek
+// and the record, 10 to 15 µs), so a few look-ups in a large file read no more than they need; once a
+// key's reads number a thirty-second of the file's records, they are answered from memory: an ordered
+// index of the key and a cache of the records' bytes, both built then (the records in one scan, up to
+// a budget of 256 MB of packed records), and a look-up costs no SQL. A small file builds them at its
+// first read. One open file per PositionBlock; every call returns a status (0 = success).
 //
 // Keys. A key is one or more segments of the record (position, length); its value is the segments'
 // bytes run together over their full width, compared byte by byte as unsigned values. A
@@ -66,7 +68,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace btr {
 
@@ -189,6 +193,28 @@ int16_t beginRebuild(const char *target, Rebuild &rebuild);
 int16_t finishRebuild(Rebuild &rebuild);
 // Removes the temporary file and its log files. The build must have closed it.
 void abandonRebuild(Rebuild &rebuild);
+
+// Companion data: a byte string that a program derives from a file's records (such as a table of key
+// values) and keeps in the file, named, with the stamp of the records it was made from. Storing it is
+// one transaction of its own that leaves the records and the stamp as they are (a pending batch of
+// inserts is committed first), so a crash leaves the old companion or the new one, never a part.
+// Any later write of records replaces the stamp, and the companion then counts as absent.
+//   writeCompanion  Ok, or the write's failure (AccessDenied on a file opened for reading only,
+//                   InvalidOperation for a file written before stamps, which cannot tell changes)
+//   readCompanion   Ok with the data; KeyNotFound when none is stored or it belongs to other records
+// Both answer FileNotOpen for a block that is not open. The name is plain text of the caller's.
+int16_t writeCompanion(void *position, const char *name, const void *data, std::size_t length);
+int16_t readCompanion(void *position, const char *name, std::string &data);
+
+// The first `head` bytes of every record of the file open in position (fewer for a shorter record),
+// each handed to visit with its rank in the order of keyNumber (0 for the first; equal values in
+// insertion order). The records come in the order they are stored: two scans of SQLite in one read
+// transaction, building no in-memory index and leaving the currency alone (for a table of the records'
+// leading fields). A pending batch of inserts is committed first and answers as it would at a read.
+// Ok, or the failure's status (InvalidKeyNumber, FileNotOpen, ...). visit must not call the record
+// manager.
+int16_t walkKey(void *position, int keyNumber, std::size_t head,
+                const std::function<void(std::size_t rank, std::string_view record)> &visit);
 
 // Statistics for tests and benchmarks: how many SQL statements ran in this process.
 uint64_t sqlStatementCount();

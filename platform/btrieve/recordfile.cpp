@@ -6,6 +6,9 @@
 
 namespace btr::detail {
 
+// A key's reads through SQL, before its index is built, number at most the file's records by this.
+constexpr int64_t kRecordsPerSqlRead = 32;
+
 namespace {
 
 constexpr int64_t kLookIntervalMs = 100;
@@ -61,12 +64,59 @@ int16_t RecordFile::settle()
     return st;
 }
 
+int16_t RecordFile::walkKey(int key, std::size_t head,
+                            const std::function<void(std::size_t, std::string_view)> &visit)
+{
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    return store_->walkKey(key, head, visit);
+}
+
+int16_t RecordFile::readCompanion(const std::string &name, std::string &data, bool &found)
+{
+    found = false;
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    return store_->readCompanion(name, data, found);
+}
+
+int16_t RecordFile::writeCompanion(const std::string &name, const void *data, std::size_t length)
+{
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    return store_->writeCompanion(name, data, length);
+}
+
 int16_t RecordFile::noticeForeignWrites(bool force)
 {
     if (const int16_t st = settle(); st != status::Ok) return st;
     const int64_t now = monotonicMs();
     if (!force && now - lastLookMs_ < kLookIntervalMs) return status::Ok;
     lastLookMs_ = now;
+    int64_t version = 0;
+    if (const int16_t st = store_->dataVersion(version); st != status::Ok) return st;
+    adoptVersion(version);
+    return status::Ok;
+}
+
+bool RecordFile::wantsIndex(int key)
+{
+    if (indexes_[key] || store_->batchOpen()) return true;
+    if (sqlReadBudget_ < 0) {
+        // Building an index reads every key value and, for the first, every record: some 0.3 to 0.5 µs
+        // a record against 10 to 15 µs for a read through SQL.
+        int64_t last = 0;
+        if (store_->lastId(last) != status::Ok) return true;
+        sqlReadBudget_ = last / kRecordsPerSqlRead;
+    }
+    if (sqlReads_.size() != indexes_.size()) sqlReads_.assign(indexes_.size(), 0);
+    return sqlReads_[key] >= sqlReadBudget_;
+}
+
+int16_t RecordFile::seekThroughSql(int key, std::string_view value, int64_t id, std::string &outValue,
+                                   int64_t &outId, std::string &data, bool &found)
+{
+    if (const int16_t st = settle(); st != status::Ok) return st;
+    ++sqlReads_[key];
+    if (const int16_t st = store_->seekKey(key, value, id, outValue, outId, data, found); st != status::Ok) return st;
+    // Indexes of other keys kept from before another process wrote must not answer later reads.
     int64_t version = 0;
     if (const int16_t st = store_->dataVersion(version); st != status::Ok) return st;
     adoptVersion(version);

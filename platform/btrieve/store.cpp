@@ -8,6 +8,7 @@
 #include "platform/btrieve/internal/sqlite_query.h"
 #include "platform/btrieve/internal/store_statements.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <time.h>
@@ -152,5 +153,67 @@ int16_t Store::fetch(int64_t id, std::string &data, bool &found)
     return status::Ok;
 }
 
+int16_t Store::seekKey(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
+                       std::string &data, bool &found)
+{
+    Query q(stmt(SeekKey));
+    q.bind(1, int64_t(key)).bind(2, value.data(), value.size()).bind(3, id);
+    const int rc = q.step();
+    found = rc == SQLITE_ROW;
+    if (rc == SQLITE_DONE) return status::Ok;
+    if (rc != SQLITE_ROW) return statusOf(rc);
+    const std::string_view v = q.blob(0);
+    if (v.size() > kMaxKeyBytes) return statusOf(SQLITE_CORRUPT);
+    outValue.assign(v);
+    outId = q.int64(1);
+    data.assign(q.blob(2));
+    return status::Ok;
+}
+
+int16_t Store::walkKey(int key, std::size_t head, const std::function<void(std::size_t, std::string_view)> &visit)
+{
+    {
+        Query begin(stmt(Begin));
+        if (const int rc = begin.step(); rc != SQLITE_DONE) return statusOf(rc);
+    }
+    // Two scans in the order of their tables: the key's ids give each record its rank, then the
+    // records follow in id order. Reading the records in key order would jump over the whole file.
+    int rc;
+    std::vector<std::pair<int64_t, std::size_t>> ranks;  // (id, rank in key order), sorted by id
+    {
+        Query q(stmt(WalkKey));
+        q.bind(1, int64_t(key));
+        while ((rc = q.step()) == SQLITE_ROW) ranks.emplace_back(q.int64(0), ranks.size());
+    }
+    std::sort(ranks.begin(), ranks.end());
+    std::size_t found = 0;
+    if (rc == SQLITE_DONE) {
+        Query q(stmt(RecordHeads));
+        q.bind(1, static_cast<int64_t>(head));
+        auto next = ranks.begin();
+        while ((rc = q.step()) == SQLITE_ROW) {
+            const int64_t id = q.int64(0);
+            while (next != ranks.end() && next->first < id) ++next;
+            if (next != ranks.end() && next->first == id) {
+                visit(next->second, q.blob(1));
+                ++found;
+            }
+        }
+    }
+    // A key entry without its record: the file is damaged.
+    if (rc == SQLITE_DONE && found != ranks.size()) rc = SQLITE_CORRUPT;
+    const int16_t st = rc == SQLITE_DONE ? status::Ok : statusOf(rc);
+    Query end(stmt(st == status::Ok ? Commit : Rollback));
+    end.step();
+    return st;
+}
+
+int16_t Store::lastId(int64_t &id)
+{
+    Query q(stmt(LastId));
+    const int rc = q.step();
+    id = rc == SQLITE_ROW ? q.int64(0) : 0;
+    return (rc == SQLITE_ROW || rc == SQLITE_DONE) ? status::Ok : statusOf(rc);
+}
 
 }  // namespace btr::detail

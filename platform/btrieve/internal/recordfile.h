@@ -1,7 +1,7 @@
 #pragma once
 // One record file of this process: its SQLite store and the in-memory state that answers reads (an
-// ordered index per key, built at the key's first read, and the cache of record bytes, filled in one
-// scan of the file when the first index is built). Every position block open on the file shares this
+// ordered index per key, built once the key's reads through SQL have cost about what building it
+// does, and the cache of record bytes, filled in one scan of the file when the first index is built). Every position block open on the file shares this
 // object, so a write through one is seen by all.
 //
 // The in-memory state belongs to one data version of the file. When another process has committed
@@ -21,8 +21,10 @@
 #include "platform/btrieve/keydef.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace btr::detail {
@@ -41,6 +43,16 @@ public:
 
     // Looks at the data version if the last look is older than 100 ms (always when `force`).
     int16_t noticeForeignWrites(bool force);
+
+    // Whether a read on the key should use its index (building it): when it is built, or once reads
+    // through SQL have cost about what building it would. A large file's index and records are not
+    // read for a few look-ups (a term check's candidates); a file of a few hundred records builds at
+    // once.
+    bool wantsIndex(int key);
+    // One read through SQL without the index: the key's first entry after (value, id) (id INT64_MIN:
+    // at or after value) and its record's bytes.
+    int16_t seekThroughSql(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
+                           std::string &data, bool &found);
 
     // The key's index, built from SQLite at its first use. Can answer kStateDropped.
     int16_t index(int key, const KeyIndex *&out)
@@ -62,6 +74,13 @@ public:
 
     // Commits the batch of inserts, if one is open.
     int16_t settle();
+
+    // btr::walkKey, after the batch is committed.
+    int16_t walkKey(int key, std::size_t head, const std::function<void(std::size_t, std::string_view)> &visit);
+
+    // Companion data (btr::readCompanion, btr::writeCompanion), after the batch is committed.
+    int16_t readCompanion(const std::string &name, std::string &data, bool &found);
+    int16_t writeCompanion(const std::string &name, const void *data, std::size_t length);
 
     // The last close: commits the batch (its status is the answer) and closes the store. `keep`
     // tells whether the state is worth keeping for a later open: it is not empty and no other
@@ -92,6 +111,8 @@ private:
     uint64_t stamp_ = 0;  // of the file when the state was retired
     std::string fetched_;
     std::vector<std::string> oldKeys_, newKeys_;
+    int64_t sqlReadBudget_ = -1;     // reads through SQL a key may take before its index is built
+    std::vector<int64_t> sqlReads_;  // per key
 };
 
 }  // namespace btr::detail

@@ -3,6 +3,8 @@
 //   meta(name, value)         'format', 'version' (checked on open), 'filespec' (the creation buffer) and
 //                             'stamp' (a random number that every write transaction replaces, so that
 //                             a state kept from an earlier open can tell whether the file changed)
+//                             and 'companion:NAME' (data derived from the records, its first 8 bytes
+//                             the stamp of the records it was made from; see btr::writeCompanion)
 //   records(id, data)         each record's stored bytes; id AUTOINCREMENT, so ids are never reused and
 //                             follow insertion order
 //   keys(keyno, value, id)    WITHOUT ROWID, primary key (keyno, value, id): per key an SQLite index of
@@ -17,8 +19,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -58,6 +62,20 @@ public:
     // cache in one scan, until its budget is spent.
     int16_t loadKey(int key, KeyIndex &index, RecordCache *records, int64_t &version);
     int16_t fetch(int64_t id, std::string &data, bool &found);
+    // The key's first entry after (value, id) in key order, with its record's bytes, in one
+    // statement; found false past the last. With id INT64_MIN: the first entry at or after value.
+    int16_t seekKey(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
+                    std::string &data, bool &found);
+    // The first `head` bytes of every record with its rank in the key's order, the records in id
+    // order, in one read transaction.
+    int16_t walkKey(int key, std::size_t head, const std::function<void(std::size_t, std::string_view)> &visit);
+    // The highest record id given so far (0 for an empty file): about the number of records.
+    int16_t lastId(int64_t &id);
+    // The companion data of that name, in one read transaction with the file's stamp: found only when
+    // it was stored with the stamp the file carries now (and that stamp is not 0).
+    int16_t readCompanion(const std::string &name, std::string &data, bool &found);
+    // Stores the companion data with the file's stamp, in one transaction that keeps the stamp.
+    int16_t writeCompanion(const std::string &name, const void *data, std::size_t length);
 
     // The writes. `version` receives the data version seen inside the write transaction, so that the
     // caller can tell whether another process wrote since its in-memory state was read; the key

@@ -22,6 +22,12 @@ enum Store::Sql : int {
     KeyTaken,
     UpdateRecord,
     DeleteRecord,
+    ReadCompanion,
+    WriteCompanion,
+    SeekKey,
+    LastId,
+    WalkKey,
+    RecordHeads,
     SqlCount
 };
 
@@ -42,6 +48,13 @@ inline const char *const kStatements[Store::SqlCount] = {
     "SELECT 1 FROM keys WHERE keyno = ?1 AND value = ?2 AND id <> ?3 LIMIT 1",
     "UPDATE records SET data = ?2 WHERE id = ?1",
     "DELETE FROM records WHERE id = ?1",
+    "SELECT value FROM meta WHERE name = ?1",
+    "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2)",
+    "SELECT k.value, k.id, r.data FROM keys k JOIN records r ON r.id = k.id"
+    " WHERE k.keyno = ?1 AND (k.value, k.id) > (?2, ?3) ORDER BY k.value, k.id LIMIT 1",
+    "SELECT max(id) FROM records",
+    "SELECT id FROM keys WHERE keyno = ?1 ORDER BY value, id",
+    "SELECT id, substr(data, 1, ?1) FROM records ORDER BY id",
 };
 
 // A batch touches pages all over the key table; with SQLite's default 2 MB cache they are read and

@@ -1,0 +1,300 @@
+// The headword table: its build from the records, its stored form and the narrowing of a key range.
+
+#include "lib/dictdb/internal/headword_table.h"
+
+#include "lib/dictdb/dllqv5.h"
+
+#include "platform/btrieve/btrieve.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dllqv5 {
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'V', '5', 'H', 'W', 'T', '0', '1'};
+constexpr std::size_t kMaxEntryBytes = 1 + sizeof(DicRecord::Midashi);
+
+inline unsigned char fold(unsigned char b) { return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b; }
+
+uint64_t headOf(std::string_view bytes)
+{
+    uint64_t head = 0;
+    for (std::size_t j = 0; j < 8; ++j) {
+        const auto b = j < bytes.size() ? static_cast<unsigned char>(bytes[j]) : 0;
+        head = (head << 8) | (j == 0 ? b : fold(b));
+    }
+    return head;
+}
+
+inline std::size_t slotOf(uint64_t key, unsigned shift) { return (key * 0x9E3779B97F4A7C15ull) >> shift; }
+
+// The first index in [low, high) whose head is at least value, without branches on the data.
+uint32_t lowerBound(const uint64_t *heads, uint32_t low, uint32_t high, uint64_t value)
+{
+    const uint64_t *base = heads + low;
+    uint32_t n = high - low;
+    while (n > 1) {
+        const uint32_t half = n / 2;
+        base = base[half - 1] < value ? base + half : base;
+        n -= half;
+    }
+    if (n == 1 && *base < value) ++base;
+    return static_cast<uint32_t>(base - heads);
+}
+
+// The same from low upwards in growing steps: the entries of a longer key mostly lie close to the
+// start of the shorter key's range.
+uint32_t gallop(const uint64_t *heads, uint32_t low, uint32_t high, uint64_t value)
+{
+    uint32_t step = 1, from = low;
+    while (from + step < high && heads[from + step] < value) {
+        from += step;
+        step *= 2;
+    }
+    return lowerBound(heads, from, std::min(high, from + step + 1), value);
+}
+
+void put32(std::string &out, uint32_t v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); }
+
+bool get32(std::string_view &in, uint32_t &v)
+{
+    if (in.size() < sizeof v) return false;
+    std::memcpy(&v, in.data(), sizeof v);
+    in.remove_prefix(sizeof v);
+    return true;
+}
+
+}  // namespace
+
+unsigned char HeadwordTable::foldedAt(uint32_t i, std::size_t j) const
+{
+    const uint32_t at = offsets_[i] + static_cast<uint32_t>(j);
+    if (at >= offsets_[i + 1]) return 0;
+    const auto b = static_cast<unsigned char>(text_[at]);
+    return j == 0 ? b : fold(b);
+}
+
+int32_t HeadwordTable::buildFromRecords(void *posBlock)
+{
+    // The records come in stored order with their rank in key 5's order; the entries are put in that
+    // order afterwards.
+    std::string scratch;
+    std::vector<std::pair<uint32_t, uint32_t>> placed;  // per rank: start in scratch, length
+    const int16_t st = btr::walkKey(posBlock, KeyJEMidashi, DicOffJE + 1, [&](std::size_t rank, std::string_view record) {
+        // The fixed part holds both fields; bytes past a short record count as zeros.
+        char fields[DicOffJE + 1] = {};
+        std::memcpy(fields, record.data(), std::min(record.size(), sizeof fields));
+        if (placed.size() <= rank) placed.resize(rank + 1);
+        const auto start = static_cast<uint32_t>(scratch.size());
+        scratch.push_back(fields[DicOffJE]);
+        scratch.append(fields, strnlen(fields, sizeof(DicRecord::Midashi)));
+        placed[rank] = {start, static_cast<uint32_t>(scratch.size()) - start};
+    });
+    offsets_.assign(1, 0);
+    text_.clear();
+    if (st == btr::status::Ok) {
+        text_.reserve(scratch.size());
+        for (const auto &[start, length] : placed) {
+            text_.append(scratch, start, length);
+            offsets_.push_back(static_cast<uint32_t>(text_.size()));
+        }
+    }
+    index();
+    return st;
+}
+
+void HeadwordTable::index()
+{
+    const uint32_t n = static_cast<uint32_t>(offsets_.size() - 1);
+    heads_.resize(n);
+    for (uint32_t i = 0; i < n; ++i) heads_[i] = headOf(entry(i));
+    buckets_.assign(65537, n);
+    uint32_t b = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto top = static_cast<uint32_t>(heads_[i] >> 48);
+        while (b <= top) buckets_[b++] = i;
+    }
+    prefix3_.build(heads_, 3);
+    prefix5_.build(heads_, 5);
+}
+
+void HeadwordTable::PrefixMap::build(const std::vector<uint64_t> &heads, unsigned bytes)
+{
+    const unsigned drop = 8 * (8 - bytes);
+    const auto n = static_cast<uint32_t>(heads.size());
+    std::size_t distinct = 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if (i == 0 || (heads[i] >> drop) != (heads[i - 1] >> drop)) ++distinct;
+    unsigned bits = 4;
+    while ((std::size_t(1) << bits) < 2 * distinct) ++bits;
+    slots.assign(std::size_t(1) << bits, PrefixRange{});
+    shift = 64 - bits;
+    const std::size_t mask = slots.size() - 1;
+    for (uint32_t i = 0; i < n;) {
+        const uint64_t prefix = heads[i] >> drop;
+        uint32_t end = i + 1;
+        while (end < n && (heads[end] >> drop) == prefix) ++end;
+        const uint64_t key = prefix | (uint64_t(1) << 63);
+        std::size_t slot = slotOf(key, shift);
+        while (slots[slot].key != 0) slot = (slot + 1) & mask;
+        slots[slot] = PrefixRange{key, i, end};
+        i = end;
+    }
+}
+
+const HeadwordTable::PrefixRange *HeadwordTable::PrefixMap::find(uint64_t prefix) const
+{
+    const uint64_t key = prefix | (uint64_t(1) << 63);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = slotOf(key, shift);; slot = (slot + 1) & mask) {
+        const PrefixRange &p = slots[slot];
+        if (p.key == key) return &p;
+        if (p.key == 0) return nullptr;
+    }
+}
+
+bool HeadwordTable::ordered() const
+{
+    for (uint32_t i = 1; i < size(); ++i) {
+        if (heads_[i - 1] < heads_[i]) continue;
+        if (heads_[i - 1] > heads_[i]) return false;
+        const std::size_t n = std::max(entry(i - 1).size(), entry(i).size());
+        for (std::size_t j = 8; j < n; ++j) {
+            const unsigned char a = foldedAt(i - 1, j), b = foldedAt(i, j);
+            if (a != b) {
+                if (a > b) return false;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+std::string HeadwordTable::serialize() const
+{
+    std::string out(kMagic, sizeof kMagic);
+    put32(out, size());
+    put32(out, static_cast<uint32_t>(text_.size()));
+    for (uint32_t o : offsets_) put32(out, o);
+    out += text_;
+    return out;
+}
+
+bool HeadwordTable::parse(std::string_view in)
+{
+    uint32_t n = 0, bytes = 0;
+    bool ok = in.size() >= sizeof kMagic && std::memcmp(in.data(), kMagic, sizeof kMagic) == 0;
+    if (ok) in.remove_prefix(sizeof kMagic);
+    ok = ok && get32(in, n) && get32(in, bytes) && in.size() / sizeof(uint32_t) > n &&
+         in.size() == (std::size_t(n) + 1) * sizeof(uint32_t) + bytes;
+    if (ok) {
+        offsets_.resize(std::size_t(n) + 1);
+        std::memcpy(offsets_.data(), in.data(), offsets_.size() * sizeof(uint32_t));
+        in.remove_prefix(offsets_.size() * sizeof(uint32_t));
+        ok = offsets_[0] == 0 && offsets_[n] == bytes;
+        for (uint32_t i = 0; ok && i < n; ++i)
+            ok = offsets_[i] < offsets_[i + 1] && offsets_[i + 1] - offsets_[i] <= kMaxEntryBytes;
+    }
+    if (ok) {
+        text_.assign(in);
+        // A headword ends at its NUL, so none of its bytes is zero.
+        for (uint32_t i = 0; ok && i < n; ++i) ok = entry(i).substr(1).find('\0') == std::string_view::npos;
+    }
+    if (ok) {
+        index();
+        ok = ordered();
+    }
+    if (!ok) {
+        offsets_.assign(1, 0);
+        text_.clear();
+        index();
+    }
+    return ok;
+}
+
+void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::string_view key) const
+{
+    const std::size_t length = std::min(key.size(), kMaxEntryBytes);
+    auto keyAt = [&](std::size_t j) { return j == 0 ? static_cast<unsigned char>(key[0]) : fold(key[j]); };
+    if (depth == 0) {
+        low = 0;
+        high = size();
+    }
+    // The ranges of the first five or three bytes, looked up whole. The heads pad with zeros, so only
+    // a key with no zero among those bytes may take them.
+    auto prefixOf = [&](std::size_t bytes) {
+        uint64_t prefix = 0;
+        for (std::size_t j = 0; j < bytes; ++j) {
+            if (j > 0 && keyAt(j) == 0) return uint64_t(0);
+            prefix = (prefix << 8) | keyAt(j);
+        }
+        return prefix | (uint64_t(1) << 62);  // never 0 for a key that qualifies
+    };
+    for (const auto &[bytes, map] : {std::pair<std::size_t, const PrefixMap *>{5, &prefix5_}, {3, &prefix3_}}) {
+        if (depth >= bytes || length < bytes) continue;
+        const uint64_t prefix = prefixOf(bytes);
+        if (prefix == 0) continue;
+        const PrefixRange *r = map->find(prefix & ~(uint64_t(1) << 62));
+        low = r ? r->low : 0;
+        high = r ? r->high : 0;
+        depth = static_cast<uint32_t>(bytes);
+        break;
+    }
+    if (depth < 2 && length >= 2) {
+        const uint32_t b = (uint32_t(keyAt(0)) << 8) | keyAt(1);
+        low = std::max(low, buckets_[b]);
+        high = std::max(low, std::min(high, buckets_[b + 1]));
+        depth = 2;
+    }
+    if (depth < 8 && depth < length) {
+        // The first up to 8 bytes: a range of heads.
+        const std::size_t m = std::min<std::size_t>(length, 8);
+        uint64_t prefix = 0;
+        for (std::size_t j = 0; j < m; ++j) prefix = (prefix << 8) | keyAt(j);
+        const unsigned shift = static_cast<unsigned>(8 * (8 - m));
+        const uint64_t from = prefix << shift;
+        const auto *h = heads_.data();
+        low = lowerBound(h, low, high, from);
+        const uint64_t next = prefix + 1;
+        if (m == 8 ? next != 0 : (next >> (8 * m)) == 0) high = gallop(h, low, high, next << shift);
+        depth = static_cast<uint32_t>(m);
+    }
+    if (depth < length) {
+        // Beyond the heads: the entries' own bytes from depth on.
+        auto compare = [&](uint32_t i) {
+            for (std::size_t j = depth; j < length; ++j) {
+                const unsigned char a = foldedAt(i, j), b = keyAt(j);
+                if (a != b) return a < b ? -1 : 1;
+            }
+            return 0;
+        };
+        uint32_t lo = low, hi = high;
+        while (lo < hi) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            if (compare(mid) < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        low = lo;
+        hi = high;
+        while (lo < hi) {
+            const uint32_t mid = lo + (hi - lo) / 2;
+            if (compare(mid) <= 0) lo = mid + 1;
+            else hi = mid;
+        }
+        high = lo;
+    }
+}
+
+int32_t storeHeadwordTable(void *posBlock, bool &stored)
+{
+    stored = false;
+    HeadwordTable table;
+    if (const int32_t st = table.buildFromRecords(posBlock); st != DbioOk) return st;
+    const std::string bytes = table.serialize();
+    stored = btr::writeCompanion(posBlock, kHeadwordCompanion, bytes.data(), bytes.size()) == btr::status::Ok;
+    return DbioOk;
+}
+
+}  // namespace dllqv5
