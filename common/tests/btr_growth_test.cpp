@@ -114,7 +114,7 @@ TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
     std::string table;
     EXPECT_EQ(btr::readCompanion(&pos, "headwords", table), stored ? btr::status::Ok : btr::status::KeyNotFound);
     const std::vector<QString> keys = keysToTry();
-    for (const QString je : {u"0"_qs, u"1"_qs}) {
+    for (const QString &je : {u"0"_qs, u"1"_qs}) {
         BtrHeadwordGrowth growth;
         for (const QString &key : keys) {
             bool exact = false;

@@ -137,7 +137,9 @@ DLLQV5_EXPORT int32_t DBIO_StoreHeadwordTable(void *posBlock)
     try {
         bool stored = false;
         const int32_t st = dllqv5::storeHeadwordTable(posBlock, stored);
-        return st != DbioOk ? st : stored ? DbioOk : btr::status::IoError;
+        if (st != DbioOk) return st;
+        if (!stored) return btr::status::IoError;
+        return DbioOk;
     } catch (...) {
         return btr::status::IoError;
     }

@@ -119,7 +119,7 @@ TEST_F(OpenBuilt, AFileChangedElsewhereOrDamagedHasItsTableBuiltFromTheRecords)
     EXPECT_NE(std::find(walked.begin(), walked.end(), "1Abc"), walked.end());
     EXPECT_EQ(tableEntries(pos), walked);
 
-    for (const std::string junk : {std::string("junk"), std::string("QV5HWT01\1\0\0\0\0\0\0\0", 16)}) {
+    for (const std::string &junk : {std::string("junk"), std::string("QV5HWT01\1\0\0\0\0\0\0\0", 16)}) {
         ASSERT_EQ(btr::writeCompanion(&pos, "headwords", junk.data(), junk.size()), btr::status::Ok);
         reopen();
         EXPECT_EQ(tableEntries(pos), walked) << "stored: " << junk.size() << " bytes";
@@ -169,7 +169,9 @@ TEST_F(OpenBuilt, NarrowingFindsExactlyTheEntriesThatBeginWithTheKey)
                 EXPECT_EQ(whole.High, expected.back() + 1) << cp932::toUtf8(prefix);
             }
             EXPECT_EQ(grown.High - grown.Low, count) << cp932::toUtf8(prefix);
-            if (count) EXPECT_EQ(grown.Low, whole.Low) << cp932::toUtf8(prefix);
+            if (count) {
+                EXPECT_EQ(grown.Low, whole.Low) << cp932::toUtf8(prefix);
+            }
         }
     }
 }
