@@ -49,28 +49,51 @@ void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols 
     }
 }
 
-void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
+QString HitCheckCells::templateName() const
 {
     const frmHitBuff &buff = engine_.hitBuff();
     const bool classZero = buff.txtIrowakeId.Text == u"0";
     const QString term = engine_.Hit_TermName();
-    const QString name = term.isEmpty() ? QString()
-                                        : term + u'\t' + QString::number(buff.glngCandRow) +
-                                              (classZero ? u"\t0\t"_s : u"\t1\t"_s) + buff.txtGobi.Text;
-    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend()) {
+    return term.isEmpty() ? QString()
+                          : term + u'\t' + QString::number(buff.glngCandRow) + (classZero ? u"\t0\t"_s : u"\t1\t"_s) +
+                                buff.txtGobi.Text;
+}
+
+void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
+{
+    const frmHitBuff &buff = engine_.hitBuff();
+    const QString name = templateName();
+    if (const auto it = templates_.find(name); !name.isEmpty() && it != templates_.end() && it->hasCells) {
         grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
         grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
         for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
-            grid.pasteCell(c[kTemplateColumns[i]], row, (*it)[i]);
+            grid.pasteCell(c[kTemplateColumns[i]], row, it->cells[i]);
         // Where the cell builders leave the grid's current cell.
         grid.setCurrentCell(c[L::HyoukiNo], row);
         return;
     }
     Hit_SetCheckCells(engine_, grid, c, row);
     if (!name.isEmpty()) {
-        RowTemplate cells;
+        RowTemplate &cells = templates_[name];
         for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
-            cells[i] = grid.copyCell(c[kTemplateColumns[i]], row);
-        templates_.insert(name, cells);
+            cells.cells[i] = grid.copyCell(c[kTemplateColumns[i]], row);
+        cells.hasCells = true;
     }
+}
+
+void HitCheckCells::addRow(grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start, int32_t paraNo)
+{
+    const QString name = templateName();
+    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend() && it->row &&
+                                                     grid.pasteRow(row, it->row)) {
+        Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
+        grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
+        grid.setValue(c[L::IrowakeId], row, engine_.hitBuff().txtIrowakeId.Text);
+        grid.setCurrentCell(c[L::HyoukiNo], row);
+        return;
+    }
+    Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
+    Hit_SetCheckCells(engine_, grid, c, row);
+    if (!name.isEmpty())
+        templates_[name].row = grid.copyRow(row);
 }

@@ -33,11 +33,22 @@ public:
     explicit HitCheckCells(HitEngine &engine) : engine_(engine) {}
     // Forgets the terms of an earlier run (the dictionary or the options may have changed).
     void clear() { templates_.clear(); }
+    // The check cells of a row whose context cells are written.
     void fill(grid::GridModel &grid, const ListCols &c, int32_t row);
+    // The whole row of the current hit, Hit_SetContextCells and the check cells: a later hit of a known
+    // term is pasted from the term's first row and writes only the cells that differ (context, start),
+    // so that the rows of one term share their other cells.
+    void addRow(grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start, int32_t paraNo = 0);
 
 private:
     // In the order of the template columns of hitRowCells.cpp.
-    using RowTemplate = std::array<grid::CellCopy, 5>;
+    struct RowTemplate {
+        std::array<grid::CellCopy, 5> cells;  // for fill
+        bool hasCells = false;
+        grid::RowCopy row;                    // for addRow
+    };
+    QString templateName() const;
+
     HitEngine &engine_;
     QHash<QString, RowTemplate> templates_;
 };

@@ -3,6 +3,7 @@
 #include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace grid {
@@ -33,7 +34,9 @@ std::optional<QString> integerValue(const QString &input, const CellFormat &form
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
     if (!ok || number < format.minimum || number > format.maximum) return std::nullopt;
-    return QString::number(number);
+    QString normal = QString::number(number);
+    // The caller's text when it is already plain decimal: rows written with one text share it.
+    return normal == input ? input : normal;
 }
 
 std::optional<QString> checkValue(const QString &input) {
@@ -61,9 +64,35 @@ bool GridModel::isCell(int32_t col, int32_t row) const {
 
 GridModel::Row GridModel::makeRow() const {
     static_assert(sizeof(Cell) <= 40, "a list of 100,000 rows holds 1.7 million cells");
-    Row row;
-    row.cells.resize(sheet_->columns.size());
-    return row;
+    return Row{};
+}
+
+const GridModel::Cell &rowCell(const GridModel::Row &row, int32_t col) {
+    static const GridModel::Cell empty;
+    const auto own = std::lower_bound(row.own.begin(), row.own.end(), col,
+                                      [](const GridModel::Cell &cell, int32_t c) { return cell.col < c; });
+    if (own != row.own.end() && own->col == col) return *own;
+    if (row.base && static_cast<std::size_t>(col) <= row.base->cells.size()) return row.base->cells[col - 1];
+    return empty;
+}
+
+namespace {
+
+bool sameCell(const GridModel::Cell &a, const GridModel::Cell &b) {
+    return a.comboIndex == b.comboIndex && a.own == b.own && a.text == b.text;
+}
+
+}  // namespace
+
+void GridModel::settleCell(int32_t col, int32_t row) {
+    if (!isCell(col, row)) return;
+    Row &r = sheet_->rows[row - 1];
+    const auto own = std::lower_bound(r.own.begin(), r.own.end(), col,
+                                      [](const Cell &cell, int32_t c) { return cell.col < c; });
+    if (own == r.own.end() || own->col != col) return;
+    static const Cell empty;
+    const Cell &base = r.base && static_cast<std::size_t>(col) <= r.base->cells.size() ? r.base->cells[col - 1] : empty;
+    if (sameCell(*own, base)) r.own.erase(own);
 }
 
 bool GridModel::setMaxRows(int32_t rows) {
@@ -90,8 +119,22 @@ bool GridModel::setMaxRows(int32_t rows) {
 bool GridModel::setMaxCols(int32_t cols) {
     if (cols < 0 || cols > kMaxColsLimit) return false;
     if (cols == maxCols()) return true;
+    // Rows stop sharing: a shared block keeps the columns of the size it was copied at.
+    for (Row &row : sheet_->rows) {
+        if (row.base) {
+            std::vector<Cell> whole;
+            const int32_t kept = std::min(cols, maxCols());
+            for (int32_t c = 1; c <= kept; ++c) {
+                Cell cell = rowCell(row, c);
+                cell.col = c;
+                whole.push_back(std::move(cell));
+            }
+            row.own.swap(whole);
+            row.base.reset();
+        }
+        std::erase_if(row.own, [cols](const Cell &cell) { return cell.col > cols; });
+    }
     sheet_->columns.resize(cols);
-    for (Row &row : sheet_->rows) row.cells.resize(cols);
     clampPositions();
     notifyReset();
     return true;
@@ -99,12 +142,19 @@ bool GridModel::setMaxCols(int32_t cols) {
 
 GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) {
     if (!isCell(col, row)) return nullptr;
-    return &sheet_->rows[row - 1].cells[col - 1];
+    // The cell becomes the row's own: a write changes it in this row only.
+    Row &r = sheet_->rows[row - 1];
+    const auto own = std::lower_bound(r.own.begin(), r.own.end(), col,
+                                      [](const Cell &cell, int32_t c) { return cell.col < c; });
+    if (own != r.own.end() && own->col == col) return &*own;
+    Cell cell = rowCell(r, col);
+    cell.col = col;
+    return &*r.own.insert(own, std::move(cell));
 }
 
 const GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) const {
     if (!isCell(col, row)) return nullptr;
-    return &sheet_->rows[row - 1].cells[col - 1];
+    return &rowCell(sheet_->rows[row - 1], col);
 }
 
 const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) const {
@@ -266,7 +316,9 @@ bool GridModel::writeText(int32_t col, Cell &cell, const QString &text) {
 bool GridModel::setValue(int32_t col, int32_t row, const QString &value) {
     if (row == 0) return setCaption(col, value);
     Cell *cell = cellAt(col, row);
-    if (!cell || !writeValue(col, *cell, value)) return false;
+    const bool written = cell && writeValue(col, *cell, value);
+    settleCell(col, row);
+    if (!written) return false;
     notifyCells(col, row, col, row);
     return true;
 }
@@ -274,7 +326,9 @@ bool GridModel::setValue(int32_t col, int32_t row, const QString &value) {
 bool GridModel::setText(int32_t col, int32_t row, const QString &text) {
     if (row == 0) return setCaption(col, text);
     Cell *cell = cellAt(col, row);
-    if (!cell || !writeText(col, *cell, text)) return false;
+    const bool written = cell && writeText(col, *cell, text);
+    settleCell(col, row);
+    if (!written) return false;
     notifyCells(col, row, col, row);
     return true;
 }
@@ -289,6 +343,7 @@ bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32
     cell->own = ownFormat ? SharedFormat(*ownFormat) : SharedFormat();
     cell->text = text;
     cell->comboIndex = comboIndex;
+    settleCell(col, row);
     notifyCells(col, row, col, row);
     return true;
 }
@@ -339,7 +394,37 @@ bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
     cell->own = copy.format;
     cell->text = copy.text;
     cell->comboIndex = copy.comboIndex;
+    settleCell(col, row);
     notifyCells(col, row, col, row);
+    return true;
+}
+
+RowCopy GridModel::copyRow(int32_t row) {
+    RowCopy copy;
+    if (row < 1 || row > maxRows()) return copy;
+    Row &r = sheet_->rows[row - 1];
+    if (!r.own.empty() || !r.base || r.base->cells.size() != sheet_->columns.size()) {
+        auto cells = std::make_shared<RowCells>();
+        cells->cells.reserve(sheet_->columns.size());
+        for (int32_t c = 1; c <= maxCols(); ++c) {
+            cells->cells.push_back(rowCell(r, c));
+            cells->cells.back().col = 0;
+        }
+        r.base = std::move(cells);
+        r.own.clear();
+        r.own.shrink_to_fit();
+    }
+    copy.cells_ = r.base;
+    return copy;
+}
+
+bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
+    if (row < 1 || row > maxRows() || !copy.cells_ || copy.cells_->cells.size() != sheet_->columns.size())
+        return false;
+    Row &r = sheet_->rows[row - 1];
+    r.base = copy.cells_;
+    r.own.clear();
+    if (maxCols() > 0) notifyCells(1, row, maxCols(), row);
     return true;
 }
 

@@ -34,7 +34,7 @@ double GridModel::fittedHeight(const Row &row) const {
     int lines = 1;
     for (std::size_t c = 0; c < sheet_->columns.size(); ++c) {
         const Column &column = sheet_->columns[c];
-        const Cell &cell = row.cells[c];
+        const Cell &cell = rowCell(row, static_cast<int32_t>(c) + 1);
         if (column.hidden || cell.text.isEmpty()) continue;
         const CellFormat &format = cell.own ? *cell.own : column.format;
         if ((format.type != CellType::Edit && format.type != CellType::Static) || !format.multiLine) continue;
@@ -108,6 +108,7 @@ void GridModel::setBlockValues(int32_t col, int32_t row, const QList<QStringList
             const int32_t targetCol = col + static_cast<int32_t>(c);
             Cell *cell = cellAt(targetCol, targetRow);
             if (cell) writeValue(targetCol, *cell, values[r][c]);
+            settleCell(targetCol, targetRow);
             lastCol = std::max(lastCol, targetCol);
         }
     }
@@ -147,7 +148,7 @@ void GridModel::sortRows(std::span<const SortKey> keys) {
         column.descending = key.order == SortOrder::Descending;
         column.numeric = sheet_->columns[key.col - 1].format.type == CellType::Integer;
         column.texts.reserve(rows.size());
-        for (const Row &row : rows) column.texts.push_back(&row.cells[key.col - 1].text);
+        for (const Row &row : rows) column.texts.push_back(&rowCell(row, key.col).text);
         if (column.numeric) {
             column.numbers.resize(rows.size());
             column.isNumber.resize(rows.size());
@@ -175,6 +176,22 @@ void GridModel::sortRows(std::span<const SortKey> keys) {
     for (uint32_t index : order) sorted.push_back(std::move(rows[index]));
     rows.swap(sorted);
     notifyReset();
+}
+
+bool GridModel::reorderRows(std::span<const int32_t> order) {
+    auto &rows = sheet_->rows;
+    if (order.size() != rows.size()) return false;
+    std::vector<char> seen(rows.size(), 0);
+    for (const int32_t row : order) {
+        if (row < 1 || row > maxRows() || seen[row - 1]) return false;
+        seen[row - 1] = 1;
+    }
+    std::vector<Row> reordered;
+    reordered.reserve(rows.size());
+    for (const int32_t row : order) reordered.push_back(std::move(rows[row - 1]));
+    rows.swap(reordered);
+    notifyReset();
+    return true;
 }
 
 }  // namespace grid

@@ -1,5 +1,11 @@
 #pragma once
 // Storage of GridModel, shared by the files that implement it.
+//
+// A row holds only the cells that differ from its base: a block of cells that rows pasted from one
+// RowCopy share (none: every cell empty, as in a fresh row). Reading a cell looks in the row's own
+// cells first, then in the base; writing a cell copies that one cell into the row's own cells, so the
+// base and the other rows that share it stay as they were. A list of many rows that repeat most of a
+// first row (the occurrences of one term) thus stores each repeated cell once.
 
 #include "platform/grid/gridmodel.h"
 
@@ -14,6 +20,12 @@ struct GridModel::Cell {
     // cell is its only holder.
     SharedFormat own;
     int32_t comboIndex = -1;
+    int32_t col = 0;  // among a row's own cells: the column (1-based); unused in a base block
+};
+
+// Cells of every column, shared by the rows pasted from one RowCopy.
+struct RowCells {
+    std::vector<GridModel::Cell> cells;  // cells[0] is column 1
 };
 
 struct GridModel::Column {
@@ -24,8 +36,9 @@ struct GridModel::Column {
 };
 
 struct GridModel::Row {
-    std::vector<Cell> cells;  // cells[0] is column 1
-    double height = -1;       // points; negative: default
+    std::shared_ptr<const RowCells> base;  // none: every cell empty
+    std::vector<Cell> own;                 // sorted by col: the cells that differ from base
+    double height = -1;                    // points; negative: default
 };
 
 struct GridModel::Sheet {
@@ -34,5 +47,8 @@ struct GridModel::Sheet {
     QString fontFamily = kDefaultFontFamily;
     double fontSize = kDefaultFontSize;
 };
+
+// The cell of column col (1-based, within the grid) of a row as it reads.
+const GridModel::Cell &rowCell(const GridModel::Row &row, int32_t col);
 
 }  // namespace grid
