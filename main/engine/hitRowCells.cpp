@@ -49,21 +49,20 @@ void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols 
     }
 }
 
-QString HitCheckCells::templateName() const
+HitCheckCells::TemplateKey HitCheckCells::templateKey() const
 {
     const frmHitBuff &buff = engine_.hitBuff();
-    const bool classZero = buff.txtIrowakeId.Text == u"0";
-    const QString term = engine_.Hit_TermName();
-    return term.isEmpty() ? QString()
-                          : term + u'\t' + QString::number(buff.glngCandRow) + (classZero ? u"\t0\t"_s : u"\t1\t"_s) +
-                                buff.txtGobi.Text;
+    const HitEngine::TermId id = engine_.Hit_TermId();
+    if (!id.term)
+        return {};
+    return {id.generation, id.term, buff.glngCandRow, buff.txtIrowakeId.Text == u"0", buff.txtGobi.Text};
 }
 
 void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
 {
     const frmHitBuff &buff = engine_.hitBuff();
-    const QString name = templateName();
-    if (const auto it = templates_.find(name); !name.isEmpty() && it != templates_.end() && it->hasCells) {
+    const TemplateKey key = templateKey();
+    if (const auto it = templates_.find(key); key.term && it != templates_.end() && it->hasCells) {
         grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
         grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
         for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
@@ -73,8 +72,8 @@ void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
         return;
     }
     Hit_SetCheckCells(engine_, grid, c, row);
-    if (!name.isEmpty()) {
-        RowTemplate &cells = templates_[name];
+    if (key.term) {
+        RowTemplate &cells = templates_[key];
         for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
             cells.cells[i] = grid.copyCell(c[kTemplateColumns[i]], row);
         cells.hasCells = true;
@@ -83,9 +82,9 @@ void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
 
 void HitCheckCells::addRow(grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start, int32_t paraNo)
 {
-    const QString name = templateName();
-    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend() && it->row &&
-                                                     grid.pasteRow(row, it->row)) {
+    const TemplateKey key = templateKey();
+    if (const auto it = templates_.constFind(key); key.term && it != templates_.cend() && it->row &&
+                                                    grid.pasteRow(row, it->row)) {
         Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
         grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
         grid.setValue(c[L::IrowakeId], row, engine_.hitBuff().txtIrowakeId.Text);
@@ -94,6 +93,6 @@ void HitCheckCells::addRow(grid::GridModel &grid, const ListCols &c, int32_t row
     }
     Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
     Hit_SetCheckCells(engine_, grid, c, row);
-    if (!name.isEmpty())
-        templates_[name].row = grid.copyRow(row);
+    if (key.term)
+        templates_[key].row = grid.copyRow(row);
 }

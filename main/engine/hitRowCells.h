@@ -47,8 +47,21 @@ private:
         bool hasCells = false;
         grid::RowCopy row;                    // for addRow
     };
-    QString templateName() const;
+    // A term's cells differ with the ending, the candidate row and whether the class is "0".
+    struct TemplateKey {
+        uint64_t generation = 0;
+        const void *term = nullptr;  // null: no term, nothing kept
+        int32_t candRow = 0;
+        bool classZero = false;
+        QString gobi;
+        friend bool operator==(const TemplateKey &, const TemplateKey &) = default;
+        friend size_t qHash(const TemplateKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.generation, key.term, key.candRow, key.classZero, key.gobi);
+        }
+    };
+    TemplateKey templateKey() const;
 
     HitEngine &engine_;
-    QHash<QString, RowTemplate> templates_;
+    QHash<TemplateKey, RowTemplate> templates_;
 };

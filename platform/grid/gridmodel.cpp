@@ -67,16 +67,18 @@ GridModel::Row GridModel::makeRow() const {
     return Row{};
 }
 
-const GridModel::Cell &rowCell(const GridModel::Row &row, int32_t col) {
+namespace {
+
+const GridModel::Cell &emptyCell() {
     static const GridModel::Cell empty;
-    const auto own = std::lower_bound(row.own.begin(), row.own.end(), col,
-                                      [](const GridModel::Cell &cell, int32_t c) { return cell.col < c; });
-    if (own != row.own.end() && own->col == col) return *own;
-    if (row.base && static_cast<std::size_t>(col) <= row.base->cells.size()) return row.base->cells[col - 1];
     return empty;
 }
 
-namespace {
+// A pasted row's own cells, sorted by column: the first at col or after it.
+template <typename Cells> auto ownAt(Cells &own, int32_t col) {
+    return std::lower_bound(own.begin(), own.end(), col,
+                            [](const GridModel::Cell &cell, int32_t c) { return cell.col < c; });
+}
 
 bool sameCell(const GridModel::Cell &a, const GridModel::Cell &b) {
     return a.comboIndex == b.comboIndex && a.own == b.own && a.text == b.text;
@@ -84,14 +86,21 @@ bool sameCell(const GridModel::Cell &a, const GridModel::Cell &b) {
 
 }  // namespace
 
+const GridModel::Cell &rowCell(const GridModel::Row &row, int32_t col) {
+    if (!row.base) return static_cast<std::size_t>(col) <= row.own.size() ? row.own[col - 1] : emptyCell();
+    const auto own = ownAt(row.own, col);
+    if (own != row.own.end() && own->col == col) return *own;
+    if (static_cast<std::size_t>(col) <= row.base->cells.size()) return row.base->cells[col - 1];
+    return emptyCell();
+}
+
 void GridModel::settleCell(int32_t col, int32_t row) {
     if (!isCell(col, row)) return;
     Row &r = sheet_->rows[row - 1];
-    const auto own = std::lower_bound(r.own.begin(), r.own.end(), col,
-                                      [](const Cell &cell, int32_t c) { return cell.col < c; });
+    if (!r.base) return;
+    const auto own = ownAt(r.own, col);
     if (own == r.own.end() || own->col != col) return;
-    static const Cell empty;
-    const Cell &base = r.base && static_cast<std::size_t>(col) <= r.base->cells.size() ? r.base->cells[col - 1] : empty;
+    const Cell &base = static_cast<std::size_t>(col) <= r.base->cells.size() ? r.base->cells[col - 1] : emptyCell();
     if (sameCell(*own, base)) r.own.erase(own);
 }
 
@@ -119,20 +128,17 @@ bool GridModel::setMaxRows(int32_t rows) {
 bool GridModel::setMaxCols(int32_t cols) {
     if (cols < 0 || cols > kMaxColsLimit) return false;
     if (cols == maxCols()) return true;
-    // Rows stop sharing: a shared block keeps the columns of the size it was copied at.
+    // Pasted rows stop sharing: a shared block keeps the columns of the size it was copied at.
     for (Row &row : sheet_->rows) {
         if (row.base) {
             std::vector<Cell> whole;
             const int32_t kept = std::min(cols, maxCols());
-            for (int32_t c = 1; c <= kept; ++c) {
-                Cell cell = rowCell(row, c);
-                cell.col = c;
-                whole.push_back(std::move(cell));
-            }
+            whole.reserve(kept);
+            for (int32_t c = 1; c <= kept; ++c) whole.push_back(rowCell(row, c));
             row.own.swap(whole);
             row.base.reset();
         }
-        std::erase_if(row.own, [cols](const Cell &cell) { return cell.col > cols; });
+        if (row.own.size() > static_cast<std::size_t>(cols)) row.own.resize(cols);
     }
     sheet_->columns.resize(cols);
     clampPositions();
@@ -142,10 +148,15 @@ bool GridModel::setMaxCols(int32_t cols) {
 
 GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) {
     if (!isCell(col, row)) return nullptr;
-    // The cell becomes the row's own: a write changes it in this row only.
     Row &r = sheet_->rows[row - 1];
-    const auto own = std::lower_bound(r.own.begin(), r.own.end(), col,
-                                      [](const Cell &cell, int32_t c) { return cell.col < c; });
+    // A row of its own holds every column once one is written.
+    if (!r.base) {
+        if (r.own.size() < sheet_->columns.size()) r.own.resize(sheet_->columns.size());
+        return &r.own[col - 1];
+    }
+    // In a pasted row the cell becomes the row's own: a write changes it in this row only.
+    if (r.own.capacity() == 0) r.own.reserve(4);  // the few cells a pasted row is usually given
+    const auto own = ownAt(r.own, col);
     if (own != r.own.end() && own->col == col) return &*own;
     Cell cell = rowCell(r, col);
     cell.col = col;
@@ -406,13 +417,9 @@ RowCopy GridModel::copyRow(int32_t row) {
     if (!r.own.empty() || !r.base || r.base->cells.size() != sheet_->columns.size()) {
         auto cells = std::make_shared<RowCells>();
         cells->cells.reserve(sheet_->columns.size());
-        for (int32_t c = 1; c <= maxCols(); ++c) {
-            cells->cells.push_back(rowCell(r, c));
-            cells->cells.back().col = 0;
-        }
+        for (int32_t c = 1; c <= maxCols(); ++c) cells->cells.push_back(rowCell(r, c));
         r.base = std::move(cells);
-        r.own.clear();
-        r.own.shrink_to_fit();
+        r.own = {};
     }
     copy.cells_ = r.base;
     return copy;
@@ -423,7 +430,7 @@ bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
         return false;
     Row &r = sheet_->rows[row - 1];
     r.base = copy.cells_;
-    r.own.clear();
+    r.own = {};
     if (maxCols() > 0) notifyCells(1, row, maxCols(), row);
     return true;
 }

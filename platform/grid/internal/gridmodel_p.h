@@ -1,11 +1,12 @@
 #pragma once
 // Storage of GridModel, shared by the files that implement it.
 //
-// A row holds only the cells that differ from its base: a block of cells that rows pasted from one
-// RowCopy share (none: every cell empty, as in a fresh row). Reading a cell looks in the row's own
-// cells first, then in the base; writing a cell copies that one cell into the row's own cells, so the
-// base and the other rows that share it stay as they were. A list of many rows that repeat most of a
-// first row (the occurrences of one term) thus stores each repeated cell once.
+// A row either holds its cells itself (every column once one is written; none in a fresh row), or,
+// once pasted from a RowCopy, shares the copy's block of cells (its base) and holds only the cells that
+// differ from it. Reading a pasted row's cell looks in its own cells first, then in the base; writing
+// copies that one cell into the row's own cells, so the base and the other rows that share it stay as
+// they were. A list of many rows that repeat most of a first row (the occurrences of one term) thus
+// stores each repeated cell once.
 
 #include "platform/grid/gridmodel.h"
 
@@ -20,7 +21,7 @@ struct GridModel::Cell {
     // cell is its only holder.
     SharedFormat own;
     int32_t comboIndex = -1;
-    int32_t col = 0;  // among a row's own cells: the column (1-based); unused in a base block
+    int32_t col = 0;  // among a pasted row's own cells: the column (1-based); unused elsewhere
 };
 
 // Cells of every column, shared by the rows pasted from one RowCopy.
@@ -36,8 +37,10 @@ struct GridModel::Column {
 };
 
 struct GridModel::Row {
-    std::shared_ptr<const RowCells> base;  // none: every cell empty
-    std::vector<Cell> own;                 // sorted by col: the cells that differ from base
+    std::shared_ptr<const RowCells> base;  // none: the row holds its cells itself
+    // Without base: own[0] is column 1 (none, or every column). With base: the cells that differ from
+    // it, sorted by col.
+    std::vector<Cell> own;
     double height = -1;                    // points; negative: default
 };
 
