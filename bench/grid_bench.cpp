@@ -134,8 +134,8 @@ BENCHMARK(BM_LoadListFile)->Unit(benchmark::kMillisecond);
 
 // Occurrence rows as the term check writes them, 300 terms over the 50,000 rows, each later row of a
 // term built from the term's first row: its combo cells pasted (cells, the way before whole rows could
-// be pasted) or the whole row pasted (rows); then the row's own context, start and term-row number.
-// Reports the heap bytes a row costs.
+// be pasted) or the whole row pasted (rows); then the row's own context, start and term-row number
+// (copies of the context, or pieces of the text with the rows). Reports the heap bytes a row costs.
 void occurrenceRows(benchmark::State &state, bool wholeRows) {
     const QString text = QStringLiteral("文書の本文に用語が並ぶ。").repeated(10'000);
     constexpr int kTerms = 300;
@@ -148,6 +148,8 @@ void occurrenceRows(benchmark::State &state, bool wholeRows) {
             g.setRedraw(false);
             std::vector<grid::RowCopy> rows(kTerms);
             std::vector<std::vector<grid::CellCopy>> combos(kTerms);
+            std::vector<QString> termRows;
+            for (int t = 1; t <= kTerms; ++t) termRows.push_back(QString::number(t));
             for (int r = 1; r <= kRows; ++r) {
                 g.setMaxRows(r);
                 const int t = static_cast<int>((r * 7919LL) % kTerms);
@@ -177,10 +179,17 @@ void occurrenceRows(benchmark::State &state, bool wholeRows) {
                     if (wholeRows) rows[t] = g.copyRow(r);
                 }
                 const int at = r * 3 % 100'000;
-                g.setValue(2, r, text.mid(at, 21));
-                g.setValue(8, r, text.mid(at + 25, 20));
                 g.setValue(9, r, QString::number(at));
-                g.setValue(17, r, QString::number(t + 1));
+                if (!wholeRows) {
+                    g.setValue(2, r, text.mid(at, 21));
+                    g.setValue(8, r, text.mid(at + 25, 20));
+                    g.setValue(17, r, QString::number(t + 1));
+                    continue;
+                }
+                // As the term check now writes them: pieces of the text, one term-row number a term.
+                g.setValuePiece(2, r, text, at, 21);
+                g.setValuePiece(8, r, text, at + 25, 20);
+                g.setValue(17, r, termRows[t]);
             }
             state.PauseTiming();
             bytesPerRow = double(mallinfo2().uordblks - before) / kRows;

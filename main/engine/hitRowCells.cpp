@@ -3,6 +3,8 @@
 #include "common/mdlSpr.h"
 #include "main/engine/mdlHit.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -22,10 +24,11 @@ void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCol
 {
     const QString &text = engine.gstrHitText();
     const int32_t p = engine.glngHitPos;
-    const QString before = p - 1 > kBeforeChars - 1 ? text.mid(p - 1 - kBeforeChars, kBeforeChars) : text.left(p - 1);
-    grid.setValue(c[L::Mae], row, before);
+    // Pieces of the scanned text: the grid keeps the text once instead of two copies a row.
+    const int32_t beforeFrom = std::max(p - 1 - kBeforeChars, 0);
+    grid.setValuePiece(c[L::Mae], row, text, beforeFrom, p - 1 - beforeFrom);
     grid.setValue(c[L::HitYougo], row, engine.hitBuff().txtMidashi.Text);
-    grid.setValue(c[L::Ato], row, text.mid(p - 1 + engine.gintHitLen, kAfterChars));
+    grid.setValuePiece(c[L::Ato], row, text, p - 1 + engine.gintHitLen, kAfterChars);
     grid.setValue(c[L::KaishiIchi], row, QString::number(start));
     if (paraNo > 0)
         grid.setValue(c[L::DanrakuNo], row, QString::number(paraNo));

@@ -118,6 +118,7 @@ bool GridModel::setMaxRows(int32_t rows) {
         else pendingReset_ = true;
     } else {
         sheet_->rows.resize(rows);
+        if (rows == 0) sheet_->kept.clear();
         clampPositions();
         if (redraw_) emit rowsRemoved(rows + 1, old - rows);
         else pendingReset_ = true;
@@ -250,13 +251,47 @@ QString GridModel::value(int32_t col, int32_t row) const {
         const int32_t index = comboIndex(col, row);
         return index < 0 ? QString() : QString::number(index);
     }
-    return cell->text;
+    return outsideCopy(sheet_->kept, cell->text);
 }
 
 QString GridModel::text(int32_t col, int32_t row) const {
     if (row == 0) return caption(col);
     const Cell *cell = cellAt(col, row);
-    return cell ? cell->text : QString();
+    return cell ? outsideCopy(sheet_->kept, cell->text) : QString();
+}
+
+KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text) {
+    if (kept.empty() || text.isEmpty()) return kept.end();
+    auto it = kept.upper_bound(text.constData());
+    if (it == kept.begin()) return kept.end();
+    --it;
+    return text.constData() < it->first + it->second.size() ? it : kept.end();
+}
+
+QString outsideCopy(const KeptTexts &kept, const QString &text) {
+    return keptHolding(kept, text) == kept.end() ? text : QString(text.constData(), text.size());
+}
+
+bool GridModel::setValuePiece(int32_t col, int32_t row, const QString &whole, qsizetype from, qsizetype length) {
+    from = std::clamp<qsizetype>(from, 0, whole.size());
+    length = std::clamp<qsizetype>(length, 0, whole.size() - from);
+    Cell *cell = cellAt(col, row);
+    const CellType type = cell ? effectiveFormat(col, *cell).type : CellType::Edit;
+    // Only a text with data of its own can be kept (not a literal, not a piece itself), and a kept text
+    // is never replaced while cells may refer into it.
+    auto kept = sheet_->kept.find(whole.constData());
+    const bool keepable = cell && length > 0 && whole.data_ptr().isMutable() &&
+                          (type == CellType::Edit || type == CellType::Static || type == CellType::Button) &&
+                          (kept == sheet_->kept.end() || kept->second.size() >= from + length);
+    if (!keepable) {
+        settleCell(col, row);
+        return setValue(col, row, whole.mid(from, length));
+    }
+    if (kept == sheet_->kept.end()) kept = sheet_->kept.emplace(whole.constData(), whole).first;
+    cell->text = QString::fromRawData(kept->second.constData() + from, length);
+    settleCell(col, row);
+    notifyCells(col, row, col, row);
+    return true;
 }
 
 int32_t GridModel::comboIndex(int32_t col, int32_t row) const {
@@ -392,7 +427,7 @@ void SharedFormat::release() noexcept {
 CellCopy GridModel::copyCell(int32_t col, int32_t row) const {
     const Cell *cell = cellAt(col, row);
     if (!cell) return {};
-    return {cell->text, cell->comboIndex, cell->own};
+    return {outsideCopy(sheet_->kept, cell->text), cell->comboIndex, cell->own};
 }
 
 bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
@@ -418,6 +453,9 @@ RowCopy GridModel::copyRow(int32_t row) {
         auto cells = std::make_shared<RowCells>();
         cells->cells.reserve(sheet_->columns.size());
         for (int32_t c = 1; c <= maxCols(); ++c) cells->cells.push_back(rowCell(r, c));
+        // The copy keeps the texts its cells refer into, for the grids it is pasted into.
+        for (const Cell &cell : cells->cells)
+            if (const auto it = keptHolding(sheet_->kept, cell.text); it != sheet_->kept.end()) cells->kept.insert(*it);
         r.base = std::move(cells);
         r.own = {};
     }
@@ -431,6 +469,8 @@ bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
     Row &r = sheet_->rows[row - 1];
     r.base = copy.cells_;
     r.own = {};
+    // The grid keeps what the copy's cells refer into for as long as it has rows.
+    for (const auto &[start, text] : copy.cells_->kept) sheet_->kept.try_emplace(start, text);
     if (maxCols() > 0) notifyCells(1, row, maxCols(), row);
     return true;
 }

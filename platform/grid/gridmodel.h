@@ -193,6 +193,10 @@ public:
     bool setValue(int32_t col, int32_t row, const QString &value);
     bool setText(int32_t col, int32_t row, const QString &text);
     int32_t comboIndex(int32_t col, int32_t row) const;  // -1 when none or not a combo
+    // setValue of a piece of a longer text (from, length clamped to it), as a list of many rows cut from
+    // one document writes its context cells: the grid keeps the whole text while it has rows and the
+    // cell refers into it, so that the cells hold no copies. Reads give the piece as any other text.
+    bool setValuePiece(int32_t col, int32_t row, const QString &whole, qsizetype from, qsizetype length);
 
     // --- cell formats ---
     CellFormat format(int32_t col, int32_t row) const;  // the effective format

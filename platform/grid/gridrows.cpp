@@ -38,7 +38,7 @@ double GridModel::fittedHeight(const Row &row) const {
         if (column.hidden || cell.text.isEmpty()) continue;
         const CellFormat &format = cell.own ? *cell.own : column.format;
         if ((format.type != CellType::Edit && format.type != CellType::Static) || !format.multiLine) continue;
-        lines = std::max(lines, measure_->lineCount(cell.text, column.width));
+        lines = std::max(lines, measure_->lineCount(outsideCopy(sheet_->kept, cell.text), column.width));
     }
     return lines <= 1 ? -1 : measure_->lineHeight() + (lines - 1) * measure_->lineStep();
 }
@@ -75,6 +75,7 @@ bool GridModel::deleteRows(int32_t first, int32_t count) {
     count = std::min(count, maxRows() - first + 1);
     auto &rows = sheet_->rows;
     rows.erase(rows.begin() + (first - 1), rows.begin() + (first - 1 + count));
+    if (rows.empty()) sheet_->kept.clear();
     // The rows that were selected are gone; keeping the block would select their neighbours.
     if (selection_) {
         selection_.reset();

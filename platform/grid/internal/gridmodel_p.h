@@ -10,6 +10,7 @@
 
 #include "platform/grid/gridmodel.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,9 +25,14 @@ struct GridModel::Cell {
     int32_t col = 0;  // among a pasted row's own cells: the column (1-based); unused elsewhere
 };
 
-// Cells of every column, shared by the rows pasted from one RowCopy.
+// Texts that cells refer into (setValuePiece), by the address of their first character: a cell's text
+// then holds no characters of its own, so it must never leave the grid as it is (readers get a copy).
+using KeptTexts = std::map<const QChar *, QString>;
+
+// Cells of every column, shared by the rows pasted from one RowCopy, with the texts they refer into.
 struct RowCells {
     std::vector<GridModel::Cell> cells;  // cells[0] is column 1
+    KeptTexts kept;
 };
 
 struct GridModel::Column {
@@ -49,9 +55,14 @@ struct GridModel::Sheet {
     std::vector<Row> rows;        // rows[0] is row 1
     QString fontFamily = kDefaultFontFamily;
     double fontSize = kDefaultFontSize;
+    KeptTexts kept;  // every text a cell of the rows may refer into; dropped with the last row
 };
 
 // The cell of column col (1-based, within the grid) of a row as it reads.
 const GridModel::Cell &rowCell(const GridModel::Row &row, int32_t col);
+// The kept text that text refers into, or kept.end().
+KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text);
+// text itself, or a copy of its characters when it refers into one of kept.
+QString outsideCopy(const KeptTexts &kept, const QString &text);
 
 }  // namespace grid

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 using grid::CellType;
@@ -182,4 +183,46 @@ TEST(GridRowCopy, RefusedPastesAndOrders) {
         EXPECT_FALSE(g.reorderRows(order));
     }
     EXPECT_EQ(gridtest::columnTexts(g, 1), u"前,,"_qs);
+}
+
+// Cells cut from one text read as copies of their pieces, and what leaves the grid (reads, cell and row
+// copies) stays readable after the text, the rows and the grid are gone.
+TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources) {
+    auto g = std::make_unique<GridModel>();
+    layOut(*g, 3);
+    QString read;
+    grid::CellCopy cell;
+    RowCopy row;
+    {
+        QString text = u"0123456789前後の文脈"_qs;
+        ASSERT_TRUE(g->setValuePiece(1, 1, text, 10, 5));
+        ASSERT_TRUE(g->setValuePiece(1, 2, text, 8, 100)) << "a length beyond the text is cut";
+        ASSERT_TRUE(g->setValuePiece(1, 3, text, 40, 3)) << "a start beyond the text gives nothing";
+        ASSERT_TRUE(g->setValuePiece(3, 1, text, 3, 2)) << "an integer cell takes the piece's value";
+        EXPECT_FALSE(g->setValuePiece(3, 2, text, 10, 2)) << "and refuses a piece that is no number";
+        text.fill(u'x');  // the caller's text changes: the grid kept its own
+        read = g->text(1, 1);
+        cell = g->copyCell(1, 2);
+        row = g->copyRow(1);
+    }
+    EXPECT_EQ(gridtest::columnTexts(*g, 1), u"前後の文脈,89前後の文脈,"_qs);
+    EXPECT_EQ(g->value(3, 1), u"34"_qs);
+    EXPECT_EQ(g->text(3, 2), QString());
+
+    const grid::SortKey key{1, grid::SortOrder::Descending};
+    g->sortRows({&key, 1});
+    EXPECT_EQ(gridtest::columnTexts(*g, 1), u"前後の文脈,89前後の文脈,"_qs);
+
+    GridModel other;
+    layOut(other, 2);
+    g->setMaxRows(0);
+    g.reset();
+    EXPECT_EQ(read, u"前後の文脈"_qs);
+    EXPECT_EQ(cell.text, u"89前後の文脈"_qs);
+    ASSERT_TRUE(other.pasteRow(1, row));
+    ASSERT_TRUE(other.pasteRow(2, row));
+    row = RowCopy{};
+    other.setValue(2, 2, u"別"_qs);
+    EXPECT_EQ(gridtest::columnTexts(other, 1), u"前後の文脈,前後の文脈"_qs);
+    EXPECT_EQ(gridtest::columnTexts(other, 3), u"34,34"_qs);
 }
