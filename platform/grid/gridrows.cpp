@@ -187,10 +187,21 @@ bool GridModel::reorderRows(std::span<const int32_t> order) {
         if (row < 1 || row > maxRows() || seen[row - 1]) return false;
         seen[row - 1] = 1;
     }
-    std::vector<Row> reordered;
-    reordered.reserve(rows.size());
-    for (const int32_t row : order) reordered.push_back(std::move(rows[row - 1]));
-    rows.swap(reordered);
+    // In place, cycle by cycle: a second row vector would be the largest allocation of a long list.
+    std::fill(seen.begin(), seen.end(), 0);
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        if (seen[start]) continue;
+        Row held = std::move(rows[start]);
+        std::size_t at = start;
+        while (true) {
+            seen[at] = 1;
+            const std::size_t from = static_cast<std::size_t>(order[at] - 1);
+            if (from == start) break;
+            rows[at] = std::move(rows[from]);
+            at = from;
+        }
+        rows[at] = std::move(held);
+    }
     notifyReset();
     return true;
 }
