@@ -34,9 +34,14 @@ std::optional<QString> integerValue(const QString &input, const CellFormat &form
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
     if (!ok || number < format.minimum || number > format.maximum) return std::nullopt;
-    QString normal = QString::number(number);
-    // The caller's text when it is already plain decimal: rows written with one text share it.
-    return normal == input ? input : normal;
+    // The caller's text when it is already plain decimal (no sign but a minus, no leading zero, no
+    // blank): rows written with one text share it, and no new text is made.
+    const qsizetype digits = input.size() - (input.startsWith(u'-') ? 1 : 0);
+    const bool plain = input.size() == trimmed.size() && digits > 0 &&
+                       std::all_of(input.end() - digits, input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+                       (input.at(input.size() - digits) != u'0' || input.size() == 1);
+    if (plain) return input;
+    return QString::number(number);
 }
 
 std::optional<QString> checkValue(const QString &input) {
@@ -262,7 +267,11 @@ QString GridModel::text(int32_t col, int32_t row) const {
 
 KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text) {
     if (kept.empty() || text.isEmpty()) return kept.end();
-    auto it = kept.upper_bound(text.constData());
+    // Texts do not overlap: outside the first start and the last end no search is needed.
+    const QChar *at = text.constData();
+    const auto &last = *kept.rbegin();
+    if (at < kept.begin()->first || at >= last.first + last.second.size()) return kept.end();
+    auto it = kept.upper_bound(at);
     if (it == kept.begin()) return kept.end();
     --it;
     return text.constData() < it->first + it->second.size() ? it : kept.end();
