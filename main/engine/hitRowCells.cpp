@@ -89,6 +89,9 @@ void HitCheckCells::addRow(grid::GridModel &grid, const ListCols &c, int32_t row
     if (const auto it = templates_.constFind(key); key.term && it != templates_.cend() && it->row &&
                                                     grid.pasteRow(row, it->row)) {
         Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
+        // Hit_SetContextCells leaves 段落番号 alone without a paragraph; the pasted one is not this row's.
+        if (paraNo <= 0 && c[L::DanrakuNo] != 0)
+            grid.setValue(c[L::DanrakuNo], row, QString());
         grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
         grid.setValue(c[L::IrowakeId], row, engine_.hitBuff().txtIrowakeId.Text);
         grid.setCurrentCell(c[L::HyoukiNo], row);
