@@ -25,11 +25,6 @@ void HitCachedTerm::putInto(grid::GridModel &grid) const
         grid.pasteRow(row, rows[static_cast<std::size_t>(row - 1)]);
 }
 
-QString HitTermCache::name(const QString &je, const QString &key, Load load)
-{
-    return (load == Load::Sorted ? u'S' : u'R') + je + u'\t' + key;
-}
-
 void HitTermCache::follow(const PosBlock &pos)
 {
     if (pos_ && std::memcmp(pos_->Bytes, pos.Bytes, sizeof pos.Bytes) == 0)
@@ -42,7 +37,7 @@ void HitTermCache::follow(const PosBlock &pos)
 HitCachedTerm *HitTermCache::find(const PosBlock &pos, const QString &je, const QString &key, Load load)
 {
     follow(pos);
-    const auto it = terms_.constFind(name(je, key, load));
+    const auto it = terms_.constFind(Name{load, je, key});
     return it == terms_.cend() ? nullptr : it->get();
 }
 
@@ -52,7 +47,7 @@ HitCachedTerm *HitTermCache::store(const PosBlock &pos, const QString &je, const
     follow(pos);
     auto held = std::make_shared<HitCachedTerm>(std::move(term));
     HitCachedTerm *raw = held.get();
-    terms_.insert(name(je, key, load), std::move(held));
+    terms_.insert(Name{load, je, key}, std::move(held));
     return raw;
 }
 

@@ -48,10 +48,20 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
-    static QString name(const QString &je, const QString &key, Load load);
+    // What names a held term; looked up at every hit, so no text is built for it.
+    struct Name {
+        Load load;
+        QString je;
+        QString key;
+        friend bool operator==(const Name &, const Name &) = default;
+        friend size_t qHash(const Name &name, size_t seed = 0)
+        {
+            return qHashMulti(seed, static_cast<int>(name.load), name.je, name.key);
+        }
+    };
     void follow(const PosBlock &pos);
 
     std::optional<PosBlock> pos_;
     uint64_t generation_ = 0;
-    QHash<QString, std::shared_ptr<HitCachedTerm>> terms_;
+    QHash<Name, std::shared_ptr<HitCachedTerm>> terms_;
 };
