@@ -69,7 +69,11 @@ bool GridModel::isCell(int32_t col, int32_t row) const {
 
 GridModel::Row GridModel::makeRow() const {
     static_assert(sizeof(Cell) <= 40, "a list of 100,000 rows holds 1.7 million cells");
-    return Row{};
+    // Made whole at once: rows filled cell by cell (loads, most runs) then take their cells from one
+    // allocation made in order with the other rows'; a row that is pasted gives them back.
+    Row row;
+    row.own.resize(sheet_->columns.size());
+    return row;
 }
 
 namespace {
@@ -368,24 +372,41 @@ bool GridModel::writeText(int32_t col, Cell &cell, const QString &text) {
     return true;
 }
 
-bool GridModel::setValue(int32_t col, int32_t row, const QString &value) {
-    if (row == 0) return setCaption(col, value);
-    Cell *cell = cellAt(col, row);
-    const bool written = cell && writeValue(col, *cell, value);
-    settleCell(col, row);
-    if (!written) return false;
+template <typename Write> bool GridModel::writeCell(int32_t col, int32_t row, Write write) {
+    if (!isCell(col, row)) return false;
+    Row &r = sheet_->rows[row - 1];
+    if (!r.base) {
+        if (!write(*cellAt(col, row))) return false;
+    } else {
+        // A pasted row: the write goes to a copy, kept only when it differs from the base (most writes
+        // to a pasted row give the value it already has).
+        Cell cell = rowCell(r, col);
+        if (!write(cell)) return false;
+        const auto own = ownAt(r.own, col);
+        const bool held = own != r.own.end() && own->col == col;
+        const Cell &base = static_cast<std::size_t>(col) <= r.base->cells.size() ? r.base->cells[col - 1] : emptyCell();
+        if (sameCell(cell, base)) {
+            if (held) r.own.erase(own);
+        } else if (held) {
+            *own = std::move(cell);
+        } else {
+            if (r.own.capacity() == 0) r.own.reserve(4);
+            cell.col = col;
+            r.own.insert(ownAt(r.own, col), std::move(cell));
+        }
+    }
     notifyCells(col, row, col, row);
     return true;
 }
 
+bool GridModel::setValue(int32_t col, int32_t row, const QString &value) {
+    if (row == 0) return setCaption(col, value);
+    return writeCell(col, row, [&](Cell &cell) { return writeValue(col, cell, value); });
+}
+
 bool GridModel::setText(int32_t col, int32_t row, const QString &text) {
     if (row == 0) return setCaption(col, text);
-    Cell *cell = cellAt(col, row);
-    const bool written = cell && writeText(col, *cell, text);
-    settleCell(col, row);
-    if (!written) return false;
-    notifyCells(col, row, col, row);
-    return true;
+    return writeCell(col, row, [&](Cell &cell) { return writeText(col, cell, text); });
 }
 
 bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32_t comboIndex,
@@ -466,7 +487,7 @@ RowCopy GridModel::copyRow(int32_t row) {
         for (const Cell &cell : cells->cells)
             if (const auto it = keptHolding(sheet_->kept, cell.text); it != sheet_->kept.end()) cells->kept.insert(*it);
         r.base = std::move(cells);
-        r.own = {};
+        r.own = std::vector<Cell>();
     }
     copy.cells_ = r.base;
     return copy;
@@ -477,7 +498,7 @@ bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
         return false;
     Row &r = sheet_->rows[row - 1];
     r.base = copy.cells_;
-    r.own = {};
+    r.own = std::vector<Cell>();  // its storage goes too (assigning {} would keep it)
     // The grid keeps what the copy's cells refer into for as long as it has rows.
     for (const auto &[start, text] : copy.cells_->kept) sheet_->kept.try_emplace(start, text);
     if (maxCols() > 0) notifyCells(1, row, maxCols(), row);

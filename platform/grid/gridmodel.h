@@ -339,6 +339,8 @@ private:
     bool writeText(int32_t col, Cell &cell, const QString &text);
     // Drops the row's own copy of a cell that reads the same as the row's base.
     void settleCell(int32_t col, int32_t row);
+    // Applies write to the cell; in a pasted row to a copy, stored only when it differs from the base.
+    template <typename Write> bool writeCell(int32_t col, int32_t row, Write write);
     Row makeRow() const;
     double fittedHeight(const Row &row) const;
     void notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
