@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <random>
 
 namespace {
@@ -129,6 +131,78 @@ void BM_LoadListFile(benchmark::State &state) {
     state.counters["rows"] = target.maxRows();
 }
 BENCHMARK(BM_LoadListFile)->Unit(benchmark::kMillisecond);
+
+// Occurrence rows as the term check writes them, 300 terms over the 50,000 rows, each later row of a
+// term built from the term's first row: its combo cells pasted (cells, the way before whole rows could
+// be pasted) or the whole row pasted (rows); then the row's own context, start and term-row number
+// (copies of the context, or pieces of the text with the rows). Reports the heap bytes a row costs.
+void occurrenceRows(benchmark::State &state, bool wholeRows) {
+    const QString text = QStringLiteral("文書の本文に用語が並ぶ。").repeated(10'000);
+    constexpr int kTerms = 300;
+    double bytesPerRow = 0;
+    for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks;
+        {
+            grid::GridModel g;
+            design(g);
+            g.setRedraw(false);
+            std::vector<grid::RowCopy> rows(kTerms);
+            std::vector<std::vector<grid::CellCopy>> combos(kTerms);
+            std::vector<QString> termRows;
+            for (int t = 1; t <= kTerms; ++t) termRows.push_back(QString::number(t));
+            for (int r = 1; r <= kRows; ++r) {
+                g.setMaxRows(r);
+                const int t = static_cast<int>((r * 7919LL) % kTerms);
+                const QString term = QStringLiteral("用語%1").arg(t);
+                if (wholeRows && rows[t]) {
+                    g.pasteRow(r, rows[t]);
+                } else {
+                    g.setValue(3, r, term);
+                    g.setValue(5, r, QStringLiteral("JIS X 0001"));
+                    g.setValue(10, r, QString::number(term.size()));
+                    g.setValue(12, r, QStringLiteral("1"));
+                    g.setValue(14, r, QString::number(t % 4));
+                    const int comboCols[] = {11, 15, 16};
+                    for (int i = 0; i < 3; ++i) {
+                        const int c = comboCols[i];
+                        if (!combos[t].empty()) {
+                            g.pasteCell(c, r, combos[t][i]);
+                            continue;
+                        }
+                        g.setCellType(c, r, grid::CellType::Combo);
+                        g.setComboItems(c, r, QStringLiteral("[JIS] ") + term + QStringLiteral("\t[ISO] ") + term);
+                        g.setComboEditable(c, r, true);
+                        g.setValue(c, r, QStringLiteral("0"));
+                    }
+                    if (combos[t].empty())
+                        for (int c : comboCols) combos[t].push_back(g.copyCell(c, r));
+                    if (wholeRows) rows[t] = g.copyRow(r);
+                }
+                const int at = r * 3 % 100'000;
+                g.setValue(9, r, QString::number(at));
+                if (!wholeRows) {
+                    g.setValue(2, r, text.mid(at, 21));
+                    g.setValue(8, r, text.mid(at + 25, 20));
+                    g.setValue(17, r, QString::number(t + 1));
+                    continue;
+                }
+                // As the term check now writes them: pieces of the text, one term-row number a term.
+                g.setValuePiece(2, r, text, at, 21);
+                g.setValuePiece(8, r, text, at + 25, 20);
+                g.setValue(17, r, termRows[t]);
+            }
+            state.PauseTiming();
+            bytesPerRow = double(mallinfo2().uordblks - before) / kRows;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["bytes_per_row"] = bytesPerRow;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+void BM_OccurrenceRowsPastedCells(benchmark::State &state) { occurrenceRows(state, false); }
+void BM_OccurrenceRowsPastedRows(benchmark::State &state) { occurrenceRows(state, true); }
+BENCHMARK(BM_OccurrenceRowsPastedCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OccurrenceRowsPastedRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -75,8 +75,9 @@ void print(FILE *out, const QString &text)
 void printLines(FILE *out, const grid::GridModel &grid)
 {
     QByteArray bytes;
+    ListTabLines lines(grid);
     for (int32_t row = 0; row <= grid.maxRows(); ++row) {
-        bytes = List_TabLine(grid, row).toUtf8();
+        bytes = lines.line(row).toUtf8();
         bytes += '\n';
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
     }

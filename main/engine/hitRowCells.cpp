@@ -5,6 +5,8 @@
 #include "main/engine/mdlHit.h"
 #include "platform/richtext/richtextbox.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -24,10 +26,11 @@ void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCol
 {
     const QString &text = engine.gstrHitText();
     const int32_t p = engine.glngHitPos;
-    const QString before = p - 1 > kBeforeChars - 1 ? text.mid(p - 1 - kBeforeChars, kBeforeChars) : text.left(p - 1);
-    grid.setValue(c[L::Mae], row, before);
+    // Pieces of the scanned text: the grid keeps the text once instead of two copies a row.
+    const int32_t beforeFrom = std::max(p - 1 - kBeforeChars, 0);
+    grid.setValuePiece(c[L::Mae], row, text, beforeFrom, p - 1 - beforeFrom);
     grid.setValue(c[L::HitYougo], row, engine.hitBuff().txtMidashi.Text);
-    grid.setValue(c[L::Ato], row, text.mid(p - 1 + engine.gintHitLen, kAfterChars));
+    grid.setValuePiece(c[L::Ato], row, text, p - 1 + engine.gintHitLen, kAfterChars);
     grid.setValue(c[L::KaishiIchi], row, QString::number(start));
     if (paraNo > 0)
         grid.setValue(c[L::DanrakuNo], row, QString::number(paraNo));
@@ -70,28 +73,53 @@ void Hit_SetYakugoCells(HitEngine &engine, grid::GridModel &grid, const ListCols
     engine.Hit_SetStdNoCell(grid, c[L::HyoukiNo], row);
 }
 
+HitCheckCells::TemplateKey HitCheckCells::templateKey() const
+{
+    const frmHitBuff &buff = engine_.hitBuff();
+    const HitEngine::TermId id = engine_.Hit_TermId();
+    if (!id.term)
+        return {};
+    return {id.generation, id.term, buff.glngCandRow, buff.txtIrowakeId.Text == u"0", buff.txtGobi.Text};
+}
+
 void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
 {
     const frmHitBuff &buff = engine_.hitBuff();
-    const bool classZero = buff.txtIrowakeId.Text == u"0";
-    const QString term = engine_.Hit_TermName();
-    const QString name = term.isEmpty() ? QString()
-                                        : term + u'\t' + QString::number(buff.glngCandRow) +
-                                              (classZero ? u"\t0\t"_s : u"\t1\t"_s) + buff.txtGobi.Text;
-    if (const auto it = templates_.constFind(name); !name.isEmpty() && it != templates_.cend()) {
+    const TemplateKey key = templateKey();
+    if (const auto it = templates_.find(key); key.term && it != templates_.end() && it->hasCells) {
         grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
         grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
         for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
-            grid.pasteCell(c[kTemplateColumns[i]], row, (*it)[i]);
+            grid.pasteCell(c[kTemplateColumns[i]], row, it->cells[i]);
         // Where the cell builders leave the grid's current cell.
         grid.setCurrentCell(c[L::HyoukiNo], row);
         return;
     }
     Hit_SetCheckCells(engine_, grid, c, row);
-    if (!name.isEmpty()) {
-        RowTemplate cells;
+    if (key.term) {
+        RowTemplate &cells = templates_[key];
         for (std::size_t i = 0; i < std::size(kTemplateColumns); ++i)
-            cells[i] = grid.copyCell(c[kTemplateColumns[i]], row);
-        templates_.insert(name, cells);
+            cells.cells[i] = grid.copyCell(c[kTemplateColumns[i]], row);
+        cells.hasCells = true;
     }
+}
+
+void HitCheckCells::addRow(grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start, int32_t paraNo)
+{
+    const TemplateKey key = templateKey();
+    if (const auto it = templates_.constFind(key); key.term && it != templates_.cend() && it->row &&
+                                                    grid.pasteRow(row, it->row)) {
+        Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
+        // Hit_SetContextCells leaves 段落番号 alone without a paragraph; the pasted one is not this row's.
+        if (paraNo <= 0 && c[L::DanrakuNo] != 0)
+            grid.setValue(c[L::DanrakuNo], row, QString());
+        grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
+        grid.setValue(c[L::IrowakeId], row, engine_.hitBuff().txtIrowakeId.Text);
+        grid.setCurrentCell(c[L::HyoukiNo], row);
+        return;
+    }
+    Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
+    Hit_SetCheckCells(engine_, grid, c, row);
+    if (key.term)
+        templates_[key].row = grid.copyRow(row);
 }

@@ -47,11 +47,35 @@ public:
     explicit HitCheckCells(HitEngine &engine) : engine_(engine) {}
     // Forgets the terms of an earlier run (the dictionary or the options may have changed).
     void clear() { templates_.clear(); }
+    // The check cells of a row whose context cells are written.
     void fill(grid::GridModel &grid, const ListCols &c, int32_t row);
+    // The whole row of the current hit, Hit_SetContextCells and the check cells: a later hit of a known
+    // term is pasted from the term's first row and writes only the cells that differ (context, start),
+    // so that the rows of one term share their other cells.
+    void addRow(grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start, int32_t paraNo = 0);
 
 private:
     // In the order of the template columns of hitRowCells.cpp.
-    using RowTemplate = std::array<grid::CellCopy, 5>;
+    struct RowTemplate {
+        std::array<grid::CellCopy, 5> cells;  // for fill
+        bool hasCells = false;
+        grid::RowCopy row;                    // for addRow
+    };
+    // A term's cells differ with the ending, the candidate row and whether the class is "0".
+    struct TemplateKey {
+        uint64_t generation = 0;
+        const void *term = nullptr;  // null: no term, nothing kept
+        int32_t candRow = 0;
+        bool classZero = false;
+        QString gobi;
+        friend bool operator==(const TemplateKey &, const TemplateKey &) = default;
+        friend size_t qHash(const TemplateKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.generation, key.term, key.candRow, key.classZero, key.gobi);
+        }
+    };
+    TemplateKey templateKey() const;
+
     HitEngine &engine_;
-    QHash<QString, RowTemplate> templates_;
+    QHash<TemplateKey, RowTemplate> templates_;
 };

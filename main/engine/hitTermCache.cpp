@@ -4,40 +4,25 @@
 
 #include <cstring>
 
-void HitCachedTerm::take(const grid::GridModel &grid)
+void HitCachedTerm::take(grid::GridModel &grid)
 {
-    const int32_t n = grid.maxRows(), cols = grid.maxCols();
-    rows.assign(static_cast<std::size_t>(n), QStringList());
-    for (int32_t row = 1; row <= n; ++row) {
-        QStringList &values = rows[static_cast<std::size_t>(row - 1)];
-        values.reserve(cols);
-        for (int32_t col = 1; col <= cols; ++col)
-            values << grid.value(col, row);
-    }
+    const int32_t n = grid.maxRows();
+    rows.clear();
+    rows.reserve(static_cast<std::size_t>(n));
+    for (int32_t row = 1; row <= n; ++row)
+        rows.push_back(grid.copyRow(row));
 }
 
 void HitCachedTerm::putInto(grid::GridModel &grid) const
 {
-    // The rows the grid holds are written over rather than dropped and made again (a hit would cost a
-    // row allocation each), and only the cells that differ: consecutive terms share most of their flags
-    // and empty columns. The candidate grid holds plain values only.
+    // Every hit of a term puts its rows back: pasting shares the kept cells, so a hit writes no cell
+    // (comparing and writing them was about a twelfth of the text window's check). The candidate grid
+    // keeps the columns it was laid out with, so every copy fits it.
     const auto n = static_cast<int32_t>(rows.size());
     if (!grid.setMaxRows(n))
         return;
-    const int32_t cols = grid.maxCols();
-    for (int32_t row = 1; row <= n; ++row) {
-        const QStringList &values = rows[static_cast<std::size_t>(row - 1)];
-        for (int32_t col = 1; col <= cols; ++col) {
-            const QString &value = col <= values.size() ? values[col - 1] : QString();
-            if (grid.value(col, row) != value)
-                grid.setValue(col, row, value);
-        }
-    }
-}
-
-QString HitTermCache::name(const QString &je, const QString &key, Load load)
-{
-    return (load == Load::Sorted ? u'S' : u'R') + je + u'\t' + key;
+    for (int32_t row = 1; row <= n; ++row)
+        grid.pasteRow(row, rows[static_cast<std::size_t>(row - 1)]);
 }
 
 void HitTermCache::follow(const PosBlock &pos)
@@ -52,7 +37,7 @@ void HitTermCache::follow(const PosBlock &pos)
 HitCachedTerm *HitTermCache::find(const PosBlock &pos, const QString &je, const QString &key, Load load)
 {
     follow(pos);
-    const auto it = terms_.constFind(name(je, key, load));
+    const auto it = terms_.constFind(Name{load, je, key});
     return it == terms_.cend() ? nullptr : it->get();
 }
 
@@ -62,7 +47,7 @@ HitCachedTerm *HitTermCache::store(const PosBlock &pos, const QString &je, const
     follow(pos);
     auto held = std::make_shared<HitCachedTerm>(std::move(term));
     HitCachedTerm *raw = held.get();
-    terms_.insert(name(je, key, load), std::move(held));
+    terms_.insert(Name{load, je, key}, std::move(held));
     return raw;
 }
 

@@ -9,6 +9,7 @@
 // and the engine empties it when a run begins.
 
 #include "lib/dictdb/dllqv5.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QHash>
 #include <QString>
@@ -19,18 +20,14 @@
 #include <optional>
 #include <vector>
 
-namespace grid {
-class GridModel;
-}
-
 struct HitCachedTerm {
-    // The values of the candidate grid's rows 1..n, every column.
-    std::vector<QStringList> rows;
+    // The candidate grid's rows 1..n, every cell; pasting a row shares its cells instead of writing them.
+    std::vector<grid::RowCopy> rows;
     // The endings of the first row (only for a load that was sorted, which is what reads them).
     QStringList endings;
 
-    // Copies the data rows of grid (all columns) into rows.
-    void take(const grid::GridModel &grid);
+    // Copies the data rows of grid (all columns) into rows; grid's rows come to share them.
+    void take(grid::GridModel &grid);
     // Makes grid hold exactly these rows (the captions and the columns stay).
     void putInto(grid::GridModel &grid) const;
 };
@@ -51,10 +48,20 @@ public:
     uint64_t generation() const { return generation_; }
 
 private:
-    static QString name(const QString &je, const QString &key, Load load);
+    // What names a held term; looked up at every hit, so no text is built for it.
+    struct Name {
+        Load load;
+        QString je;
+        QString key;
+        friend bool operator==(const Name &, const Name &) = default;
+        friend size_t qHash(const Name &name, size_t seed = 0)
+        {
+            return qHashMulti(seed, static_cast<int>(name.load), name.je, name.key);
+        }
+    };
     void follow(const PosBlock &pos);
 
     std::optional<PosBlock> pos_;
     uint64_t generation_ = 0;
-    QHash<QString, std::shared_ptr<HitCachedTerm>> terms_;
+    QHash<Name, std::shared_ptr<HitCachedTerm>> terms_;
 };

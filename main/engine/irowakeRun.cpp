@@ -81,6 +81,8 @@ ScanStop IrowakeRun::scan()
     // more than the row.
     cols_.emplace(vaSpread1_);
     checkCells_.clear();
+    if (vaSpread1_.maxRows() == 0)
+        tally_.clear();
     Loop loop(*this);
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
@@ -99,7 +101,7 @@ void IrowakeRun::restoreCaret()
 void IrowakeRun::buildUsedList()
 {
     UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text, window_.optSelect()};
-    Comm_BuildUsedList(config_, lists);
+    Comm_BuildUsedList(config_, lists, tally_);
 }
 
 void IrowakeRun::addRow()
@@ -108,8 +110,8 @@ void IrowakeRun::addRow()
     const int32_t n = grid.maxRows() + 1;
     if (!grid.setMaxRows(n))
         return;
-    Hit_SetContextCells(engine_, grid, *cols_, n, engine_.glngHitPos + glngSelOffset - 1);
-    checkCells_.fill(grid, *cols_, n);
+    checkCells_.addRow(grid, *cols_, n, engine_.glngHitPos + glngSelOffset - 1);
+    tally_.add(grid, *cols_, n, DocWindow::Text);
 }
 
 IrowakeResult Irowake_CheckDocument(HitEngine &engine, const QString &dicPath, richtext::RichTextBox &box,

@@ -23,6 +23,7 @@
 #include "main/engine/hitRowCells.h"
 #include "main/engine/hitScanLoop.h"
 #include "main/engine/listRows.h"
+#include "main/engine/usedTermTally.h"
 #include "platform/grid/gridmodel.h"
 
 #include <QString>
@@ -95,6 +96,7 @@ private:
     IrowakeWindow &window_;
     std::optional<ListCols> cols_;
     HitCheckCells checkCells_;
+    UsedTermTally tally_;  // the terms of the occurrence rows, for the used-term list
 };
 
 // What a whole term check without a window reports.

@@ -1,5 +1,7 @@
 #include "main/engine/listText.h"
 
+#include <algorithm>
+
 namespace {
 
 // The letter after the backslash that stands for c, or 0 when c stays as it is.
@@ -33,26 +35,54 @@ void appendEscaped(QString &out, const QString &text)
 
 }  // namespace
 
-QString List_TabLine(const grid::GridModel &grid, int32_t row)
+ListTabLines::ListTabLines(const grid::GridModel &grid)
+    : grid_(grid), joined_(static_cast<std::size_t>(std::max(grid.maxCols(), 0)))
+{
+    for (int32_t col = 1; col <= grid.maxCols(); ++col)
+        columns_.push_back(grid.columnFormat(col));
+}
+
+const QString &ListTabLines::joined(int32_t col, const QStringList &items)
+{
+    auto &[held, text] = joined_[static_cast<std::size_t>(col - 1)];
+    // Lists that share their items compare at once.
+    if (held != items || text.isNull()) {
+        held = items;
+        text = items.join(u" | "_qs);
+    }
+    return text;
+}
+
+QString ListTabLines::line(int32_t row)
 {
     QString line;
-    for (int32_t col = 1; col <= grid.maxCols(); ++col) {
+    for (int32_t col = 1; col <= grid_.maxCols(); ++col) {
         if (col > 1)
             line += u'\t';
-        if (row > 0 && grid.cellType(col, row) == grid::CellType::Combo) {
-            const QStringList items = grid.format(col, row).items;
-            appendEscaped(line, items.isEmpty() ? grid.text(col, row) : items.join(u" | "_qs));
-        } else {
-            appendEscaped(line, grid.text(col, row));
+        if (row <= 0 || !grid_.isCell(col, row)) {
+            appendEscaped(line, grid_.text(col, row));
+            continue;
         }
+        const grid::CellCopy cell = grid_.copyCell(col, row);
+        const grid::CellFormat &format = cell.format ? *cell.format : columns_[static_cast<std::size_t>(col - 1)];
+        if (format.type == grid::CellType::Combo && !format.items.isEmpty())
+            appendEscaped(line, joined(col, format.items));
+        else
+            appendEscaped(line, cell.text);
     }
     return line;
+}
+
+QString List_TabLine(const grid::GridModel &grid, int32_t row)
+{
+    return ListTabLines(grid).line(row);
 }
 
 QString List_TabText(const grid::GridModel &grid)
 {
     QString text;
+    ListTabLines lines(grid);
     for (int32_t row = 0; row <= grid.maxRows(); ++row)
-        text += List_TabLine(grid, row) + u'\n';
+        text += lines.line(row) + u'\n';
     return text;
 }

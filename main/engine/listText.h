@@ -7,8 +7,27 @@
 #include "platform/grid/gridmodel.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 // The lines of grid, each ended by "\n".
 QString List_TabText(const grid::GridModel &grid);
 // One row (0 for the captions), without a line end.
 QString List_TabLine(const grid::GridModel &grid, int32_t row);
+
+// The lines of one grid for many rows, as List_TabLine makes them: combo cells that share their items
+// (the rows of one term) have them joined once. The grid's columns must not change while it is used.
+class ListTabLines {
+public:
+    explicit ListTabLines(const grid::GridModel &grid);
+    QString line(int32_t row);
+
+private:
+    const QString &joined(int32_t col, const QStringList &items);
+
+    const grid::GridModel &grid_;
+    std::vector<grid::CellFormat> columns_;                // by column - 1
+    std::vector<std::pair<QStringList, QString>> joined_;  // by column - 1: the last items and their join
+};

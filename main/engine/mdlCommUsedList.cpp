@@ -126,6 +126,37 @@ void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window)
     Spr_Sort2Keys(terms, t[L::KouhoShubetu], t[L::KouhoSentaku], SprSortDescending);
 }
 
+void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window, UsedTermTally &tally)
+{
+    grid::GridModel &occ = window.vaSpread1, &terms = window.vaSpread2;
+    const ListCols o(occ), t(terms);
+    const auto order =
+        Comm_FilterChoice(window) == kAll ? tally.occurrenceOrder(occ, o, window.form) : std::nullopt;
+    if (!order || !occ.reorderRows(order->rows)) {
+        tally.clear();
+        Comm_BuildUsedList(config, window);
+        return;
+    }
+    tally.reordered(*order);
+    const grid::RedrawOff quietOcc(occ), quietTerms(terms);
+    terms.setMaxRows(0);
+    int32_t first = 1;
+    for (const int32_t index : order->terms) {
+        const UsedTermTally::Term &term = tally.terms()[static_cast<std::size_t>(index)];
+        const int32_t m = terms.maxRows() + 1;
+        if (!terms.setMaxRows(m))
+            break;
+        startTermRow(config, window, o, t, first, m, term.hitYougo, term.irowakeId);
+        if (term.count > 1)
+            terms.setValue(t[L::HitKaisuu], m, QString::number(term.count));
+        const QString termRow = QString::number(m);
+        for (int32_t i = first; i < first + term.count; ++i)
+            occ.setValue(o[L::HitKakuninId], i, termRow);
+        first += term.count;
+    }
+    Spr_Sort2Keys(terms, t[L::KouhoShubetu], t[L::KouhoSentaku], SprSortDescending);
+}
+
 void Comm_ApplyUsedList(const MainConfig &config, grid::GridModel &occurrences, grid::GridModel &terms)
 {
     if (terms.maxRows() == 0)

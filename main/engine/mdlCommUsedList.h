@@ -9,6 +9,7 @@
 // build are lost.
 
 #include "main/config/config.h"  // DocWindow
+#include "main/engine/usedTermTally.h"
 #include "platform/grid/gridmodel.h"
 
 #include <QString>
@@ -44,6 +45,11 @@ QString Comm_FilterChoice(const UsedListWindow &window);
 // writes the term row's number into the occurrence's ﾋｯﾄ確認ID. Then sorts vaSpread2 by 候補種別 and
 // 候補選択, both descending.
 void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window);
+// The same list from the counts a run kept while it appended the occurrence rows: the occurrence grid
+// is put into the same order without comparing its rows, and each term row counted at once. Falls back
+// to the sort above (and forgets the counts) when they do not describe the grid or the filter is not
+// "すべて"; the result is the same either way. Afterwards the counts follow the grid's new order.
+void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window, UsedTermTally &tally);
 
 // For every term row, on its occurrences ID番号 .. ID番号 + ﾋｯﾄ回数 - 1 of the occurrence grid (sorted
 // into the occurrence order first; the Word order when config's gstrDocFlg is not "表がない"): when the

@@ -80,6 +80,14 @@ public:
     // a term within a run (and the same way of loading them); empty after a miss and outside a run's
     // cache. Runs that build the same cells at every hit of a term key what they keep by it.
     QString Hit_TermName() const;
+    // The same name as a pair, for runs that look it up at every hit: the term (null where
+    // Hit_TermName is empty) and the generation of the cache that holds it.
+    struct TermId {
+        uint64_t generation = 0;
+        const void *term = nullptr;
+        friend bool operator==(const TermId &, const TermId &) = default;
+    };
+    TermId Hit_TermId() const { return {terms_.generation(), currentTerm_}; }
 
     // Prefix look-ups made by Hit_MatchAt since the engine was made (the reads that load the candidates
     // of a hit not included), for the benchmarks and the command-line driver.

@@ -22,6 +22,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 frmRichMode::RunGuard::RunGuard(frmRichMode &window) : window_(window)
@@ -84,7 +86,13 @@ public:
     ScanStop stopTest() override { return window_.gblnAbort ? ScanStop::Text : ScanStop::None; }
     void progress(int32_t scanned) override
     {
-        if (scanned <= window_.ProgressBar1->maximum())
+        // The bar moves in steps of a 500th of the text: each setValue formats the bar's text and
+        // asks for a repaint, and a step per character took a third of the run.
+        const int32_t maximum = window_.ProgressBar1->maximum();
+        if (scanned > maximum)
+            return;
+        if (scanned - window_.ProgressBar1->value() >= std::max(maximum / 500, 1) || scanned == maximum ||
+            scanned < window_.ProgressBar1->value())
             window_.ProgressBar1->setValue(scanned);
     }
     void scanEnded() override

@@ -58,6 +58,7 @@ bool GridModel::changeFormat(int32_t col, int32_t row, Change change) {
     if (cell->own.unique()) cell->own.mutableFormat() = std::move(next);
     else cell->own = SharedFormat(std::move(next));
     if (cell->comboIndex >= cell->own->items.size() || cell->own->type != CellType::Combo) cell->comboIndex = -1;
+    settleCell(col, row);
     notifyCells(col, row, col, row);
     return true;
 }

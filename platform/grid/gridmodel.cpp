@@ -3,6 +3,7 @@
 #include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace grid {
@@ -33,6 +34,13 @@ std::optional<QString> integerValue(const QString &input, const CellFormat &form
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
     if (!ok || number < format.minimum || number > format.maximum) return std::nullopt;
+    // The caller's text when it is already plain decimal (no sign but a minus, no leading zero, no
+    // blank): rows written with one text share it, and no new text is made.
+    const qsizetype digits = input.size() - (input.startsWith(u'-') ? 1 : 0);
+    const bool plain = input.size() == trimmed.size() && digits > 0 &&
+                       std::all_of(input.end() - digits, input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+                       (input.at(input.size() - digits) != u'0' || input.size() == 1);
+    if (plain) return input;
     return QString::number(number);
 }
 
@@ -61,9 +69,48 @@ bool GridModel::isCell(int32_t col, int32_t row) const {
 
 GridModel::Row GridModel::makeRow() const {
     static_assert(sizeof(Cell) <= 40, "a list of 100,000 rows holds 1.7 million cells");
+    // Made whole at once: rows filled cell by cell (loads, most runs) then take their cells from one
+    // allocation made in order with the other rows'; a row that is pasted gives them back.
     Row row;
-    row.cells.resize(sheet_->columns.size());
+    row.own.resize(sheet_->columns.size());
     return row;
+}
+
+namespace {
+
+const GridModel::Cell &emptyCell() {
+    static const GridModel::Cell empty;
+    return empty;
+}
+
+// A pasted row's own cells, sorted by column: the first at col or after it.
+template <typename Cells> auto ownAt(Cells &own, int32_t col) {
+    return std::lower_bound(own.begin(), own.end(), col,
+                            [](const GridModel::Cell &cell, int32_t c) { return cell.col < c; });
+}
+
+bool sameCell(const GridModel::Cell &a, const GridModel::Cell &b) {
+    return a.comboIndex == b.comboIndex && a.own == b.own && a.text == b.text;
+}
+
+}  // namespace
+
+const GridModel::Cell &rowCell(const GridModel::Row &row, int32_t col) {
+    if (!row.base) return static_cast<std::size_t>(col) <= row.own.size() ? row.own[col - 1] : emptyCell();
+    const auto own = ownAt(row.own, col);
+    if (own != row.own.end() && own->col == col) return *own;
+    if (static_cast<std::size_t>(col) <= row.base->cells.size()) return row.base->cells[col - 1];
+    return emptyCell();
+}
+
+void GridModel::settleCell(int32_t col, int32_t row) {
+    if (!isCell(col, row)) return;
+    Row &r = sheet_->rows[row - 1];
+    if (!r.base) return;
+    const auto own = ownAt(r.own, col);
+    if (own == r.own.end() || own->col != col) return;
+    const Cell &base = static_cast<std::size_t>(col) <= r.base->cells.size() ? r.base->cells[col - 1] : emptyCell();
+    if (sameCell(*own, base)) r.own.erase(own);
 }
 
 bool GridModel::setMaxRows(int32_t rows) {
@@ -80,6 +127,7 @@ bool GridModel::setMaxRows(int32_t rows) {
         else pendingReset_ = true;
     } else {
         sheet_->rows.resize(rows);
+        if (rows == 0) sheet_->kept.clear();
         clampPositions();
         if (redraw_) emit rowsRemoved(rows + 1, old - rows);
         else pendingReset_ = true;
@@ -90,8 +138,19 @@ bool GridModel::setMaxRows(int32_t rows) {
 bool GridModel::setMaxCols(int32_t cols) {
     if (cols < 0 || cols > kMaxColsLimit) return false;
     if (cols == maxCols()) return true;
+    // Pasted rows stop sharing: a shared block keeps the columns of the size it was copied at.
+    for (Row &row : sheet_->rows) {
+        if (row.base) {
+            std::vector<Cell> whole;
+            const int32_t kept = std::min(cols, maxCols());
+            whole.reserve(kept);
+            for (int32_t c = 1; c <= kept; ++c) whole.push_back(rowCell(row, c));
+            row.own.swap(whole);
+            row.base.reset();
+        }
+        if (row.own.size() > static_cast<std::size_t>(cols)) row.own.resize(cols);
+    }
     sheet_->columns.resize(cols);
-    for (Row &row : sheet_->rows) row.cells.resize(cols);
     clampPositions();
     notifyReset();
     return true;
@@ -99,12 +158,24 @@ bool GridModel::setMaxCols(int32_t cols) {
 
 GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) {
     if (!isCell(col, row)) return nullptr;
-    return &sheet_->rows[row - 1].cells[col - 1];
+    Row &r = sheet_->rows[row - 1];
+    // A row of its own holds every column once one is written.
+    if (!r.base) {
+        if (r.own.size() < sheet_->columns.size()) r.own.resize(sheet_->columns.size());
+        return &r.own[col - 1];
+    }
+    // In a pasted row the cell becomes the row's own: a write changes it in this row only.
+    if (r.own.capacity() == 0) r.own.reserve(4);  // the few cells a pasted row is usually given
+    const auto own = ownAt(r.own, col);
+    if (own != r.own.end() && own->col == col) return &*own;
+    Cell cell = rowCell(r, col);
+    cell.col = col;
+    return &*r.own.insert(own, std::move(cell));
 }
 
 const GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) const {
     if (!isCell(col, row)) return nullptr;
-    return &sheet_->rows[row - 1].cells[col - 1];
+    return &rowCell(sheet_->rows[row - 1], col);
 }
 
 const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) const {
@@ -189,13 +260,51 @@ QString GridModel::value(int32_t col, int32_t row) const {
         const int32_t index = comboIndex(col, row);
         return index < 0 ? QString() : QString::number(index);
     }
-    return cell->text;
+    return outsideCopy(sheet_->kept, cell->text);
 }
 
 QString GridModel::text(int32_t col, int32_t row) const {
     if (row == 0) return caption(col);
     const Cell *cell = cellAt(col, row);
-    return cell ? cell->text : QString();
+    return cell ? outsideCopy(sheet_->kept, cell->text) : QString();
+}
+
+KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text) {
+    if (kept.empty() || text.isEmpty()) return kept.end();
+    // Texts do not overlap: outside the first start and the last end no search is needed.
+    const QChar *at = text.constData();
+    const auto &last = *kept.rbegin();
+    if (at < kept.begin()->first || at >= last.first + last.second.size()) return kept.end();
+    auto it = kept.upper_bound(at);
+    if (it == kept.begin()) return kept.end();
+    --it;
+    return text.constData() < it->first + it->second.size() ? it : kept.end();
+}
+
+QString outsideCopy(const KeptTexts &kept, const QString &text) {
+    return keptHolding(kept, text) == kept.end() ? text : QString(text.constData(), text.size());
+}
+
+bool GridModel::setValuePiece(int32_t col, int32_t row, const QString &whole, qsizetype from, qsizetype length) {
+    from = std::clamp<qsizetype>(from, 0, whole.size());
+    length = std::clamp<qsizetype>(length, 0, whole.size() - from);
+    Cell *cell = cellAt(col, row);
+    const CellType type = cell ? effectiveFormat(col, *cell).type : CellType::Edit;
+    // Only a text with data of its own can be kept (not a literal, not a piece itself), and a kept text
+    // is never replaced while cells may refer into it.
+    auto kept = sheet_->kept.find(whole.constData());
+    const bool keepable = cell && length > 0 && whole.data_ptr().isMutable() &&
+                          (type == CellType::Edit || type == CellType::Static || type == CellType::Button) &&
+                          (kept == sheet_->kept.end() || kept->second.size() >= from + length);
+    if (!keepable) {
+        settleCell(col, row);
+        return setValue(col, row, whole.mid(from, length));
+    }
+    if (kept == sheet_->kept.end()) kept = sheet_->kept.emplace(whole.constData(), whole).first;
+    cell->text = QString::fromRawData(kept->second.constData() + from, length);
+    settleCell(col, row);
+    notifyCells(col, row, col, row);
+    return true;
 }
 
 int32_t GridModel::comboIndex(int32_t col, int32_t row) const {
@@ -263,20 +372,41 @@ bool GridModel::writeText(int32_t col, Cell &cell, const QString &text) {
     return true;
 }
 
-bool GridModel::setValue(int32_t col, int32_t row, const QString &value) {
-    if (row == 0) return setCaption(col, value);
-    Cell *cell = cellAt(col, row);
-    if (!cell || !writeValue(col, *cell, value)) return false;
+template <typename Write> bool GridModel::writeCell(int32_t col, int32_t row, Write write) {
+    if (!isCell(col, row)) return false;
+    Row &r = sheet_->rows[row - 1];
+    if (!r.base) {
+        if (!write(*cellAt(col, row))) return false;
+    } else {
+        // A pasted row: the write goes to a copy, kept only when it differs from the base (most writes
+        // to a pasted row give the value it already has).
+        Cell cell = rowCell(r, col);
+        if (!write(cell)) return false;
+        const auto own = ownAt(r.own, col);
+        const bool held = own != r.own.end() && own->col == col;
+        const Cell &base = static_cast<std::size_t>(col) <= r.base->cells.size() ? r.base->cells[col - 1] : emptyCell();
+        if (sameCell(cell, base)) {
+            if (held) r.own.erase(own);
+        } else if (held) {
+            *own = std::move(cell);
+        } else {
+            if (r.own.capacity() == 0) r.own.reserve(4);
+            cell.col = col;
+            r.own.insert(ownAt(r.own, col), std::move(cell));
+        }
+    }
     notifyCells(col, row, col, row);
     return true;
 }
 
+bool GridModel::setValue(int32_t col, int32_t row, const QString &value) {
+    if (row == 0) return setCaption(col, value);
+    return writeCell(col, row, [&](Cell &cell) { return writeValue(col, cell, value); });
+}
+
 bool GridModel::setText(int32_t col, int32_t row, const QString &text) {
     if (row == 0) return setCaption(col, text);
-    Cell *cell = cellAt(col, row);
-    if (!cell || !writeText(col, *cell, text)) return false;
-    notifyCells(col, row, col, row);
-    return true;
+    return writeCell(col, row, [&](Cell &cell) { return writeText(col, cell, text); });
 }
 
 bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32_t comboIndex,
@@ -289,6 +419,7 @@ bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32
     cell->own = ownFormat ? SharedFormat(*ownFormat) : SharedFormat();
     cell->text = text;
     cell->comboIndex = comboIndex;
+    settleCell(col, row);
     notifyCells(col, row, col, row);
     return true;
 }
@@ -326,7 +457,7 @@ void SharedFormat::release() noexcept {
 CellCopy GridModel::copyCell(int32_t col, int32_t row) const {
     const Cell *cell = cellAt(col, row);
     if (!cell) return {};
-    return {cell->text, cell->comboIndex, cell->own};
+    return {outsideCopy(sheet_->kept, cell->text), cell->comboIndex, cell->own};
 }
 
 bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
@@ -339,7 +470,38 @@ bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
     cell->own = copy.format;
     cell->text = copy.text;
     cell->comboIndex = copy.comboIndex;
+    settleCell(col, row);
     notifyCells(col, row, col, row);
+    return true;
+}
+
+RowCopy GridModel::copyRow(int32_t row) {
+    RowCopy copy;
+    if (row < 1 || row > maxRows()) return copy;
+    Row &r = sheet_->rows[row - 1];
+    if (!r.own.empty() || !r.base || r.base->cells.size() != sheet_->columns.size()) {
+        auto cells = std::make_shared<RowCells>();
+        cells->cells.reserve(sheet_->columns.size());
+        for (int32_t c = 1; c <= maxCols(); ++c) cells->cells.push_back(rowCell(r, c));
+        // The copy keeps the texts its cells refer into, for the grids it is pasted into.
+        for (const Cell &cell : cells->cells)
+            if (const auto it = keptHolding(sheet_->kept, cell.text); it != sheet_->kept.end()) cells->kept.insert(*it);
+        r.base = std::move(cells);
+        r.own = std::vector<Cell>();
+    }
+    copy.cells_ = r.base;
+    return copy;
+}
+
+bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
+    if (row < 1 || row > maxRows() || !copy.cells_ || copy.cells_->cells.size() != sheet_->columns.size())
+        return false;
+    Row &r = sheet_->rows[row - 1];
+    r.base = copy.cells_;
+    r.own = std::vector<Cell>();  // its storage goes too (assigning {} would keep it)
+    // The grid keeps what the copy's cells refer into for as long as it has rows.
+    for (const auto &[start, text] : copy.cells_->kept) sheet_->kept.try_emplace(start, text);
+    if (maxCols() > 0) notifyCells(1, row, maxCols(), row);
     return true;
 }
 

@@ -107,6 +107,20 @@ struct CellCopy {
     SharedFormat format;
 };
 
+struct RowCells;
+
+// A whole row's cells, to be pasted into other rows (copyRow, pasteRow). Rows pasted from one copy share
+// its cells and store only the cells written afterwards, so that a list of thousands of rows that
+// repeat most of one row holds those cells once.
+class RowCopy {
+public:
+    explicit operator bool() const { return cells_ != nullptr; }
+
+private:
+    friend class GridModel;
+    std::shared_ptr<const RowCells> cells_;
+};
+
 // Where goToCell places the cell in the view.
 enum class ViewPosition { Nearest, Top, Center, Bottom };
 
@@ -179,6 +193,10 @@ public:
     bool setValue(int32_t col, int32_t row, const QString &value);
     bool setText(int32_t col, int32_t row, const QString &text);
     int32_t comboIndex(int32_t col, int32_t row) const;  // -1 when none or not a combo
+    // setValue of a piece of a longer text (from, length clamped to it), as a list of many rows cut from
+    // one document writes its context cells: the grid keeps the whole text while it has rows and the
+    // cell refers into it, so that the cells hold no copies. Reads give the piece as any other text.
+    bool setValuePiece(int32_t col, int32_t row, const QString &whole, qsizetype from, qsizetype length);
 
     // --- cell formats ---
     CellFormat format(int32_t col, int32_t row) const;  // the effective format
@@ -211,6 +229,13 @@ public:
     // outside the grid or with a combo index outside the format's items is refused.
     CellCopy copyCell(int32_t col, int32_t row) const;
     bool pasteCell(int32_t col, int32_t row, const CellCopy &copy);
+    // The row's cells whole (an empty copy outside the grid), and a row made equal to a copy: every
+    // cell's text, choice and own format; the height stays. The rows share the copy's cells until one of
+    // their cells is written, which then changes in that row only. A paste outside the grid, of an empty
+    // copy or of a copy taken with another number of columns is refused. copyRow is not const: the row
+    // copied comes to share the copy's cells too.
+    RowCopy copyRow(int32_t row);
+    bool pasteRow(int32_t row, const RowCopy &copy);
 
     // --- rows ---
     double rowHeight(int32_t row) const;  // points; negative: one line of the grid font
@@ -232,6 +257,9 @@ public:
     // format is integer compares by number (empty and non-numbers first, among themselves by text),
     // every other column by its text, code unit by code unit.
     void sortRows(std::span<const SortKey> keys);
+    // Puts the data rows into another order: row k becomes what was row order[k - 1]. Refused unless
+    // order names every row 1..maxRows() exactly once.
+    bool reorderRows(std::span<const int32_t> order);
 
     // --- current cell, active cell, selection ---
     // The current cell addresses cells for callers that work by position; kAll stands for every column
@@ -294,10 +322,13 @@ signals:
     void selectionModeChanged();
     void fontChanged();
 
-private:
+public:
+    // The storage, opaque outside the grid's own files.
     struct Cell;
-    struct Column;
     struct Row;
+
+private:
+    struct Column;
     struct Sheet;
 
     Cell *cellAt(int32_t col, int32_t row);
@@ -306,6 +337,10 @@ private:
     template <typename Change> bool changeFormat(int32_t col, int32_t row, Change change);
     bool writeValue(int32_t col, Cell &cell, const QString &value);
     bool writeText(int32_t col, Cell &cell, const QString &text);
+    // Drops the row's own copy of a cell that reads the same as the row's base.
+    void settleCell(int32_t col, int32_t row);
+    // Applies write to the cell; in a pasted row to a copy, stored only when it differs from the base.
+    template <typename Write> bool writeCell(int32_t col, int32_t row, Write write);
     Row makeRow() const;
     double fittedHeight(const Row &row) const;
     void notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);

@@ -34,11 +34,11 @@ double GridModel::fittedHeight(const Row &row) const {
     int lines = 1;
     for (std::size_t c = 0; c < sheet_->columns.size(); ++c) {
         const Column &column = sheet_->columns[c];
-        const Cell &cell = row.cells[c];
+        const Cell &cell = rowCell(row, static_cast<int32_t>(c) + 1);
         if (column.hidden || cell.text.isEmpty()) continue;
         const CellFormat &format = cell.own ? *cell.own : column.format;
         if ((format.type != CellType::Edit && format.type != CellType::Static) || !format.multiLine) continue;
-        lines = std::max(lines, measure_->lineCount(cell.text, column.width));
+        lines = std::max(lines, measure_->lineCount(outsideCopy(sheet_->kept, cell.text), column.width));
     }
     return lines <= 1 ? -1 : measure_->lineHeight() + (lines - 1) * measure_->lineStep();
 }
@@ -75,6 +75,7 @@ bool GridModel::deleteRows(int32_t first, int32_t count) {
     count = std::min(count, maxRows() - first + 1);
     auto &rows = sheet_->rows;
     rows.erase(rows.begin() + (first - 1), rows.begin() + (first - 1 + count));
+    if (rows.empty()) sheet_->kept.clear();
     // The rows that were selected are gone; keeping the block would select their neighbours.
     if (selection_) {
         selection_.reset();
@@ -108,6 +109,7 @@ void GridModel::setBlockValues(int32_t col, int32_t row, const QList<QStringList
             const int32_t targetCol = col + static_cast<int32_t>(c);
             Cell *cell = cellAt(targetCol, targetRow);
             if (cell) writeValue(targetCol, *cell, values[r][c]);
+            settleCell(targetCol, targetRow);
             lastCol = std::max(lastCol, targetCol);
         }
     }
@@ -147,7 +149,7 @@ void GridModel::sortRows(std::span<const SortKey> keys) {
         column.descending = key.order == SortOrder::Descending;
         column.numeric = sheet_->columns[key.col - 1].format.type == CellType::Integer;
         column.texts.reserve(rows.size());
-        for (const Row &row : rows) column.texts.push_back(&row.cells[key.col - 1].text);
+        for (const Row &row : rows) column.texts.push_back(&rowCell(row, key.col).text);
         if (column.numeric) {
             column.numbers.resize(rows.size());
             column.isNumber.resize(rows.size());
@@ -175,6 +177,33 @@ void GridModel::sortRows(std::span<const SortKey> keys) {
     for (uint32_t index : order) sorted.push_back(std::move(rows[index]));
     rows.swap(sorted);
     notifyReset();
+}
+
+bool GridModel::reorderRows(std::span<const int32_t> order) {
+    auto &rows = sheet_->rows;
+    if (order.size() != rows.size()) return false;
+    std::vector<char> seen(rows.size(), 0);
+    for (const int32_t row : order) {
+        if (row < 1 || row > maxRows() || seen[row - 1]) return false;
+        seen[row - 1] = 1;
+    }
+    // In place, cycle by cycle: a second row vector would be the largest allocation of a long list.
+    std::fill(seen.begin(), seen.end(), 0);
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        if (seen[start]) continue;
+        Row held = std::move(rows[start]);
+        std::size_t at = start;
+        while (true) {
+            seen[at] = 1;
+            const std::size_t from = static_cast<std::size_t>(order[at] - 1);
+            if (from == start) break;
+            rows[at] = std::move(rows[from]);
+            at = from;
+        }
+        rows[at] = std::move(held);
+    }
+    notifyReset();
+    return true;
 }
 
 }  // namespace grid

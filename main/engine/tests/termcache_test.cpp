@@ -2,7 +2,9 @@
 // dictionary holds, also when another dictionary is opened without a run beginning in between.
 #include "main/engine/tests/engine_fixture.h"
 
+#include "main/engine/hitRowCells.h"
 #include "main/engine/hitScanLoop.h"
+#include "main/engine/listRows.h"
 
 namespace {
 
@@ -82,6 +84,48 @@ TEST_F(TermCache, TheTermNameFollowsTheHitBuffer)
     EXPECT_TRUE(engine.Hit_TermName().isEmpty()) << "a new run forgets the terms";
     ASSERT_FALSE(hitRows(u"軸受"_s).isEmpty());
     EXPECT_NE(engine.Hit_TermName(), bearing) << "names of an earlier run are never given again";
+}
+
+// Every row of a term pasted from its first row (addRow) reads as the row built cell by cell (context
+// cells, then fill), in both windows' layouts, paragraph numbers given or not.
+TEST_F(TermCache, RowsPastedFromATermsFirstRowEqualRowsBuiltCellByCell)
+{
+    open(second);
+    const QString text = u"軸受とポンプ。転がり軸受、ﾎﾟﾝﾌﾟと軸受。ポンプの軸受"_s;
+    for (const DocWindow window : {DocWindow::Text, DocWindow::Word}) {
+        SCOPED_TRACE(window == DocWindow::Text ? "text window" : "word window");
+        grid::GridModel built, pasted;
+        HitListRow_SetUp(built, window);
+        HitListRow_SetUp(pasted, window);
+        const ListCols cb(built), cp(pasted);
+        HitCheckCells byCells(engine), byRows(engine);
+        struct Client : ScanClient {
+            ScanStop onHit() override { return add(); }
+            std::function<ScanStop()> add;
+        } client;
+        client.add = [&] {
+            engine.Hit_ClassifyHit();
+            const int32_t n = built.maxRows() + 1;
+            built.setMaxRows(n);
+            pasted.setMaxRows(n);
+            // The Word window's rows carry paragraphs; every third row here has none.
+            const int32_t para = window == DocWindow::Word && n % 3 != 0 ? n : 0;
+            Hit_SetContextCells(engine, built, cb, n, engine.glngHitPos - 1, para);
+            byCells.fill(built, cb, n);
+            byRows.addRow(pasted, cp, n, engine.glngHitPos - 1, para);
+            return ScanStop::None;
+        };
+        engine.Hit_BeginRun();
+        Hit_ScanText(engine, client, text);
+        ASSERT_GE(built.maxRows(), 6);
+        for (int32_t row = 1; row <= built.maxRows(); ++row)
+            for (int32_t col = 1; col <= built.maxCols(); ++col) {
+                SCOPED_TRACE(testing::Message() << "row " << row << ", column " << col);
+                EXPECT_EQ(pasted.value(col, row), built.value(col, row));
+                EXPECT_EQ(pasted.text(col, row), built.text(col, row));
+                EXPECT_EQ(pasted.format(col, row), built.format(col, row));
+            }
+    }
 }
 
 }  // namespace

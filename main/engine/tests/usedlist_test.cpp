@@ -1,5 +1,6 @@
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommUsedList.h"
+#include "main/engine/usedTermTally.h"
 #include "main/engine/tests/suite_dictionary_fixture.h"
 
 #include "common/mdlSpr.h"
@@ -30,31 +31,34 @@ protected:
     void fill(const std::vector<Occ> &rows, DocWindow window = DocWindow::Text)
     {
         HitListRow_SetUp(occ, window);
-        const ListCols c(occ);
         occ.setMaxRows(static_cast<int32_t>(rows.size()));
-        for (int32_t i = 1; i <= occ.maxRows(); ++i) {
-            const Occ &o = rows[static_cast<std::size_t>(i - 1)];
-            occ.setValue(c[L::HitYougo], i, o.term);
-            occ.setValue(c[L::IrowakeId], i, QString::number(o.irowakeId));
-            occ.setValue(c[L::KaishiIchi], i, QString::number(o.start));
-            occ.setValue(c[L::DanrakuNo], i, QString::number(o.paragraph));
-            const int32_t k = c[L::KouhoSentaku];
-            if (o.candidates.size() > 1) {
-                occ.setComboItemList(k, i, o.candidates);
-                occ.setComboEditable(k, i, true);
-                occ.setValue(k, i, u"0"_s);
+        for (int32_t i = 1; i <= occ.maxRows(); ++i)
+            writeRow(rows[static_cast<std::size_t>(i - 1)], i);
+    }
+
+    void writeRow(const Occ &o, int32_t i)
+    {
+        const ListCols c(occ);
+        occ.setValue(c[L::HitYougo], i, o.term);
+        occ.setValue(c[L::IrowakeId], i, QString::number(o.irowakeId));
+        occ.setValue(c[L::KaishiIchi], i, QString::number(o.start));
+        occ.setValue(c[L::DanrakuNo], i, QString::number(o.paragraph));
+        const int32_t k = c[L::KouhoSentaku];
+        if (o.candidates.size() > 1) {
+            occ.setComboItemList(k, i, o.candidates);
+            occ.setComboEditable(k, i, true);
+            occ.setValue(k, i, u"0"_s);
+            occ.setText(k, i, o.candidates.first());
+        } else {
+            Spr_SetCellType(occ, k, i, SprTypeEdit);
+            if (!o.candidates.isEmpty())
                 occ.setText(k, i, o.candidates.first());
-            } else {
-                Spr_SetCellType(occ, k, i, SprTypeEdit);
-                if (!o.candidates.isEmpty())
-                    occ.setText(k, i, o.candidates.first());
-            }
-            occ.setValue(c[L::SagyouTaishou], i, o.irowakeId == 0 ? u""_s : u"1"_s);
-            for (const L combo : {L::KikakuNo, L::HyoukiNo}) {
-                occ.setComboItemList(c[combo], i, {combo == L::KikakuNo ? o.source : u"000000"_s + QString::number(i)});
-                occ.setComboEditable(c[combo], i, true);
-                occ.setValue(c[combo], i, u"0"_s);
-            }
+        }
+        occ.setValue(c[L::SagyouTaishou], i, o.irowakeId == 0 ? u""_s : u"1"_s);
+        for (const L combo : {L::KikakuNo, L::HyoukiNo}) {
+            occ.setComboItemList(c[combo], i, {combo == L::KikakuNo ? o.source : u"000000"_s + QString::number(i)});
+            occ.setComboEditable(c[combo], i, true);
+            occ.setValue(c[combo], i, u"0"_s);
         }
     }
 
@@ -243,3 +247,103 @@ TEST_F(CommUsedList, CandidateState)
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell of a grid as the windows see it: value, text, type, lock, items, colour.
+QStringList everyCell(const grid::GridModel &g)
+{
+    QStringList out;
+    for (int32_t row = 1; row <= g.maxRows(); ++row)
+        for (int32_t col = 1; col <= g.maxCols(); ++col) {
+            const grid::CellFormat f = g.format(col, row);
+            out << QStringLiteral("%1,%2:%3|%4|%5|%6|%7|%8")
+                       .arg(col)
+                       .arg(row)
+                       .arg(g.value(col, row), g.text(col, row))
+                       .arg(static_cast<int>(f.type))
+                       .arg(f.locked)
+                       .arg(f.items.join(u'/'))
+                       .arg(f.foreColor ? f.foreColor->red * 65536 + f.foreColor->green * 256 + f.foreColor->blue : -1);
+        }
+    return out;
+}
+
+// Rows as a scan appends them, in document order: 開始位置 counts from each paragraph's start when
+// perParagraph (the Word window), else through the whole text.
+std::vector<Occ> scanOrder(bool perParagraph)
+{
+    std::vector<Occ> rows;
+    const QString words[] = {u"ﾎﾟﾝﾌﾟ"_s, u"弁"_s, u"ポンプ"_s, u"a"_s, u"弁"_s, u"ﾎﾟﾝﾌﾟ"_s, u"b"_s};
+    const int classes[] = {1, 0, 3, 2, 0, 3, 1};
+    int start = 1;
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i * 5 % 7);
+        const QStringList cands = classes[k] == 0 ? QStringList{}
+                                  : k % 2         ? QStringList{u"[x] "_s + words[k], u"[y] 別"_s}
+                                                  : QStringList{words[k] + u"!"_s};
+        Occ o{words[k], classes[k], start, cands};
+        o.paragraph = 1 + i / 9;
+        start = perParagraph && i % 9 == 8 ? 1 : start + 3 + i % 4;
+        rows.push_back(o);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The list from the counts kept during the scan is the list the sort gives, in both windows: every
+// cell of both grids, also after a second part is appended and built again (a split check), and when
+// the counts do not describe the grid (the build then sorts).
+TEST_F(CommUsedList, CountsKeptDuringTheScanGiveTheSortedList)
+{
+    struct Case {
+        const char *name;
+        DocWindow window;
+        bool perParagraph;
+        std::array<bool, 3> optSelect;
+        void (*disturb)(grid::GridModel &occ);  // after counting, before the first build
+        bool counted;                           // the counts describe the grid
+    };
+    const Case cases[] = {
+        {"text window", DocWindow::Text, false, {true, false, false}, nullptr, true},
+        {"word window", DocWindow::Word, true, {true, false, false}, nullptr, true},
+        {"starts not in order", DocWindow::Text, true, {true, false, false}, nullptr, false},
+        {"filter", DocWindow::Text, false, {false, true, false}, nullptr, true},
+        {"term changed", DocWindow::Text, false, {true, false, false},
+         [](grid::GridModel &g) { g.setValue(ListCols(g)[L::HitYougo], 5, u"zz"_s); }, false},
+        {"row not counted", DocWindow::Word, true, {true, false, false},
+         [](grid::GridModel &g) { g.setMaxRows(g.maxRows() + 1); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Occ> rows = scanOrder(c.perParagraph);
+        QStringList result[2];
+        for (const bool withTally : {false, true}) {
+            UsedTermTally tally;
+            HitListRow_SetUp(occ, c.window);
+            const ListCols o(occ);
+            UsedListWindow w{occ, terms, c.window, c.optSelect};
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const int32_t n = occ.maxRows() + 1;
+                occ.setMaxRows(n);
+                writeRow(rows[i], n);
+                tally.add(occ, o, n, c.window);
+                if (i + 1 != 25 && i + 1 != rows.size())
+                    continue;
+                if (i + 1 == 25 && c.disturb)
+                    c.disturb(occ);
+                if (withTally && i + 1 == 25) {
+                    EXPECT_EQ(tally.occurrenceOrder(occ, o, c.window).has_value(), c.counted);
+                }
+                if (withTally)
+                    Comm_BuildUsedList(config, w, tally);
+                else
+                    Comm_BuildUsedList(config, w);
+            }
+            result[withTally] = everyCell(occ) + everyCell(terms);
+            EXPECT_GT(terms.maxRows(), 2);
+        }
+        EXPECT_EQ(result[1], result[0]);
+    }
+}

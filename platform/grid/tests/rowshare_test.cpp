@@ -1,0 +1,228 @@
+// Rows pasted from one row copy: they read as the copied row, share its cells, and every write changes
+// the one cell of the one row written; what the grid does with rows (sort, reorder, files, columns) sees
+// no difference from rows written cell by cell.
+
+#include "platform/grid/gridfiles.h"
+#include "platform/grid/tests/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+using grid::CellType;
+using grid::GridModel;
+using grid::RowCopy;
+
+namespace {
+
+constexpr int32_t kCols = 5;
+
+// Row `row` written cell by cell as an occurrence row: a per-row text and number, a term, a combo with
+// items, a locked check box.
+void writeRow(GridModel &g, int32_t row, const QString &context, int32_t start) {
+    g.setValue(1, row, context);
+    g.setValue(2, row, u"用語"_qs);
+    g.setValue(3, row, QString::number(start));
+    g.setCellType(4, row, CellType::Combo);
+    g.setComboItemList(4, row, {u"[JIS] 用語"_qs, u"[ISO] 用語"_qs});
+    g.setValue(4, row, u"1"_qs);
+    g.setValue(5, row, u"1"_qs);
+    g.setLocked(5, row, true);
+}
+
+void layOut(GridModel &g, int32_t rows) {
+    g.setMaxCols(kCols);
+    g.setMaxRows(rows);
+    for (int32_t col = 1; col <= kCols; ++col) g.setCaption(col, QString::number(col));
+    grid::CellFormat integer;
+    integer.type = CellType::Integer;
+    g.setColumnFormat(3, integer);
+    grid::CellFormat check;
+    check.type = CellType::CheckBox;
+    g.setColumnFormat(5, check);
+}
+
+// Every cell as the grid's readers see it.
+QStringList cells(const GridModel &g) {
+    QStringList out;
+    for (int32_t row = 1; row <= g.maxRows(); ++row)
+        for (int32_t col = 1; col <= g.maxCols(); ++col) {
+            const grid::CellFormat f = g.format(col, row);
+            out << QStringLiteral("%1,%2:%3|%4|%5|%6|%7|%8")
+                       .arg(col)
+                       .arg(row)
+                       .arg(g.value(col, row), g.text(col, row))
+                       .arg(static_cast<int>(f.type))
+                       .arg(f.locked)
+                       .arg(f.items.join(u'/'))
+                       .arg(g.hasOwnFormat(col, row));
+        }
+    return out;
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The same four rows twice: written cell by cell, and rows 2 to 4 pasted from row 1 with their
+// per-row cells written afterwards.
+struct TwoGrids : ::testing::Test {
+    void SetUp() override {
+        layOut(plain, 4);
+        layOut(shared, 4);
+        for (int32_t row = 1; row <= 4; ++row) writeRow(plain, row, u"前"_qs + QString::number(row), 40 - row);
+        writeRow(shared, 1, u"前1"_qs, 39);
+        copy = shared.copyRow(1);
+        ASSERT_TRUE(copy);
+        for (int32_t row = 2; row <= 4; ++row) {
+            ASSERT_TRUE(shared.pasteRow(row, copy));
+            shared.setValue(1, row, u"前"_qs + QString::number(row));
+            shared.setValue(3, row, QString::number(40 - row));
+        }
+    }
+    GridModel plain, shared;
+    RowCopy copy;
+};
+
+}  // namespace
+
+TEST_F(TwoGrids, PastedRowsReadAsRowsWrittenCellByCell) {
+    EXPECT_EQ(cells(shared), cells(plain));
+}
+
+TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
+    // Texts, choices and formats, in a pasted row and in the row the copy was taken from.
+    struct Edit {
+        const char *name;
+        void (*apply)(GridModel &, int32_t row);
+    };
+    const Edit edits[] = {
+        {"text", [](GridModel &g, int32_t r) { g.setValue(2, r, u"別"_qs); }},
+        {"choice", [](GridModel &g, int32_t r) { g.setValue(4, r, u"0"_qs); }},
+        {"items", [](GridModel &g, int32_t r) { g.setComboItemList(4, r, {u"x"_qs}); }},
+        {"lock", [](GridModel &g, int32_t r) { g.setLocked(5, r, false); }},
+        {"type", [](GridModel &g, int32_t r) { g.setCellType(4, r, CellType::Edit); }},
+        {"block", [](GridModel &g, int32_t r) { g.setBlockValues(1, r, {{u"a"_qs, u"b"_qs}}); }},
+        {"paste cell", [](GridModel &g, int32_t r) { g.pasteCell(4, r, g.copyCell(4, 4)); }},
+    };
+    for (const Edit &edit : edits)
+        for (const int32_t row : {1, 3}) {
+            SCOPED_TRACE(std::string(edit.name) + " in row " + std::to_string(row));
+            SetUp();
+            edit.apply(plain, row);
+            edit.apply(shared, row);
+            EXPECT_EQ(cells(shared), cells(plain));
+        }
+    // The copy itself stays as it was taken: pasted again, it gives row 1's first cells.
+    shared.setValue(2, 1, u"変更"_qs);
+    ASSERT_TRUE(shared.pasteRow(4, copy));
+    EXPECT_EQ(shared.text(2, 4), u"用語"_qs);
+    EXPECT_EQ(shared.text(1, 4), u"前1"_qs);
+}
+
+TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference) {
+    const grid::SortKey byStart{3, grid::SortOrder::Ascending};
+    plain.sortRows({&byStart, 1});
+    shared.sortRows({&byStart, 1});
+    EXPECT_EQ(cells(shared), cells(plain));
+    EXPECT_EQ(gridtest::columnTexts(shared, 1), u"前4,前3,前2,前1"_qs);
+
+    const std::vector<int32_t> order{2, 4, 1, 3};
+    ASSERT_TRUE(plain.reorderRows(order));
+    ASSERT_TRUE(shared.reorderRows(order));
+    EXPECT_EQ(cells(shared), cells(plain));
+    EXPECT_EQ(gridtest::columnTexts(shared, 1), u"前3,前1,前4,前2"_qs);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(u"plain.lst"_qs), b = dir.filePath(u"shared.lst"_qs);
+    ASSERT_TRUE(grid::saveListFile(plain, a, u"test"_qs));
+    ASSERT_TRUE(grid::saveListFile(shared, b, u"test"_qs));
+    EXPECT_EQ(fileBytes(a), fileBytes(b));
+    GridModel loaded;
+    ASSERT_TRUE(grid::loadListFile(loaded, b, u"test"_qs));
+    EXPECT_EQ(cells(loaded), cells(plain));
+    ASSERT_TRUE(grid::saveTabFile(plain, a));
+    ASSERT_TRUE(grid::saveTabFile(shared, b));
+    EXPECT_EQ(fileBytes(a), fileBytes(b));
+}
+
+TEST_F(TwoGrids, ColumnsAddedOrDroppedAfterPasting) {
+    for (const int32_t cols : {3, 7}) {
+        SCOPED_TRACE(cols);
+        SetUp();
+        plain.setMaxCols(cols);
+        shared.setMaxCols(cols);
+        EXPECT_EQ(cells(shared), cells(plain));
+        // A copy taken with the old number of columns no longer fits.
+        EXPECT_FALSE(shared.pasteRow(2, copy));
+        // Back to the old size: the dropped columns come back empty, not from the shared cells.
+        plain.setMaxCols(kCols);
+        shared.setMaxCols(kCols);
+        EXPECT_EQ(cells(shared), cells(plain));
+    }
+}
+
+TEST(GridRowCopy, RefusedPastesAndOrders) {
+    GridModel g;
+    layOut(g, 3);
+    writeRow(g, 1, u"前"_qs, 1);
+    const RowCopy copy = g.copyRow(1);
+    EXPECT_FALSE(g.pasteRow(1, RowCopy{})) << "an empty copy";
+    EXPECT_FALSE(g.pasteRow(0, copy));
+    EXPECT_FALSE(g.pasteRow(4, copy));
+    EXPECT_FALSE(g.copyRow(4)) << "outside the grid";
+    EXPECT_EQ(g.text(1, 2), QString());
+
+    for (const std::vector<int32_t> &order : std::vector<std::vector<int32_t>>{{1, 2}, {1, 2, 2}, {0, 1, 2}, {1, 2, 4}}) {
+        EXPECT_FALSE(g.reorderRows(order));
+    }
+    EXPECT_EQ(gridtest::columnTexts(g, 1), u"前,,"_qs);
+}
+
+// Cells cut from one text read as copies of their pieces, and what leaves the grid (reads, cell and row
+// copies) stays readable after the text, the rows and the grid are gone.
+TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources) {
+    auto g = std::make_unique<GridModel>();
+    layOut(*g, 3);
+    QString read;
+    grid::CellCopy cell;
+    RowCopy row;
+    {
+        QString text = u"0123456789前後の文脈"_qs;
+        ASSERT_TRUE(g->setValuePiece(1, 1, text, 10, 5));
+        ASSERT_TRUE(g->setValuePiece(1, 2, text, 8, 100)) << "a length beyond the text is cut";
+        ASSERT_TRUE(g->setValuePiece(1, 3, text, 40, 3)) << "a start beyond the text gives nothing";
+        ASSERT_TRUE(g->setValuePiece(3, 1, text, 3, 2)) << "an integer cell takes the piece's value";
+        EXPECT_FALSE(g->setValuePiece(3, 2, text, 10, 2)) << "and refuses a piece that is no number";
+        text.fill(u'x');  // the caller's text changes: the grid kept its own
+        read = g->text(1, 1);
+        cell = g->copyCell(1, 2);
+        row = g->copyRow(1);
+    }
+    EXPECT_EQ(gridtest::columnTexts(*g, 1), u"前後の文脈,89前後の文脈,"_qs);
+    EXPECT_EQ(g->value(3, 1), u"34"_qs);
+    EXPECT_EQ(g->text(3, 2), QString());
+
+    const grid::SortKey key{1, grid::SortOrder::Descending};
+    g->sortRows({&key, 1});
+    EXPECT_EQ(gridtest::columnTexts(*g, 1), u"前後の文脈,89前後の文脈,"_qs);
+
+    GridModel other;
+    layOut(other, 2);
+    g->setMaxRows(0);
+    g.reset();
+    EXPECT_EQ(read, u"前後の文脈"_qs);
+    EXPECT_EQ(cell.text, u"89前後の文脈"_qs);
+    ASSERT_TRUE(other.pasteRow(1, row));
+    ASSERT_TRUE(other.pasteRow(2, row));
+    row = RowCopy{};
+    other.setValue(2, 2, u"別"_qs);
+    EXPECT_EQ(gridtest::columnTexts(other, 1), u"前後の文脈,前後の文脈"_qs);
+    EXPECT_EQ(gridtest::columnTexts(other, 3), u"34,34"_qs);
+}
