@@ -88,6 +88,11 @@ void BM_DicCreate100k(benchmark::State &state)
                                                      benchmark::Counter::kIsRate);
     state.counters["records"] = result.JeCount + result.EjCount;
     state.counters["peak_MiB"] = static_cast<double>(peakKilobytes()) / 1024.0;
+    const double sourceBytes = static_cast<double>(std::filesystem::file_size(sourceFile()));
+    const double fileBytes = static_cast<double>(std::filesystem::file_size(dictionary));
+    state.counters["source_MB"] = sourceBytes / 1e6;
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["file/source"] = fileBytes / sourceBytes;
     std::filesystem::remove(dictionary);
     for (const char *suffix : {"-wal", "-shm"}) std::filesystem::remove(dictionary.string() + suffix);
 }

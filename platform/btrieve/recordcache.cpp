@@ -1,5 +1,7 @@
 #include "platform/btrieve/internal/recordcache.h"
 
+#include "platform/btrieve/internal/record_packing.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,65 +11,6 @@ namespace btr::detail {
 namespace {
 
 constexpr std::size_t kBlockBytes = std::size_t(1) << 20;
-constexpr std::size_t kMinZeroRun = 8;
-
-// Packed form: runs of [literal count u16][zero count u16][literal bytes] until the length is reached.
-void putU16(unsigned char *&p, std::size_t v)
-{
-    p[0] = static_cast<unsigned char>(v);
-    p[1] = static_cast<unsigned char>(v >> 8);
-    p += 2;
-}
-
-std::size_t getU16(const unsigned char *&p)
-{
-    const std::size_t v = p[0] | (std::size_t(p[1]) << 8);
-    p += 2;
-    return v;
-}
-
-// The end of the run of zero bytes starting at i, eight at a time: a dictionary record's zero tails
-// are long.
-std::size_t zeroRunEnd(const unsigned char *data, std::size_t i, std::size_t length)
-{
-    for (uint64_t word; i + 8 <= length; i += 8) {
-        std::memcpy(&word, data + i, 8);
-        if (word != 0) break;
-    }
-    while (i < length && data[i] == 0) ++i;
-    return i;
-}
-
-std::size_t pack(const unsigned char *data, std::size_t length, unsigned char *out)
-{
-    unsigned char *p = out;
-    std::size_t i = 0;
-    while (i < length) {
-        const std::size_t start = i;
-        std::size_t zeros = 0;
-        while (i < length) {
-            const void *zero = std::memchr(data + i, 0, length - i);
-            if (!zero) {
-                i = length;
-                break;
-            }
-            i = static_cast<std::size_t>(static_cast<const unsigned char *>(zero) - data);
-            const std::size_t j = zeroRunEnd(data, i, length);
-            if (j - i >= kMinZeroRun || j == length) {
-                zeros = j - i;
-                break;
-            }
-            i = j;
-        }
-        const std::size_t literal = i - start;
-        putU16(p, literal);
-        putU16(p, zeros);
-        std::memcpy(p, data + start, literal);
-        p += literal;
-        i += zeros;
-    }
-    return static_cast<std::size_t>(p - out);
-}
 
 }  // namespace
 
@@ -97,8 +40,7 @@ const RecordCache::Entry *RecordCache::put(int64_t id, const unsigned char *data
 {
     if (length > 0xFFFF || id <= 0) return nullptr;
     erase(id);
-    // Every run but the last ends in at least kMinZeroRun zeros, which bounds the headers.
-    const std::size_t worst = sizeof(Entry) + length + 4 * (length / kMinZeroRun + 2);
+    const std::size_t worst = sizeof(Entry) + packedBound(length);
     const bool kept = !full() && keeps(id);
     unsigned char *p;
     if (kept) {
@@ -107,7 +49,7 @@ const RecordCache::Entry *RecordCache::put(int64_t id, const unsigned char *data
         scratch_.resize(worst + 8);
         p = scratch_.data();
     }
-    const std::size_t packed = pack(data, length, p + sizeof(Entry));
+    const std::size_t packed = packRecord(data, length, p + sizeof(Entry));
     Entry *e = new (p) Entry{static_cast<uint32_t>(packed), static_cast<uint16_t>(length), scanned, 0};
     if (!kept) return e;
     blockUsed_ -= ((worst + 7) & ~std::size_t(7)) - ((sizeof(Entry) + packed + 7) & ~std::size_t(7));
@@ -146,19 +88,7 @@ void RecordCache::clear()
 
 void RecordCache::unpack(const Entry &entry, unsigned char *out, std::size_t count)
 {
-    const unsigned char *p = entry.packed();
-    std::size_t at = 0;
-    while (at < count) {
-        const std::size_t literal = getU16(p);
-        const std::size_t zeros = getU16(p);
-        const std::size_t l = std::min(literal, count - at);
-        std::memcpy(out + at, p, l);
-        at += l;
-        p += literal;
-        const std::size_t z = std::min(zeros, count - at);
-        std::memset(out + at, 0, z);
-        at += z;
-    }
+    unpackRecord(entry.packed(), out, count);
 }
 
 std::size_t RecordCache::memoryBytes() const

@@ -4,6 +4,7 @@
 
 #include "platform/btrieve/btrieve.h"
 #include "platform/btrieve/internal/keyindex.h"
+#include "platform/btrieve/internal/record_packing.h"
 #include "platform/btrieve/internal/recordcache.h"
 #include "platform/btrieve/internal/sqlite_query.h"
 #include "platform/btrieve/internal/store_statements.h"
@@ -64,6 +65,21 @@ Store::~Store()
 {
     for (sqlite3_stmt *s : statements_) sqlite3_finalize(s);
     if (db_) sqlite3_close(db_);
+}
+
+std::string_view Store::storedForm(const unsigned char *data, std::size_t length)
+{
+    if (!packedRecords_) return {reinterpret_cast<const char *>(data), length};
+    packBuffer_.resize(packedBound(length));
+    const std::size_t n = packRecord(data, length, reinterpret_cast<unsigned char *>(packBuffer_.data()));
+    return {packBuffer_.data(), n};
+}
+
+bool Store::readStored(std::string_view stored, std::string &data, std::size_t head)
+{
+    if (packedRecords_) return unpackStored(stored, data, head);
+    data.assign(stored.substr(0, std::min(head, stored.size())));
+    return true;
 }
 
 int16_t Store::prepareAll()
@@ -129,8 +145,12 @@ int16_t Store::loadKey(int key, KeyIndex &index, RecordCache *records, int64_t &
     if (rc == SQLITE_DONE && records) {
         Query q(stmt(LoadRecords));
         while ((rc = q.step()) == SQLITE_ROW && !records->full()) {
-            const std::string_view data = q.blob(1);
-            records->put(q.int64(0), reinterpret_cast<const unsigned char *>(data.data()), data.size(), true);
+            if (!readStored(q.blob(1), unpacked_)) {
+                rc = SQLITE_CORRUPT;
+                break;
+            }
+            records->put(q.int64(0), reinterpret_cast<const unsigned char *>(unpacked_.data()), unpacked_.size(),
+                         true);
         }
         if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // the budget is spent: the rest is read when asked for
     }
@@ -149,8 +169,7 @@ int16_t Store::fetch(int64_t id, std::string &data, bool &found)
     found = rc == SQLITE_ROW;
     if (rc == SQLITE_DONE) return status::Ok;
     if (rc != SQLITE_ROW) return statusOf(rc);
-    data.assign(q.blob(0));
-    return status::Ok;
+    return readStored(q.blob(0), data) ? status::Ok : statusOf(SQLITE_CORRUPT);
 }
 
 int16_t Store::seekKey(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
@@ -166,8 +185,7 @@ int16_t Store::seekKey(int key, std::string_view value, int64_t id, std::string 
     if (v.size() > kMaxKeyBytes) return statusOf(SQLITE_CORRUPT);
     outValue.assign(v);
     outId = q.int64(1);
-    data.assign(q.blob(2));
-    return status::Ok;
+    return readStored(q.blob(2), data) ? status::Ok : statusOf(SQLITE_CORRUPT);
 }
 
 int16_t Store::walkKey(int key, std::size_t head, const std::function<void(std::size_t, std::string_view)> &visit)
@@ -188,14 +206,19 @@ int16_t Store::walkKey(int key, std::size_t head, const std::function<void(std::
     std::sort(ranks.begin(), ranks.end());
     std::size_t found = 0;
     if (rc == SQLITE_DONE) {
-        Query q(stmt(RecordHeads));
-        q.bind(1, static_cast<int64_t>(head));
+        // A packed record's head is known only once it is unpacked, which SQL cannot do.
+        Query q(stmt(packedRecords_ ? LoadRecords : RecordHeads));
+        if (!packedRecords_) q.bind(1, static_cast<int64_t>(head));
         auto next = ranks.begin();
         while ((rc = q.step()) == SQLITE_ROW) {
             const int64_t id = q.int64(0);
             while (next != ranks.end() && next->first < id) ++next;
             if (next != ranks.end() && next->first == id) {
-                visit(next->second, q.blob(1));
+                if (!readStored(q.blob(1), unpacked_, head)) {
+                    rc = SQLITE_CORRUPT;
+                    break;
+                }
+                visit(next->second, unpacked_);
                 ++found;
             }
         }

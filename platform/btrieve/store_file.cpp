@@ -19,7 +19,10 @@ namespace btr::detail {
 namespace {
 
 constexpr const char *kFormatName = "terma-record-file";
-constexpr int64_t kSchemaVersion = 1;
+// Version 2 stores records packed; files of version 1 (records as they are) are read and written in
+// their own form.
+constexpr int64_t kSchemaVersion = 2;
+constexpr int64_t kUnpackedSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 5000;
 
 const char *const kSchema =
@@ -189,9 +192,11 @@ int16_t Store::openAs(const std::string &path, bool writable, std::unique_ptr<St
     if (rc == SQLITE_OK) rc = read("filespec", spec, specType);
     sqlite3_finalize(meta);
     if (rc != SQLITE_OK) return openStatusOf(rc);
+    const bool packed = version == std::to_string(kSchemaVersion);
     if (formatType != SQLITE_TEXT || format != kFormatName || versionType != SQLITE_INTEGER ||
-        version != std::to_string(kSchemaVersion) || specType != SQLITE_BLOB)
+        !(packed || version == std::to_string(kUnpackedSchemaVersion)) || specType != SQLITE_BLOB)
         return status::NotARecordFile;
+    store->packedRecords_ = packed;
     if (!parseFileSpec(reinterpret_cast<const unsigned char *>(spec.data()), spec.size(), store->spec_))
         return status::NotARecordFile;
 

@@ -143,8 +143,9 @@ int16_t Store::insert(const unsigned char *data, std::size_t length, int64_t &id
     bool recordWritten = false;
     std::size_t keysWritten = 0;
     if (st == status::Ok) {
+        const std::string_view stored = storedForm(data, length);
         Query q(stmt(InsertRecord));
-        q.bind(1, data, length);
+        q.bind(1, stored.data(), stored.size());
         const int rc = q.step();
         st = rc == SQLITE_DONE ? status::Ok : statusOf(rc);
         recordWritten = st == status::Ok;
@@ -207,8 +208,9 @@ int16_t Store::update(int64_t id, const unsigned char *data, std::size_t length,
         if (taken) return status::DuplicateKey;
     }
     {
+        const std::string_view stored = storedForm(data, length);
         Query q(stmt(UpdateRecord));
-        q.bind(1, id).bind(2, data, length);
+        q.bind(1, id).bind(2, stored.data(), stored.size());
         if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
     }
     if (const int16_t st = removeKeys(oldKeys, id, &changed); st != status::Ok) return st;

@@ -1,12 +1,13 @@
 #pragma once
 // The durable side of a record file: one SQLite database holding
-//   meta(name, value)         'format', 'version' (checked on open), 'filespec' (the creation buffer) and
+//   meta(name, value)         'format', 'version' (checked on open: 1 or 2), 'filespec' (the creation buffer) and
 //                             'stamp' (a random number that every write transaction replaces, so that
 //                             a state kept from an earlier open can tell whether the file changed)
 //                             and 'companion:NAME' (data derived from the records, its first 8 bytes
 //                             the stamp of the records it was made from; see btr::writeCompanion)
-//   records(id, data)         each record's stored bytes; id AUTOINCREMENT, so ids are never reused and
-//                             follow insertion order
+//   records(id, data)         each record's stored bytes, in version 2 in their packed form without
+//                             the runs of zero bytes (record_packing.h), in version 1 as they are; id
+//                             AUTOINCREMENT, so ids are never reused and follow insertion order
 //   keys(keyno, value, id)    WITHOUT ROWID, primary key (keyno, value, id): per key an SQLite index of
 //                             the folded, trimmed key values, equal values in insertion order
 // in WAL mode with synchronous=NORMAL. Updates and deletes are one transaction each. Inserts gather in
@@ -116,6 +117,9 @@ private:
     int16_t keysOf(int64_t id, std::vector<std::string> &keys, bool &found);
     int16_t addKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
     int16_t removeKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
+    // A record's bytes as the file stores them, and back (false: the stored form is damaged).
+    std::string_view storedForm(const unsigned char *data, std::size_t length);
+    bool readStored(std::string_view stored, std::string &data, std::size_t head = std::string::npos);
 
     struct Batch {
         bool open = false;
@@ -127,11 +131,14 @@ private:
     sqlite3 *db_ = nullptr;
     bool readOnly_ = false;
     int16_t writeRefusal_ = status::AccessDenied;  // what a write answers when readOnly_
+    bool packedRecords_ = false;  // the file stores records packed (version 2)
     bool writerCache_ = false;  // the larger page cache of a connection that has written a batch
     Batch batch_;
     FileSpec spec_;
     std::vector<sqlite3_stmt *> statements_;
     std::string scratch_;
+    std::string packBuffer_;
+    std::string unpacked_;
 };
 
 // SQLite result code to the record manager's status.

@@ -263,7 +263,7 @@ TEST(Open, AnswersForFilesThatAreNotRecordFiles)
     writeFile(dir.file("empty.qv5"), "");
     runSql(dir.file("other.qv5"), "CREATE TABLE t(x); INSERT INTO t VALUES(1);");
     ASSERT_EQ(create(dir.file("newer.qv5"), dictionarySpec()), st::Ok);
-    runSql(dir.file("newer.qv5"), "UPDATE meta SET value = 2 WHERE name = 'version'");
+    runSql(dir.file("newer.qv5"), "UPDATE meta SET value = 3 WHERE name = 'version'");
     ASSERT_EQ(create(dir.file("good.qv5"), dictionarySpec()), st::Ok);
     struct Case {
         const char *name;
