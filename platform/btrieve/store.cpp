@@ -85,8 +85,11 @@ bool Store::readStored(std::string_view stored, std::string &data, std::size_t h
 int16_t Store::prepareAll()
 {
     statements_.assign(SqlCount, nullptr);
+    const std::string insertAllKeys = insertAllKeysSql(spec_.keys.size());
     for (int i = 0; i < SqlCount; ++i) {
-        const int rc = sqlite3_prepare_v3(db_, kStatements[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
+        if (i == InsertAllKeys && spec_.keys.empty()) continue;
+        const char *sql = i == InsertAllKeys ? insertAllKeys.c_str() : kStatements[i];
+        const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
         if (rc != SQLITE_OK) {
             const int16_t st = statusOf(rc);
             return st == status::IoError ? status::NotARecordFile : st;  // tables missing or of another shape

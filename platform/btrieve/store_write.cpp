@@ -151,11 +151,13 @@ int16_t Store::insert(const unsigned char *data, std::size_t length, int64_t &id
         recordWritten = st == status::Ok;
     }
     if (st == status::Ok) id = sqlite3_last_insert_rowid(db_);
-    while (st == status::Ok && keysWritten < keys.size()) {
-        Query q(stmt(InsertKey));
-        q.bind(1, int64_t(keysWritten)).bind(2, keys[keysWritten]).bind(3, id);
+    if (st == status::Ok && !keys.empty()) {
+        // One statement: it writes all of the record's key values or, failing, none.
+        Query q(stmt(InsertAllKeys));
+        for (std::size_t k = 0; k < keys.size(); ++k) q.bind(int(k) + 1, keys[k]);
+        q.bind(int(keys.size()) + 1, id);
         if (const int rc = q.step(); rc != SQLITE_DONE) st = statusOf(rc);
-        else ++keysWritten;
+        else keysWritten = keys.size();
     }
     if (st == status::Ok) {
         ++batch_.count;

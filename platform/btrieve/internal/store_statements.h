@@ -3,6 +3,8 @@
 
 #include "platform/btrieve/internal/store.h"
 
+#include <string>
+
 namespace btr::detail {
 
 enum Store::Sql : int {
@@ -28,6 +30,7 @@ enum Store::Sql : int {
     LastId,
     WalkKey,
     RecordHeads,
+    InsertAllKeys,  // text made for the file's number of keys (insertAllKeysSql)
     SqlCount
 };
 
@@ -55,7 +58,19 @@ inline const char *const kStatements[Store::SqlCount] = {
     "SELECT max(id) FROM records",
     "SELECT id FROM keys WHERE keyno = ?1 ORDER BY value, id",
     "SELECT id, substr(data, 1, ?1) FROM records ORDER BY id",
+    nullptr,
 };
+
+// Every key value of one record in one statement, ?1 to ?N the values of keys 0 to N-1 and ?N+1 the
+// record's id: one execution instead of one a key halves the cost of a key value's insert.
+inline std::string insertAllKeysSql(std::size_t keyCount)
+{
+    std::string sql = "INSERT INTO keys(keyno, value, id) VALUES";
+    const std::string id = "?" + std::to_string(keyCount + 1);
+    for (std::size_t k = 0; k < keyCount; ++k)
+        sql += (k ? ", (" : "(") + std::to_string(k) + ", ?" + std::to_string(k + 1) + ", " + id + ")";
+    return sql;
+}
 
 // A batch touches pages all over the key table; with SQLite's default 2 MB cache they are read and
 // written again and again (a build of 820,000 records: 23 s; with 32 MB: 14 s). Not among the
