@@ -71,6 +71,9 @@ int16_t finishRebuild(Rebuild &rebuild)
         std::unique_ptr<detail::Store> built;
         st = detail::Store::open(rebuild.temporary, built);
         if (st == status::FileNotFound) st = status::NotARecordFile;
+        // The rename takes the file away from its log: whatever the log holds (batches committed while
+        // the disk refused to fold them into the file) must be in the file first.
+        if (st == status::Ok) st = built->foldLog();
     }
     // Held until the new file is in place, as by a create.
     detail::Claim claim;

@@ -157,10 +157,18 @@ int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
     return st;
 }
 
+int16_t Store::foldLog()
+{
+    if (readOnly_) return logHoldsData(path_) ? writeRefusal_ : status::Ok;
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return rc == SQLITE_OK ? status::Ok : statusOf(rc);
+}
+
 int16_t Store::openAs(const std::string &path, bool writable, std::unique_ptr<Store> &out)
 {
     std::unique_ptr<Store> store(new Store());
     store->readOnly_ = !writable;
+    store->path_ = path;
     int rc;
     if (writable) {
         rc = sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -153,7 +153,7 @@ TEST_F(DicbuildCli, ABuildThatWritesNoDictionaryNeverSucceedsAndChangesNothing)
         {"a source of header lines only", 0, RLIM_INFINITY, "no dictionary was written"},
         // Full at 8 MB, the log holds committed batches that cannot be folded into the file.
         {"a disk that fills up early in the build", 10000, 2 << 20, "is unchanged"},
-        {"a disk that fills up late in the build", 10000, 8 << 20, "is unchanged"},
+        {"a disk that fills up late in the build", 30000, 8 << 20, "is unchanged"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,6 +78,10 @@ public:
     // Stores the companion data with the file's stamp, in one transaction that keeps the stamp.
     int16_t writeCompanion(const std::string &name, const void *data, std::size_t length);
 
+    // Folds the write-ahead log into the file and empties it (the file must not be moved away from a
+    // log that holds data). Ok, or why it could not (a full disk, another process reading).
+    int16_t foldLog();
+
     // The writes. `version` receives the data version seen inside the write transaction, so that the
     // caller can tell whether another process wrote since its in-memory state was read; the key
     // values are the stored (folded, trimmed) values of every key. Update and erase answer
@@ -129,6 +133,7 @@ private:
     };
 
     sqlite3 *db_ = nullptr;
+    std::string path_;
     bool readOnly_ = false;
     int16_t writeRefusal_ = status::AccessDenied;  // what a write answers when readOnly_
     bool packedRecords_ = false;  // the file stores records packed (version 2)
