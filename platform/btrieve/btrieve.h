@@ -51,7 +51,7 @@
 // Inserts and durability. Update and Delete are each one SQLite transaction, committed before the
 // call returns. Inserts gather in batches: consecutive inserts into one file share one transaction,
 // which is committed
-//   - by the insert that makes it 5,000 records long or finds it begun 0.5 s ago,
+//   - by the insert that makes it 50,000 records long or finds it begun 2 s ago,
 //   - before any other operation on the file through any block of this process (a read, an update, a
 //     delete, an open of the file, which looks at its data version for other processes' changes),
 //   - at the close of any block on the file (and, as a last resort, when the process ends normally).

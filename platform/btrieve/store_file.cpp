@@ -208,6 +208,8 @@ int16_t Store::openAs(const std::string &path, bool writable, std::unique_ptr<St
     if (!parseFileSpec(reinterpret_cast<const unsigned char *>(spec.data()), spec.size(), store->spec_))
         return status::NotARecordFile;
 
+    store->deferKeys_ = true;
+    for (const KeySpec &key : store->spec_.keys) store->deferKeys_ = store->deferKeys_ && key.duplicates;
     if (const int16_t st = store->prepareAll(); st != status::Ok) return st;
     if (writable && execAll(store->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") != SQLITE_OK)
         return statusOf(sqlite3_errcode(store->db_));

@@ -7,6 +7,9 @@
 #include "platform/btrieve/internal/sqlite_query.h"
 #include "platform/btrieve/internal/store_statements.h"
 
+#include <algorithm>
+#include <new>
+
 namespace btr::detail {
 
 // A write transaction that rolls back unless committed.
@@ -99,8 +102,25 @@ int16_t Store::beginBatch(int64_t nowMs)
     return st;
 }
 
+int16_t Store::writePendingKeys()
+{
+    std::sort(pendingKeys_.begin(), pendingKeys_.end(), [](const PendingKey &a, const PendingKey &b) {
+        if (a.keyno != b.keyno) return a.keyno < b.keyno;
+        if (const int c = a.value.compare(b.value); c != 0) return c < 0;
+        return a.id < b.id;
+    });
+    for (const PendingKey &key : pendingKeys_) {
+        Query q(stmt(InsertKey));
+        q.bind(1, int64_t(key.keyno)).bind(2, key.value).bind(3, key.id);
+        if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
+    }
+    pendingKeys_.clear();
+    return status::Ok;
+}
+
 void Store::rollBackBatch()
 {
+    pendingKeys_.clear();
     // Some failures (a full disk, an I/O error) make SQLite roll the transaction back itself.
     if (!sqlite3_get_autocommit(db_)) Query(stmt(Rollback)).step();
     batch_ = Batch{};
@@ -109,8 +129,8 @@ void Store::rollBackBatch()
 int16_t Store::commitBatch()
 {
     if (!batch_.open) return status::Ok;
-    int16_t st;
-    {
+    int16_t st = writePendingKeys();
+    if (st == status::Ok) {
         Query q(stmt(Commit));
         st = statusOf(q.step());
     }
@@ -151,7 +171,16 @@ int16_t Store::insert(const unsigned char *data, std::size_t length, int64_t &id
         recordWritten = st == status::Ok;
     }
     if (st == status::Ok) id = sqlite3_last_insert_rowid(db_);
-    if (st == status::Ok && !keys.empty()) {
+    if (st == status::Ok && deferKeys_) {
+        // Nothing of them is in SQLite yet: a failure here leaves only the record to take back.
+        const std::size_t before = pendingKeys_.size();
+        try {
+            for (std::size_t k = 0; k < keys.size(); ++k) pendingKeys_.push_back({int(k), id, keys[k]});
+        } catch (const std::bad_alloc &) {
+            pendingKeys_.resize(before);
+            st = status::IoError;
+        }
+    } else if (st == status::Ok && !keys.empty()) {
         // One statement: it writes all of the record's key values or, failing, none.
         Query q(stmt(InsertAllKeys));
         for (std::size_t k = 0; k < keys.size(); ++k) q.bind(int(k) + 1, keys[k]);

@@ -12,7 +12,11 @@
 //                             the folded, trimmed key values, equal values in insertion order
 // in WAL mode with synchronous=NORMAL. Updates and deletes are one transaction each. Inserts gather in
 // a batch: one transaction that the first insert opens and commitBatch() (or the batch's own bounds)
-// commits; each insert inside it is whole or absent. Statements are prepared once per connection and
+// commits; each insert inside it is whole or absent. In a file whose keys all allow duplicates, the
+// batch's key values are written at its commit, sorted, inside the same transaction: inserted in
+// order they touch each page of the key table once, where one by one they land all over it (a build's
+// headword keys cost six times more). No one reads the key table of a batch before its commit (any
+// read commits the batch first), and a commit that fails takes the whole batch back as before. Statements are prepared once per connection and
 // take their values as bound parameters only.
 
 #include "platform/btrieve/btrieve.h"
@@ -35,8 +39,8 @@ class KeyIndex;
 class RecordCache;
 
 // A batch of inserts is committed by the insert that makes it this long or this old.
-constexpr int kBatchInserts = 5000;
-constexpr int64_t kBatchMilliseconds = 500;
+constexpr int kBatchInserts = 50000;
+constexpr int64_t kBatchMilliseconds = 2000;
 
 // How many SQL statements this process ran (each execution counts once).
 uint64_t statementCount();
@@ -121,6 +125,7 @@ private:
     int16_t keysOf(int64_t id, std::vector<std::string> &keys, bool &found);
     int16_t addKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
     int16_t removeKeys(const std::vector<std::string> &keys, int64_t id, const std::vector<bool> *only);
+    int16_t writePendingKeys();
     // A record's bytes as the file stores them, and back (false: the stored form is damaged).
     std::string_view storedForm(const unsigned char *data, std::size_t length);
     bool readStored(std::string_view stored, std::string &data, std::size_t head = std::string::npos);
@@ -137,6 +142,13 @@ private:
     bool readOnly_ = false;
     int16_t writeRefusal_ = status::AccessDenied;  // what a write answers when readOnly_
     bool packedRecords_ = false;  // the file stores records packed (version 2)
+    bool deferKeys_ = false;      // no key is unique: a batch writes its key values at its commit
+    struct PendingKey {
+        int keyno;
+        int64_t id;
+        std::string value;
+    };
+    std::vector<PendingKey> pendingKeys_;
     bool writerCache_ = false;  // the larger page cache of a connection that has written a batch
     Batch batch_;
     FileSpec spec_;

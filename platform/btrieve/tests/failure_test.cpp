@@ -3,6 +3,8 @@
 
 #include "platform/btrieve/tests/test_support.h"
 
+#include "platform/btrieve/internal/store.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -52,7 +54,7 @@ constexpr int kCommitted = 100;  // inserted and closed before the limit is set
         const rlimit limit{256 * 1024, RLIM_INFINITY};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(12);
         int16_t status = st::Ok;
-        while (inserted < 20000) {
+        while (inserted < 4 * btr::detail::kBatchInserts) {  // the limit refuses the first batch or so
             status = b.insert(longRecord(inserted));
             if (status != st::Ok) break;
             ++inserted;
