@@ -85,10 +85,10 @@ bool Store::readStored(std::string_view stored, std::string &data, std::size_t h
 int16_t Store::prepareAll()
 {
     statements_.assign(SqlCount, nullptr);
-    const std::string insertAllKeys = insertAllKeysSql(spec_.keys.size());
+    const std::string insertAllKeys = insertAllKeysSql(spec_.keys.size()), keyRun = insertKeyRunSql();
     for (int i = 0; i < SqlCount; ++i) {
         if (i == InsertAllKeys && spec_.keys.empty()) continue;
-        const char *sql = i == InsertAllKeys ? insertAllKeys.c_str() : kStatements[i];
+        const char *sql = i == InsertAllKeys ? insertAllKeys.c_str() : i == InsertKeyRun ? keyRun.c_str() : kStatements[i];
         const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
         if (rc != SQLITE_OK) {
             const int16_t st = statusOf(rc);

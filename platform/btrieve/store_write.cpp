@@ -109,7 +109,17 @@ int16_t Store::writePendingKeys()
         if (const int c = a.value.compare(b.value); c != 0) return c < 0;
         return a.id < b.id;
     });
-    for (const PendingKey &key : pendingKeys_) {
+    std::size_t i = 0;
+    for (; i + kKeyRun <= pendingKeys_.size(); i += kKeyRun) {
+        Query q(stmt(InsertKeyRun));
+        for (int r = 0; r < kKeyRun; ++r) {
+            const PendingKey &key = pendingKeys_[i + r];
+            q.bind(3 * r + 1, int64_t(key.keyno)).bind(3 * r + 2, key.value).bind(3 * r + 3, key.id);
+        }
+        if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);
+    }
+    for (; i < pendingKeys_.size(); ++i) {
+        const PendingKey &key = pendingKeys_[i];
         Query q(stmt(InsertKey));
         q.bind(1, int64_t(key.keyno)).bind(2, key.value).bind(3, key.id);
         if (const int rc = q.step(); rc != SQLITE_DONE) return statusOf(rc);

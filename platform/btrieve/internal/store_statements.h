@@ -31,6 +31,7 @@ enum Store::Sql : int {
     WalkKey,
     RecordHeads,
     InsertAllKeys,  // text made for the file's number of keys (insertAllKeysSql)
+    InsertKeyRun,   // kKeyRun key values, (keyno, value, id) in ?1, ?2, ?3, then ?4, ?5, ?6 ...
     SqlCount
 };
 
@@ -59,7 +60,19 @@ inline const char *const kStatements[Store::SqlCount] = {
     "SELECT id FROM keys WHERE keyno = ?1 ORDER BY value, id",
     "SELECT id, substr(data, 1, ?1) FROM records ORDER BY id",
     nullptr,
+    nullptr,
 };
+
+// A batch's sorted key values go in this many to a statement: the statement's own cost (a step, a
+// reset, opening the table) is then spread over them.
+constexpr int kKeyRun = 64;
+
+inline std::string insertKeyRunSql()
+{
+    std::string sql = "INSERT INTO keys(keyno, value, id) VALUES";
+    for (int i = 0; i < kKeyRun; ++i) sql += i ? ", (?, ?, ?)" : "(?, ?, ?)";
+    return sql;
+}
 
 // Every key value of one record in one statement, ?1 to ?N the values of keys 0 to N-1 and ?N+1 the
 // record's id: one execution instead of one a key halves the cost of a key value's insert.
