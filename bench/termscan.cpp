@@ -35,7 +35,9 @@
 #include "platform/richtext/richtextbox.h"
 #include "platform/wordlayer/document.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -113,6 +115,19 @@ int scanAlone(HitEngine &engine, const QString &dictionary, richtext::RichTextBo
     std::_Exit(0);
 }
 
+// Where the throw-away configuration goes: a memory file system when there is one. Every value the
+// configuration's start writes is an atomic rewrite with two syncs; on a disk those 27 rewrites took
+// half of a small check's time, and the folder goes with the process anyway.
+QString scratchFolder()
+{
+    for (const QString &candidate : {qEnvironmentVariable("XDG_RUNTIME_DIR"), u"/dev/shm"_qs}) {
+        const QFileInfo info(candidate);
+        if (!candidate.isEmpty() && info.isDir() && info.isWritable())
+            return candidate;
+    }
+    return QDir::tempPath();
+}
+
 QString fromLocal(const std::string &text)
 {
     return QString::fromUtf8(text.c_str());
@@ -185,7 +200,7 @@ int main(int argc, char **argv)
 
     // A configuration of its own, in a folder that goes with the program's end, so the user's file and
     // data folder are never touched.
-    QTemporaryDir folder;
+    QTemporaryDir folder(scratchFolder() + u"/termscan-XXXXXX"_qs);
     if (!folder.isValid()) {
         std::fprintf(stderr, "termscan: no temporary folder for the configuration\n");
         return 1;

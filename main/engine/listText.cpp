@@ -17,7 +17,7 @@ char16_t escapeOf(char16_t c)
 }
 
 // The runs between escapes go in whole: a list of 100,000 rows is millions of characters.
-void appendEscaped(QString &out, const QString &text)
+void appendEscaped(QString &out, QStringView text)
 {
     const QChar *data = text.constData();
     qsizetype from = 0;
@@ -63,7 +63,8 @@ QString ListTabLines::line(int32_t row)
             appendEscaped(line, grid_.text(col, row));
             continue;
         }
-        const grid::CellCopy cell = grid_.copyCell(col, row);
+        // Read in place: a copy of every cell's text was a fifth of the printing.
+        const grid::CellView cell = grid_.viewCell(col, row);
         const grid::CellFormat &format = cell.format ? *cell.format : columns_[static_cast<std::size_t>(col - 1)];
         if (format.type == grid::CellType::Combo && !format.items.isEmpty())
             appendEscaped(line, joined(col, format.items));

@@ -460,6 +460,12 @@ CellCopy GridModel::copyCell(int32_t col, int32_t row) const {
     return {outsideCopy(sheet_->kept, cell->text), cell->comboIndex, cell->own};
 }
 
+CellView GridModel::viewCell(int32_t col, int32_t row) const {
+    const Cell *cell = cellAt(col, row);
+    if (!cell) return {};
+    return {QStringView(cell->text), cell->comboIndex, cell->own ? &*cell->own : nullptr};
+}
+
 bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
     Cell *cell = cellAt(col, row);
     if (!cell) return false;
@@ -491,6 +497,12 @@ RowCopy GridModel::copyRow(int32_t row) {
     }
     copy.cells_ = r.base;
     return copy;
+}
+
+bool GridModel::holdsRow(int32_t row, const RowCopy &copy) const {
+    if (row < 1 || row > maxRows() || !copy.cells_) return false;
+    const Row &r = sheet_->rows[row - 1];
+    return r.base == copy.cells_ && r.own.empty() && copy.cells_->cells.size() == sheet_->columns.size();
 }
 
 bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {

@@ -125,6 +125,38 @@ TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
     EXPECT_EQ(shared.text(1, 4), u"前1"_qs);
 }
 
+TEST_F(TwoGrids, ARowHoldsTheCopyUntilWritten) {
+    EXPECT_TRUE(shared.holdsRow(1, copy)) << "the row copied shares the copy";
+    EXPECT_FALSE(shared.holdsRow(2, copy)) << "cells of its own written after the paste";
+    ASSERT_TRUE(shared.pasteRow(2, copy));
+    EXPECT_TRUE(shared.holdsRow(2, copy));
+    EXPECT_FALSE(shared.holdsRow(2, shared.copyRow(3))) << "another copy";
+    shared.setValue(4, 2, u"0"_qs);
+    EXPECT_FALSE(shared.holdsRow(2, copy));
+    shared.setValue(4, 2, u"1"_qs);
+    EXPECT_TRUE(shared.holdsRow(2, copy)) << "written back as the copy has it";
+    EXPECT_FALSE(shared.holdsRow(0, copy));
+    EXPECT_FALSE(shared.holdsRow(5, copy));
+    EXPECT_FALSE(shared.holdsRow(1, RowCopy{}));
+    shared.setMaxCols(kCols + 1);
+    EXPECT_FALSE(shared.holdsRow(1, copy)) << "the copy no longer fits";
+}
+
+TEST_F(TwoGrids, CellViewsReadAsCopies) {
+    for (int32_t row = 1; row <= 4; ++row)
+        for (int32_t col = 1; col <= kCols; ++col) {
+            SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+            const grid::CellCopy copied = shared.copyCell(col, row);
+            const grid::CellView view = shared.viewCell(col, row);
+            EXPECT_EQ(view.text, copied.text);
+            EXPECT_EQ(view.comboIndex, copied.comboIndex);
+            ASSERT_EQ(view.format != nullptr, static_cast<bool>(copied.format));
+            if (view.format) EXPECT_EQ(*view.format, *copied.format);
+        }
+    EXPECT_TRUE(shared.viewCell(1, 5).text.isEmpty()) << "outside the grid";
+    EXPECT_EQ(shared.viewCell(0, 1).format, nullptr);
+}
+
 TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference) {
     const grid::SortKey byStart{3, grid::SortOrder::Ascending};
     plain.sortRows({&byStart, 1});
@@ -206,6 +238,7 @@ TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources) {
         row = g->copyRow(1);
     }
     EXPECT_EQ(gridtest::columnTexts(*g, 1), u"前後の文脈,89前後の文脈,"_qs);
+    EXPECT_EQ(g->viewCell(1, 2).text, u"89前後の文脈"_qs) << "a view reads the piece";
     EXPECT_EQ(g->value(3, 1), u"34"_qs);
     EXPECT_EQ(g->text(3, 2), QString());
 
