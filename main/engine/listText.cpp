@@ -56,6 +56,8 @@ const QString &ListTabLines::joined(int32_t col, const QStringList &items)
 QString ListTabLines::line(int32_t row)
 {
     QString line;
+    // Rows of one list are about as long as each other: no regrowth while the row is written.
+    line.reserve(lastSize_ + 32);
     for (int32_t col = 1; col <= grid_.maxCols(); ++col) {
         if (col > 1)
             line += u'\t';
@@ -71,6 +73,7 @@ QString ListTabLines::line(int32_t row)
         else
             appendEscaped(line, cell.text);
     }
+    lastSize_ = line.size();
     return line;
 }
 

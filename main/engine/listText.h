@@ -30,4 +30,5 @@ private:
     const grid::GridModel &grid_;
     std::vector<grid::CellFormat> columns_;                // by column - 1
     std::vector<std::pair<QStringList, QString>> joined_;  // by column - 1: the last items and their join
+    qsizetype lastSize_ = 0;                               // the length of the last line made
 };
