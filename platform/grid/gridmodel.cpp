@@ -29,17 +29,25 @@ const CellFormat &defaultFormat() {
 
 // "" or a whole number within the bounds, written back in plain decimal.
 std::optional<QString> integerValue(const QString &input, const CellFormat &format) {
-    const QString trimmed = input.trimmed();
+    // The caller's text when it is already plain decimal (no sign but a minus, no leading zero, no
+    // blank): rows written with one text share it, and no new text is made. Such a text of up to 18
+    // digits is read here directly (the rows of a long list are written with millions of numbers).
+    const qsizetype digits = input.size() - (input.startsWith(u'-') ? 1 : 0);
+    const bool plain = digits > 0 &&
+                       std::all_of(input.end() - digits, input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+                       (input.at(input.size() - digits) != u'0' || input.size() == 1);
+    if (plain && digits <= 18) {
+        qlonglong number = 0;
+        for (auto it = input.end() - digits; it != input.end(); ++it) number = number * 10 + (it->unicode() - u'0');
+        if (digits < input.size()) number = -number;
+        if (number < format.minimum || number > format.maximum) return std::nullopt;
+        return input;
+    }
+    const QStringView trimmed = QStringView(input).trimmed();
     if (trimmed.isEmpty()) return QString();
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
     if (!ok || number < format.minimum || number > format.maximum) return std::nullopt;
-    // The caller's text when it is already plain decimal (no sign but a minus, no leading zero, no
-    // blank): rows written with one text share it, and no new text is made.
-    const qsizetype digits = input.size() - (input.startsWith(u'-') ? 1 : 0);
-    const bool plain = input.size() == trimmed.size() && digits > 0 &&
-                       std::all_of(input.end() - digits, input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
-                       (input.at(input.size() - digits) != u'0' || input.size() == 1);
     if (plain) return input;
     return QString::number(number);
 }
