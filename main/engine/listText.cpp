@@ -58,15 +58,17 @@ QString ListTabLines::line(int32_t row)
     QString line;
     // Rows of one list are about as long as each other: no regrowth while the row is written.
     line.reserve(lastSize_ + 32);
+    // Data rows are read in place, in one walk along the row: copies of every cell's text, or a search
+    // for every cell, were most of the printing.
+    const bool inGrid = grid_.viewRow(row, cells_);
     for (int32_t col = 1; col <= grid_.maxCols(); ++col) {
         if (col > 1)
             line += u'\t';
-        if (row <= 0 || !grid_.isCell(col, row)) {
+        if (!inGrid) {
             appendEscaped(line, grid_.text(col, row));
             continue;
         }
-        // Read in place: a copy of every cell's text was a fifth of the printing.
-        const grid::CellView cell = grid_.viewCell(col, row);
+        const grid::CellView &cell = cells_[static_cast<std::size_t>(col - 1)];
         const grid::CellFormat &format = cell.format ? *cell.format : columns_[static_cast<std::size_t>(col - 1)];
         if (format.type == grid::CellType::Combo && !format.items.isEmpty())
             appendEscaped(line, joined(col, format.items));

@@ -31,4 +31,5 @@ private:
     std::vector<grid::CellFormat> columns_;                // by column - 1
     std::vector<std::pair<QStringList, QString>> joined_;  // by column - 1: the last items and their join
     qsizetype lastSize_ = 0;                               // the length of the last line made
+    std::vector<grid::CellView> cells_;                    // the row being written
 };

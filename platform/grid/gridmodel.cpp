@@ -474,6 +474,28 @@ CellView GridModel::viewCell(int32_t col, int32_t row) const {
     return {QStringView(cell->text), cell->comboIndex, cell->own ? &*cell->own : nullptr};
 }
 
+bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
+    out.clear();
+    if (row < 1 || row > maxRows()) return false;
+    const Row &r = sheet_->rows[row - 1];
+    const auto cols = static_cast<std::size_t>(maxCols());
+    out.reserve(cols);
+    // One walk along the row's own cells (in column order) instead of a search for every column.
+    auto own = r.own.begin();
+    for (std::size_t col = 1; col <= cols; ++col) {
+        const Cell *cell = &emptyCell();
+        if (!r.base) {
+            if (col <= r.own.size()) cell = &r.own[col - 1];
+        } else {
+            while (own != r.own.end() && static_cast<std::size_t>(own->col) < col) ++own;
+            if (own != r.own.end() && static_cast<std::size_t>(own->col) == col) cell = &*own;
+            else if (col <= r.base->cells.size()) cell = &r.base->cells[col - 1];
+        }
+        out.push_back({QStringView(cell->text), cell->comboIndex, cell->own ? &*cell->own : nullptr});
+    }
+    return true;
+}
+
 bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
     Cell *cell = cellAt(col, row);
     if (!cell) return false;

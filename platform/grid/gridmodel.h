@@ -237,6 +237,9 @@ public:
     // outside the grid or with a combo index outside the format's items is refused.
     CellCopy copyCell(int32_t col, int32_t row) const;
     CellView viewCell(int32_t col, int32_t row) const;  // an empty view outside the grid
+    // Every cell of a data row in column order, as viewCell reads them, into out (maxCols() views);
+    // false, out empty, outside the grid.
+    bool viewRow(int32_t row, std::vector<CellView> &out) const;
     bool pasteCell(int32_t col, int32_t row, const CellCopy &copy);
     // The row's cells whole (an empty copy outside the grid), and a row made equal to a copy: every
     // cell's text, choice and own format; the height stays. The rows share the copy's cells until one of

@@ -142,17 +142,28 @@ TEST_F(TwoGrids, ARowHoldsTheCopyUntilWritten) {
     EXPECT_FALSE(shared.holdsRow(1, copy)) << "the copy no longer fits";
 }
 
-TEST_F(TwoGrids, CellViewsReadAsCopies) {
-    for (int32_t row = 1; row <= 4; ++row)
-        for (int32_t col = 1; col <= kCols; ++col) {
-            SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
-            const grid::CellCopy copied = shared.copyCell(col, row);
-            const grid::CellView view = shared.viewCell(col, row);
-            EXPECT_EQ(view.text, copied.text);
-            EXPECT_EQ(view.comboIndex, copied.comboIndex);
-            ASSERT_EQ(view.format != nullptr, static_cast<bool>(copied.format));
-            if (view.format) EXPECT_EQ(*view.format, *copied.format);
+TEST_F(TwoGrids, CellAndRowViewsReadAsCopies) {
+    shared.setLocked(2, 3, true);  // a pasted row with an own cell in the middle too
+    for (GridModel *g : {&plain, &shared}) {
+        std::vector<grid::CellView> row;
+        for (int32_t r = 1; r <= 4; ++r) {
+            ASSERT_TRUE(g->viewRow(r, row));
+            ASSERT_EQ(row.size(), static_cast<std::size_t>(kCols));
+            for (int32_t col = 1; col <= kCols; ++col) {
+                SCOPED_TRACE(std::to_string(col) + "," + std::to_string(r));
+                const grid::CellCopy copied = g->copyCell(col, r);
+                for (const grid::CellView &view : {g->viewCell(col, r), row[static_cast<std::size_t>(col - 1)]}) {
+                    EXPECT_EQ(view.text, copied.text);
+                    EXPECT_EQ(view.comboIndex, copied.comboIndex);
+                    ASSERT_EQ(view.format != nullptr, static_cast<bool>(copied.format));
+                    if (view.format) EXPECT_EQ(*view.format, *copied.format);
+                }
+            }
         }
+        EXPECT_FALSE(g->viewRow(5, row)) << "outside the grid";
+        EXPECT_TRUE(row.empty());
+        EXPECT_FALSE(g->viewRow(0, row));
+    }
     EXPECT_TRUE(shared.viewCell(1, 5).text.isEmpty()) << "outside the grid";
     EXPECT_EQ(shared.viewCell(0, 1).format, nullptr);
 }
