@@ -73,16 +73,26 @@ void print(FILE *out, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
 }
 
-// The lines of grid as List_TabText makes them, written one at a time.
+// The lines of grid as List_TabText makes them, written in chunks of about a megabyte through one
+// buffer (a text per line, and its conversion, cost more than the lines themselves).
 void printLines(FILE *out, const grid::GridModel &grid)
 {
-    QByteArray bytes;
+    constexpr qsizetype kChunk = 1 << 19;
+    QString chunk;
+    chunk.reserve(kChunk + 4096);
+    const auto flush = [&] {
+        const QByteArray bytes = chunk.toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+        chunk.resize(0);  // keeps the capacity
+    };
     ListTabLines lines(grid);
     for (int32_t row = 0; row <= grid.maxRows(); ++row) {
-        bytes = lines.line(row).toUtf8();
-        bytes += '\n';
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+        lines.appendLine(row, chunk);
+        chunk += u'\n';
+        if (chunk.size() >= kChunk)
+            flush();
     }
+    flush();
 }
 
 // The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
