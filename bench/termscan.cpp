@@ -35,7 +35,9 @@
 #include "platform/richtext/richtextbox.h"
 #include "platform/wordlayer/document.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -71,16 +73,26 @@ void print(FILE *out, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
 }
 
-// The lines of grid as List_TabText makes them, written one at a time.
+// The lines of grid as List_TabText makes them, written in chunks of about a megabyte through one
+// buffer (a text per line, and its conversion, cost more than the lines themselves).
 void printLines(FILE *out, const grid::GridModel &grid)
 {
-    QByteArray bytes;
+    constexpr qsizetype kChunk = 1 << 19;
+    QString chunk;
+    chunk.reserve(kChunk + 4096);
+    const auto flush = [&] {
+        const QByteArray bytes = chunk.toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+        chunk.resize(0);  // keeps the capacity
+    };
     ListTabLines lines(grid);
     for (int32_t row = 0; row <= grid.maxRows(); ++row) {
-        bytes = lines.line(row).toUtf8();
-        bytes += '\n';
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+        lines.appendLine(row, chunk);
+        chunk += u'\n';
+        if (chunk.size() >= kChunk)
+            flush();
     }
+    flush();
 }
 
 // The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
@@ -111,6 +123,19 @@ int scanAlone(HitEngine &engine, const QString &dictionary, richtext::RichTextBo
     folder.remove();
     std::fflush(stderr);
     std::_Exit(0);
+}
+
+// Where the throw-away configuration goes: a memory file system when there is one. Every value the
+// configuration's start writes is an atomic rewrite with two syncs; on a disk those 27 rewrites took
+// half of a small check's time, and the folder goes with the process anyway.
+QString scratchFolder()
+{
+    for (const QString &candidate : {qEnvironmentVariable("XDG_RUNTIME_DIR"), u"/dev/shm"_qs}) {
+        const QFileInfo info(candidate);
+        if (!candidate.isEmpty() && info.isDir() && info.isWritable())
+            return candidate;
+    }
+    return QDir::tempPath();
 }
 
 QString fromLocal(const std::string &text)
@@ -185,7 +210,7 @@ int main(int argc, char **argv)
 
     // A configuration of its own, in a folder that goes with the program's end, so the user's file and
     // data folder are never touched.
-    QTemporaryDir folder;
+    QTemporaryDir folder(scratchFolder() + u"/termscan-XXXXXX"_qs);
     if (!folder.isValid()) {
         std::fprintf(stderr, "termscan: no temporary folder for the configuration\n");
         return 1;

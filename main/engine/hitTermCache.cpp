@@ -2,6 +2,7 @@
 
 #include "platform/grid/gridmodel.h"
 
+#include <algorithm>
 #include <cstring>
 
 void HitCachedTerm::take(grid::GridModel &grid)
@@ -19,6 +20,12 @@ void HitCachedTerm::putInto(grid::GridModel &grid) const
     // (comparing and writing them was about a twelfth of the text window's check). The candidate grid
     // keeps the columns it was laid out with, so every copy fits it.
     const auto n = static_cast<int32_t>(rows.size());
+    // A term hit again before any other holds the grid as it was left: nothing to paste.
+    if (grid.maxRows() == n &&
+        std::all_of(rows.begin(), rows.end(), [&, row = 0](const grid::RowCopy &copy) mutable {
+            return grid.holdsRow(++row, copy);
+        }))
+        return;
     if (!grid.setMaxRows(n))
         return;
     for (int32_t row = 1; row <= n; ++row)

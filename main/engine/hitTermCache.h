@@ -26,6 +26,18 @@ struct HitCachedTerm {
     // The endings of the first row (only for a load that was sorted, which is what reads them).
     QStringList endings;
 
+    // What the classification reads of a candidate row, worked out at the row's first classified hit.
+    struct ClassInputs {
+        bool known = false;
+        QString je, zenHan;          // the language and width modes they were worked out in
+        QString headword;            // in the run's width when the term is Japanese
+        bool standard = false;       // a standard notation
+        bool wholeNotation = false;  // row 1's kind is a whole notation
+        QString markup;              // row 1's markup in the run's width (whole notations only)
+    };
+    // By row - 1; filled as rows are classified while the hit buffer holds these rows.
+    mutable std::vector<ClassInputs> classInputs;
+
     // Copies the data rows of grid (all columns) into rows; grid's rows come to share them.
     void take(grid::GridModel &grid);
     // Makes grid hold exactly these rows (the captions and the columns stay).

@@ -17,7 +17,7 @@ char16_t escapeOf(char16_t c)
 }
 
 // The runs between escapes go in whole: a list of 100,000 rows is millions of characters.
-void appendEscaped(QString &out, const QString &text)
+void appendEscaped(QString &out, QStringView text)
 {
     const QChar *data = text.constData();
     qsizetype from = 0;
@@ -56,21 +56,29 @@ const QString &ListTabLines::joined(int32_t col, const QStringList &items)
 QString ListTabLines::line(int32_t row)
 {
     QString line;
+    appendLine(row, line);
+    return line;
+}
+
+void ListTabLines::appendLine(int32_t row, QString &out)
+{
+    // Data rows are read in place, in one walk along the row: copies of every cell's text, or a search
+    // for every cell, were most of the printing.
+    const bool inGrid = grid_.viewRow(row, cells_);
     for (int32_t col = 1; col <= grid_.maxCols(); ++col) {
         if (col > 1)
-            line += u'\t';
-        if (row <= 0 || !grid_.isCell(col, row)) {
-            appendEscaped(line, grid_.text(col, row));
+            out += u'\t';
+        if (!inGrid) {
+            appendEscaped(out, grid_.text(col, row));
             continue;
         }
-        const grid::CellCopy cell = grid_.copyCell(col, row);
+        const grid::CellView &cell = cells_[static_cast<std::size_t>(col - 1)];
         const grid::CellFormat &format = cell.format ? *cell.format : columns_[static_cast<std::size_t>(col - 1)];
         if (format.type == grid::CellType::Combo && !format.items.isEmpty())
-            appendEscaped(line, joined(col, format.items));
+            appendEscaped(out, joined(col, format.items));
         else
-            appendEscaped(line, cell.text);
+            appendEscaped(out, cell.text);
     }
-    return line;
 }
 
 QString List_TabLine(const grid::GridModel &grid, int32_t row)
@@ -82,7 +90,9 @@ QString List_TabText(const grid::GridModel &grid)
 {
     QString text;
     ListTabLines lines(grid);
-    for (int32_t row = 0; row <= grid.maxRows(); ++row)
-        text += lines.line(row) + u'\n';
+    for (int32_t row = 0; row <= grid.maxRows(); ++row) {
+        lines.appendLine(row, text);
+        text += u'\n';
+    }
     return text;
 }

@@ -23,6 +23,9 @@ class ListTabLines {
 public:
     explicit ListTabLines(const grid::GridModel &grid);
     QString line(int32_t row);
+    // The same line appended to out: a caller that writes many lines through one buffer makes no text
+    // per line.
+    void appendLine(int32_t row, QString &out);
 
 private:
     const QString &joined(int32_t col, const QStringList &items);
@@ -30,4 +33,5 @@ private:
     const grid::GridModel &grid_;
     std::vector<grid::CellFormat> columns_;                // by column - 1
     std::vector<std::pair<QStringList, QString>> joined_;  // by column - 1: the last items and their join
+    std::vector<grid::CellView> cells_;                    // the row being written
 };

@@ -198,6 +198,11 @@ private:
     const HitCachedTerm *loadCandidates(HitTermCache::Load load);
     // The format states of a rendered markup, rendered once a run.
     const Api_CharFormats &markupFormats(const QString &markup);
+    // What the classification reads of candidate row `row` (at least 1): from the term's cache while the
+    // hit buffer holds the term's rows as the cache has them, else read from the hit buffer.
+    const HitCachedTerm::ClassInputs &classInputs(int32_t row);
+    HitCachedTerm::ClassInputs readClassInputs(int32_t row);
+    HitCachedTerm::ClassInputs scratchInputs_;
 
     const MainConfig &config_;
     std::unique_ptr<frmHitBuff> buff_;

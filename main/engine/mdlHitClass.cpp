@@ -21,23 +21,58 @@ bool isEnglishStandard(const QString &kind)
 
 }  // namespace
 
+HitCachedTerm::ClassInputs HitEngine::readClassInputs(int32_t row)
+{
+    frmHitBuff &buff = hitBuff();
+    HitCachedTerm::ClassInputs in;
+    in.known = true;
+    in.je = config_.gstrJE();
+    in.zenHan = config_.gstrZenHan();
+    in.headword = buff.cand(C::Midashi, row);
+    const QString kind = buff.cand(C::Typ, row);
+    if (buff.cand(C::JE, 1) == u"0") {
+        in.headword = Comm_ConvWidth(config_, in.headword);
+        in.standard = kind == u"0";
+    } else {
+        in.standard = isEnglishStandard(kind);
+    }
+    in.wholeNotation = isWholeNotation(buff.cand(C::Typ, 1));
+    // The markup is brought to the width mode, as the headword: a voiced katakana is one full-width
+    // character but two half-width ones, and a rendering of another length than the hit would compare
+    // its formats at the wrong places.
+    if (in.wholeNotation)
+        in.markup = Comm_ConvWidth(config_, buff.cand(C::TagMidashi, 1));
+    return in;
+}
+
+const HitCachedTerm::ClassInputs &HitEngine::classInputs(int32_t row)
+{
+    // The same rows and modes, the same inputs: the dictionary does not change while its terms are held.
+    const grid::GridModel &grid = hitBuff().vaSpread1;
+    const HitCachedTerm *term = currentTerm_;
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (!term || index >= term->rows.size() || !grid.holdsRow(1, term->rows[0]) ||
+        !grid.holdsRow(row, term->rows[index])) {
+        scratchInputs_ = readClassInputs(row);
+        return scratchInputs_;
+    }
+    term->classInputs.resize(term->rows.size());
+    HitCachedTerm::ClassInputs &in = term->classInputs[index];
+    if (!in.known || in.zenHan != config_.gstrZenHan() || in.je != config_.gstrJE())
+        in = readClassInputs(row);
+    return in;
+}
+
 int16_t HitEngine::Hit_ClassifyText()
 {
     frmHitBuff &buff = hitBuff();
     // Row 0 would read the captions: no chosen row reads as empty cells.
     const int32_t row = buff.glngCandRow >= 1 ? buff.glngCandRow : -1;
-    QString headword = buff.cand(C::Midashi, row);
-    const QString kind = buff.cand(C::Typ, row);
-    bool standard = false;
-    if (buff.cand(C::JE, 1) == u"0") {
-        headword = Comm_ConvWidth(config_, headword);
-        standard = kind == u"0";
-    } else {
-        standard = isEnglishStandard(kind);
-    }
+    const HitCachedTerm::ClassInputs &in = row >= 1 ? classInputs(row) : (scratchInputs_ = readClassInputs(row));
     // An empty headword (no candidate row) never equals a surface: such a hit is not exact.
+    const QString &headword = in.headword;
     const bool exact = !headword.isEmpty() && headword == buff.stem();
-    const int16_t irowakeId = standard ? (exact ? 0 : 1) : (exact ? 2 : 3);
+    const int16_t irowakeId = in.standard ? (exact ? 0 : 1) : (exact ? 2 : 3);
     buff.txtIrowakeId.Text = QString::number(irowakeId);
     return irowakeId;
 }
@@ -57,14 +92,11 @@ int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBo
 {
     int16_t irowakeId = Hit_ClassifyText();
     frmHitBuff &buff = hitBuff();
-    if (config_.gstrHitWithFont() == u"TRUE" && (irowakeId == 0 || irowakeId == 2)
-        && isWholeNotation(buff.cand(C::Typ, 1))) {
-        // The markup is brought to the width mode first, as the text comparison brought the headword:
-        // a voiced katakana is one full-width character but two half-width ones, and a rendering of
-        // another length than the hit would compare its formats at the wrong places.
+    const int32_t row = buff.glngCandRow >= 1 ? buff.glngCandRow : 1;
+    if (config_.gstrHitWithFont() == u"TRUE" && (irowakeId == 0 || irowakeId == 2) && classInputs(row).wholeNotation) {
         // A term's markup is rendered at its first hit of the run only; nothing reads the scratch box
         // after the comparison.
-        const Api_CharFormats &formats = markupFormats(Comm_ConvWidth(config_, buff.cand(C::TagMidashi, 1)));
+        const Api_CharFormats &formats = markupFormats(classInputs(row).markup);
         if (!formats.empty()) {
             if (copyHit)
                 copyHit(buff.rtbOrgRTF);

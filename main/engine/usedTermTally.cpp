@@ -12,7 +12,8 @@ int compareAsSorted(bool numeric, const QString &a, const QString &b)
 {
     if (numeric) {
         bool na = false, nb = false;
-        const qlonglong x = a.trimmed().toLongLong(&na), y = b.trimmed().toLongLong(&nb);
+        // Views: trimming copies nothing (two comparisons at every occurrence row).
+        const qlonglong x = QStringView(a).trimmed().toLongLong(&na), y = QStringView(b).trimmed().toLongLong(&nb);
         if (na && nb)
             return x < y ? -1 : (x > y ? 1 : 0);
         if (na != nb)

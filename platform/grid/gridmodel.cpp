@@ -29,17 +29,25 @@ const CellFormat &defaultFormat() {
 
 // "" or a whole number within the bounds, written back in plain decimal.
 std::optional<QString> integerValue(const QString &input, const CellFormat &format) {
-    const QString trimmed = input.trimmed();
+    // The caller's text when it is already plain decimal (no sign but a minus, no leading zero, no
+    // blank): rows written with one text share it, and no new text is made. Such a text of up to 18
+    // digits is read here directly (the rows of a long list are written with millions of numbers).
+    const qsizetype digits = input.size() - (input.startsWith(u'-') ? 1 : 0);
+    const bool plain = digits > 0 &&
+                       std::all_of(input.end() - digits, input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+                       (input.at(input.size() - digits) != u'0' || input.size() == 1);
+    if (plain && digits <= 18) {
+        qlonglong number = 0;
+        for (auto it = input.end() - digits; it != input.end(); ++it) number = number * 10 + (it->unicode() - u'0');
+        if (digits < input.size()) number = -number;
+        if (number < format.minimum || number > format.maximum) return std::nullopt;
+        return input;
+    }
+    const QStringView trimmed = QStringView(input).trimmed();
     if (trimmed.isEmpty()) return QString();
     bool ok = false;
     const qlonglong number = trimmed.toLongLong(&ok);
     if (!ok || number < format.minimum || number > format.maximum) return std::nullopt;
-    // The caller's text when it is already plain decimal (no sign but a minus, no leading zero, no
-    // blank): rows written with one text share it, and no new text is made.
-    const qsizetype digits = input.size() - (input.startsWith(u'-') ? 1 : 0);
-    const bool plain = input.size() == trimmed.size() && digits > 0 &&
-                       std::all_of(input.end() - digits, input.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
-                       (input.at(input.size() - digits) != u'0' || input.size() == 1);
     if (plain) return input;
     return QString::number(number);
 }
@@ -460,6 +468,34 @@ CellCopy GridModel::copyCell(int32_t col, int32_t row) const {
     return {outsideCopy(sheet_->kept, cell->text), cell->comboIndex, cell->own};
 }
 
+CellView GridModel::viewCell(int32_t col, int32_t row) const {
+    const Cell *cell = cellAt(col, row);
+    if (!cell) return {};
+    return {QStringView(cell->text), cell->comboIndex, cell->own ? &*cell->own : nullptr};
+}
+
+bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
+    out.clear();
+    if (row < 1 || row > maxRows()) return false;
+    const Row &r = sheet_->rows[row - 1];
+    const auto cols = static_cast<std::size_t>(maxCols());
+    out.reserve(cols);
+    // One walk along the row's own cells (in column order) instead of a search for every column.
+    auto own = r.own.begin();
+    for (std::size_t col = 1; col <= cols; ++col) {
+        const Cell *cell = &emptyCell();
+        if (!r.base) {
+            if (col <= r.own.size()) cell = &r.own[col - 1];
+        } else {
+            while (own != r.own.end() && static_cast<std::size_t>(own->col) < col) ++own;
+            if (own != r.own.end() && static_cast<std::size_t>(own->col) == col) cell = &*own;
+            else if (col <= r.base->cells.size()) cell = &r.base->cells[col - 1];
+        }
+        out.push_back({QStringView(cell->text), cell->comboIndex, cell->own ? &*cell->own : nullptr});
+    }
+    return true;
+}
+
 bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
     Cell *cell = cellAt(col, row);
     if (!cell) return false;
@@ -491,6 +527,12 @@ RowCopy GridModel::copyRow(int32_t row) {
     }
     copy.cells_ = r.base;
     return copy;
+}
+
+bool GridModel::holdsRow(int32_t row, const RowCopy &copy) const {
+    if (row < 1 || row > maxRows() || !copy.cells_) return false;
+    const Row &r = sheet_->rows[row - 1];
+    return r.base == copy.cells_ && r.own.empty() && copy.cells_->cells.size() == sheet_->columns.size();
 }
 
 bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {

@@ -107,6 +107,14 @@ struct CellCopy {
     SharedFormat format;
 };
 
+// A cell as the grid holds it, read in place: valid only until the grid next changes. For readers of
+// many cells (a list's text form) that need no copies of the texts.
+struct CellView {
+    QStringView text;
+    int32_t comboIndex = -1;
+    const CellFormat *format = nullptr;  // its own format; null: its column's
+};
+
 struct RowCells;
 
 // A whole row's cells, to be pasted into other rows (copyRow, pasteRow). Rows pasted from one copy share
@@ -228,6 +236,10 @@ public:
     // shared; a later change of the cell's format leaves the copy and the other cells alone. A paste
     // outside the grid or with a combo index outside the format's items is refused.
     CellCopy copyCell(int32_t col, int32_t row) const;
+    CellView viewCell(int32_t col, int32_t row) const;  // an empty view outside the grid
+    // Every cell of a data row in column order, as viewCell reads them, into out (maxCols() views);
+    // false, out empty, outside the grid.
+    bool viewRow(int32_t row, std::vector<CellView> &out) const;
     bool pasteCell(int32_t col, int32_t row, const CellCopy &copy);
     // The row's cells whole (an empty copy outside the grid), and a row made equal to a copy: every
     // cell's text, choice and own format; the height stays. The rows share the copy's cells until one of
@@ -236,6 +248,8 @@ public:
     // copied comes to share the copy's cells too.
     RowCopy copyRow(int32_t row);
     bool pasteRow(int32_t row, const RowCopy &copy);
+    // The row is exactly the copy pasted and not written since (a paste would change nothing).
+    bool holdsRow(int32_t row, const RowCopy &copy) const;
 
     // --- rows ---
     double rowHeight(int32_t row) const;  // points; negative: one line of the grid font

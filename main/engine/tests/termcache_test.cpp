@@ -128,4 +128,36 @@ TEST_F(TermCache, RowsPastedFromATermsFirstRowEqualRowsBuiltCellByCell)
     }
 }
 
+// The classes of a term's later hits, from what the run keeps of the term, equal the classes read from
+// the hit buffer afresh at every hit; also when the width mode changes between two scans of one run.
+TEST_F(TermCache, ClassesOfLaterHitsEqualClassesReadAfresh)
+{
+    open(second);
+    const QString text = u"軸受とポンプ。転がり軸受、ﾎﾟﾝﾌﾟと軸受。ポンプの軸受。ﾎﾟﾝﾌﾟ"_s;
+    const auto classes = [&](bool afresh) {
+        QStringList out;
+        struct Client : ScanClient {
+            ScanStop onHit() override { return add(); }
+            std::function<ScanStop()> add;
+        } client;
+        client.add = [&] {
+            if (afresh)
+                engine.Hit_BeginRun();  // forgets every term: the classes are read from the hit buffer
+            out << engine.hitBuff().txtMidashi.Text + u'=' + QString::number(engine.Hit_ClassifyHit());
+            return ScanStop::None;
+        };
+        Hit_ScanText(engine, client, text);
+        return out;
+    };
+    engine.Hit_BeginRun();
+    const QStringList half = classes(false);
+    ASSERT_GE(half.size(), 7);
+    apply(engine_test::Modes::japanese(u"全角"));
+    const QStringList full = classes(false);  // the run's terms were classified in the other width
+    EXPECT_NE(full, half);
+    EXPECT_EQ(full, classes(true));
+    apply(engine_test::Modes::japanese(u"半角"));
+    EXPECT_EQ(half, classes(true));
+}
+
 }  // namespace

@@ -43,6 +43,8 @@ TEST(GridCells, ValueAndTextByType) {
         {"integer leading zeros dropped", CellType::Integer, false, QStringLiteral("00"), true, QStringLiteral("0"), QStringLiteral("0")},
         {"integer zero kept", CellType::Integer, false, QStringLiteral("0"), true, QStringLiteral("0"), QStringLiteral("0")},
         {"integer refuses words", CellType::Integer, false, QStringLiteral("12a"), false, QString(), QString()},
+        {"integer refuses a lone minus", CellType::Integer, false, QStringLiteral("-"), false, QString(), QString()},
+        {"integer refuses a minus inside", CellType::Integer, false, QStringLiteral("1-2"), false, QString(), QString()},
         {"integer refuses nine digits", CellType::Integer, false, QStringLiteral("100000000"), false, QString(), QString()},
         {"integer takes eight negative digits", CellType::Integer, false, QStringLiteral("-99999999"), true, QStringLiteral("-99999999"), QStringLiteral("-99999999")},
         {"check box ticked", CellType::CheckBox, false, QStringLiteral("1"), true, QStringLiteral("1"), QStringLiteral("1")},

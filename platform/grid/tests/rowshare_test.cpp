@@ -125,6 +125,49 @@ TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
     EXPECT_EQ(shared.text(1, 4), u"前1"_qs);
 }
 
+TEST_F(TwoGrids, ARowHoldsTheCopyUntilWritten) {
+    EXPECT_TRUE(shared.holdsRow(1, copy)) << "the row copied shares the copy";
+    EXPECT_FALSE(shared.holdsRow(2, copy)) << "cells of its own written after the paste";
+    ASSERT_TRUE(shared.pasteRow(2, copy));
+    EXPECT_TRUE(shared.holdsRow(2, copy));
+    EXPECT_FALSE(shared.holdsRow(2, shared.copyRow(3))) << "another copy";
+    shared.setValue(4, 2, u"0"_qs);
+    EXPECT_FALSE(shared.holdsRow(2, copy));
+    shared.setValue(4, 2, u"1"_qs);
+    EXPECT_TRUE(shared.holdsRow(2, copy)) << "written back as the copy has it";
+    EXPECT_FALSE(shared.holdsRow(0, copy));
+    EXPECT_FALSE(shared.holdsRow(5, copy));
+    EXPECT_FALSE(shared.holdsRow(1, RowCopy{}));
+    shared.setMaxCols(kCols + 1);
+    EXPECT_FALSE(shared.holdsRow(1, copy)) << "the copy no longer fits";
+}
+
+TEST_F(TwoGrids, CellAndRowViewsReadAsCopies) {
+    shared.setLocked(2, 3, true);  // a pasted row with an own cell in the middle too
+    for (GridModel *g : {&plain, &shared}) {
+        std::vector<grid::CellView> row;
+        for (int32_t r = 1; r <= 4; ++r) {
+            ASSERT_TRUE(g->viewRow(r, row));
+            ASSERT_EQ(row.size(), static_cast<std::size_t>(kCols));
+            for (int32_t col = 1; col <= kCols; ++col) {
+                SCOPED_TRACE(std::to_string(col) + "," + std::to_string(r));
+                const grid::CellCopy copied = g->copyCell(col, r);
+                for (const grid::CellView &view : {g->viewCell(col, r), row[static_cast<std::size_t>(col - 1)]}) {
+                    EXPECT_EQ(view.text, copied.text);
+                    EXPECT_EQ(view.comboIndex, copied.comboIndex);
+                    ASSERT_EQ(view.format != nullptr, static_cast<bool>(copied.format));
+                    if (view.format) EXPECT_EQ(*view.format, *copied.format);
+                }
+            }
+        }
+        EXPECT_FALSE(g->viewRow(5, row)) << "outside the grid";
+        EXPECT_TRUE(row.empty());
+        EXPECT_FALSE(g->viewRow(0, row));
+    }
+    EXPECT_TRUE(shared.viewCell(1, 5).text.isEmpty()) << "outside the grid";
+    EXPECT_EQ(shared.viewCell(0, 1).format, nullptr);
+}
+
 TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference) {
     const grid::SortKey byStart{3, grid::SortOrder::Ascending};
     plain.sortRows({&byStart, 1});
@@ -206,6 +249,7 @@ TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources) {
         row = g->copyRow(1);
     }
     EXPECT_EQ(gridtest::columnTexts(*g, 1), u"前後の文脈,89前後の文脈,"_qs);
+    EXPECT_EQ(g->viewCell(1, 2).text, u"89前後の文脈"_qs) << "a view reads the piece";
     EXPECT_EQ(g->value(3, 1), u"34"_qs);
     EXPECT_EQ(g->text(3, 2), QString());
 
