@@ -88,8 +88,9 @@ void Rich_MarkBatch::flush(const std::function<void()> &between)
 {
     if (ranges_.empty())
         return;
-    // About 5 ms of merging a slice: the hits never overlap, so slices in order end the same.
-    constexpr std::size_t kSlice = 2048;
+    // About 15 ms of merging a slice, the pump's own interval; the hits never overlap, so slices taken in
+    // order end the same.
+    constexpr std::size_t kSlice = 8192;
     const std::span<const richtext::StyledRange> all(ranges_);
     for (std::size_t at = 0; at < all.size(); at += kSlice) {
         box_.mergeStyles(styles_, all.subspan(at, std::min(kSlice, all.size() - at)));

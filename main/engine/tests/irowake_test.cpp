@@ -320,10 +320,10 @@ TEST_F(IrowakeRunTest, RepeatedHitsOfATermGetTheCellsOfItsFirstHit)
 TEST_F(IrowakeRunTest, ManyMarksGoInWhileTheWindowAnswers)
 {
     QString text;
-    for (int k = 0; k < 2500; ++k)
+    for (int k = 0; k < 4500; ++k)
         text += u"軸受と接地し、"_s;
     run(text);
-    ASSERT_EQ(vaSpread1.maxRows(), 5000);
+    ASSERT_EQ(vaSpread1.maxRows(), 9000);
     EXPECT_GE(window.pumpsAfterScan, 2);
 
     const ListCols o(vaSpread1);
