@@ -30,8 +30,9 @@ public:
     }
     void progress(int32_t scanned) override { run_.window_.progress(scanned); }
 
-    // The marks go into the document when the scan has ended, stopped or not.
-    void endScan() { marks_.flush(); }
+    // The marks go into the document when the scan has ended, stopped or not; the window keeps
+    // answering while they do.
+    void endScan() { marks_.flush([this] { run_.window_.pump(); }); }
 
 private:
     IrowakeRun &run_;

@@ -6,6 +6,9 @@
 #include "main/engine/qbColor.h"
 #include "platform/richtext/richtextbox.h"
 
+#include <algorithm>
+#include <span>
+
 void Rich_ClearSelFont(const MainConfig &config, richtext::RichTextBox &box)
 {
     box.setSelColor(*QBColor(0));
@@ -81,11 +84,19 @@ int16_t Rich_MarkBatch::markHit()
     return irowakeId;
 }
 
-void Rich_MarkBatch::flush()
+void Rich_MarkBatch::flush(const std::function<void()> &between)
 {
     if (ranges_.empty())
         return;
-    box_.mergeStyles(styles_, ranges_);
+    // About 15 ms of merging a slice, the pump's own interval; the hits never overlap, so slices taken in
+    // order end the same.
+    constexpr std::size_t kSlice = 8192;
+    const std::span<const richtext::StyledRange> all(ranges_);
+    for (std::size_t at = 0; at < all.size(); at += kSlice) {
+        box_.mergeStyles(styles_, all.subspan(at, std::min(kSlice, all.size() - at)));
+        if (between)
+            between();
+    }
     box_.select(ranges_.back().start, ranges_.back().length);
     ranges_.clear();
 }

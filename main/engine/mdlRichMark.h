@@ -12,6 +12,7 @@
 #include "platform/richtext/richtextbox.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class HitEngine;
@@ -48,7 +49,9 @@ public:
     ~Rich_MarkBatch() { flush(); }
 
     int16_t markHit();
-    void flush();
+    // `between`, when given, runs after each slice of a few thousand hits (a window's pump), so that the
+    // window answers while a long run's marks go in; each slice is an edit of its own.
+    void flush(const std::function<void()> &between = {});
 
 private:
     HitEngine &engine_;

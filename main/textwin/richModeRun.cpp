@@ -11,6 +11,7 @@
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/mdlHit.h"
+#include "main/engine/progressSteps.h"
 #include "main/textwin/partFiles.h"
 #include "main/textwin/splitDocument.h"
 #include "platform/grid/gridview.h"
@@ -79,6 +80,7 @@ public:
     {
         window_.ProgressBar1->setRange(0, progressMaximum);
         window_.ProgressBar1->setValue(0);
+        steps_.start(progressMaximum);
         window_.gblnAbort = false;
         window_.Command1->setEnabled(true);
     }
@@ -86,13 +88,7 @@ public:
     ScanStop stopTest() override { return window_.gblnAbort ? ScanStop::Text : ScanStop::None; }
     void progress(int32_t scanned) override
     {
-        // The bar moves in steps of a 500th of the text: each setValue formats the bar's text and
-        // asks for a repaint, and a step per character took a third of the run.
-        const int32_t maximum = window_.ProgressBar1->maximum();
-        if (scanned > maximum)
-            return;
-        if (scanned - window_.ProgressBar1->value() >= std::max(maximum / 500, 1) || scanned == maximum ||
-            scanned < window_.ProgressBar1->value())
+        if (scanned <= window_.ProgressBar1->maximum() && steps_.due(scanned))
             window_.ProgressBar1->setValue(scanned);
     }
     void scanEnded() override
@@ -103,6 +99,7 @@ public:
 
 private:
     frmRichMode &window_;
+    ProgressSteps steps_;
 };
 
 host::Message stopMessage(const QString &text)

@@ -7,6 +7,7 @@
 #include "main/dialogs/runMessages.h"
 #include "main/engine/hitRowCells.h"
 #include "main/engine/hitScanLoop.h"
+#include "main/engine/progressSteps.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "main/textwin/mdlRich.h"
@@ -50,7 +51,10 @@ private:
 // The scan contract's client: the window's pump, stop test and progress, the run's rows and edits.
 class YakugoRun::Loop final : public ScanClient {
 public:
-    Loop(YakugoRun &run, Walk walk, SplitDocument *split) : run_(run), walk_(walk), split_(split) {}
+    Loop(YakugoRun &run, Walk walk, SplitDocument *split)
+        : run_(run), walk_(walk), split_(split), steps_(std::max(run.glngTextChars, 1))
+    {
+    }
 
     void pump() override { run_.window_.pump(); }
     ScanStop stopTest() override
@@ -75,7 +79,7 @@ public:
     }
     void progress(int32_t scanned) override
     {
-        if (walk_ == Walk::Unsplit)
+        if (walk_ == Walk::Unsplit && steps_.due(scanned))
             run_.window_.setProgressValue(scanned);
     }
 
@@ -83,6 +87,7 @@ private:
     YakugoRun &run_;
     Walk walk_;
     SplitDocument *split_;
+    ProgressSteps steps_;
 };
 
 bool YakugoRun::openDictionary()

@@ -41,7 +41,7 @@ ScanStop IrowakeRunW::run()
     const ScanStop stop = scan();
     window_.scanEnded();
     UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Word, window_.optSelect()};
-    Comm_BuildUsedList(engine_.config(), lists);
+    Comm_BuildUsedList(engine_.config(), lists, tally_);
     Word_SelectAt(doc_, pos.glngRangeStart);
     return stop;
 }
@@ -58,6 +58,8 @@ ScanStop IrowakeRunW::scan()
     // Found once: the columns do not move during a run.
     cols_.emplace(vaSpread1_);
     checkCells_.clear();
+    if (vaSpread1_.maxRows() == 0)
+        tally_.clear();
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
     const wordlayer::Paragraphs paragraphs = doc_.range().paragraphs();
@@ -85,8 +87,8 @@ void IrowakeRunW::addRow()
     const int32_t n = grid.maxRows() + 1;
     if (!grid.setMaxRows(n))
         return;
-    Hit_SetContextCells(engine_, grid, *cols_, n, engine_.glngHitPos - 1, pos.glngParaNo);
-    checkCells_.fill(grid, *cols_, n);
+    checkCells_.addRow(grid, *cols_, n, engine_.glngHitPos - 1, pos.glngParaNo);
+    tally_.add(grid, *cols_, n, DocWindow::Word);
 }
 
 IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,

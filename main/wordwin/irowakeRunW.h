@@ -18,6 +18,7 @@
 
 #include "main/engine/hitRowCells.h"
 #include "main/engine/irowakeRun.h"
+#include "main/engine/usedTermTally.h"
 #include "main/wordwin/mdlWord.h"
 
 #include <optional>
@@ -50,6 +51,7 @@ private:
     IrowakeWindow &window_;
     std::optional<ListCols> cols_;
     HitCheckCells checkCells_;
+    UsedTermTally tally_;  // the terms of the occurrence rows, for the used-term list
 };
 
 // A whole term check of a Word document without a window, as the command-line driver and the

@@ -3,6 +3,7 @@
 // unification), its stop button, its pump and its list filter.
 
 #include "main/engine/irowakeRun.h"
+#include "main/engine/progressSteps.h"
 #include "main/wordwin/frmWordMode.h"
 
 #include <QProgressBar>
@@ -17,13 +18,14 @@ public:
     {
         window_.ProgressBar1->setRange(0, progressMaximum);
         window_.ProgressBar1->setValue(0);
+        steps_.start(progressMaximum);
         window_.Command1->setEnabled(true);
     }
     void pump() override { window_.pump(); }
     ScanStop stopTest() override { return window_.gblnAbort ? ScanStop::Text : ScanStop::None; }
     void progress(int32_t value) override
     {
-        if (value <= window_.ProgressBar1->maximum())
+        if (value <= window_.ProgressBar1->maximum() && steps_.due(value))
             window_.ProgressBar1->setValue(value);
     }
     void scanEnded() override
@@ -39,5 +41,6 @@ public:
 
 private:
     frmWordMode &window_;
+    ProgressSteps steps_;
 };
 

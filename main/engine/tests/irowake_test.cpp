@@ -23,11 +23,20 @@ struct TestWindow : IrowakeWindow {
     void pump() override { ++pumps; }
     ScanStop stopTest() override { return pumps == stopAtPump ? ScanStop::Text : ScanStop::None; }
     ScanStop afterMark() override { return ++marks == stopAtMark ? ScanStop::All : ScanStop::None; }
-    void progress(int32_t scanned) override { progressValues.push_back(scanned); }
-    void scanEnded() override { ended = true; }
+    void progress(int32_t scanned) override
+    {
+        progressValues.push_back(scanned);
+        pumpsAtProgress = pumps;
+    }
+    void scanEnded() override
+    {
+        ended = true;
+        pumpsAfterScan = pumps - pumpsAtProgress;
+    }
 
     int32_t progressMaximum = -1;
     int pumps = 0, marks = 0;
+    int pumpsAtProgress = 0, pumpsAfterScan = 0;  // pumps after the scan's last step: the marks' edit
     int stopAtPump = -1, stopAtMark = -1;
     std::vector<int32_t> progressValues;
     bool ended = false;
@@ -304,6 +313,29 @@ TEST_F(IrowakeRunTest, RepeatedHitsOfATermGetTheCellsOfItsFirstHit)
             EXPECT_EQ(vaSpread1.value(o[shared[i]], 1), cells[i].value);
         }
     }
+}
+
+// A long run's marks go into the document in slices with the window's pump between them; the document
+// ends as marking hit by hit leaves it.
+TEST_F(IrowakeRunTest, ManyMarksGoInWhileTheWindowAnswers)
+{
+    QString text;
+    for (int k = 0; k < 4500; ++k)
+        text += u"軸受と接地し、"_s;
+    run(text);
+    ASSERT_EQ(vaSpread1.maxRows(), 9000);
+    EXPECT_GE(window.pumpsAfterScan, 2);
+
+    const ListCols o(vaSpread1);
+    richtext::RichTextBox oneByOne;
+    oneByOne.setText(text);
+    Rich_ClearAllFont(config, oneByOne);
+    for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
+        oneByOne.select(vaSpread1.text(o[L::KaishiIchi], r).toInt(), vaSpread1.text(o[L::YougoNagasa], r).toInt());
+        Rich_SetClassStyle(config, oneByOne, static_cast<int16_t>(vaSpread1.text(o[L::IrowakeId], r).toInt()));
+    }
+    EXPECT_EQ(box.TextRTF().toStdString(), oneByOne.TextRTF().toStdString());
+    EXPECT_EQ(box.SelStart(), 0) << "the caret back at the start of the range";
 }
 
 TEST_F(IrowakeRunTest, EmptyDocument)
