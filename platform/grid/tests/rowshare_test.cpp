@@ -156,7 +156,9 @@ TEST_F(TwoGrids, CellAndRowViewsReadAsCopies) {
                     EXPECT_EQ(view.text, copied.text);
                     EXPECT_EQ(view.comboIndex, copied.comboIndex);
                     ASSERT_EQ(view.format != nullptr, static_cast<bool>(copied.format));
-                    if (view.format) EXPECT_EQ(*view.format, *copied.format);
+                    if (view.format) {
+                        EXPECT_EQ(*view.format, *copied.format);
+                    }
                 }
             }
         }
