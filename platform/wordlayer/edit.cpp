@@ -4,7 +4,9 @@
 
 #include "platform/wordlayer/internal/document_p.h"
 #include "platform/wordlayer/internal/runprops.h"
+#include "platform/wordlayer/internal/story.h"
 
+#include <algorithm>
 #include <sstream>
 #include <unordered_set>
 
@@ -180,8 +182,9 @@ bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) co
     return plain(a) && plain(b) && printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()));
 }
 
-void DocumentData::join(const std::vector<pugi::xml_node> &touched)
+bool DocumentData::join(const std::vector<pugi::xml_node> &touched)
 {
+    bool merged = false;
     std::unordered_set<pugi::xml_node_struct *> alive;
     for (const pugi::xml_node &run : touched) alive.insert(run.internal_object());
 
@@ -205,6 +208,7 @@ void DocumentData::join(const std::vector<pugi::xml_node> &touched)
         preserveSpace(t);
         alive.erase(from.internal_object());
         from.parent().remove_child(from);
+        merged = true;
     };
 
     for (const pugi::xml_node &start : touched) {
@@ -219,6 +223,24 @@ void DocumentData::join(const std::vector<pugi::xml_node> &touched)
             absorb(run, next);
             if (!wasTouched) break;  // one untouched neighbour at most
         }
+    }
+    return merged;
+}
+
+void DocumentData::refreshFormats(int paragraph, const std::vector<pugi::xml_node> &runs)
+{
+    Paragraph &para = paras[static_cast<size_t>(paragraph)];
+    const StoryReader reader(*w, styles);
+    const std::string paraStyle = reader.paragraphStyle(para.node);
+    pugi::xml_node run;
+    CharFormat format;
+    for (Piece &piece : para.pieces) {
+        if (std::find(runs.begin(), runs.end(), piece.run) == runs.end()) continue;
+        if (piece.run != run) {
+            run = piece.run;
+            format = reader.runFormat(run, paraStyle);
+        }
+        piece.format = format;
     }
 }
 
@@ -239,9 +261,10 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
         const std::vector<pugi::xml_node> runs = isolate(i, a, b);
         if (runs.empty()) continue;
         for (const pugi::xml_node &run : runs) set(ensureRunProperties(run, *w));
-        join(runs);
         xmlDirty = true;
-        reread(i);
+        // A format change moves no text: unless runs were merged, only the touched runs' pieces change.
+        if (join(runs)) reread(i);
+        else refreshFormats(i, runs);
         changedFirst = std::min(changedFirst, i);
         changedLast = std::max(changedLast, i);
     }

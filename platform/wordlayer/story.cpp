@@ -167,7 +167,7 @@ std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
     std::vector<uint8_t> fields = para.fieldsAtStart;
     if (para.node) {
         const pugi::xml_node pPr = para.node.child(w.pPr.c_str());
-        const std::string style = pPr.child(w.pStyle.c_str()).attribute(w.val.c_str()).value();
+        const std::string style = paragraphStyle(para.node);
         para.markFormat = m_styles.baseFormat(style, {});
         readRunProperties(pPr.child(w.rPr.c_str()), w, para.markFormat);
         readInline(para.node, 0, para, fields, style);
@@ -182,6 +182,19 @@ std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
 void StoryReader::readContent(Paragraph &para) const
 {
     readContentFrom(para);
+}
+
+std::string StoryReader::paragraphStyle(const pugi::xml_node &p) const
+{
+    return p.child(w.pPr.c_str()).child(w.pStyle.c_str()).attribute(w.val.c_str()).value();
+}
+
+CharFormat StoryReader::runFormat(const pugi::xml_node &run, const std::string &paraStyle) const
+{
+    const pugi::xml_node rPr = run.child(w.rPr.c_str());
+    CharFormat format = m_styles.baseFormat(paraStyle, rPr.child(w.rStyle.c_str()).attribute(w.val.c_str()).value());
+    readRunProperties(rPr, w, format);
+    return format;
 }
 
 void StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para,
@@ -216,9 +229,7 @@ void StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph 
 void StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
                           const std::string &paraStyle) const
 {
-    const pugi::xml_node rPr = run.child(w.rPr.c_str());
-    CharFormat format = m_styles.baseFormat(paraStyle, rPr.child(w.rStyle.c_str()).attribute(w.val.c_str()).value());
-    readRunProperties(rPr, w, format);
+    const CharFormat format = runFormat(run, paraStyle);
 
     for (pugi::xml_node item = run.first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element) continue;

@@ -63,7 +63,11 @@ private:
     bool boundary(int paragraph, int local, bool rereadAfter = true);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
-    void join(const std::vector<pugi::xml_node> &touched);
+    // Merges the touched runs with like neighbours; returns whether it merged any.
+    bool join(const std::vector<pugi::xml_node> &touched);
+    // After a format change that left the runs as they were: the pieces of those runs take their new
+    // format, the rest of the paragraph stays as read.
+    void refreshFormats(int paragraph, const std::vector<pugi::xml_node> &runs);
     bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
     void insertRuns(int paragraph, int local, const Fragment &fragment);
     void fillRun(pugi::xml_node run, const FragmentRun &part);

@@ -105,6 +105,11 @@ void runEdits(const QString &path, unsigned seed)
         }
         ASSERT_EQ(doc.range().text(), text);
         ASSERT_EQ(doc.range().paragraphs().count(), paragraphCount);
+        // What the layer holds right after the edit, around it, not only once the next edit re-read it.
+        const int around = std::max(0, s - 2);
+        const Fragment near = doc.range(around, std::min(static_cast<int>(text.size()), e + 2)).copy();
+        for (int i = 0; i < near.length(); ++i)
+            ASSERT_EQ(near.formatAt(i), formats[static_cast<size_t>(around + i)]) << around + i;
         if (testing::Test::HasFailure()) return;
     }
     EXPECT_GT(pastes, 20);
