@@ -1,5 +1,11 @@
 #include "main/dialogs/paneLayout.h"
 
+#include "main/dialogs/statusLabel.h"
+#include "main/dialogs/twips.h"
+
+#include <QPushButton>
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,4 +29,34 @@ PaneLayout Layout_Panes(QSize client, int toolbarHeight, int statusHeight, int16
     if (listHeight > 0)
         layout.lists = QRect(0, toolbarHeight + documentHeight, width, listHeight);
     return layout;
+}
+
+QPushButton *Layout_BarButton(QWidget *bar, const QString &caption, int left, int width)
+{
+    auto *button = new QPushButton(caption, bar);
+    button->setGeometry(Twips_Rect(left, 60, width, 495));
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+StatusLabel *Layout_StatusLabel(QWidget *bar, int left, int width)
+{
+    auto *label = new StatusLabel(bar);
+    label->setGeometry(Twips_Rect(left, 0, width, kStatusHeight));
+    return label;
+}
+
+void Layout_PlacePanes(QSize client, int16_t screenRate, QWidget *toolbar, QWidget *status, QWidget *document,
+                       QWidget *list1, QWidget *list2)
+{
+    const PaneLayout layout =
+        Layout_Panes(client, Twips_ToPixels(kToolbarHeight), Twips_ToPixels(kStatusHeight), screenRate);
+    toolbar->setGeometry(layout.toolbar);
+    status->setGeometry(layout.status);
+    document->setGeometry(layout.document);
+    if (!layout.lists)
+        return;
+    list1->setGeometry(*layout.lists);
+    list2->setGeometry(*layout.lists);
 }

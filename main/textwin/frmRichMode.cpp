@@ -27,29 +27,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int kToolbarHeight = 615;  // twips
-constexpr int kStatusHeight = 270;
-
-QPushButton *barButton(QWidget *bar, const QString &caption, int left, int width)
-{
-    auto *button = new QPushButton(caption, bar);
-    button->setGeometry(Twips_Rect(left, 60, width, 495));
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
-StatusLabel *statusLabel(QWidget *bar, int left, int width)
-{
-    auto *label = new StatusLabel(bar);
-    label->setGeometry(Twips_Rect(left, 0, width, kStatusHeight));
-    return label;
-}
-
-}  // namespace
-
 frmRichMode::frmRichMode(MainServices &services, QWidget *parent) : QMainWindow(parent), services_(services)
 {
     setWindowTitle(u"テルマＱＶ５"_s);
@@ -80,12 +57,12 @@ void frmRichMode::buildControls()
     client_->installEventFilter(this);
 
     Toolbar1 = new QWidget(client_);
-    cmdSelDic = barButton(Toolbar1, u"辞書変更"_s, 0, 975);
-    cmdIroWake = barButton(Toolbar1, u"用語確認"_s, 975, 975);
-    cmdIkatu = barButton(Toolbar1, u"用語統一"_s, 1950, 975);
-    cmdYakugo = barButton(Toolbar1, u"訳語付与"_s, 2925, 975);
-    cmdHitList = barButton(Toolbar1, u"ﾋｯﾄ確認"_s, 3900, 975);
-    cmdKaisetu = barButton(Toolbar1, u"指定範囲解説表示"_s, 4875, 1680);
+    cmdSelDic = Layout_BarButton(Toolbar1, u"辞書変更"_s, 0, 975);
+    cmdIroWake = Layout_BarButton(Toolbar1, u"用語確認"_s, 975, 975);
+    cmdIkatu = Layout_BarButton(Toolbar1, u"用語統一"_s, 1950, 975);
+    cmdYakugo = Layout_BarButton(Toolbar1, u"訳語付与"_s, 2925, 975);
+    cmdHitList = Layout_BarButton(Toolbar1, u"ﾋｯﾄ確認"_s, 3900, 975);
+    cmdKaisetu = Layout_BarButton(Toolbar1, u"指定範囲解説表示"_s, 4875, 1680);
     cmbPara = new QComboBox(Toolbar1);
     cmbPara->setGeometry(Twips_Rect(7470, 165, 690, 300));
     QFont small(u"ＭＳ Ｐゴシック"_s);
@@ -110,11 +87,11 @@ void frmRichMode::buildControls()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    Label1 = statusLabel(Picture2, 2160, 4815);
-    Label2 = statusLabel(Picture2, 6960, 735);
-    Label3 = statusLabel(Picture2, 7680, 735);
-    Label4 = statusLabel(Picture2, 8400, 1215);
-    Label5 = statusLabel(Picture2, 9600, 975);
+    Label1 = Layout_StatusLabel(Picture2, 2160, 4815);
+    Label2 = Layout_StatusLabel(Picture2, 6960, 735);
+    Label3 = Layout_StatusLabel(Picture2, 7680, 735);
+    Label4 = Layout_StatusLabel(Picture2, 8400, 1215);
+    Label5 = Layout_StatusLabel(Picture2, 9600, 975);
     Label5->setText(u"分割しない"_s);
 
     connect(cmdSelDic, &QPushButton::clicked, this, &frmRichMode::cmdSelDic_Click);
@@ -210,15 +187,8 @@ void frmRichMode::Form_Resize()
 {
     if (!Picture2)
         return;  // a resize while the controls are being made
-    const PaneLayout layout = Layout_Panes(client_->size(), Twips_ToPixels(kToolbarHeight),
-                                           Twips_ToPixels(kStatusHeight), services_.config.gintScreenRate());
-    Toolbar1->setGeometry(layout.toolbar);
-    Picture2->setGeometry(layout.status);
-    RichTextBox1View->setGeometry(layout.document);
-    if (!layout.lists)
-        return;
-    vaSpread1View->setGeometry(*layout.lists);
-    vaSpread2View->setGeometry(*layout.lists);
+    Layout_PlacePanes(client_->size(), services_.config.gintScreenRate(), Toolbar1, Picture2, RichTextBox1View, vaSpread1View,
+                      vaSpread2View);
 }
 
 void frmRichMode::mnuSetRate_Click(int index)

@@ -29,29 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int kToolbarHeight = 615;  // twips
-constexpr int kStatusHeight = 270;
-
-QPushButton *barButton(QWidget *bar, const QString &caption, int left, int width)
-{
-    auto *button = new QPushButton(caption, bar);
-    button->setGeometry(Twips_Rect(left, 60, width, 495));
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
-StatusLabel *statusLabel(QWidget *bar, int left, int width)
-{
-    auto *label = new StatusLabel(bar);
-    label->setGeometry(Twips_Rect(left, 0, width, kStatusHeight));
-    return label;
-}
-
-}  // namespace
-
 frmWordMode::frmWordMode(MainServices &services, QWidget *parent) : QMainWindow(parent), services_(services)
 {
     pump_ = std::make_unique<RunPump>();
@@ -77,12 +54,12 @@ void frmWordMode::buildControls()
     client_->installEventFilter(this);
 
     Toolbar1 = new QWidget(client_);
-    cmdSelDic = barButton(Toolbar1, u"辞書変更"_s, 0, 975);
-    cmdIroWake = barButton(Toolbar1, u"用語確認"_s, 975, 975);
-    cmdIkatu = barButton(Toolbar1, u"用語統一"_s, 1950, 990);
-    cmdYakugo = barButton(Toolbar1, u"訳語付与"_s, 2940, 975);
-    cmdHitList = barButton(Toolbar1, u"ﾋｯﾄ確認"_s, 3915, 975);
-    cmdKaisetu = barButton(Toolbar1, u"指定範囲解説表示"_s, 4890, 1770);
+    cmdSelDic = Layout_BarButton(Toolbar1, u"辞書変更"_s, 0, 975);
+    cmdIroWake = Layout_BarButton(Toolbar1, u"用語確認"_s, 975, 975);
+    cmdIkatu = Layout_BarButton(Toolbar1, u"用語統一"_s, 1950, 990);
+    cmdYakugo = Layout_BarButton(Toolbar1, u"訳語付与"_s, 2940, 975);
+    cmdHitList = Layout_BarButton(Toolbar1, u"ﾋｯﾄ確認"_s, 3915, 975);
+    cmdKaisetu = Layout_BarButton(Toolbar1, u"指定範囲解説表示"_s, 4890, 1770);
 
     WebBrowser1 = new wordlayer::DocumentView(&gobjWordDoc, client_);
     vaSpread1View = new grid::GridView(client_);
@@ -114,10 +91,10 @@ void frmWordMode::buildControls()
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    Label1 = statusLabel(Picture2, 2160, 5250);
-    Label2 = statusLabel(Picture2, 7425, 720);
-    Label3 = statusLabel(Picture2, 8175, 735);
-    Label4 = statusLabel(Picture2, 8940, 1680);
+    Label1 = Layout_StatusLabel(Picture2, 2160, 5250);
+    Label2 = Layout_StatusLabel(Picture2, 7425, 720);
+    Label3 = Layout_StatusLabel(Picture2, 8175, 735);
+    Label4 = Layout_StatusLabel(Picture2, 8940, 1680);
 
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
@@ -222,15 +199,8 @@ void frmWordMode::Form_Resize()
 {
     if (!Picture2)
         return;  // a resize while the controls are being made
-    const PaneLayout layout = Layout_Panes(client_->size(), Twips_ToPixels(kToolbarHeight),
-                                           Twips_ToPixels(kStatusHeight), services_.config.gintScreenRate());
-    Toolbar1->setGeometry(layout.toolbar);
-    Picture2->setGeometry(layout.status);
-    WebBrowser1->setGeometry(layout.document);
-    if (!layout.lists)
-        return;
-    vaSpread1View->setGeometry(*layout.lists);
-    vaSpread2View->setGeometry(*layout.lists);
+    Layout_PlacePanes(client_->size(), services_.config.gintScreenRate(), Toolbar1, Picture2, WebBrowser1, vaSpread1View,
+                      vaSpread2View);
 }
 
 void frmWordMode::mnuSetRate_Click(int index)
