@@ -5,6 +5,7 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmToke.h"
+#include "main/dialogs/menuEntry.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/dialogs/toolFiles.h"
 #include "main/engine/mdlHit.h"
@@ -15,7 +16,6 @@
 #include "platform/grid/gridview.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
@@ -23,26 +23,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QAction *entry(QMenu *menu, const QString &caption, const char *name)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-}  // namespace
-
 RichModeMenus::RichModeMenus(frmRichMode &window) : QObject(&window), w_(window)
 {
     setObjectName(u"RichModeMenus"_s);
-    chooseColour = [this](const QColor &initial) -> std::optional<QColor> {
-        const QColor colour = QColorDialog::getColor(initial, &w_);
-        if (!colour.isValid())
-            return std::nullopt;
-        return colour;
-    };
+    chooseColour = Menu_ColourDialog(&w_);
     showModal = [](QDialog &dialog) { dialog.exec(); };
     buildMenus();
 }
@@ -51,14 +35,14 @@ void RichModeMenus::buildMenus()
 {
     QMenuBar *bar = w_.menuBar();
     mnuFormat = bar->addMenu(u"書式(&O)"_s);
-    mnuColor = entry(mnuFormat, u"色(&C)..."_s, "mnuColor");
-    mnuBold = entry(mnuFormat, u"太字(&B)"_s, "mnuBold");
-    mnuItalic = entry(mnuFormat, u"斜体(&I)"_s, "mnuItalic");
-    mnuUnderline = entry(mnuFormat, u"下線(&U)"_s, "mnuUnderline");
-    mnuStrikethru = entry(mnuFormat, u"取り消し線(&S)"_s, "mnuStrikethru");
+    mnuColor = Menu_Entry(mnuFormat, u"色(&C)..."_s, "mnuColor");
+    mnuBold = Menu_Entry(mnuFormat, u"太字(&B)"_s, "mnuBold");
+    mnuItalic = Menu_Entry(mnuFormat, u"斜体(&I)"_s, "mnuItalic");
+    mnuUnderline = Menu_Entry(mnuFormat, u"下線(&U)"_s, "mnuUnderline");
+    mnuStrikethru = Menu_Entry(mnuFormat, u"取り消し線(&S)"_s, "mnuStrikethru");
     mnuStrikethru->setVisible(false);
     mnuKubu21 = mnuFormat->addSeparator();
-    mnuDelFont = entry(mnuFormat, u"書式削除(&D)"_s, "mnuDelFont");
+    mnuDelFont = Menu_Entry(mnuFormat, u"書式削除(&D)"_s, "mnuDelFont");
     connect(mnuColor, &QAction::triggered, this, &RichModeMenus::mnuColor_Click);
     connect(mnuBold, &QAction::triggered, this, &RichModeMenus::mnuBold_Click);
     connect(mnuItalic, &QAction::triggered, this, &RichModeMenus::mnuItalic_Click);
@@ -66,8 +50,8 @@ void RichModeMenus::buildMenus()
     connect(mnuDelFont, &QAction::triggered, this, &RichModeMenus::mnuDelFont_Click);
 
     mnuTokeM = bar->addMenu(u"統計表示(&S)"_s);
-    mnuTokeHit = entry(mnuTokeM, u"用語確認統計表示(&I)..."_s, "mnuTokeHit");
-    mnuTokeYaku = entry(mnuTokeM, u"翻訳支援統計表示(&Y)..."_s, "mnuTokeYaku");
+    mnuTokeHit = Menu_Entry(mnuTokeM, u"用語確認統計表示(&I)..."_s, "mnuTokeHit");
+    mnuTokeYaku = Menu_Entry(mnuTokeM, u"翻訳支援統計表示(&Y)..."_s, "mnuTokeYaku");
     connect(mnuTokeHit, &QAction::triggered, this, &RichModeMenus::mnuTokeHit_Click);
     connect(mnuTokeYaku, &QAction::triggered, this, &RichModeMenus::mnuTokeYaku_Click);
 
@@ -82,13 +66,13 @@ void RichModeMenus::buildMenus()
         mnuDicMent << item;
     }
     mnuKubun31 = mnuTool->addSeparator();
-    mnuOption = entry(mnuTool, u"ｵﾌﾟｼｮﾝ(&O)..."_s, "mnuOption");
+    mnuOption = Menu_Entry(mnuTool, u"ｵﾌﾟｼｮﾝ(&O)..."_s, "mnuOption");
     connect(mnuOption, &QAction::triggered, this, &RichModeMenus::mnuOption_Click);
 
     mnuHelpM = bar->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);
-    mnuHelp = entry(mnuHelpM, u"ﾍﾙﾌﾟ(&H)"_s, "mnuHelp");
+    mnuHelp = Menu_Entry(mnuHelpM, u"ﾍﾙﾌﾟ(&H)"_s, "mnuHelp");
     mnuKubu4 = mnuHelpM->addSeparator();
-    mnuAbout = entry(mnuHelpM, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, "mnuAbout");
+    mnuAbout = Menu_Entry(mnuHelpM, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, "mnuAbout");
     connect(mnuHelp, &QAction::triggered, this, &RichModeMenus::mnuHelp_Click);
     connect(mnuAbout, &QAction::triggered, this, &RichModeMenus::mnuAbout_Click);
 }

@@ -5,6 +5,7 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmToke.h"
+#include "main/dialogs/menuEntry.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/dialogs/toolFiles.h"
 #include "main/engine/mdlHit.h"
@@ -12,33 +13,16 @@
 #include "main/wordwin/mdlWord.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QAction *entry(QMenu *menu, const QString &caption, const char *name)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-}
-
-}  // namespace
-
 WordModeMenus::WordModeMenus(frmWordMode &window) : QObject(&window), w_(window)
 {
     setObjectName(u"WordModeMenus"_s);
-    chooseColour = [this](const QColor &initial) -> std::optional<QColor> {
-        const QColor colour = QColorDialog::getColor(initial, &w_);
-        if (!colour.isValid())
-            return std::nullopt;
-        return colour;
-    };
+    chooseColour = Menu_ColourDialog(&w_);
     showModal = [](QDialog &dialog) { dialog.exec(); };
     buildMenus();
 }
@@ -47,12 +31,12 @@ void WordModeMenus::buildMenus()
 {
     QMenuBar *bar = w_.menuBar();
     mnuFormat = bar->addMenu(u"書式(&O)"_s);
-    mnuColor = entry(mnuFormat, u"色(&C)..."_s, "mnuColor");
-    mnuBold = entry(mnuFormat, u"太字(&B)"_s, "mnuBold");
-    mnuItalic = entry(mnuFormat, u"斜体(&I)"_s, "mnuItalic");
-    mnuUnderline = entry(mnuFormat, u"下線(&U)"_s, "mnuUnderline");
+    mnuColor = Menu_Entry(mnuFormat, u"色(&C)..."_s, "mnuColor");
+    mnuBold = Menu_Entry(mnuFormat, u"太字(&B)"_s, "mnuBold");
+    mnuItalic = Menu_Entry(mnuFormat, u"斜体(&I)"_s, "mnuItalic");
+    mnuUnderline = Menu_Entry(mnuFormat, u"下線(&U)"_s, "mnuUnderline");
     mnuFormat->addSeparator();
-    mnuDelFont = entry(mnuFormat, u"書式削除(&D)"_s, "mnuDelFont");
+    mnuDelFont = Menu_Entry(mnuFormat, u"書式削除(&D)"_s, "mnuDelFont");
     connect(mnuColor, &QAction::triggered, this, &WordModeMenus::mnuColor_Click);
     connect(mnuBold, &QAction::triggered, this, &WordModeMenus::mnuBold_Click);
     connect(mnuItalic, &QAction::triggered, this, &WordModeMenus::mnuItalic_Click);
@@ -61,8 +45,8 @@ void WordModeMenus::buildMenus()
 
     // The statistics and the options are wired with the list commands (wordModeLists.cpp).
     mnuTokeM = bar->addMenu(u"統計表示(&S)"_s);
-    mnuTokeHit = entry(mnuTokeM, u"用語確認統計表示(&I)..."_s, "mnuTokeHit");
-    mnuTokeYaku = entry(mnuTokeM, u"翻訳支援統計表示(&Y)..."_s, "mnuTokeYaku");
+    mnuTokeHit = Menu_Entry(mnuTokeM, u"用語確認統計表示(&I)..."_s, "mnuTokeHit");
+    mnuTokeYaku = Menu_Entry(mnuTokeM, u"翻訳支援統計表示(&Y)..."_s, "mnuTokeYaku");
 
     mnuTool = bar->addMenu(u"ﾂｰﾙ(&T)"_s);
     mnuDicMentM = mnuTool->addMenu(u"辞書関連(&D)"_s);
@@ -75,12 +59,12 @@ void WordModeMenus::buildMenus()
         mnuDicMent << item;
     }
     mnuTool->addSeparator();
-    mnuOption = entry(mnuTool, u"ｵﾌﾟｼｮﾝ(&O)..."_s, "mnuOption");
+    mnuOption = Menu_Entry(mnuTool, u"ｵﾌﾟｼｮﾝ(&O)..."_s, "mnuOption");
 
     mnuHelpM = bar->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);
-    mnuHelp = entry(mnuHelpM, u"ﾍﾙﾌﾟ(&H)"_s, "mnuHelp");
+    mnuHelp = Menu_Entry(mnuHelpM, u"ﾍﾙﾌﾟ(&H)"_s, "mnuHelp");
     mnuHelpM->addSeparator();
-    mnuAbout = entry(mnuHelpM, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, "mnuAbout");
+    mnuAbout = Menu_Entry(mnuHelpM, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, "mnuAbout");
     connect(mnuHelp, &QAction::triggered, this, &WordModeMenus::mnuHelp_Click);
     connect(mnuAbout, &QAction::triggered, this, &WordModeMenus::mnuAbout_Click);
 }
