@@ -73,22 +73,21 @@ void print(FILE *out, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
 }
 
-// The lines of grid as List_TabText makes them, written in chunks of about a megabyte through one
-// buffer (a text per line, and its conversion, cost more than the lines themselves).
+// The lines of grid as List_TabText makes them in UTF-8, written in chunks of about a megabyte through
+// one buffer (a text per line, and its conversion, cost more than the lines themselves).
 void printLines(FILE *out, const grid::GridModel &grid)
 {
-    constexpr qsizetype kChunk = 1 << 19;
-    QString chunk;
-    chunk.reserve(kChunk + 4096);
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray chunk;
+    chunk.reserve(kChunk + (1 << 16));
     const auto flush = [&] {
-        const QByteArray bytes = chunk.toUtf8();
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+        std::fwrite(chunk.constData(), 1, static_cast<std::size_t>(chunk.size()), out);
         chunk.resize(0);  // keeps the capacity
     };
     ListTabLines lines(grid);
     for (int32_t row = 0; row <= grid.maxRows(); ++row) {
-        lines.appendLine(row, chunk);
-        chunk += u'\n';
+        lines.appendLineUtf8(row, chunk);
+        chunk += '\n';
         if (chunk.size() >= kChunk)
             flush();
     }
