@@ -43,8 +43,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <cstring>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,26 +147,40 @@ QString fromLocal(const std::string &text)
 }  // namespace
 
 // A check of a large document makes a few hundred megabytes of small objects; on a virtual machine
-// every fresh 4 KiB page costs a fault that takes microseconds, a third of the run. glibc's malloc
-// asks for transparent huge pages when its tunable says so, and tunables are read only when a
-// process starts: the program starts itself once more with the tunable added. Nothing changes when
-// the tunable is already set or the new start fails.
-static void startWithHugePages(char **argv)
+// every fresh 4 KiB page costs a fault that takes microseconds, a third of the run. The heap is
+// therefore reserved at once, a gigabyte of address space (memory is taken only as it is used), and
+// marked for transparent huge pages; blocks up to 32 MB come from it too instead of mappings of their
+// own. glibc's tunable for the same is read only when a process starts, and starting the program
+// again loaded every library twice. Nothing changes when the tunable is set: malloc then does it.
+static void useHugePages()
 {
     const char *tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
         return;
-    const std::string value = (tunables && *tunables ? std::string(tunables) + ":" : std::string()) +
-                              "glibc.malloc.hugetlb=1";
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+    constexpr int kReserve = 1 << 30;
+    constexpr int kLargeBlock = 32 << 20;
+    if (!mallopt(M_TOP_PAD, kReserve) || !mallopt(M_MMAP_THRESHOLD, kLargeBlock))
         return;
-    execv("/proc/self/exe", argv);
-    // Still here: the start failed; go on without.
+    // Blocks until the heap grows (its free end is a few hundred kilobytes): the growth takes the
+    // reserve along, and the heap then ends a gigabyte further. The blocks go back at once; the
+    // reserve stays, as free() keeps M_TOP_PAD.
+    constexpr int kMostBlocks = 64;
+    void *blocks[kMostBlocks];
+    int count = 0;
+    const void *const end = sbrk(0);
+    while (count < kMostBlocks && sbrk(0) == end)
+        blocks[count++] = std::malloc(64 << 10);
+    const auto grown = reinterpret_cast<uintptr_t>(sbrk(0));
+    const auto from = reinterpret_cast<uintptr_t>(end);
+    if (grown > from && from % 4096 == 0)
+        madvise(reinterpret_cast<void *>(from), grown - from, MADV_HUGEPAGE);
+    for (int i = 0; i < count; ++i)
+        std::free(blocks[i]);
 }
 
 int main(int argc, char **argv)
 {
-    startWithHugePages(argv);
+    useHugePages();
     std::string dicPath, textPath;
     bool scanOnly = false;
     std::map<std::string, Option> options{
