@@ -41,14 +41,18 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <map>
+#include <mutex>
 #include <string>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,25 +79,63 @@ void print(FILE *out, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
 }
 
-// The lines of grid as List_TabText makes them in UTF-8, written in chunks of about a megabyte through
-// one buffer (a text per line, and its conversion, cost more than the lines themselves).
+// The lines of grid as List_TabText makes them, in UTF-8, written in blocks of rows (a text per line,
+// and its conversion, cost more than the lines themselves). A helper thread makes every other block
+// while this one makes and writes the rest in order: making the lines of 100,000 rows takes longer
+// than writing them. The grid is only read meanwhile, each thread through its own ListTabLines.
 void printLines(FILE *out, const grid::GridModel &grid)
 {
-    constexpr qsizetype kChunk = 1 << 20;
-    QByteArray chunk;
-    chunk.reserve(kChunk + (1 << 16));
-    const auto flush = [&] {
-        std::fwrite(chunk.constData(), 1, static_cast<std::size_t>(chunk.size()), out);
-        chunk.resize(0);  // keeps the capacity
+    constexpr int32_t kBlockRows = 512;  // about 100 KB: the lists of the tests span a few blocks
+    const int32_t rows = grid.maxRows() + 1;  // with the captions
+    const int32_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+    const auto make = [&grid, rows](ListTabLines &lines, int32_t block, QByteArray &bytes) {
+        bytes.resize(0);  // keeps the capacity
+        const int32_t end = std::min(rows, (block + 1) * kBlockRows);
+        for (int32_t row = block * kBlockRows; row < end; ++row) {
+            lines.appendLineUtf8(row, bytes);
+            bytes += '\n';
+        }
     };
-    ListTabLines lines(grid);
-    for (int32_t row = 0; row <= grid.maxRows(); ++row) {
-        lines.appendLineUtf8(row, chunk);
-        chunk += '\n';
-        if (chunk.size() >= kChunk)
-            flush();
+    const auto write = [out](const QByteArray &bytes) {
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    };
+
+    // The helper's blocks pass through one slot: it fills the slot when empty, this thread empties it.
+    std::mutex mutex;
+    std::condition_variable changed;
+    QByteArray slot;
+    bool full = false;
+    std::thread helper;
+    if (blocks > 2) {
+        helper = std::thread([&] {
+            ListTabLines lines(grid);
+            QByteArray bytes;
+            for (int32_t block = 1; block < blocks; block += 2) {
+                make(lines, block, bytes);
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !full; });
+                std::swap(bytes, slot);
+                full = true;
+                changed.notify_all();
+            }
+        });
     }
-    flush();
+    ListTabLines lines(grid);
+    QByteArray bytes;
+    for (int32_t block = 0; block < blocks; ++block) {
+        if (!helper.joinable() || block % 2 == 0) {
+            make(lines, block, bytes);
+        } else {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return full; });
+            std::swap(bytes, slot);
+            full = false;
+            changed.notify_all();
+        }
+        write(bytes);
+    }
+    if (helper.joinable())
+        helper.join();
 }
 
 // The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
