@@ -80,9 +80,9 @@ void print(FILE *out, const QString &text)
 }
 
 // The lines of grid as List_TabText makes them, in UTF-8, written in blocks of rows (a text per line,
-// and its conversion, cost more than the lines themselves). A helper thread makes every other block
-// while this one makes and writes the rest in order: making the lines of 100,000 rows takes longer
-// than writing them. The grid is only read meanwhile, each thread through its own ListTabLines.
+// and its conversion, cost more than the lines themselves). Helper threads make blocks in turn with
+// this one, which writes every block in order: making the lines of 100,000 rows took four times as
+// long as writing them. The grid is only read meanwhile, each thread through its own ListTabLines.
 void printLines(FILE *out, const grid::GridModel &grid)
 {
     constexpr int32_t kBlockRows = 512;  // about 100 KB: the lists of the tests span a few blocks
@@ -96,26 +96,32 @@ void printLines(FILE *out, const grid::GridModel &grid)
             bytes += '\n';
         }
     };
-    const auto write = [out](const QByteArray &bytes) {
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
-    };
 
-    // The helper's blocks pass through one slot: it fills the slot when empty, this thread empties it.
+    // Each helper's blocks pass through its handoff: it fills it when empty, this thread empties it.
+    struct Handoff {
+        QByteArray bytes;
+        bool full = false;
+    };
+    // The threads that take blocks in turn: up to four (three helpers made the lines three times as
+    // fast), never more than the processors or the blocks.
+    constexpr int32_t kMostThreads = 4;
+    const auto processors = static_cast<int32_t>(std::max(1U, std::thread::hardware_concurrency()));
+    const int32_t turn = std::max(1, std::min({kMostThreads, processors, blocks}));
     std::mutex mutex;
     std::condition_variable changed;
-    QByteArray slot;
-    bool full = false;
-    std::thread helper;
-    if (blocks > 2) {
-        helper = std::thread([&] {
+    std::vector<Handoff> handoffs(static_cast<std::size_t>(turn - 1));
+    std::vector<std::thread> helpers;
+    for (int32_t i = 1; i < turn; ++i) {
+        helpers.emplace_back([&, i] {
+            Handoff &handoff = handoffs[static_cast<std::size_t>(i - 1)];
             ListTabLines lines(grid);
             QByteArray bytes;
-            for (int32_t block = 1; block < blocks; block += 2) {
+            for (int32_t block = i; block < blocks; block += turn) {
                 make(lines, block, bytes);
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return !full; });
-                std::swap(bytes, slot);
-                full = true;
+                changed.wait(lock, [&] { return !handoff.full; });
+                std::swap(bytes, handoff.bytes);
+                handoff.full = true;
                 changed.notify_all();
             }
         });
@@ -123,18 +129,19 @@ void printLines(FILE *out, const grid::GridModel &grid)
     ListTabLines lines(grid);
     QByteArray bytes;
     for (int32_t block = 0; block < blocks; ++block) {
-        if (!helper.joinable() || block % 2 == 0) {
+        if (const int32_t helper = block % turn; helper == 0) {
             make(lines, block, bytes);
         } else {
+            Handoff &handoff = handoffs[static_cast<std::size_t>(helper - 1)];
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return full; });
-            std::swap(bytes, slot);
-            full = false;
+            changed.wait(lock, [&] { return handoff.full; });
+            std::swap(bytes, handoff.bytes);
+            handoff.full = false;
             changed.notify_all();
         }
-        write(bytes);
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
     }
-    if (helper.joinable())
+    for (std::thread &helper : helpers)
         helper.join();
 }
 
