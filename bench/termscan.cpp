@@ -220,8 +220,9 @@ static void useHugePages()
     while (count < kMostBlocks && sbrk(0) == end)
         blocks[count++] = std::malloc(64 << 10);
     const auto grown = reinterpret_cast<uintptr_t>(sbrk(0));
-    const auto from = reinterpret_cast<uintptr_t>(end);
-    if (grown > from && from % 4096 == 0)
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(end) + page - 1) / page * page;
+    if (grown > from)
         madvise(reinterpret_cast<void *>(from), grown - from, MADV_HUGEPAGE);
     for (int i = 0; i < count; ++i)
         std::free(blocks[i]);
