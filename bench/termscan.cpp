@@ -41,12 +41,18 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <cstring>
+#include <malloc.h>
 #include <map>
+#include <mutex>
 #include <string>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -73,26 +79,70 @@ void print(FILE *out, const QString &text)
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
 }
 
-// The lines of grid as List_TabText makes them, written in chunks of about a megabyte through one
-// buffer (a text per line, and its conversion, cost more than the lines themselves).
+// The lines of grid as List_TabText makes them, in UTF-8, written in blocks of rows (a text per line,
+// and its conversion, cost more than the lines themselves). Helper threads make blocks in turn with
+// this one, which writes every block in order: making the lines of 100,000 rows took four times as
+// long as writing them. The grid is only read meanwhile, each thread through its own ListTabLines.
 void printLines(FILE *out, const grid::GridModel &grid)
 {
-    constexpr qsizetype kChunk = 1 << 19;
-    QString chunk;
-    chunk.reserve(kChunk + 4096);
-    const auto flush = [&] {
-        const QByteArray bytes = chunk.toUtf8();
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
-        chunk.resize(0);  // keeps the capacity
+    constexpr int32_t kBlockRows = 512;  // about 100 KB: the lists of the tests span a few blocks
+    const int32_t rows = grid.maxRows() + 1;  // with the captions
+    const int32_t blocks = (rows + kBlockRows - 1) / kBlockRows;
+    const auto make = [&grid, rows](ListTabLines &lines, int32_t block, QByteArray &bytes) {
+        bytes.resize(0);  // keeps the capacity
+        const int32_t end = std::min(rows, (block + 1) * kBlockRows);
+        for (int32_t row = block * kBlockRows; row < end; ++row) {
+            lines.appendLineUtf8(row, bytes);
+            bytes += '\n';
+        }
     };
-    ListTabLines lines(grid);
-    for (int32_t row = 0; row <= grid.maxRows(); ++row) {
-        lines.appendLine(row, chunk);
-        chunk += u'\n';
-        if (chunk.size() >= kChunk)
-            flush();
+
+    // Each helper's blocks pass through its handoff: it fills it when empty, this thread empties it.
+    struct Handoff {
+        QByteArray bytes;
+        bool full = false;
+    };
+    // The threads that take blocks in turn: up to four (three helpers made the lines three times as
+    // fast), never more than the processors or the blocks.
+    constexpr int32_t kMostThreads = 4;
+    const auto processors = static_cast<int32_t>(std::max(1U, std::thread::hardware_concurrency()));
+    const int32_t turn = std::max(1, std::min({kMostThreads, processors, blocks}));
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Handoff> handoffs(static_cast<std::size_t>(turn - 1));
+    std::vector<std::thread> helpers;
+    for (int32_t i = 1; i < turn; ++i) {
+        helpers.emplace_back([&, i] {
+            Handoff &handoff = handoffs[static_cast<std::size_t>(i - 1)];
+            ListTabLines lines(grid);
+            QByteArray bytes;
+            for (int32_t block = i; block < blocks; block += turn) {
+                make(lines, block, bytes);
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !handoff.full; });
+                std::swap(bytes, handoff.bytes);
+                handoff.full = true;
+                changed.notify_all();
+            }
+        });
     }
-    flush();
+    ListTabLines lines(grid);
+    QByteArray bytes;
+    for (int32_t block = 0; block < blocks; ++block) {
+        if (const int32_t helper = block % turn; helper == 0) {
+            make(lines, block, bytes);
+        } else {
+            Handoff &handoff = handoffs[static_cast<std::size_t>(helper - 1)];
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return handoff.full; });
+            std::swap(bytes, handoff.bytes);
+            handoff.full = false;
+            changed.notify_all();
+        }
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+    }
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 // The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
@@ -146,26 +196,41 @@ QString fromLocal(const std::string &text)
 }  // namespace
 
 // A check of a large document makes a few hundred megabytes of small objects; on a virtual machine
-// every fresh 4 KiB page costs a fault that takes microseconds, a third of the run. glibc's malloc
-// asks for transparent huge pages when its tunable says so, and tunables are read only when a
-// process starts: the program starts itself once more with the tunable added. Nothing changes when
-// the tunable is already set or the new start fails.
-static void startWithHugePages(char **argv)
+// every fresh 4 KiB page costs a fault that takes microseconds, a third of the run. The heap is
+// therefore reserved at once, a gigabyte of address space (memory is taken only as it is used), and
+// marked for transparent huge pages; blocks up to 32 MB come from it too instead of mappings of their
+// own. glibc's tunable for the same is read only when a process starts, and starting the program
+// again loaded every library twice. Nothing changes when the tunable is set: malloc then does it.
+static void useHugePages()
 {
     const char *tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
         return;
-    const std::string value = (tunables && *tunables ? std::string(tunables) + ":" : std::string()) +
-                              "glibc.malloc.hugetlb=1";
-    if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
+    constexpr int kReserve = 1 << 30;
+    constexpr int kLargeBlock = 32 << 20;
+    if (!mallopt(M_TOP_PAD, kReserve) || !mallopt(M_MMAP_THRESHOLD, kLargeBlock))
         return;
-    execv("/proc/self/exe", argv);
-    // Still here: the start failed; go on without.
+    // Blocks until the heap grows (its free end is a few hundred kilobytes): the growth takes the
+    // reserve along, and the heap then ends a gigabyte further. The blocks go back at once; the
+    // reserve stays, as free() keeps M_TOP_PAD.
+    constexpr int kMostBlocks = 64;
+    void *blocks[kMostBlocks];
+    int count = 0;
+    const void *const end = sbrk(0);
+    while (count < kMostBlocks && sbrk(0) == end)
+        blocks[count++] = std::malloc(64 << 10);
+    const auto grown = reinterpret_cast<uintptr_t>(sbrk(0));
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(end) + page - 1) / page * page;
+    if (grown > from)
+        madvise(reinterpret_cast<void *>(from), grown - from, MADV_HUGEPAGE);
+    for (int i = 0; i < count; ++i)
+        std::free(blocks[i]);
 }
 
 int main(int argc, char **argv)
 {
-    startWithHugePages(argv);
+    useHugePages();
     std::string dicPath, textPath;
     bool scanOnly = false;
     std::map<std::string, Option> options{

@@ -6,10 +6,10 @@
 
 #include "platform/grid/gridmodel.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <utility>
 #include <vector>
 
 // The lines of grid, each ended by "\n".
@@ -26,12 +26,24 @@ public:
     // The same line appended to out: a caller that writes many lines through one buffer makes no text
     // per line.
     void appendLine(int32_t row, QString &out);
+    // The same line in UTF-8 appended to out, byte for byte line(row).toUtf8() (an unpaired surrogate
+    // as "?"): for a caller that writes bytes, without the text and its conversion.
+    void appendLineUtf8(int32_t row, QByteArray &out);
 
 private:
-    const QString &joined(int32_t col, const QStringList &items);
+    // A combo column's last items, their join and the join's escaped UTF-8 (made at its first use).
+    struct Joined {
+        QStringList items;
+        QString text;
+        QByteArray utf8;
+    };
+    Joined &joined(int32_t col, const QStringList &items);
+    // The combo join that stands for the cell, or null when its text does.
+    Joined *comboOf(int32_t col, const grid::CellView &cell);
 
     const grid::GridModel &grid_;
-    std::vector<grid::CellFormat> columns_;                // by column - 1
-    std::vector<std::pair<QStringList, QString>> joined_;  // by column - 1: the last items and their join
-    std::vector<grid::CellView> cells_;                    // the row being written
+    std::vector<grid::CellFormat> columns_;  // by column - 1
+    std::vector<Joined> joined_;             // by column - 1
+    std::vector<grid::CellView> cells_;      // the row being written
+    std::vector<Joined *> combos_;           // the row being written: comboOf by column - 1
 };
