@@ -1,0 +1,39 @@
+#include "platform/richtext/internal/formatruns.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace richtext {
+
+FormatRuns::FormatRuns(const QTextDocument &doc, int from, int to)
+{
+    for (QTextBlock b = doc.findBlock(from); b.isValid(); b = b.next()) {
+        const int blockStart = b.position();
+        if (blockStart >= to) break;
+        // The paragraph's text only: its end stays out of every run.
+        const int textEnd = blockStart + b.length() - 1;
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int start = std::max(f.position(), blockStart);
+            const int end = std::min(f.position() + f.length(), textEnd);
+            if (end <= from || start >= end) continue;
+            if (start >= to) break;
+            const int index = f.charFormatIndex();
+            if (!m_runs.empty() && m_runs.back().end == start && m_runs.back().index == index)
+                m_runs.back().end = end;
+            else
+                m_runs.push_back({start, end, index});
+        }
+    }
+}
+
+int FormatRuns::uniformIndex(int from, int to)
+{
+    while (m_at < m_runs.size() && m_runs[m_at].end <= from) ++m_at;
+    if (m_at == m_runs.size() || m_runs[m_at].start > from || m_runs[m_at].end < to) return -1;
+    return m_runs[m_at].index;
+}
+
+}  // namespace richtext
