@@ -223,6 +223,32 @@ void BM_MergeStyles100k(benchmark::State &state)
 }
 BENCHMARK(BM_MergeStyles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Clearing the marks of such a check before the next one: every character black, not underlined.
+void BM_ClearMarks100k(benchmark::State &state)
+{
+    const richtext::CharStyle marks[] = {{QColor(0, 0, 255), true, std::nullopt, std::nullopt}};
+    const richtext::CharStyle cleared[] = {{QColor(0, 0, 0), false, std::nullopt, std::nullopt}};
+    const QByteArray source = document().TextRTF();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RichTextBox box;
+        box.setTextRTF(source);
+        std::vector<richtext::StyledRange> ranges;
+        for (int at = 0; at + 4 < box.TextLength(); at += 6) ranges.push_back({at, 4, 0});
+        box.mergeStyles(marks, ranges);
+        state.ResumeTiming();
+        if (state.range(0)) {
+            const richtext::StyledRange all[] = {{0, box.TextLength(), 0}};
+            box.mergeStyles(cleared, all);
+        } else {
+            box.select(0, box.TextLength());
+            box.setSelColor(QColor(0, 0, 0));
+            box.setSelUnderline(false);
+        }
+    }
+}
+BENCHMARK(BM_ClearMarks100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The position mapping alone: SelStart and SelLength set and read back at random places.
 void BM_PositionMapping(benchmark::State &state)
 {

@@ -14,10 +14,14 @@ FormatRuns::FormatRuns(const QTextDocument &doc, int from, int to)
         if (blockStart >= to) break;
         // The paragraph's text only: its end stays out of every run.
         const int textEnd = blockStart + b.length() - 1;
+        // A paragraph's fragments follow each other: only the first one's position is looked up.
+        int next = -1;
         for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            const int start = std::max(f.position(), blockStart);
-            const int end = std::min(f.position() + f.length(), textEnd);
+            const int position = next >= 0 ? next : f.position();
+            next = position + f.length();
+            const int start = std::max(position, blockStart);
+            const int end = std::min(next, textEnd);
             if (end <= from || start >= end) continue;
             if (start >= to) break;
             const int index = f.charFormatIndex();
