@@ -11,6 +11,20 @@
 
 void Rich_ClearSelFont(const MainConfig &config, richtext::RichTextBox &box)
 {
+    // A selection goes in one pass over its formats (the setters would make one pass each); the caret's
+    // format for the next text only the setters change.
+    if (box.SelLength() > 0) {
+        richtext::CharStyle cleared;
+        cleared.color = QBColor(0);
+        cleared.underline = false;
+        if (config.gblnUseBoldItalic()) {
+            cleared.bold = false;
+            cleared.italic = false;
+        }
+        const richtext::StyledRange selection[] = {{box.SelStart(), box.SelLength(), 0}};
+        box.mergeStyles(std::span(&cleared, 1), selection);
+        return;
+    }
     box.setSelColor(*QBColor(0));
     box.setSelUnderline(false);
     if (config.gblnUseBoldItalic()) {

@@ -1,6 +1,7 @@
 // Styles merged over many ranges at once end in the very document that merging them range by range
 // gives: the same fragments, each in the same format, the same paragraph ends.
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/tests/samedocument.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -44,37 +45,6 @@ void mergeOneByOne(RichTextBox &box, const std::vector<StyledRange> &ranges)
         c.setPosition(box.toDocumentStart(r.start));
         c.setPosition(box.toDocumentEnd(std::min(r.start + r.length, length)), QTextCursor::KeepAnchor);
         c.mergeCharFormat(formatOf(kStyles[r.style]));
-    }
-}
-
-struct Fragment {
-    int position;
-    int length;
-    QTextCharFormat format;
-};
-
-// Every fragment of every paragraph, and the format of each paragraph's start (its separator's).
-void expectSameDocument(const QTextDocument &got, const QTextDocument &want)
-{
-    ASSERT_EQ(got.toPlainText(), want.toPlainText());
-    ASSERT_EQ(got.blockCount(), want.blockCount());
-    const auto fragmentsOf = [](const QTextBlock &b) {
-        std::vector<Fragment> list;
-        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it)
-            list.push_back({it.fragment().position(), it.fragment().length(), it.fragment().charFormat()});
-        return list;
-    };
-    for (QTextBlock g = got.begin(), w = want.begin(); g.isValid(); g = g.next(), w = w.next()) {
-        SCOPED_TRACE(g.blockNumber());
-        EXPECT_TRUE(g.charFormat() == w.charFormat());
-        EXPECT_TRUE(g.blockFormat() == w.blockFormat());
-        const std::vector<Fragment> gf = fragmentsOf(g), wf = fragmentsOf(w);
-        ASSERT_EQ(gf.size(), wf.size());
-        for (std::size_t i = 0; i < gf.size(); ++i) {
-            EXPECT_EQ(gf[i].position, wf[i].position) << i;
-            EXPECT_EQ(gf[i].length, wf[i].length) << i;
-            EXPECT_TRUE(gf[i].format == wf[i].format) << i;
-        }
     }
 }
 
@@ -125,7 +95,7 @@ TEST(MergeStyles, TheBatchEndsInTheDocumentThatRangeByRangeGives)
         fillThreeParagraphs(oneByOne);
         batched.mergeStyles(kStyles, c.ranges);
         mergeOneByOne(oneByOne, c.ranges);
-        expectSameDocument(*batched.document(), *oneByOne.document());
+        richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
         EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
         EXPECT_EQ(batched.SelStart(), 1);
         EXPECT_EQ(batched.SelLength(), 2);
@@ -166,6 +136,6 @@ TEST(MergeStyles, ManyDenseRangesInSlicesMatchRangeByRange)
         for (std::size_t at = 0; at < all.size(); at += 500)
             batched.mergeStyles(kStyles, all.subspan(at, std::min<std::size_t>(500, all.size() - at)));
         mergeOneByOne(oneByOne, ranges);
-        expectSameDocument(*batched.document(), *oneByOne.document());
+        richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
     }
 }
