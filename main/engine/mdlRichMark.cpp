@@ -90,7 +90,8 @@ int16_t Rich_MarkBatch::markHit()
     const frmHitBuff &buff = engine_.hitBuff();
     const int start = buff.start() + selOffset_ - 1;
     const int length = static_cast<int>(buff.txtMidashi.Text.size());
-    const int16_t irowakeId = engine_.Hit_ClassifyHit([&](richtext::RichTextBox &rtbOrgRTF) {
+    // Captured by value: small enough for std::function to hold without an allocation per hit.
+    const int16_t irowakeId = engine_.Hit_ClassifyHit([this, start, length](richtext::RichTextBox &rtbOrgRTF) {
         box_.select(start, length);
         rtbOrgRTF.setTextRTF(box_.SelRTF());
     });
