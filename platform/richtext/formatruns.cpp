@@ -9,10 +9,18 @@ namespace richtext {
 
 FormatRuns::FormatRuns(const QTextDocument &doc, int from, int to)
 {
+    const auto add = [&](int start, int end, int index) {
+        start = std::max(start, from);
+        end = std::min(end, to);
+        if (start >= end) return;
+        if (!m_runs.empty() && m_runs.back().end == start && m_runs.back().index == index)
+            m_runs.back().end = end;
+        else
+            m_runs.push_back({start, end, index});
+    };
     for (QTextBlock b = doc.findBlock(from); b.isValid(); b = b.next()) {
         const int blockStart = b.position();
         if (blockStart >= to) break;
-        // The paragraph's text only: its end stays out of every run.
         const int textEnd = blockStart + b.length() - 1;
         // A paragraph's fragments follow each other: only the first one's position is looked up.
         int next = -1;
@@ -20,16 +28,12 @@ FormatRuns::FormatRuns(const QTextDocument &doc, int from, int to)
             const QTextFragment f = it.fragment();
             const int position = next >= 0 ? next : f.position();
             next = position + f.length();
-            const int start = std::max(position, blockStart);
-            const int end = std::min(next, textEnd);
-            if (end <= from || start >= end) continue;
-            if (start >= to) break;
-            const int index = f.charFormatIndex();
-            if (!m_runs.empty() && m_runs.back().end == start && m_runs.back().index == index)
-                m_runs.back().end = end;
-            else
-                m_runs.push_back({start, end, index});
+            if (position >= to) break;
+            add(std::max(position, blockStart), std::min(next, textEnd), f.charFormatIndex());
         }
+        // The paragraph's end: Qt counts its format as the next paragraph's character format.
+        const QTextBlock following = b.next();
+        if (following.isValid()) add(textEnd, textEnd + 1, following.charFormatIndex());
     }
 }
 

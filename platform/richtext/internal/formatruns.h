@@ -16,8 +16,8 @@ public:
     // Document positions from..to (to excluded).
     FormatRuns(const QTextDocument &doc, int from, int to);
 
-    // The format index that every character of from..to has, or -1 when they differ or are not known
-    // (paragraph ends are not). Calls must come with from ascending.
+    // The format index that every character of from..to (paragraph ends included) has, or -1 when they
+    // differ. Calls must come with from ascending.
     int uniformIndex(int from, int to);
 
 private:

@@ -79,6 +79,7 @@ TEST(MergeStyles, TheBatchEndsInTheDocumentThatRangeByRangeGives)
         {"a range across a line end", {{12, 9, 2}}},
         {"a range across two line ends", {{14, 20, 1}}},
         {"a range of a line end only", {{16, 2, 3}}},
+        {"a range over a formatted line end and the text around it", {{27, 4, 0}, {31, 2, 1}}},
         {"a range ending inside a line end, the next starting inside it", {{12, 5, 0}, {17, 4, 1}}},
         {"the whole text", {{0, 40, 2}}},
         {"ranges cut at the end of the text", {{35, 100, 0}}},
