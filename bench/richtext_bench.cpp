@@ -223,7 +223,8 @@ void BM_MergeStyles100k(benchmark::State &state)
 }
 BENCHMARK(BM_MergeStyles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Clearing the marks of such a check before the next one: every character black, not underlined.
+// Clearing the marks of such a check before the next one: every character black, not underlined; by the
+// setters one after the other (argument 0) or by one merge of both (argument 1).
 void BM_ClearMarks100k(benchmark::State &state)
 {
     const richtext::CharStyle marks[] = {{QColor(0, 0, 255), true, std::nullopt, std::nullopt}};
