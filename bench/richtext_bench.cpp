@@ -188,6 +188,68 @@ void BM_ReplaceBySelRtf20k(benchmark::State &state)
 }
 BENCHMARK(BM_ReplaceBySelRtf20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The marks of a whole term check at once: 100,000 hits of 2 to 6 characters, 1 to 4 characters apart
+// (as dense as a check against a large dictionary finds them), two classes, merged in slices of 8,192.
+void BM_MergeStyles100k(benchmark::State &state)
+{
+    const richtext::CharStyle styles[] = {{QColor(0, 0, 255), false, std::nullopt, std::nullopt},
+                                          {QColor(255, 0, 0), true, std::nullopt, std::nullopt}};
+    const QByteArray source = document().TextRTF();
+    std::vector<richtext::StyledRange> ranges;
+    std::mt19937 rng(5);
+    int length = 0;
+    {
+        RichTextBox box;
+        box.setTextRTF(source);
+        length = box.TextLength();
+    }
+    for (int at = 0; ranges.size() < 100000;) {
+        const int n = 2 + static_cast<int>(rng() % 5);
+        if (at + n > length) break;
+        ranges.push_back({at, n, static_cast<int>(rng() % 6 == 0)});
+        at += n + 1 + static_cast<int>(rng() % 4);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        RichTextBox box;
+        box.setTextRTF(source);
+        state.ResumeTiming();
+        const std::span<const richtext::StyledRange> all(ranges);
+        for (std::size_t at = 0; at < all.size(); at += 8192)
+            box.mergeStyles(styles, all.subspan(at, std::min<std::size_t>(8192, all.size() - at)));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ranges.size()));
+    state.counters["ranges"] = static_cast<double>(ranges.size());
+}
+BENCHMARK(BM_MergeStyles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Clearing the marks of such a check before the next one: every character black, not underlined; by the
+// setters one after the other (argument 0) or by one merge of both (argument 1).
+void BM_ClearMarks100k(benchmark::State &state)
+{
+    const richtext::CharStyle marks[] = {{QColor(0, 0, 255), true, std::nullopt, std::nullopt}};
+    const richtext::CharStyle cleared[] = {{QColor(0, 0, 0), false, std::nullopt, std::nullopt}};
+    const QByteArray source = document().TextRTF();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RichTextBox box;
+        box.setTextRTF(source);
+        std::vector<richtext::StyledRange> ranges;
+        for (int at = 0; at + 4 < box.TextLength(); at += 6) ranges.push_back({at, 4, 0});
+        box.mergeStyles(marks, ranges);
+        state.ResumeTiming();
+        if (state.range(0)) {
+            const richtext::StyledRange all[] = {{0, box.TextLength(), 0}};
+            box.mergeStyles(cleared, all);
+        } else {
+            box.select(0, box.TextLength());
+            box.setSelColor(QColor(0, 0, 0));
+            box.setSelUnderline(false);
+        }
+    }
+}
+BENCHMARK(BM_ClearMarks100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The position mapping alone: SelStart and SelLength set and read back at random places.
 void BM_PositionMapping(benchmark::State &state)
 {

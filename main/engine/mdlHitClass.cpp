@@ -5,9 +5,27 @@
 #include "main/config/config.h"
 #include "main/engine/mdlComm.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using C = CandidateColumn;
+
+// The class a text names, "0" to "3"; -1 for any other text. Read per hit, so no literal is measured.
+int classOf(const QString &irowakeId)
+{
+    if (irowakeId.size() != 1)
+        return -1;
+    const char16_t c = irowakeId.front().unicode();
+    return c >= u'0' && c <= u'3' ? c - u'0' : -1;
+}
+
+// The text of a class, shared rather than built for every hit.
+QString classText(int16_t irowakeId)
+{
+    static const QString texts[] = {u"0"_s, u"1"_s, u"2"_s, u"3"_s};
+    return irowakeId >= 0 && irowakeId <= 3 ? texts[irowakeId] : QString::number(irowakeId);
+}
 
 bool isWholeNotation(const QString &kind)
 {
@@ -73,7 +91,7 @@ int16_t HitEngine::Hit_ClassifyText()
     const QString &headword = in.headword;
     const bool exact = !headword.isEmpty() && headword == buff.stem();
     const int16_t irowakeId = in.standard ? (exact ? 0 : 1) : (exact ? 2 : 3);
-    buff.txtIrowakeId.Text = QString::number(irowakeId);
+    buff.txtIrowakeId.Text = classText(irowakeId);
     return irowakeId;
 }
 
@@ -93,16 +111,19 @@ int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBo
     int16_t irowakeId = Hit_ClassifyText();
     frmHitBuff &buff = hitBuff();
     const int32_t row = buff.glngCandRow >= 1 ? buff.glngCandRow : 1;
-    if (config_.gstrHitWithFont() == u"TRUE" && (irowakeId == 0 || irowakeId == 2) && classInputs(row).wholeNotation) {
-        // A term's markup is rendered at its first hit of the run only; nothing reads the scratch box
-        // after the comparison.
-        const Api_CharFormats &formats = markupFormats(classInputs(row).markup);
-        if (!formats.empty()) {
-            if (copyHit)
-                copyHit(buff.rtbOrgRTF);
-            if (!Api_SameFormat(buff.rtbOrgRTF, formats)) {
-                irowakeId = irowakeId == 0 ? 1 : 3;
-                buff.txtIrowakeId.Text = QString::number(irowakeId);
+    if ((irowakeId == 0 || irowakeId == 2) && config_.gstrHitWithFont() == u"TRUE"_s) {
+        const HitCachedTerm::ClassInputs &in = classInputs(row);
+        if (in.wholeNotation) {
+            // A term's markup is rendered at its first hit of the run only; nothing reads the scratch box
+            // after the comparison.
+            const Api_CharFormats &formats = markupFormats(in.markup);
+            if (!formats.empty()) {
+                if (copyHit)
+                    copyHit(buff.rtbOrgRTF);
+                if (!Api_SameFormat(buff.rtbOrgRTF, formats)) {
+                    irowakeId = irowakeId == 0 ? 1 : 3;
+                    buff.txtIrowakeId.Text = classText(irowakeId);
+                }
             }
         }
     }
@@ -113,22 +134,26 @@ int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBo
 void HitEngine::Hit_CountHit(const QString &irowakeId)
 {
     ++glngHitCount;
-    if (irowakeId == u"0")
+    switch (classOf(irowakeId)) {
+    case 0:
         ++glngIroCount0;
-    else if (irowakeId == u"1")
+        break;
+    case 1:
         ++glngIroCount1;
-    else if (irowakeId == u"2")
+        break;
+    case 2:
         ++glngIroCount2;
-    else
+        break;
+    default:
         ++glngIroCount3;
+        break;
+    }
 }
 
 void HitEngine::Hit_CountUnified(const QString &irowakeId)
 {
-    int32_t *from = irowakeId == u"1"   ? &glngIroCount1
-                    : irowakeId == u"2" ? &glngIroCount2
-                    : irowakeId == u"3" ? &glngIroCount3
-                                        : nullptr;
+    const int k = classOf(irowakeId);
+    int32_t *from = k == 1 ? &glngIroCount1 : k == 2 ? &glngIroCount2 : k == 3 ? &glngIroCount3 : nullptr;
     if (!from)
         return;
     --*from;

@@ -11,6 +11,20 @@
 
 void Rich_ClearSelFont(const MainConfig &config, richtext::RichTextBox &box)
 {
+    // A selection goes in one pass over its formats (the setters would make one pass each); the caret's
+    // format for the next text only the setters change.
+    if (box.SelLength() > 0) {
+        richtext::CharStyle cleared;
+        cleared.color = QBColor(0);
+        cleared.underline = false;
+        if (config.gblnUseBoldItalic()) {
+            cleared.bold = false;
+            cleared.italic = false;
+        }
+        const richtext::StyledRange selection[] = {{box.SelStart(), box.SelLength(), 0}};
+        box.mergeStyles(std::span(&cleared, 1), selection);
+        return;
+    }
     box.setSelColor(*QBColor(0));
     box.setSelUnderline(false);
     if (config.gblnUseBoldItalic()) {
@@ -76,7 +90,8 @@ int16_t Rich_MarkBatch::markHit()
     const frmHitBuff &buff = engine_.hitBuff();
     const int start = buff.start() + selOffset_ - 1;
     const int length = static_cast<int>(buff.txtMidashi.Text.size());
-    const int16_t irowakeId = engine_.Hit_ClassifyHit([&](richtext::RichTextBox &rtbOrgRTF) {
+    // Captured by value: small enough for std::function to hold without an allocation per hit.
+    const int16_t irowakeId = engine_.Hit_ClassifyHit([this, start, length](richtext::RichTextBox &rtbOrgRTF) {
         box_.select(start, length);
         rtbOrgRTF.setTextRTF(box_.SelRTF());
     });

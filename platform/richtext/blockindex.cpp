@@ -225,4 +225,34 @@ BlockIndex::Hit BlockIndex::findBy(int pos, int extraPerBlock) const
     return hit;
 }
 
+int BlockIndex::docStartIn(const Hit &hit, int pos)
+{
+    const int offset = pos - (hit.docStart + hit.block);
+    return hit.docStart + std::min(offset, hit.length - 1);
+}
+
+int BlockIndex::docEndIn(const Hit &hit, int pos)
+{
+    const int offset = pos - (hit.docStart + hit.block);
+    return hit.docStart + (offset > hit.length - 1 ? hit.length : offset);
+}
+
+BlockIndex::Hit BlockIndex::ForwardBox::find(int pos)
+{
+    // Far ahead (or behind), a search costs less than stepping through the paragraphs between.
+    constexpr int kSteps = 4;
+    const int last = m_index.blockCount() - 1;
+    for (int step = 0; m_valid && step <= kSteps; ++step) {
+        const int boxStart = m_hit.docStart + m_hit.block;
+        if (pos < boxStart) break;
+        if (pos < boxStart + m_hit.length + 1 || m_hit.block >= last) return m_hit;
+        if (step == kSteps) break;
+        const int next = m_hit.block + 1;
+        m_hit = {next, m_hit.docStart + m_hit.length, m_index.length(next)};
+    }
+    m_hit = m_index.findByBox(pos);
+    m_valid = m_index.blockCount() > 0;
+    return m_hit;
+}
+
 }  // namespace richtext

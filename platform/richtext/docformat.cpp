@@ -224,23 +224,27 @@ void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setL
 
 void insertPlainText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
 {
+    // Copied in runs between the characters that change: nearly all of a document is text.
     QString clean;
     clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        if (u != u'\r' && u != 0x2029 && u != 0 && u != 0xFDD0 && u != 0xFDD1 && u != 0xFFFC) continue;
+        clean.append(QStringView(p + run, i - run));
         if (u == u'\r') {
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
+            if (i + 1 < n && p[i + 1] == u'\n') ++i;
             clean += u'\n';
         } else if (u == 0x2029) {
             clean += u'\n';
-        } else if (u == 0) {
-            continue;  // the document cannot hold NUL
-        } else if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC) {
+        } else if (u != 0) {
             clean += QChar::ReplacementCharacter;  // the document's own structure marks
-        } else {
-            clean += QChar(u);
-        }
+        }  // NUL, which the document cannot hold, is dropped
+        run = i + 1;
     }
+    clean.append(QStringView(p + run, n - run));
     cursor.beginEditBlock();
     if (cursor.hasSelection()) cursor.removeSelectedText();
     cursor.insertText(clean, format);

@@ -41,19 +41,22 @@ bool isStrictUtf8(QByteArrayView bytes)
 
 QString withCrLf(const QString &text)
 {
+    // Copied in runs between line ends: nearly all of a document is text.
+    static constexpr char16_t crlf[] = {u'\r', u'\n'};
     QString out;
     out.reserve(text.size() + text.size() / 32);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-            out += u"\r\n";
-        } else if (c == u'\n' || c.unicode() == 0x2029) {
-            out += u"\r\n";
-        } else {
-            out += c;
-        }
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c != u'\r' && c != u'\n' && c != 0x2029) continue;
+        out.append(QStringView(p + run, i - run));
+        out.append(QStringView(crlf, 2));
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+        run = i + 1;
     }
+    out.append(QStringView(p + run, n - run));
     return out;
 }
 

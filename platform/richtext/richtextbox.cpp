@@ -122,18 +122,13 @@ int RichTextBox::toBoxPosition(int documentPosition) const
 int RichTextBox::toDocumentStart(int boxPosition) const
 {
     const int p = std::clamp(boxPosition, 0, TextLength());
-    const BlockIndex::Hit hit = m_index->findByBox(p);
-    const int offset = p - (hit.docStart + hit.block);
-    return hit.docStart + std::min(offset, hit.length - 1);
+    return BlockIndex::docStartIn(m_index->findByBox(p), p);
 }
 
 int RichTextBox::toDocumentEnd(int boxPosition) const
 {
     const int p = std::clamp(boxPosition, 0, TextLength());
-    const BlockIndex::Hit hit = m_index->findByBox(p);
-    const int offset = p - (hit.docStart + hit.block);
-    // Between CR and LF: the range takes the whole line end.
-    return hit.docStart + (offset > hit.length - 1 ? hit.length : offset);
+    return BlockIndex::docEndIn(m_index->findByBox(p), p);
 }
 
 // --- text ---

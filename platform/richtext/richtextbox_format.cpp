@@ -52,30 +52,6 @@ bool RichTextBox::mergeFormat(const QTextCharFormat &format)
     return true;
 }
 
-void RichTextBox::mergeStyles(std::span<const CharStyle> styles, std::span<const StyledRange> ranges)
-{
-    std::vector<QTextCharFormat> formats(styles.size());
-    for (std::size_t i = 0; i < styles.size(); ++i) {
-        const CharStyle &s = styles[i];
-        if (s.color && s.color->isValid()) formats[i].setForeground(*s.color);
-        if (s.underline) formats[i].setFontUnderline(*s.underline);
-        if (s.bold) formats[i].setFontWeight(*s.bold ? QFont::Bold : QFont::Normal);
-        if (s.italic) formats[i].setFontItalic(*s.italic);
-    }
-    ProgramEdit edit(m_doc.get());
-    QTextCursor cursor(m_doc.get());
-    cursor.beginEditBlock();
-    const int length = TextLength();
-    for (const StyledRange &r : ranges) {
-        if (r.style < 0 || static_cast<std::size_t>(r.style) >= formats.size() || r.start < 0 || r.length <= 0 ||
-            r.start >= length)
-            continue;
-        placeCursor(cursor, toDocumentStart(r.start), toDocumentEnd(std::min(r.start + r.length, length)));
-        cursor.mergeCharFormat(formats[static_cast<std::size_t>(r.style)]);
-    }
-    cursor.endEditBlock();
-}
-
 std::optional<QColor> RichTextBox::SelColor() const
 {
     const DefaultFont defaults{m_defaultFont, m_defaultSize};

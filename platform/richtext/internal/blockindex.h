@@ -32,6 +32,24 @@ public:
     // The paragraph that holds box position pos, each paragraph counting its length plus one (clamped).
     Hit findByBox(int pos) const;
 
+    // The document position of box position pos in the paragraph hit, as the start of a range (a box
+    // position between CR and LF counts from before the line end) or as its end (from after it).
+    static int docStartIn(const Hit &hit, int pos);
+    static int docEndIn(const Hit &hit, int pos);
+
+    // findByBox for positions that mostly go forward (a batch of ranges in order): the paragraph of the
+    // previous position and the next few are tried before a search. The index must not change meanwhile.
+    class ForwardBox {
+    public:
+        explicit ForwardBox(const BlockIndex &index) : m_index(index) {}
+        Hit find(int pos);
+
+    private:
+        const BlockIndex &m_index;
+        Hit m_hit;
+        bool m_valid = false;
+    };
+
 private:
     struct Node {
         int length = 0;

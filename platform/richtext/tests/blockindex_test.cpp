@@ -103,3 +103,26 @@ TEST(BlockIndex, PositionsOutsideTheDocumentFallIntoTheEndParagraphs)
     EXPECT_EQ(index.findByBox(100).block, 1);
     EXPECT_EQ(index.findByBox(100).docStart, 3);
 }
+
+// The forward walk answers as the search does, whether the positions step on, jump far, go back or
+// leave the document.
+TEST(BlockIndex, TheForwardWalkAnswersAsTheSearch)
+{
+    std::mt19937 rng(23);
+    std::vector<int> lengths(400);
+    for (int &len : lengths) len = 1 + static_cast<int>(rng() % 30);
+    BlockIndex index;
+    index.assign(lengths);
+    const int boxLength = index.docLength() + index.blockCount();
+    BlockIndex::ForwardBox walk(index);
+    std::vector<int> positions = {-3, 0, 0, 1};
+    for (int p = 0; p < boxLength; p += static_cast<int>(rng() % 9)) positions.push_back(p);
+    positions.insert(positions.end(), {boxLength - 1, boxLength + 5, 17, 16, boxLength / 2, 3, 900, 901, 902});
+    for (int p : positions) {
+        const BlockIndex::Hit want = index.findByBox(p);
+        const BlockIndex::Hit got = walk.find(p);
+        ASSERT_EQ(got.block, want.block) << p;
+        ASSERT_EQ(got.docStart, want.docStart) << p;
+        ASSERT_EQ(got.length, want.length) << p;
+    }
+}

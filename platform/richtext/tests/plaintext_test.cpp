@@ -58,6 +58,37 @@ TEST(PlainText, EveryKindOfLineEndBecomesCrLf)
 {
     EXPECT_EQ(decodePlainText("a\nb\r\nc\rd\n").text, u"a\r\nb\r\nc\r\nd\r\n"_qs);
     EXPECT_EQ(withCrLf(u"\r\r\n\n"_qs), u"\r\n\r\n\r\n"_qs);
+    struct Case { QString text, want; };
+    const Case cases[] = {
+        {QString(), QString()},
+        {u"用語"_qs, u"用語"_qs},
+        {u"\n"_qs, u"\r\n"_qs},
+        {u"a\u2029b\r"_qs, u"a\r\nb\r\n"_qs},
+        {u"\r\n\r"_qs, u"\r\n\r\n"_qs},
+        {u"x\n\ny"_qs, u"x\r\n\r\ny"_qs},
+    };
+    for (const Case &c : cases) EXPECT_EQ(withCrLf(c.text), c.want) << c.text.toStdString();
+}
+
+// What a box takes of plain text: every line end one paragraph end, NUL dropped, the document's own
+// structure marks replaced.
+TEST(PlainText, TheBoxTakesTextWithItsLineEndsAndWithoutWhatTheDocumentCannotHold)
+{
+    struct Case { QString text, want; };
+    const Case cases[] = {
+        {u"用語\r\n次"_qs, u"用語\r\n次"_qs},
+        {u"a\rb\nc\u2029d"_qs, u"a\r\nb\r\nc\r\nd"_qs},
+        {QString::fromUtf16(u"a\0b", 3), u"ab"_qs},
+        {QString::fromUtf16(u"\0", 1), QString()},
+        {u"a\uFDD0b\uFDD1c\uFFFC"_qs, u"a\uFFFDb\uFFFDc\uFFFD"_qs},
+        {u"end\r"_qs, u"end\r\n"_qs},
+        {u"\r\n\r\n"_qs, u"\r\n\r\n"_qs},
+    };
+    for (const Case &c : cases) {
+        richtext::RichTextBox box;
+        box.setText(c.text);
+        EXPECT_EQ(box.Text(), c.want) << c.text.toStdString();
+    }
 }
 
 TEST(PlainText, FilesSaveBackInTheEncodingTheyCameIn)

@@ -1,0 +1,142 @@
+// Styles merged over many ranges at once end in the very document that merging them range by range
+// gives: the same fragments, each in the same format, the same paragraph ends.
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/tests/samedocument.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using richtext::CharStyle;
+using richtext::RichTextBox;
+using richtext::StyledRange;
+
+namespace {
+
+const CharStyle kStyles[] = {
+    {QColor(255, 0, 0), true, std::nullopt, std::nullopt},
+    {QColor(0, 0, 255), false, true, false},
+    {std::nullopt, true, std::nullopt, true},
+    {QColor(0, 128, 0), std::nullopt, false, std::nullopt},
+};
+constexpr int kStyleCount = static_cast<int>(std::size(kStyles));
+
+QTextCharFormat formatOf(const CharStyle &s)
+{
+    QTextCharFormat f;
+    if (s.color) f.setForeground(*s.color);
+    if (s.underline) f.setFontUnderline(*s.underline);
+    if (s.bold) f.setFontWeight(*s.bold ? QFont::Bold : QFont::Normal);
+    if (s.italic) f.setFontItalic(*s.italic);
+    return f;
+}
+
+// Each range merged on its own through a cursor, as a caller without the batch would.
+void mergeOneByOne(RichTextBox &box, const std::vector<StyledRange> &ranges)
+{
+    const int length = box.TextLength();
+    QTextCursor c(box.document());
+    for (const StyledRange &r : ranges) {
+        if (r.style < 0 || r.style >= kStyleCount || r.start < 0 || r.length <= 0 || r.start >= length) continue;
+        c.setPosition(box.toDocumentStart(r.start));
+        c.setPosition(box.toDocumentEnd(std::min(r.start + r.length, length)), QTextCursor::KeepAnchor);
+        c.mergeCharFormat(formatOf(kStyles[r.style]));
+    }
+}
+
+// Three paragraphs, some words already formatted: "plain WORD plain", "second line", "third one".
+void fillThreeParagraphs(RichTextBox &box)
+{
+    box.setText(u"plain WORD plain\r\nsecond line\r\nthird one"_qs);
+    box.select(6, 4);
+    box.setSelBold(true);
+    box.setSelColor(QColor(255, 0, 255));
+    box.select(18, 6);
+    box.setSelItalic(true);
+    box.select(22, 9);
+    box.setSelUnderline(true);
+    box.select(1, 2);
+}
+
+}  // namespace
+
+TEST(MergeStyles, TheBatchEndsInTheDocumentThatRangeByRangeGives)
+{
+    struct Case {
+        const char *name;
+        std::vector<StyledRange> ranges;
+    };
+    // Box positions: "plain WORD plain" 0..15, CR LF 16..17, "second line" 18..28, CR LF 29..30,
+    // "third one" 31..39.
+    const Case cases[] = {
+        {"disjoint ranges in plain text", {{0, 3, 0}, {11, 2, 1}, {31, 3, 2}}},
+        {"ranges over formatted text and across a format's edge", {{6, 4, 0}, {19, 5, 1}, {24, 3, 3}}},
+        {"adjacent ranges, same style and another", {{0, 2, 0}, {2, 3, 0}, {5, 3, 1}, {8, 4, 1}}},
+        {"a range across a line end", {{12, 9, 2}}},
+        {"a range across two line ends", {{14, 20, 1}}},
+        {"a range of a line end only", {{16, 2, 3}}},
+        {"a range over a formatted line end and the text around it", {{27, 4, 0}, {31, 2, 1}}},
+        {"a range ending inside a line end, the next starting inside it", {{12, 5, 0}, {17, 4, 1}}},
+        {"the whole text", {{0, 40, 2}}},
+        {"ranges cut at the end of the text", {{35, 100, 0}}},
+        {"empty, outside, negative and unknown-style ranges", {{2, 0, 0}, {400, 3, 1}, {1, 2, 7}, {-1, 3, 0}, {3, 2, -1}}},
+        {"ranges out of order", {{20, 3, 0}, {2, 3, 1}, {31, 2, 2}}},
+        {"overlapping ranges", {{2, 6, 0}, {4, 6, 1}, {4, 2, 2}}},
+        {"the same range twice in two styles", {{6, 4, 1}, {6, 4, 3}}},
+        {"a style that changes nothing of the text it meets", {{6, 4, 3}, {0, 1, 3}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox batched, oneByOne;
+        fillThreeParagraphs(batched);
+        fillThreeParagraphs(oneByOne);
+        batched.mergeStyles(kStyles, c.ranges);
+        mergeOneByOne(oneByOne, c.ranges);
+        richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
+        EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
+        EXPECT_EQ(batched.SelStart(), 1);
+        EXPECT_EQ(batched.SelLength(), 2);
+    }
+}
+
+// Dense marks as a long check puts them, in slices, twice over (a second check over the marks of the
+// first), on a text with formats of its own and short and long paragraphs.
+TEST(MergeStyles, ManyDenseRangesInSlicesMatchRangeByRange)
+{
+    std::mt19937 rng(17);
+    QString text;
+    for (int line = 0; line < 300; ++line) {
+        const int n = static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i) text += QChar(u'あ' + static_cast<char16_t>(rng() % 60));
+        text += u"\r\n";
+    }
+    RichTextBox batched, oneByOne;
+    for (RichTextBox *box : {&batched, &oneByOne}) {
+        box->setText(text);
+        std::mt19937 formats(3);
+        for (int i = 0; i < 200; ++i) {
+            box->select(static_cast<int>(formats() % static_cast<unsigned>(text.size())), 1 + static_cast<int>(formats() % 9));
+            if (i % 3 == 0) box->setSelBold(true);
+            else if (i % 3 == 1) box->setSelColor(QColor(0, 0, 255));
+            else box->setSelFontSize(12);
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<StyledRange> ranges;
+        for (int at = static_cast<int>(rng() % 3); at < text.size();) {
+            const int n = 1 + static_cast<int>(rng() % 6);
+            ranges.push_back({at, n, static_cast<int>(rng() % kStyleCount)});
+            at += n + static_cast<int>(rng() % 4);  // now and then adjacent
+        }
+        const std::span<const StyledRange> all(ranges);
+        for (std::size_t at = 0; at < all.size(); at += 500)
+            batched.mergeStyles(kStyles, all.subspan(at, std::min<std::size_t>(500, all.size() - at)));
+        mergeOneByOne(oneByOne, ranges);
+        richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
+    }
+}
