@@ -130,20 +130,26 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 // Btr_FindByPrefix. One object per loop; it keeps no more than the last key and its range.
 class BtrHeadwordGrowth {
 public:
-    bool find(PosBlock &pos, const QString &key, const QString &je, bool &exact);
+    bool find(PosBlock &pos, QStringView key, QStringView je, bool &exact);
 
 private:
     bool tableFor(PosBlock &pos);
-    bool extendKey(const QString &key, const QString &je);
-    bool throughRecords(PosBlock &pos, const QString &key, const QString &je, bool &exact);
+    bool extendKey(QStringView key, QStringView je);
+    bool throughRecords(PosBlock &pos, QStringView key, QStringView je, bool &exact);
+
+    static constexpr std::size_t kMaxKeyBytes = 200;  // a headword's bytes: longer keys find nothing here
 
     const PosBlock *pos_ = nullptr;
     uint64_t identity_[2] = {};
     const void *table_ = nullptr;  // null: the block has none, the look-ups read records
     decltype(&DBIO_HeadwordNarrow) narrow_ = nullptr;
     decltype(&DBIO_HeadwordAt) entryAt_ = nullptr;
-    std::u16string chars_;         // je & key of the last find that bytes_ and range_ belong to
-    std::string bytes_;
+    // je & key of the last find, which bytes_ and range_ belong to; fixed buffers, as the growth
+    // looks up several keys at every start of a text.
+    char16_t chars_[kMaxKeyBytes];
+    std::size_t charCount_ = 0;
+    char bytes_[2 * kMaxKeyBytes];
+    std::size_t byteCount_ = 0;
     DicHeadwordRange range_{};
     DicFields fields_;
 };

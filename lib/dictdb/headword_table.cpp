@@ -7,6 +7,7 @@
 #include "platform/btrieve/btrieve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace dllqv5 {
@@ -18,14 +19,32 @@ constexpr std::size_t kMaxEntryBytes = 1 + sizeof(DicRecord::Midashi);
 
 inline unsigned char fold(unsigned char b) { return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b; }
 
-uint64_t headOf(std::string_view bytes)
+// A-Z to a-z in every byte of v but its top one, eight bytes at a time.
+inline uint64_t foldBelowTop(uint64_t v)
+{
+    constexpr uint64_t ones = 0x0101010101010101ull, high = ones * 0x80;
+    const uint64_t low7 = v & ~high;                      // no carry crosses a byte below
+    const uint64_t fromA = low7 + ones * (0x80 - 'A');    // bit 7 set where low7 >= 'A'
+    const uint64_t pastZ = low7 + ones * (0x80 - 'Z' - 1);  // bit 7 set where low7 > 'Z'
+    const uint64_t upper = fromA & ~pastZ & ~v & high & 0x00FFFFFFFFFFFFFFull;
+    return v | (upper >> 2);  // bit 7 becomes bit 5: + 32
+}
+
+// The first 8 bytes at data, of which length belong to the entry, the rest read as zeros; readable
+// bytes are those up to end.
+uint64_t headOf(const char *data, std::size_t length, const char *end)
 {
     uint64_t head = 0;
-    for (std::size_t j = 0; j < 8; ++j) {
-        const auto b = j < bytes.size() ? static_cast<unsigned char>(bytes[j]) : 0;
-        head = (head << 8) | (j == 0 ? b : fold(b));
+    if (end - data >= 8) {
+        std::memcpy(&head, data, sizeof head);
+    } else {
+        unsigned char first[8] = {};
+        std::memcpy(first, data, std::min<std::size_t>(length, 8));
+        std::memcpy(&head, first, sizeof head);
     }
-    return head;
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+    if (length < 8) head &= ~uint64_t(0) << (8 * (8 - length));
+    return foldBelowTop(head);
 }
 
 inline std::size_t slotOf(uint64_t key, unsigned shift) { return (key * 0x9E3779B97F4A7C15ull) >> shift; }
@@ -105,11 +124,16 @@ int32_t HeadwordTable::buildFromRecords(void *posBlock)
     return st;
 }
 
-void HeadwordTable::index()
+bool HeadwordTable::index()
 {
     const uint32_t n = static_cast<uint32_t>(offsets_.size() - 1);
     heads_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) heads_[i] = headOf(entry(i));
+    bool ordered = true;
+    const char *end = text_.data() + text_.size();
+    for (uint32_t i = 0; i < n; ++i) {
+        heads_[i] = headOf(text_.data() + offsets_[i], offsets_[i + 1] - offsets_[i], end);
+        if (i > 0 && heads_[i - 1] >= heads_[i]) ordered = ordered && heads_[i - 1] == heads_[i] && tailsOrdered(i);
+    }
     buckets_.assign(65537, n);
     uint32_t b = 0;
     for (uint32_t i = 0; i < n; ++i) {
@@ -118,6 +142,7 @@ void HeadwordTable::index()
     }
     prefix3_.build(heads_, 3);
     prefix5_.build(heads_, 5);
+    return ordered;
 }
 
 void HeadwordTable::PrefixMap::build(const std::vector<uint64_t> &heads, unsigned bytes)
@@ -155,21 +180,19 @@ const HeadwordTable::PrefixRange *HeadwordTable::PrefixMap::find(uint64_t prefix
     }
 }
 
-bool HeadwordTable::ordered() const
+bool HeadwordTable::tailsOrdered(uint32_t i) const
 {
-    for (uint32_t i = 1; i < size(); ++i) {
-        if (heads_[i - 1] < heads_[i]) continue;
-        if (heads_[i - 1] > heads_[i]) return false;
-        const std::size_t n = std::max(entry(i - 1).size(), entry(i).size());
-        for (std::size_t j = 8; j < n; ++j) {
-            const unsigned char a = foldedAt(i - 1, j), b = foldedAt(i, j);
-            if (a != b) {
-                if (a > b) return false;
-                break;
-            }
-        }
+    // Equal bytes fold alike, so only bytes that differ are folded. Past its end an entry reads as
+    // zeros, below every byte of a headword: of two entries equal up to the shorter's end, the shorter
+    // comes first.
+    const std::string_view a = entry(i - 1), b = entry(i);
+    const std::size_t m = std::min(a.size(), b.size());
+    for (std::size_t j = 8; j < m; ++j) {
+        if (a[j] == b[j]) continue;
+        const unsigned char x = fold(static_cast<unsigned char>(a[j])), y = fold(static_cast<unsigned char>(b[j]));
+        if (x != y) return x < y;
     }
-    return true;
+    return a.size() <= b.size();
 }
 
 std::string HeadwordTable::serialize() const
@@ -202,10 +225,7 @@ bool HeadwordTable::parse(std::string_view in)
         // A headword ends at its NUL, so none of its bytes is zero.
         for (uint32_t i = 0; ok && i < n; ++i) ok = entry(i).substr(1).find('\0') == std::string_view::npos;
     }
-    if (ok) {
-        index();
-        ok = ordered();
-    }
+    if (ok) ok = index();
     if (!ok) {
         offsets_.assign(1, 0);
         text_.clear();

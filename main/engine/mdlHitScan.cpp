@@ -66,19 +66,30 @@ void HitEngine::unloadHitBuff()
     buff_.reset();
 }
 
+// The settings are compared with strings made once: a comparison with a bare literal measures the
+// literal first, and these run at every start of a text.
 bool HitEngine::english() const
 {
-    return config_.gstrJE() == u"英語";
+    static const QString kEnglish = QStringLiteral("英語");
+    return config_.gstrJE() == kEnglish;
+}
+
+const QString &HitEngine::langFlag() const
+{
+    static const QString kJapanese = QStringLiteral("0"), kEnglish = QStringLiteral("1");
+    return english() ? kEnglish : kJapanese;
 }
 
 bool HitEngine::modeA() const
 {
-    return config_.gstrHitModeE() == u"Ａ方式";
+    static const QString kModeA = QStringLiteral("Ａ方式");
+    return config_.gstrHitModeE() == kModeA;
 }
 
 bool HitEngine::ignoresWordEnds() const
 {
-    return config_.gstrHitModeE() == u"Ｂ方式" && config_.gstrHitModeEBJ() == u"1";
+    static const QString kModeB = QStringLiteral("Ｂ方式"), kAnyEnd = QStringLiteral("1");
+    return config_.gstrHitModeE() == kModeB && config_.gstrHitModeEBJ() == kAnyEnd;
 }
 
 void HitEngine::Hit_SetText(const QString &text)

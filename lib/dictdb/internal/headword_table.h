@@ -30,8 +30,8 @@ public:
     void narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::string_view key) const;
 
 private:
-    void index();  // heads and buckets from the entries
-    bool ordered() const;
+    bool index();  // heads and buckets from the entries; whether the entries are in order
+    bool tailsOrdered(uint32_t i) const;  // entry i - 1 against entry i, whose heads are equal
     unsigned char foldedAt(uint32_t i, std::size_t j) const;
 
     std::vector<uint32_t> offsets_{0};
