@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int16_t BtrOutOfRange = -1;
 // The record manager is not available: the library could not be loaded or called.
@@ -136,8 +137,24 @@ private:
     bool tableFor(PosBlock &pos);
     bool extendKey(QStringView key, QStringView je);
     bool throughRecords(PosBlock &pos, QStringView key, QStringView je, bool &exact);
+    bool findInTable(QStringView key, bool &exact);  // the look-up of bytes_, narrowing range_
 
     static constexpr std::size_t kMaxKeyBytes = 200;  // a headword's bytes: longer keys find nothing here
+
+    // The answers for keys of up to kMemoUnits characters (language flag included), direct-mapped
+    // by a hash of the characters, with what the next find extends from.
+    static constexpr std::size_t kMemoUnits = 4, kMemoBits = 15, kMemoSlots = std::size_t(1) << kMemoBits;
+    struct Memo {
+        char16_t chars[kMemoUnits] = {};
+        uint8_t units = 0;  // 0: empty
+        uint8_t byteCount = 0;
+        bool found = false, exact = false;
+        char bytes[2 * kMemoUnits] = {};
+        DicHeadwordRange range{};
+        bool holds(QStringView key, QStringView je) const;
+    };
+    Memo *memoFor(QStringView key, QStringView je);  // null for longer keys
+    std::vector<Memo> memo_;  // per table, emptied when the block's table changes
 
     const PosBlock *pos_ = nullptr;
     uint64_t identity_[2] = {};

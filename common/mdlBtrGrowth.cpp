@@ -106,6 +106,7 @@ bool BtrHeadwordGrowth::tableFor(PosBlock &pos)
     std::memcpy(identity_, identity, sizeof identity_);
     table_ = nullptr;
     charCount_ = 0;
+    memo_.clear();
     const Dllqv5Entries &lib = dllqv5();
     narrow_ = lib.headwordNarrow;
     entryAt_ = lib.headwordAt;
@@ -168,10 +169,58 @@ bool BtrHeadwordGrowth::throughRecords(PosBlock &pos, QStringView key, QStringVi
     return true;
 }
 
+BtrHeadwordGrowth::Memo *BtrHeadwordGrowth::memoFor(QStringView key, QStringView je)
+{
+    const auto n = static_cast<std::size_t>(je.size() + key.size());
+    if (n == 0 || n > kMemoUnits) return nullptr;
+    if (memo_.empty()) memo_.resize(kMemoSlots);
+    uint32_t h = static_cast<uint32_t>(n);
+    for (QStringView part : {je, key})
+        for (QChar c : part) h = (h ^ c.unicode()) * 0x9E3779B1u;
+    return &memo_[h >> (32 - kMemoBits)];
+}
+
+bool BtrHeadwordGrowth::Memo::holds(QStringView key, QStringView je) const
+{
+    if (units != static_cast<std::size_t>(je.size() + key.size())) return false;
+    std::size_t i = 0;
+    for (QStringView part : {je, key})
+        for (QChar c : part)
+            if (chars[i++] != c.unicode()) return false;
+    return true;
+}
+
 bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, bool &exact)
 {
     exact = false;
-    if (!tableFor(pos) || !extendKey(key, je)) return throughRecords(pos, key, je, exact);
+    if (!tableFor(pos)) return throughRecords(pos, key, je, exact);
+    // The first characters of a start recur throughout a text: their answers and ranges are kept.
+    Memo *memo = memoFor(key, je);
+    if (memo && memo->holds(key, je)) {
+        std::memcpy(chars_, memo->chars, sizeof memo->chars);
+        charCount_ = memo->units;
+        std::memcpy(bytes_, memo->bytes, sizeof memo->bytes);
+        byteCount_ = memo->byteCount;
+        range_ = memo->range;
+        exact = memo->exact;
+        return memo->found;
+    }
+    if (!extendKey(key, je)) return throughRecords(pos, key, je, exact);
+    const bool found = findInTable(key, exact);
+    if (memo) {
+        std::memcpy(memo->chars, chars_, sizeof memo->chars);
+        memo->units = static_cast<uint8_t>(charCount_);
+        std::memcpy(memo->bytes, bytes_, sizeof memo->bytes);
+        memo->byteCount = static_cast<uint8_t>(byteCount_);
+        memo->range = range_;
+        memo->exact = exact;
+        memo->found = found;
+    }
+    return found;
+}
+
+bool BtrHeadwordGrowth::findInTable(QStringView key, bool &exact)
+{
     const auto keyLength = static_cast<int32_t>(byteCount_);
     if (narrow_(table_, &range_, bytes_, keyLength) == 0) return false;
 

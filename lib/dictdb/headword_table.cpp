@@ -47,8 +47,6 @@ uint64_t headOf(const char *data, std::size_t length, const char *end)
     return foldBelowTop(head);
 }
 
-inline std::size_t slotOf(uint64_t key, unsigned shift) { return (key * 0x9E3779B97F4A7C15ull) >> shift; }
-
 // The first index in [low, high) whose head is at least value, without branches on the data.
 uint32_t lowerBound(const uint64_t *heads, uint32_t low, uint32_t high, uint64_t value)
 {
@@ -112,14 +110,15 @@ int32_t HeadwordTable::buildFromRecords(void *posBlock)
         placed[rank] = {start, static_cast<uint32_t>(scratch.size()) - start};
     });
     offsets_.assign(1, 0);
-    text_.clear();
+    storage_.clear();
     if (st == btr::status::Ok) {
-        text_.reserve(scratch.size());
+        storage_.reserve(scratch.size());
         for (const auto &[start, length] : placed) {
-            text_.append(scratch, start, length);
-            offsets_.push_back(static_cast<uint32_t>(text_.size()));
+            storage_.append(scratch, start, length);
+            offsets_.push_back(static_cast<uint32_t>(storage_.size()));
         }
     }
+    text_ = storage_;
     index();
     return st;
 }
@@ -140,44 +139,7 @@ bool HeadwordTable::index()
         const auto top = static_cast<uint32_t>(heads_[i] >> 48);
         while (b <= top) buckets_[b++] = i;
     }
-    prefix3_.build(heads_, 3);
-    prefix5_.build(heads_, 5);
     return ordered;
-}
-
-void HeadwordTable::PrefixMap::build(const std::vector<uint64_t> &heads, unsigned bytes)
-{
-    const unsigned drop = 8 * (8 - bytes);
-    const auto n = static_cast<uint32_t>(heads.size());
-    std::size_t distinct = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        if (i == 0 || (heads[i] >> drop) != (heads[i - 1] >> drop)) ++distinct;
-    unsigned bits = 4;
-    while ((std::size_t(1) << bits) < 2 * distinct) ++bits;
-    slots.assign(std::size_t(1) << bits, PrefixRange{});
-    shift = 64 - bits;
-    const std::size_t mask = slots.size() - 1;
-    for (uint32_t i = 0; i < n;) {
-        const uint64_t prefix = heads[i] >> drop;
-        uint32_t end = i + 1;
-        while (end < n && (heads[end] >> drop) == prefix) ++end;
-        const uint64_t key = prefix | (uint64_t(1) << 63);
-        std::size_t slot = slotOf(key, shift);
-        while (slots[slot].key != 0) slot = (slot + 1) & mask;
-        slots[slot] = PrefixRange{key, i, end};
-        i = end;
-    }
-}
-
-const HeadwordTable::PrefixRange *HeadwordTable::PrefixMap::find(uint64_t prefix) const
-{
-    const uint64_t key = prefix | (uint64_t(1) << 63);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = slotOf(key, shift);; slot = (slot + 1) & mask) {
-        const PrefixRange &p = slots[slot];
-        if (p.key == key) return &p;
-        if (p.key == 0) return nullptr;
-    }
 }
 
 bool HeadwordTable::tailsOrdered(uint32_t i) const
@@ -205,8 +167,9 @@ std::string HeadwordTable::serialize() const
     return out;
 }
 
-bool HeadwordTable::parse(std::string_view in)
+bool HeadwordTable::parse(std::string stored)
 {
+    std::string_view in = stored;
     uint32_t n = 0, bytes = 0;
     bool ok = in.size() >= sizeof kMagic && std::memcmp(in.data(), kMagic, sizeof kMagic) == 0;
     if (ok) in.remove_prefix(sizeof kMagic);
@@ -221,14 +184,21 @@ bool HeadwordTable::parse(std::string_view in)
             ok = offsets_[i] < offsets_[i + 1] && offsets_[i + 1] - offsets_[i] <= kMaxEntryBytes;
     }
     if (ok) {
-        text_.assign(in);
-        // A headword ends at its NUL, so none of its bytes is zero.
-        for (uint32_t i = 0; ok && i < n; ++i) ok = entry(i).substr(1).find('\0') == std::string_view::npos;
+        // The entries' bytes stay where they were read.
+        storage_ = std::move(stored);
+        text_ = std::string_view(storage_).substr(storage_.size() - bytes);
+        // A headword ends at its NUL, so no byte is zero but an entry's first (its JE).
+        uint32_t i = 0;
+        for (std::size_t at = text_.find('\0'); ok && at != std::string_view::npos; at = text_.find('\0', at + 1)) {
+            while (offsets_[i + 1] <= at) ++i;
+            ok = offsets_[i] == at;
+        }
     }
     if (ok) ok = index();
     if (!ok) {
         offsets_.assign(1, 0);
-        text_.clear();
+        storage_.clear();
+        text_ = {};
         index();
     }
     return ok;
@@ -241,26 +211,6 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
     if (depth == 0) {
         low = 0;
         high = size();
-    }
-    // The ranges of the first five or three bytes, looked up whole. The heads pad with zeros, so only
-    // a key with no zero among those bytes may take them.
-    auto prefixOf = [&](std::size_t bytes) {
-        uint64_t prefix = 0;
-        for (std::size_t j = 0; j < bytes; ++j) {
-            if (j > 0 && keyAt(j) == 0) return uint64_t(0);
-            prefix = (prefix << 8) | keyAt(j);
-        }
-        return prefix | (uint64_t(1) << 62);  // never 0 for a key that qualifies
-    };
-    for (const auto &[bytes, map] : {std::pair<std::size_t, const PrefixMap *>{5, &prefix5_}, {3, &prefix3_}}) {
-        if (depth >= bytes || length < bytes) continue;
-        const uint64_t prefix = prefixOf(bytes);
-        if (prefix == 0) continue;
-        const PrefixRange *r = map->find(prefix & ~(uint64_t(1) << 62));
-        low = r ? r->low : 0;
-        high = r ? r->high : 0;
-        depth = static_cast<uint32_t>(bytes);
-        break;
     }
     if (depth < 2 && length >= 2) {
         const uint32_t b = (uint32_t(keyAt(0)) << 8) | keyAt(1);
