@@ -130,6 +130,50 @@ TEST_F(OpenBuilt, AFileChangedElsewhereOrDamagedHasItsTableBuiltFromTheRecords)
     EXPECT_EQ(tableEntries(pos), walked);
 }
 
+// The stored form of a table of these entries (JE byte first, no NUL after it).
+std::string storedTable(const std::vector<std::string> &entries)
+{
+    std::string text, offsets;
+    auto put32 = [](std::string &out, uint32_t v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    put32(offsets, 0);
+    for (const std::string &e : entries) {
+        text += e;
+        put32(offsets, static_cast<uint32_t>(text.size()));
+    }
+    std::string out = "QV5HWT01";
+    put32(out, static_cast<uint32_t>(entries.size()));
+    put32(out, static_cast<uint32_t>(text.size()));
+    return out + offsets + text;
+}
+
+// A stored table is taken only when its entries are in key-5 order (A-Z folded past the JE byte, a
+// shorter entry before its extensions) and no byte but a JE byte is zero; else it is built again.
+TEST_F(OpenBuilt, AStoredTableIsTakenOnlyInOrderAndWithoutZerosInItsHeadwords)
+{
+    const std::vector<std::string> walked = walkKeyFive(pos);
+    const std::string z("\0", 1);
+    const struct {
+        std::vector<std::string> entries;
+        bool taken;
+    } cases[] = {
+        {{"0abcdefghA", "0abcdefghb", "0abcdefghB"}, true},  // folded a < b, then equal
+        {{"0abcdefgh", "0abcdefghi", "0ABCDEFGHIJ"}, true},   // each begins the next
+        {{"0abcdefghb", "0ABCDEFGHa"}, false},                // equal to byte 8 when folded, then b > a
+        {{"0abcdefghi", "0abcdefgh"}, false},                 // an extension before the shorter entry
+        {{"0ab", "0aB", "0Ac"}, true},
+        {{"0ac", "0ab"}, false},                              // out of order within the first 8 bytes
+        {{z + "ab", "0ab"}, true},                            // a zero JE byte
+        {{"0a" + z + "b"}, false},                            // a zero inside the headword
+        {{"0abc", "0ab" + z}, false},
+    };
+    for (const auto &c : cases) {
+        const std::string stored = storedTable(c.entries);
+        ASSERT_EQ(btr::writeCompanion(&pos, "headwords", stored.data(), stored.size()), btr::status::Ok);
+        reopen();
+        EXPECT_EQ(tableEntries(pos), c.taken ? c.entries : walked) << c.entries.front() << "..." << c.entries.back();
+    }
+}
+
 std::string folded(std::string bytes)
 {
     for (std::size_t j = 1; j < bytes.size(); ++j)
