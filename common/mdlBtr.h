@@ -142,18 +142,18 @@ private:
     static constexpr std::size_t kMaxKeyBytes = 200;  // a headword's bytes: longer keys find nothing here
 
     // The answers for keys of up to kMemoUnits characters (language flag included), direct-mapped
-    // by a hash of the characters, with what the next find extends from.
+    // by the characters packed 16 bits each, with the state the next find extends from.
     static constexpr std::size_t kMemoUnits = 4, kMemoBits = 15, kMemoSlots = std::size_t(1) << kMemoBits;
     struct Memo {
-        char16_t chars[kMemoUnits] = {};
+        uint64_t packed = 0;
         uint8_t units = 0;  // 0: empty
         uint8_t byteCount = 0;
         bool found = false, exact = false;
         char bytes[2 * kMemoUnits] = {};
         DicHeadwordRange range{};
-        bool holds(QStringView key, QStringView je) const;
     };
-    Memo *memoFor(QStringView key, QStringView je);  // null for longer keys
+    // The slot of je & key and their packed form; null for longer keys.
+    Memo *memoFor(QStringView key, QStringView je, uint64_t &packed);
     std::vector<Memo> memo_;  // per table, emptied when the block's table changes
 
     const PosBlock *pos_ = nullptr;

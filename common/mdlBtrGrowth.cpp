@@ -169,25 +169,15 @@ bool BtrHeadwordGrowth::throughRecords(PosBlock &pos, QStringView key, QStringVi
     return true;
 }
 
-BtrHeadwordGrowth::Memo *BtrHeadwordGrowth::memoFor(QStringView key, QStringView je)
+BtrHeadwordGrowth::Memo *BtrHeadwordGrowth::memoFor(QStringView key, QStringView je, uint64_t &packed)
 {
     const auto n = static_cast<std::size_t>(je.size() + key.size());
     if (n == 0 || n > kMemoUnits) return nullptr;
     if (memo_.empty()) memo_.resize(kMemoSlots);
-    uint32_t h = static_cast<uint32_t>(n);
-    for (QStringView part : {je, key})
-        for (QChar c : part) h = (h ^ c.unicode()) * 0x9E3779B1u;
-    return &memo_[h >> (32 - kMemoBits)];
-}
-
-bool BtrHeadwordGrowth::Memo::holds(QStringView key, QStringView je) const
-{
-    if (units != static_cast<std::size_t>(je.size() + key.size())) return false;
-    std::size_t i = 0;
-    for (QStringView part : {je, key})
-        for (QChar c : part)
-            if (chars[i++] != c.unicode()) return false;
-    return true;
+    packed = 0;
+    for (QChar c : je) packed = (packed << 16) | c.unicode();
+    for (QChar c : key) packed = (packed << 16) | c.unicode();
+    return &memo_[((packed ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
 }
 
 bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, bool &exact)
@@ -195,10 +185,13 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, boo
     exact = false;
     if (!tableFor(pos)) return throughRecords(pos, key, je, exact);
     // The first characters of a start recur throughout a text: their answers and ranges are kept.
-    Memo *memo = memoFor(key, je);
-    if (memo && memo->holds(key, je)) {
-        std::memcpy(chars_, memo->chars, sizeof memo->chars);
-        charCount_ = memo->units;
+    uint64_t packed = 0;
+    Memo *memo = memoFor(key, je, packed);
+    const auto units = static_cast<uint8_t>(je.size() + key.size());
+    if (memo && memo->units == units && memo->packed == packed) {
+        charCount_ = 0;
+        for (QChar c : je) chars_[charCount_++] = c.unicode();
+        for (QChar c : key) chars_[charCount_++] = c.unicode();
         std::memcpy(bytes_, memo->bytes, sizeof memo->bytes);
         byteCount_ = memo->byteCount;
         range_ = memo->range;
@@ -208,8 +201,8 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, boo
     if (!extendKey(key, je)) return throughRecords(pos, key, je, exact);
     const bool found = findInTable(key, exact);
     if (memo) {
-        std::memcpy(memo->chars, chars_, sizeof memo->chars);
-        memo->units = static_cast<uint8_t>(charCount_);
+        memo->packed = packed;
+        memo->units = units;
         std::memcpy(memo->bytes, bytes_, sizeof memo->bytes);
         memo->byteCount = static_cast<uint8_t>(byteCount_);
         memo->range = range_;

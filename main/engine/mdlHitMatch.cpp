@@ -37,8 +37,14 @@ bool HitEngine::followedBy(int32_t p, const QString &ending) const
 
 int32_t HitEngine::firstEndingAt(int32_t p, const QStringList &endings) const
 {
+    if (endings.isEmpty() || p < 1 || p > glngHitTextLen())
+        return 0;
+    // Most endings differ from the text in their first character: that one is lower-cased once.
+    const QChar first = text_[p - 1], firstLower = first.toLower();
     for (const QString &e : endings)
-        if (followedBy(p, e))
+        if (!e.isEmpty() && e[0] != first && e[0] != firstLower)
+            continue;
+        else if (followedBy(p, e))
             return static_cast<int32_t>(e.size());
     return 0;
 }

@@ -109,7 +109,7 @@ void HitEngine::unloadHitBuff()
 template <std::size_t N>
 bool isSetting(const QString &value, const char16_t (&text)[N])
 {
-    return value.size() == N - 1 && std::equal(text, text + N - 1, value.utf16());
+    return value.size() == N - 1 && std::equal(text, text + N - 1, reinterpret_cast<const char16_t *>(value.constData()));
 }
 
 bool HitEngine::english() const
