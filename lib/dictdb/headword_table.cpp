@@ -144,15 +144,33 @@ bool HeadwordTable::index()
 
 bool HeadwordTable::tailsOrdered(uint32_t i) const
 {
-    // Equal bytes fold alike, so only bytes that differ are folded. Past its end an entry reads as
-    // zeros, below every byte of a headword: of two entries equal up to the shorter's end, the shorter
-    // comes first.
+    // Equal bytes fold alike, so only bytes that differ are folded; equal runs are passed over eight
+    // bytes at a time. Past its end an entry reads as zeros, below every byte of a headword: of two
+    // entries equal up to the shorter's end, the shorter comes first.
     const std::string_view a = entry(i - 1), b = entry(i);
     const std::size_t m = std::min(a.size(), b.size());
-    for (std::size_t j = 8; j < m; ++j) {
-        if (a[j] == b[j]) continue;
-        const unsigned char x = fold(static_cast<unsigned char>(a[j])), y = fold(static_cast<unsigned char>(b[j]));
-        if (x != y) return x < y;
+    const std::size_t readable = text_.size() - offsets_[i];  // b lies after a: a's words end before b's
+    std::size_t j = 8;
+    while (j < m) {
+        if (j + 8 <= readable) {
+            uint64_t x, y;
+            std::memcpy(&x, a.data() + j, 8);
+            std::memcpy(&y, b.data() + j, 8);
+            if (x == y) {
+                j += 8;
+                continue;
+            }
+            if constexpr (std::endian::native == std::endian::little) j += std::countr_zero(x ^ y) / 8;
+            if (j >= m) break;
+        } else if (a[j] == b[j]) {
+            ++j;
+            continue;
+        }
+        if (a[j] != b[j]) {
+            const unsigned char x = fold(static_cast<unsigned char>(a[j])), y = fold(static_cast<unsigned char>(b[j]));
+            if (x != y) return x < y;
+        }
+        ++j;
     }
     return a.size() <= b.size();
 }

@@ -165,6 +165,11 @@ TEST_F(OpenBuilt, AStoredTableIsTakenOnlyInOrderAndWithoutZerosInItsHeadwords)
         {{z + "ab", "0ab"}, true},                            // a zero JE byte
         {{"0a" + z + "b"}, false},                            // a zero inside the headword
         {{"0abc", "0ab" + z}, false},
+        // Longer entries, compared eight bytes at a time where they are equal.
+        {{"0abcdefghijklmnopqrstuvwxyzA", "0abcdefghijklmnopqrstuvwxyzb", "0abcdefghijklmnopqrstuvwxyzbc"}, true},
+        {{"0abcdefghijklmnoPqrstuvwxyzb", "0abcdefghijklmnopqrstuvwxyza", "0x"}, false},
+        {{"0abcdefghijklmnopqrstuvwxyz12", "0abcdefghijklmnopqrstuvwxyz1", "0x"}, false},
+        {{"0abcdefghijklmnopqrstuvwxyz", "0abcdefghijklmnopqrstuvwxyz", "0abcdefghijklmnopqrstuvwxz"}, true},
     };
     for (const auto &c : cases) {
         const std::string stored = storedTable(c.entries);
