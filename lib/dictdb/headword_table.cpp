@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace dllqv5 {
 
@@ -123,16 +126,57 @@ int32_t HeadwordTable::buildFromRecords(void *posBlock)
     return st;
 }
 
+bool HeadwordTable::headsInOrder(uint32_t from, uint32_t to)
+{
+    const char *end = text_.data() + text_.size();
+    auto headAt = [&](uint32_t i) { return headOf(text_.data() + offsets_[i], offsets_[i + 1] - offsets_[i], end); };
+    bool ordered = true;
+    uint64_t previous = from > 0 ? headAt(from - 1) : 0;
+    for (uint32_t i = from; i < to; ++i) {
+        const uint64_t head = headAt(i);
+        heads_[i] = head;
+        if (i > 0 && previous >= head) ordered = ordered && previous == head && tailsOrdered(i);
+        previous = head;
+    }
+    return ordered;
+}
+
 bool HeadwordTable::index()
 {
     const uint32_t n = static_cast<uint32_t>(offsets_.size() - 1);
     heads_.resize(n);
-    bool ordered = true;
-    const char *end = text_.data() + text_.size();
-    for (uint32_t i = 0; i < n; ++i) {
-        heads_[i] = headOf(text_.data() + offsets_[i], offsets_[i + 1] - offsets_[i], end);
-        if (i > 0 && heads_[i - 1] >= heads_[i]) ordered = ordered && heads_[i - 1] == heads_[i] && tailsOrdered(i);
+    // A large table (a dictionary's open waits for it) is worked in a few parts at once; each part
+    // reads the head before it itself. A part whose thread cannot start is worked here.
+    constexpr uint32_t kPartEntries = 1 << 16;
+    const uint32_t parts = std::clamp<uint32_t>(std::min(n / kPartEntries, std::thread::hardware_concurrency()), 1, 4);
+    auto partOf = [&](uint32_t part, uint32_t &from, uint32_t &to) {
+        from = static_cast<uint32_t>(uint64_t(n) * part / parts);
+        to = static_cast<uint32_t>(uint64_t(n) * (part + 1) / parts);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);
+    std::vector<char> partOrdered(parts, 1);
+    std::vector<char> started(parts, 0);
+    for (uint32_t part = 1; part < parts; ++part) {
+        try {
+            helpers.emplace_back([this, &partOrdered, part, partOf] {
+                uint32_t from, to;
+                partOf(part, from, to);
+                partOrdered[part] = headsInOrder(from, to);
+            });
+            started[part] = 1;
+        } catch (const std::system_error &) {
+        }
     }
+    bool ordered = true;
+    for (uint32_t part = 0; part < parts; ++part) {
+        if (part > 0 && started[part]) continue;
+        uint32_t from, to;
+        partOf(part, from, to);
+        ordered = headsInOrder(from, to) && ordered;
+    }
+    for (std::thread &helper : helpers) helper.join();
+    for (char part : partOrdered) ordered = ordered && part;
     buckets_.assign(65537, n);
     uint32_t b = 0;
     for (uint32_t i = 0; i < n; ++i) {

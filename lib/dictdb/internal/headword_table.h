@@ -37,6 +37,7 @@ public:
 private:
     bool index();  // heads and buckets from the entries; whether the entries are in order
     bool tailsOrdered(uint32_t i) const;  // entry i - 1 against entry i, whose heads are equal
+    bool headsInOrder(uint32_t from, uint32_t to);  // heads [from, to); whether they and their entries are in order
     unsigned char foldedAt(uint32_t i, std::size_t j) const;
 
     std::vector<uint32_t> offsets_{0};

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,6 +177,34 @@ TEST_F(OpenBuilt, AStoredTableIsTakenOnlyInOrderAndWithoutZerosInItsHeadwords)
         ASSERT_EQ(btr::writeCompanion(&pos, "headwords", stored.data(), stored.size()), btr::status::Ok);
         reopen();
         EXPECT_EQ(tableEntries(pos), c.taken ? c.entries : walked) << c.entries.front() << "..." << c.entries.back();
+    }
+}
+
+// A table of a large dictionary is checked in parts: two entries out of order are found wherever
+// they lie, also where one part ends and the next begins.
+TEST_F(OpenBuilt, ALargeStoredTableIsCheckedThroughout)
+{
+    const std::vector<std::string> walked = walkKeyFive(pos);
+    constexpr uint32_t n = 300'000;
+    std::vector<std::string> entries;
+    entries.reserve(n);
+    char name[32];
+    for (uint32_t i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "0headword-%07u", i);  // the heads are all equal
+        entries.emplace_back(name);
+    }
+    for (uint32_t at : {0u, 1u, n / 5, n / 4, n / 3, n / 2, 2 * n / 3, 3 * n / 4, 4 * n / 5, n - 1}) {
+        std::vector<std::string> swapped = entries;
+        if (at > 0) std::swap(swapped[at - 1], swapped[at]);
+        const std::string stored = storedTable(swapped);
+        ASSERT_EQ(btr::writeCompanion(&pos, "headwords", stored.data(), stored.size()), btr::status::Ok);
+        reopen();
+        const std::vector<std::string> taken = tableEntries(pos);
+        if (at == 0) {
+            EXPECT_EQ(taken, entries);
+        } else {
+            EXPECT_EQ(taken, walked) << "entries " << at - 1 << " and " << at << " swapped";
+        }
     }
 }
 
