@@ -302,18 +302,27 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
             }
             return 0;
         };
+        // Neighbouring entries lie side by side in text_: a few are walked rather than probed, each
+        // probe of a search costing a read far away.
+        constexpr uint32_t kWalk = 16;
         uint32_t lo = low, hi = high;
-        while (lo < hi) {
+        while (hi - lo > kWalk) {
             const uint32_t mid = lo + (hi - lo) / 2;
             if (compare(mid) < 0) lo = mid + 1;
             else hi = mid;
         }
+        while (lo < hi && compare(lo) < 0) ++lo;
         low = lo;
-        hi = high;
-        while (lo < hi) {
-            const uint32_t mid = lo + (hi - lo) / 2;
-            if (compare(mid) <= 0) lo = mid + 1;
-            else hi = mid;
+        // From low on no entry is below the key; those equal to it come first.
+        const uint32_t walked = std::min(high, lo + kWalk);
+        while (lo < walked && compare(lo) == 0) ++lo;
+        if (lo == walked) {
+            hi = high;
+            while (lo < hi) {
+                const uint32_t mid = lo + (hi - lo) / 2;
+                if (compare(mid) <= 0) lo = mid + 1;
+                else hi = mid;
+            }
         }
         high = lo;
     }

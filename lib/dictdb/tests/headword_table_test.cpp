@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -180,6 +181,8 @@ TEST_F(OpenBuilt, AStoredTableIsTakenOnlyInOrderAndWithoutZerosInItsHeadwords)
     }
 }
 
+std::string folded(std::string bytes);
+
 // A table of a large dictionary is checked in parts: two entries out of order are found wherever
 // they lie, also where one part ends and the next begins.
 TEST_F(OpenBuilt, ALargeStoredTableIsCheckedThroughout)
@@ -202,6 +205,24 @@ TEST_F(OpenBuilt, ALargeStoredTableIsCheckedThroughout)
         const std::vector<std::string> taken = tableEntries(pos);
         if (at == 0) {
             EXPECT_EQ(taken, entries);
+            // Ranges of every size under one head, grown byte by byte and in either letter case.
+            const void *table = nullptr;
+            ASSERT_EQ(DBIO_HeadwordTable(&pos, &table), DbioOk);
+            for (const std::string key : {"0headword-0123456", "0HEADWORD-2999999", "0headword-1500001x"}) {
+                DicHeadwordRange grown{};
+                for (std::size_t length = 1; length <= key.size(); ++length) {
+                    const std::string prefix = folded(key.substr(0, length));
+                    const auto first = std::find_if(entries.begin(), entries.end(),
+                                                    [&](const std::string &e) { return e.compare(0, length, prefix) >= 0; });
+                    const auto last = std::find_if(first, entries.end(),
+                                                   [&](const std::string &e) { return e.compare(0, length, prefix) > 0; });
+                    DBIO_HeadwordNarrow(table, &grown, key.data(), static_cast<int32_t>(length));
+                    EXPECT_EQ(grown.High - grown.Low, static_cast<uint32_t>(last - first)) << key.substr(0, length);
+                    if (first != last) {
+                        EXPECT_EQ(grown.Low, static_cast<uint32_t>(first - entries.begin())) << key.substr(0, length);
+                    }
+                }
+            }
         } else {
             EXPECT_EQ(taken, walked) << "entries " << at - 1 << " and " << at << " swapped";
         }
