@@ -141,19 +141,19 @@ private:
 
     static constexpr std::size_t kMaxKeyBytes = 200;  // a headword's bytes: longer keys find nothing here
 
-    // The answers for keys of up to kMemoUnits characters (language flag included), direct-mapped
-    // by the characters packed 16 bits each, with the state the next find extends from.
+    // The answers for keys of up to kMemoUnits characters after the language flag, direct-mapped by
+    // the characters packed 16 bits each, with the state the next find extends from.
     static constexpr std::size_t kMemoUnits = 4, kMemoBits = 15, kMemoSlots = std::size_t(1) << kMemoBits;
     struct Memo {
         uint64_t packed = 0;
-        uint8_t units = 0;  // 0: empty
+        uint8_t tag = 0;  // the key's length, 8 added for English; 0: empty
         uint8_t byteCount = 0;
         bool found = false, exact = false;
-        char bytes[2 * kMemoUnits] = {};
+        char bytes[1 + 2 * kMemoUnits] = {};
         DicHeadwordRange range{};
     };
-    // The slot of je & key and their packed form; null for longer keys.
-    Memo *memoFor(QStringView key, QStringView je, uint64_t &packed);
+    // The slot of je & key, their packed form and tag; null for keys it does not keep.
+    Memo *memoFor(QStringView key, QStringView je, uint64_t &packed, uint8_t &tag);
     std::vector<Memo> memo_;  // per table, emptied when the block's table changes
 
     const PosBlock *pos_ = nullptr;

@@ -169,15 +169,17 @@ bool BtrHeadwordGrowth::throughRecords(PosBlock &pos, QStringView key, QStringVi
     return true;
 }
 
-BtrHeadwordGrowth::Memo *BtrHeadwordGrowth::memoFor(QStringView key, QStringView je, uint64_t &packed)
+BtrHeadwordGrowth::Memo *BtrHeadwordGrowth::memoFor(QStringView key, QStringView je, uint64_t &packed, uint8_t &tag)
 {
-    const auto n = static_cast<std::size_t>(je.size() + key.size());
-    if (n == 0 || n > kMemoUnits) return nullptr;
+    // The language flag is "0" or "1" (one bit of the tag), the key's units fill the word.
+    if (key.isEmpty() || static_cast<std::size_t>(key.size()) > kMemoUnits || je.size() != 1 ||
+        (je[0] != u'0' && je[0] != u'1'))
+        return nullptr;
     if (memo_.empty()) memo_.resize(kMemoSlots);
     packed = 0;
-    for (QChar c : je) packed = (packed << 16) | c.unicode();
     for (QChar c : key) packed = (packed << 16) | c.unicode();
-    return &memo_[((packed ^ n) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
+    tag = static_cast<uint8_t>(key.size() | (je[0] == u'1' ? 8 : 0));
+    return &memo_[((packed ^ tag) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
 }
 
 bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, bool &exact)
@@ -186,9 +188,9 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, boo
     if (!tableFor(pos)) return throughRecords(pos, key, je, exact);
     // The first characters of a start recur throughout a text: their answers and ranges are kept.
     uint64_t packed = 0;
-    Memo *memo = memoFor(key, je, packed);
-    const auto units = static_cast<uint8_t>(je.size() + key.size());
-    if (memo && memo->units == units && memo->packed == packed) {
+    uint8_t tag = 0;
+    Memo *memo = memoFor(key, je, packed, tag);
+    if (memo && memo->tag == tag && memo->packed == packed) {
         charCount_ = 0;
         for (QChar c : je) chars_[charCount_++] = c.unicode();
         for (QChar c : key) chars_[charCount_++] = c.unicode();
@@ -202,7 +204,7 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, boo
     const bool found = findInTable(key, exact);
     if (memo) {
         memo->packed = packed;
-        memo->units = units;
+        memo->tag = tag;
         std::memcpy(memo->bytes, bytes_, sizeof memo->bytes);
         memo->byteCount = static_cast<uint8_t>(byteCount_);
         memo->range = range_;
