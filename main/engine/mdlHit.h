@@ -215,7 +215,7 @@ private:
     QString text_;
     // The whole text in half width, converted once when it is set, and where each character's half-width
     // form begins in it (one entry more than the text has characters): the key of any span is a slice.
-    std::u16string narrowed_;
+    std::vector<char16_t> narrowed_;
     std::vector<int32_t> narrowStart_;
     QString key_;  // the key being grown, kept to reuse its storage
     BtrHeadwordGrowth growth_;  // the growth's look-ups, over the dictionary's headword table

@@ -50,7 +50,7 @@ bool mayNarrow(char16_t c)
 
 // Appends the half-width form of a character that may narrow. The forms are converted once per
 // program: a text holds the same few hundred kana and full-width signs many times over.
-void appendNarrowed(std::u16string &out, char16_t c)
+void appendNarrowed(std::vector<char16_t> &out, char16_t c)
 {
     struct Narrowed {
         char16_t units[3] = {};
@@ -77,10 +77,12 @@ void appendNarrowed(std::u16string &out, char16_t c)
         return table;
     }();
     const Narrowed &n = known[c <= kBlockLast ? c - kBlockFirst : kBlock + (c - kFullFirst)];
-    if (n.size > 0)
-        out.append(n.units, n.size);
-    else
-        out += cp932::narrow(std::u16string_view(&c, 1));
+    if (n.size > 0) {
+        out.insert(out.end(), n.units, n.units + n.size);
+    } else {
+        const std::u16string narrowed = cp932::narrow(std::u16string_view(&c, 1));
+        out.insert(out.end(), narrowed.begin(), narrowed.end());
+    }
 }
 
 }  // namespace
@@ -142,17 +144,17 @@ void HitEngine::Hit_SetText(const QString &text)
 
     const qsizetype n = text_.size();
     narrowed_.clear();
-    narrowed_.reserve(n + n / 8);
-    narrowStart_.assign(1, 0);
-    narrowStart_.reserve(n + 1);
-    const char16_t *units = reinterpret_cast<const char16_t *>(text_.utf16());
+    narrowed_.reserve(static_cast<std::size_t>(n + n / 8));
+    narrowStart_.resize(static_cast<std::size_t>(n + 1));
+    narrowStart_[0] = 0;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text_.constData());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = units[i];
         if (mayNarrow(c))
             appendNarrowed(narrowed_, c);
         else
-            narrowed_ += c;
-        narrowStart_.push_back(static_cast<int32_t>(narrowed_.size()));
+            narrowed_.push_back(c);
+        narrowStart_[static_cast<std::size_t>(i + 1)] = static_cast<int32_t>(narrowed_.size());
     }
 }
 
