@@ -177,7 +177,8 @@ public:
 
 private:
     bool english() const;
-    const QString &langFlag() const;  // Comm_LangFlag's "0" or "1"
+    const QString &langFlag() const { return langFlag(english()); }  // Comm_LangFlag's "0" or "1"
+    static const QString &langFlag(bool english);
     bool modeA() const;
     bool ignoresWordEnds() const;  // Ｂ方式 with HITMODEEBJ "1"
     char16_t at(int32_t p) const { return text_[p - 1].unicode(); }

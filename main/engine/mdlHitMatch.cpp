@@ -104,8 +104,8 @@ bool HitEngine::Hit_MatchAt()
         return false;
     }
     const bool isEnglish = english();
-    const bool anyEnd = ignoresWordEnds();
-    const QString &je = langFlag();
+    const bool anyEnd = isEnglish && ignoresWordEnds();  // read only for English
+    const QString &je = langFlag(isEnglish);
 
     // Grow the key one character per look-up while some headword begins with it; the longest exact
     // headword on the way wins, however many shorter ones and longer prefixes lie before it.

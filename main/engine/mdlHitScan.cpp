@@ -119,10 +119,10 @@ bool HitEngine::english() const
     return isSetting(config_.gstrJE(), u"英語");
 }
 
-const QString &HitEngine::langFlag() const
+const QString &HitEngine::langFlag(bool english)
 {
     static const QString kJapanese = QStringLiteral("0"), kEnglish = QStringLiteral("1");
-    return english() ? kEnglish : kJapanese;
+    return english ? kEnglish : kJapanese;
 }
 
 bool HitEngine::modeA() const
