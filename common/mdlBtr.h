@@ -128,7 +128,9 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 // the previous find on the same open block narrows that find's range by the added bytes. Keys the
 // table cannot answer alone (characters that code page 932 cannot hold one way only, that narrowing
 // or letter case would change, a key too long) and a library without the table go to
-// Btr_FindByPrefix. One object per loop; it keeps no more than the last key and its range.
+// Btr_FindByPrefix. One object per loop; it keeps the last key and its range, and the answers and
+// ranges of short keys (up to four characters) of the open block's table, which serve again whenever
+// a text repeats a key.
 class BtrHeadwordGrowth {
 public:
     bool find(PosBlock &pos, QStringView key, QStringView je, bool &exact);
