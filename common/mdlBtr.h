@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int16_t BtrOutOfRange = -1;
 // The record manager is not available: the library could not be loaded or called.
@@ -127,23 +128,47 @@ int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length,
 // the previous find on the same open block narrows that find's range by the added bytes. Keys the
 // table cannot answer alone (characters that code page 932 cannot hold one way only, that narrowing
 // or letter case would change, a key too long) and a library without the table go to
-// Btr_FindByPrefix. One object per loop; it keeps no more than the last key and its range.
+// Btr_FindByPrefix. One object per loop; it keeps the last key and its range, and the answers and
+// ranges of short keys (up to four characters) of the open block's table, which serve again whenever
+// a text repeats a key.
 class BtrHeadwordGrowth {
 public:
-    bool find(PosBlock &pos, const QString &key, const QString &je, bool &exact);
+    bool find(PosBlock &pos, QStringView key, QStringView je, bool &exact);
 
 private:
     bool tableFor(PosBlock &pos);
-    bool extendKey(const QString &key, const QString &je);
-    bool throughRecords(PosBlock &pos, const QString &key, const QString &je, bool &exact);
+    bool extendKey(QStringView key, QStringView je);
+    bool throughRecords(PosBlock &pos, QStringView key, QStringView je, bool &exact);
+    bool findInTable(QStringView key, bool &exact);  // the look-up of bytes_, narrowing range_
+
+    static constexpr std::size_t kMaxKeyBytes = 200;  // a headword's bytes: longer keys find nothing here
+
+    // The answers for keys of up to kMemoUnits characters after the language flag, direct-mapped by
+    // the characters packed 16 bits each, with the state the next find extends from.
+    static constexpr std::size_t kMemoUnits = 4, kMemoBits = 15, kMemoSlots = std::size_t(1) << kMemoBits;
+    struct Memo {
+        uint64_t packed = 0;
+        uint8_t tag = 0;  // the key's length, 8 added for English; 0: empty
+        uint8_t byteCount = 0;
+        bool found = false, exact = false;
+        char bytes[1 + 2 * kMemoUnits] = {};
+        DicHeadwordRange range{};
+    };
+    // The slot of je & key, their packed form and tag; null for keys it does not keep.
+    Memo *memoFor(QStringView key, QStringView je, uint64_t &packed, uint8_t &tag);
+    std::vector<Memo> memo_;  // per table, emptied when the block's table changes
 
     const PosBlock *pos_ = nullptr;
     uint64_t identity_[2] = {};
     const void *table_ = nullptr;  // null: the block has none, the look-ups read records
     decltype(&DBIO_HeadwordNarrow) narrow_ = nullptr;
     decltype(&DBIO_HeadwordAt) entryAt_ = nullptr;
-    std::u16string chars_;         // je & key of the last find that bytes_ and range_ belong to
-    std::string bytes_;
+    // je & key of the last find, which bytes_ and range_ belong to; fixed buffers, as the growth
+    // looks up several keys at every start of a text.
+    char16_t chars_[kMaxKeyBytes];
+    std::size_t charCount_ = 0;
+    char bytes_[2 * kMaxKeyBytes];
+    std::size_t byteCount_ = 0;
     DicHeadwordRange range_{};
     DicFields fields_;
 };

@@ -19,7 +19,6 @@ using namespace mdlbtr_detail;
 
 namespace {
 
-constexpr std::size_t kMaxTableKeyBytes = 200;  // a headword's bytes: longer keys find nothing here
 constexpr char16_t kTilde = u'～';
 constexpr char16_t kPlaceholder = u'麋';
 
@@ -96,15 +95,6 @@ uint32_t classOf(char16_t c)
     return k;
 }
 
-// Short keys: a loop beats the library's call.
-bool startsWith(const char *entry, const std::string &key)
-{
-    for (std::size_t i = 0; i < key.size(); ++i)
-        if (entry[i] != key[i])
-            return false;
-    return true;
-}
-
 }  // namespace
 
 bool BtrHeadwordGrowth::tableFor(PosBlock &pos)
@@ -115,7 +105,8 @@ bool BtrHeadwordGrowth::tableFor(PosBlock &pos)
     pos_ = &pos;
     std::memcpy(identity_, identity, sizeof identity_);
     table_ = nullptr;
-    chars_.clear();
+    charCount_ = 0;
+    memo_.clear();
     const Dllqv5Entries &lib = dllqv5();
     narrow_ = lib.headwordNarrow;
     entryAt_ = lib.headwordAt;
@@ -126,58 +117,107 @@ bool BtrHeadwordGrowth::tableFor(PosBlock &pos)
 
 // Brings bytes_ to the bytes of je & key, keeping what the last find's key shares with it. False when
 // a character is not plain or the key grows too long for the table.
-bool BtrHeadwordGrowth::extendKey(const QString &key, const QString &je)
+bool BtrHeadwordGrowth::extendKey(QStringView key, QStringView je)
 {
-    const auto *j = reinterpret_cast<const char16_t *>(je.constData());
-    const auto *k = reinterpret_cast<const char16_t *>(key.constData());
     const std::size_t nj = static_cast<std::size_t>(je.size()), total = nj + static_cast<std::size_t>(key.size());
-    auto at = [&](std::size_t i) { return i < nj ? j[i] : k[i - nj]; };
-    std::size_t kept = chars_.size();
-    if (kept > total) kept = 0;
-    for (std::size_t i = 0; i < kept; ++i) {
-        if (chars_[i] != at(i)) {
+    // Every character takes at least one byte.
+    if (total > kMaxKeyBytes || total == 0) {
+        charCount_ = 0;
+        return false;
+    }
+    // The last key's bytes and range serve when that key begins this one.
+    std::size_t kept = charCount_;
+    if (kept > total)
+        kept = 0;
+    const auto *j = reinterpret_cast<const char16_t *>(je.data());
+    const auto *k = reinterpret_cast<const char16_t *>(key.data());
+    if (kept > 0) {
+        const std::size_t inJe = std::min(kept, nj);
+        if (std::memcmp(chars_, j, inJe * sizeof(char16_t)) != 0 ||
+            std::memcmp(chars_ + nj, k, (kept - inJe) * sizeof(char16_t)) != 0)
             kept = 0;
-            break;
-        }
     }
     if (kept == 0) {
-        chars_.clear();
-        bytes_.clear();
+        byteCount_ = 0;
         range_ = DicHeadwordRange{};
     }
+    charCount_ = kept;
     for (std::size_t i = kept; i < total; ++i) {
-        const char16_t c = at(i);
+        const char16_t c = i < nj ? j[i] : k[i - nj];
         const uint32_t cls = classOf(c);
         if (!(cls & kPlain)) {
-            chars_.clear();
+            charCount_ = 0;
             return false;
         }
-        chars_.push_back(c);
-        bytes_.push_back(static_cast<char>(cls & 0xFF));
-        if (((cls >> 16) & 3) == 2) bytes_.push_back(static_cast<char>((cls >> 8) & 0xFF));
+        chars_[charCount_++] = c;
+        bytes_[byteCount_++] = static_cast<char>(cls & 0xFF);
+        if (((cls >> 16) & 3) == 2) bytes_[byteCount_++] = static_cast<char>((cls >> 8) & 0xFF);
     }
-    if (bytes_.size() > kMaxTableKeyBytes || bytes_.empty()) {
-        chars_.clear();
+    if (byteCount_ > kMaxKeyBytes) {
+        charCount_ = 0;
         return false;
     }
     return true;
 }
 
-bool BtrHeadwordGrowth::throughRecords(PosBlock &pos, const QString &key, const QString &je, bool &exact)
+bool BtrHeadwordGrowth::throughRecords(PosBlock &pos, QStringView key, QStringView je, bool &exact)
 {
     int16_t length = 0;
     exact = false;
-    if (Btr_FindByPrefix(pos, fields_, length, key, je, DicFieldMidashi) != 0) return false;
+    if (Btr_FindByPrefix(pos, fields_, length, key.toString(), je.toString(), DicFieldMidashi) != 0) return false;
     exact = sameIgnoringCase(fields_.Midashi, key);
     return true;
 }
 
-bool BtrHeadwordGrowth::find(PosBlock &pos, const QString &key, const QString &je, bool &exact)
+BtrHeadwordGrowth::Memo *BtrHeadwordGrowth::memoFor(QStringView key, QStringView je, uint64_t &packed, uint8_t &tag)
+{
+    // The language flag is "0" or "1" (one bit of the tag), the key's units fill the word.
+    if (key.isEmpty() || static_cast<std::size_t>(key.size()) > kMemoUnits || je.size() != 1 ||
+        (je[0] != u'0' && je[0] != u'1'))
+        return nullptr;
+    if (memo_.empty()) memo_.resize(kMemoSlots);
+    packed = 0;
+    for (QChar c : key) packed = (packed << 16) | c.unicode();
+    tag = static_cast<uint8_t>(key.size() | (je[0] == u'1' ? 8 : 0));
+    return &memo_[((packed ^ tag) * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits)];
+}
+
+bool BtrHeadwordGrowth::find(PosBlock &pos, QStringView key, QStringView je, bool &exact)
 {
     exact = false;
-    if (!tableFor(pos) || !extendKey(key, je)) return throughRecords(pos, key, je, exact);
-    const auto keyLength = static_cast<int32_t>(bytes_.size());
-    if (narrow_(table_, &range_, bytes_.data(), keyLength) == 0) return false;
+    if (!tableFor(pos)) return throughRecords(pos, key, je, exact);
+    // The first characters of a start recur throughout a text: their answers and ranges are kept.
+    uint64_t packed = 0;
+    uint8_t tag = 0;
+    Memo *memo = memoFor(key, je, packed, tag);
+    if (memo && memo->tag == tag && memo->packed == packed) {
+        charCount_ = 0;
+        for (QChar c : je) chars_[charCount_++] = c.unicode();
+        for (QChar c : key) chars_[charCount_++] = c.unicode();
+        std::memcpy(bytes_, memo->bytes, sizeof memo->bytes);
+        byteCount_ = memo->byteCount;
+        range_ = memo->range;
+        exact = memo->exact;
+        return memo->found;
+    }
+    if (!extendKey(key, je)) return throughRecords(pos, key, je, exact);
+    const bool found = findInTable(key, exact);
+    if (memo) {
+        memo->packed = packed;
+        memo->tag = tag;
+        std::memcpy(memo->bytes, bytes_, sizeof memo->bytes);
+        memo->byteCount = static_cast<uint8_t>(byteCount_);
+        memo->range = range_;
+        memo->exact = exact;
+        memo->found = found;
+    }
+    return found;
+}
+
+bool BtrHeadwordGrowth::findInTable(QStringView key, bool &exact)
+{
+    const auto keyLength = static_cast<int32_t>(byteCount_);
+    if (narrow_(table_, &range_, bytes_, keyLength) == 0) return false;
 
     // The record a keyed read would land on. A Japanese read passes over records whose bytes equal
     // the key only with A-Z folded (the library's correction); an English read takes the first.
@@ -186,7 +226,7 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, const QString &key, const QString &j
     const bool japanese = bytes_[0] == '0';
     for (uint32_t i = range_.Low; i < range_.High; ++i) {
         entry = entryAt_(table_, i, &entryLength);
-        if (entryLength >= keyLength && startsWith(entry, bytes_)) {
+        if (entryLength >= keyLength && std::memcmp(entry, bytes_, byteCount_) == 0) {
             exact = entryLength == keyLength;
             return true;
         }
@@ -197,7 +237,7 @@ bool BtrHeadwordGrowth::find(PosBlock &pos, const QString &key, const QString &j
     const char je1[1] = {entry[0]};
     decodeCode(fields_.JE, je1);
     decodeField(fields_.Midashi, entry + 1, static_cast<std::size_t>(entryLength - 1));
-    const std::u16string_view whole(chars_);
+    const std::u16string_view whole(chars_, charCount_);
     if (!headwordMatches(fields_, whole, true)) return false;
     exact = sameIgnoringCase(fields_.Midashi, key);
     return true;

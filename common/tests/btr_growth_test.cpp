@@ -90,11 +90,10 @@ std::vector<QString> keysToTry()
 
 class BtrGrowthOverRecords : public ::testing::TestWithParam<bool> {};
 
-TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
+// The headwords in both languages, in the file path (stored: written through the library, so that
+// the file gets its table at the close).
+void buildDictionary(const QString &path, bool stored)
 {
-    const bool stored = GetParam();
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"growth.qv5"_qs);
     const std::string native = cp932::fromUtf8(path.toStdString());
     ASSERT_EQ(DBIO_Create(native.c_str()), DbioOk);
     PosBlock pos;
@@ -107,9 +106,16 @@ TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
         insertRecord(pos, '1', bytes, !spaces, !stored);
         spaces = !spaces;
     }
-    // Written through the library, the file gets its table at the close.
     ASSERT_EQ(DBIO_Close(&pos), DbioOk);
+}
 
+TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
+{
+    const bool stored = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"growth.qv5"_qs);
+    ASSERT_NO_FATAL_FAILURE(buildDictionary(path, stored));
+    PosBlock pos;
     ASSERT_EQ(Btr_Open(path, pos), 0);
     std::string table;
     EXPECT_EQ(btr::readCompanion(&pos, "headwords", table), stored ? btr::status::Ok : btr::status::KeyNotFound);
@@ -130,10 +136,59 @@ TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
             EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, je)) << key.toStdString() << " je " << je.toStdString();
         }
     }
+    // One growth for both languages, the keys grown a second time: the answers kept for short keys
+    // come back for the right language and the longer keys extend from them.
+    BtrHeadwordGrowth growth;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QString &key : keys) {
+            for (const QString &je : {u"0"_qs, u"1"_qs}) {
+                bool exact = false;
+                const bool found = growth.find(pos, key, je, exact);
+                EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, je))
+                    << key.toStdString() << " je " << je.toStdString() << " pass " << pass;
+            }
+        }
+        for (const QString &key : keys) {
+            bool exact = false;
+            const bool found = growth.find(pos, key, u"0"_qs, exact);
+            EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, u"0"_qs)) << key.toStdString() << " pass " << pass;
+        }
+    }
     EXPECT_EQ(Btr_Close(pos), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(TableBuiltOrStored, BtrGrowthOverRecords, ::testing::Bool());
+
+// Short keys by the ten thousand, so that many share a slot of the answers the growth keeps: every
+// one- to three-character key over the headwords' characters, each grown from its first character
+// and then asked again on its own.
+TEST(BtrGrowth, ManyShortKeysEachAnswerForThemselves)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"growth.qv5"_qs);
+    ASSERT_NO_FATAL_FAILURE(buildDictionary(path, true));
+    PosBlock pos;
+    ASSERT_EQ(Btr_Open(path, pos), 0);
+    const QString pool = u"電子計算機晦日蛎殻植物紳士ApleAPLEａｂαβ～ｱﾅﾛｸﾞXx線の"_qs;
+    std::vector<QString> keys;
+    for (QChar a : pool)
+        for (QChar b : pool)
+            for (QChar c : pool)
+                keys.push_back(QString(a) + b + c);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(5));
+    BtrHeadwordGrowth growth;
+    int mismatches = 0;
+    for (const QString &key : keys) {
+        for (const QString &asked : {key.left(1), key.left(2), key, key.mid(1), key.right(1)}) {
+            bool exact = false;
+            const bool found = growth.find(pos, asked, u"0"_qs, exact);
+            if ((Answer{found, exact}) != throughRecords(pos, asked, u"0"_qs) && ++mismatches <= 5)
+                ADD_FAILURE() << asked.toStdString();
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(Btr_Close(pos), 0);
+}
 
 // A growth object that outlives its block's close and open of another dictionary takes the other
 // dictionary's table.

@@ -88,7 +88,7 @@ DLLQV5_EXPORT int32_t DBIO_HeadwordTable(void *posBlock, const void **table)
         std::string stored;
         int32_t st = btr::readCompanion(posBlock, dllqv5::kHeadwordCompanion, stored);
         if (st != btr::status::Ok && st != btr::status::KeyNotFound) return st;
-        if (st != btr::status::Ok || !made->parse(stored)) {
+        if (st != btr::status::Ok || !made->parse(std::move(stored))) {
             stored = std::string();
             if ((st = made->buildFromRecords(posBlock)) != DbioOk) return st;
         }

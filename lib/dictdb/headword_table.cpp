@@ -7,7 +7,11 @@
 #include "platform/btrieve/btrieve.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace dllqv5 {
 
@@ -18,17 +22,33 @@ constexpr std::size_t kMaxEntryBytes = 1 + sizeof(DicRecord::Midashi);
 
 inline unsigned char fold(unsigned char b) { return (b >= 'A' && b <= 'Z') ? static_cast<unsigned char>(b + 32) : b; }
 
-uint64_t headOf(std::string_view bytes)
+// A-Z to a-z in every byte of v but its top one, eight bytes at a time.
+inline uint64_t foldBelowTop(uint64_t v)
 {
-    uint64_t head = 0;
-    for (std::size_t j = 0; j < 8; ++j) {
-        const auto b = j < bytes.size() ? static_cast<unsigned char>(bytes[j]) : 0;
-        head = (head << 8) | (j == 0 ? b : fold(b));
-    }
-    return head;
+    constexpr uint64_t ones = 0x0101010101010101ull, high = ones * 0x80;
+    const uint64_t low7 = v & ~high;                      // no carry crosses a byte below
+    const uint64_t fromA = low7 + ones * (0x80 - 'A');    // bit 7 set where low7 >= 'A'
+    const uint64_t pastZ = low7 + ones * (0x80 - 'Z' - 1);  // bit 7 set where low7 > 'Z'
+    const uint64_t upper = fromA & ~pastZ & ~v & high & 0x00FFFFFFFFFFFFFFull;
+    return v | (upper >> 2);  // bit 7 becomes bit 5: + 32
 }
 
-inline std::size_t slotOf(uint64_t key, unsigned shift) { return (key * 0x9E3779B97F4A7C15ull) >> shift; }
+// The first 8 bytes at data, of which length belong to the entry, the rest read as zeros; readable
+// bytes are those up to end.
+uint64_t headOf(const char *data, std::size_t length, const char *end)
+{
+    uint64_t head = 0;
+    if (end - data >= 8) {
+        std::memcpy(&head, data, sizeof head);
+    } else {
+        unsigned char first[8] = {};
+        std::memcpy(first, data, std::min<std::size_t>(length, 8));
+        std::memcpy(&head, first, sizeof head);
+    }
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+    if (length < 8) head &= ~uint64_t(0) << (8 * (8 - length));
+    return foldBelowTop(head);
+}
 
 // The first index in [low, high) whose head is at least value, without branches on the data.
 uint32_t lowerBound(const uint64_t *heads, uint32_t low, uint32_t high, uint64_t value)
@@ -93,83 +113,110 @@ int32_t HeadwordTable::buildFromRecords(void *posBlock)
         placed[rank] = {start, static_cast<uint32_t>(scratch.size()) - start};
     });
     offsets_.assign(1, 0);
-    text_.clear();
+    storage_.clear();
     if (st == btr::status::Ok) {
-        text_.reserve(scratch.size());
+        storage_.reserve(scratch.size());
         for (const auto &[start, length] : placed) {
-            text_.append(scratch, start, length);
-            offsets_.push_back(static_cast<uint32_t>(text_.size()));
+            storage_.append(scratch, start, length);
+            offsets_.push_back(static_cast<uint32_t>(storage_.size()));
         }
     }
+    text_ = storage_;
     index();
     return st;
 }
 
-void HeadwordTable::index()
+bool HeadwordTable::headsInOrder(uint32_t from, uint32_t to)
+{
+    const char *end = text_.data() + text_.size();
+    auto headAt = [&](uint32_t i) { return headOf(text_.data() + offsets_[i], offsets_[i + 1] - offsets_[i], end); };
+    bool ordered = true;
+    uint64_t previous = from > 0 ? headAt(from - 1) : 0;
+    for (uint32_t i = from; i < to; ++i) {
+        const uint64_t head = headAt(i);
+        heads_[i] = head;
+        if (i > 0 && previous >= head) ordered = ordered && previous == head && tailsOrdered(i);
+        previous = head;
+    }
+    return ordered;
+}
+
+bool HeadwordTable::index()
 {
     const uint32_t n = static_cast<uint32_t>(offsets_.size() - 1);
     heads_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) heads_[i] = headOf(entry(i));
+    // A large table (a dictionary's open waits for it) is worked in a few parts at once; each part
+    // reads the head before it itself. A part whose thread cannot start is worked here.
+    constexpr uint32_t kPartEntries = 1 << 16;
+    const uint32_t parts = std::clamp<uint32_t>(std::min(n / kPartEntries, std::thread::hardware_concurrency()), 1, 4);
+    auto partOf = [&](uint32_t part, uint32_t &from, uint32_t &to) {
+        from = static_cast<uint32_t>(uint64_t(n) * part / parts);
+        to = static_cast<uint32_t>(uint64_t(n) * (part + 1) / parts);
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts);
+    std::vector<char> partOrdered(parts, 1);
+    std::vector<char> started(parts, 0);
+    for (uint32_t part = 1; part < parts; ++part) {
+        try {
+            helpers.emplace_back([this, &partOrdered, part, partOf] {
+                uint32_t from, to;
+                partOf(part, from, to);
+                partOrdered[part] = headsInOrder(from, to);
+            });
+            started[part] = 1;
+        } catch (const std::system_error &) {
+        }
+    }
+    bool ordered = true;
+    for (uint32_t part = 0; part < parts; ++part) {
+        if (part > 0 && started[part]) continue;
+        uint32_t from, to;
+        partOf(part, from, to);
+        ordered = headsInOrder(from, to) && ordered;
+    }
+    for (std::thread &helper : helpers) helper.join();
+    for (char part : partOrdered) ordered = ordered && part;
     buckets_.assign(65537, n);
     uint32_t b = 0;
     for (uint32_t i = 0; i < n; ++i) {
         const auto top = static_cast<uint32_t>(heads_[i] >> 48);
         while (b <= top) buckets_[b++] = i;
     }
-    prefix3_.build(heads_, 3);
-    prefix5_.build(heads_, 5);
+    return ordered;
 }
 
-void HeadwordTable::PrefixMap::build(const std::vector<uint64_t> &heads, unsigned bytes)
+bool HeadwordTable::tailsOrdered(uint32_t i) const
 {
-    const unsigned drop = 8 * (8 - bytes);
-    const auto n = static_cast<uint32_t>(heads.size());
-    std::size_t distinct = 0;
-    for (uint32_t i = 0; i < n; ++i)
-        if (i == 0 || (heads[i] >> drop) != (heads[i - 1] >> drop)) ++distinct;
-    unsigned bits = 4;
-    while ((std::size_t(1) << bits) < 2 * distinct) ++bits;
-    slots.assign(std::size_t(1) << bits, PrefixRange{});
-    shift = 64 - bits;
-    const std::size_t mask = slots.size() - 1;
-    for (uint32_t i = 0; i < n;) {
-        const uint64_t prefix = heads[i] >> drop;
-        uint32_t end = i + 1;
-        while (end < n && (heads[end] >> drop) == prefix) ++end;
-        const uint64_t key = prefix | (uint64_t(1) << 63);
-        std::size_t slot = slotOf(key, shift);
-        while (slots[slot].key != 0) slot = (slot + 1) & mask;
-        slots[slot] = PrefixRange{key, i, end};
-        i = end;
-    }
-}
-
-const HeadwordTable::PrefixRange *HeadwordTable::PrefixMap::find(uint64_t prefix) const
-{
-    const uint64_t key = prefix | (uint64_t(1) << 63);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = slotOf(key, shift);; slot = (slot + 1) & mask) {
-        const PrefixRange &p = slots[slot];
-        if (p.key == key) return &p;
-        if (p.key == 0) return nullptr;
-    }
-}
-
-bool HeadwordTable::ordered() const
-{
-    for (uint32_t i = 1; i < size(); ++i) {
-        if (heads_[i - 1] < heads_[i]) continue;
-        if (heads_[i - 1] > heads_[i]) return false;
-        const std::size_t n = std::max(entry(i - 1).size(), entry(i).size());
-        for (std::size_t j = 8; j < n; ++j) {
-            const unsigned char a = foldedAt(i - 1, j), b = foldedAt(i, j);
-            if (a != b) {
-                if (a > b) return false;
-                break;
+    // Equal bytes fold alike, so only bytes that differ are folded; equal runs are passed over eight
+    // bytes at a time. Past its end an entry reads as zeros, below every byte of a headword: of two
+    // entries equal up to the shorter's end, the shorter comes first.
+    const std::string_view a = entry(i - 1), b = entry(i);
+    const std::size_t m = std::min(a.size(), b.size());
+    const std::size_t readable = text_.size() - offsets_[i];  // b lies after a: a's words end before b's
+    std::size_t j = 8;
+    while (j < m) {
+        if (j + 8 <= readable) {
+            uint64_t x, y;
+            std::memcpy(&x, a.data() + j, 8);
+            std::memcpy(&y, b.data() + j, 8);
+            if (x == y) {
+                j += 8;
+                continue;
             }
+            if constexpr (std::endian::native == std::endian::little) j += std::countr_zero(x ^ y) / 8;
+            if (j >= m) break;
+        } else if (a[j] == b[j]) {
+            ++j;
+            continue;
         }
+        if (a[j] != b[j]) {
+            const unsigned char x = fold(static_cast<unsigned char>(a[j])), y = fold(static_cast<unsigned char>(b[j]));
+            if (x != y) return x < y;
+        }
+        ++j;
     }
-    return true;
+    return a.size() <= b.size();
 }
 
 std::string HeadwordTable::serialize() const
@@ -182,8 +229,9 @@ std::string HeadwordTable::serialize() const
     return out;
 }
 
-bool HeadwordTable::parse(std::string_view in)
+bool HeadwordTable::parse(std::string stored)
 {
+    std::string_view in = stored;
     uint32_t n = 0, bytes = 0;
     bool ok = in.size() >= sizeof kMagic && std::memcmp(in.data(), kMagic, sizeof kMagic) == 0;
     if (ok) in.remove_prefix(sizeof kMagic);
@@ -198,17 +246,21 @@ bool HeadwordTable::parse(std::string_view in)
             ok = offsets_[i] < offsets_[i + 1] && offsets_[i + 1] - offsets_[i] <= kMaxEntryBytes;
     }
     if (ok) {
-        text_.assign(in);
-        // A headword ends at its NUL, so none of its bytes is zero.
-        for (uint32_t i = 0; ok && i < n; ++i) ok = entry(i).substr(1).find('\0') == std::string_view::npos;
+        // The entries' bytes stay where they were read.
+        storage_ = std::move(stored);
+        text_ = std::string_view(storage_).substr(storage_.size() - bytes);
+        // A headword ends at its NUL, so no byte is zero but an entry's first (its JE).
+        uint32_t i = 0;
+        for (std::size_t at = text_.find('\0'); ok && at != std::string_view::npos; at = text_.find('\0', at + 1)) {
+            while (offsets_[i + 1] <= at) ++i;
+            ok = offsets_[i] == at;
+        }
     }
-    if (ok) {
-        index();
-        ok = ordered();
-    }
+    if (ok) ok = index();
     if (!ok) {
         offsets_.assign(1, 0);
-        text_.clear();
+        storage_.clear();
+        text_ = {};
         index();
     }
     return ok;
@@ -221,26 +273,6 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
     if (depth == 0) {
         low = 0;
         high = size();
-    }
-    // The ranges of the first five or three bytes, looked up whole. The heads pad with zeros, so only
-    // a key with no zero among those bytes may take them.
-    auto prefixOf = [&](std::size_t bytes) {
-        uint64_t prefix = 0;
-        for (std::size_t j = 0; j < bytes; ++j) {
-            if (j > 0 && keyAt(j) == 0) return uint64_t(0);
-            prefix = (prefix << 8) | keyAt(j);
-        }
-        return prefix | (uint64_t(1) << 62);  // never 0 for a key that qualifies
-    };
-    for (const auto &[bytes, map] : {std::pair<std::size_t, const PrefixMap *>{5, &prefix5_}, {3, &prefix3_}}) {
-        if (depth >= bytes || length < bytes) continue;
-        const uint64_t prefix = prefixOf(bytes);
-        if (prefix == 0) continue;
-        const PrefixRange *r = map->find(prefix & ~(uint64_t(1) << 62));
-        low = r ? r->low : 0;
-        high = r ? r->high : 0;
-        depth = static_cast<uint32_t>(bytes);
-        break;
     }
     if (depth < 2 && length >= 2) {
         const uint32_t b = (uint32_t(keyAt(0)) << 8) | keyAt(1);
@@ -270,18 +302,27 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
             }
             return 0;
         };
+        // Neighbouring entries lie side by side in text_: a few are walked rather than probed, each
+        // probe of a search costing a read far away.
+        constexpr uint32_t kWalk = 16;
         uint32_t lo = low, hi = high;
-        while (lo < hi) {
+        while (hi - lo > kWalk) {
             const uint32_t mid = lo + (hi - lo) / 2;
             if (compare(mid) < 0) lo = mid + 1;
             else hi = mid;
         }
+        while (lo < hi && compare(lo) < 0) ++lo;
         low = lo;
-        hi = high;
-        while (lo < hi) {
-            const uint32_t mid = lo + (hi - lo) / 2;
-            if (compare(mid) <= 0) lo = mid + 1;
-            else hi = mid;
+        // From low on no entry is below the key; those equal to it come first.
+        const uint32_t walked = std::min(high, lo + kWalk);
+        while (lo < walked && compare(lo) == 0) ++lo;
+        if (lo == walked) {
+            hi = high;
+            while (lo < hi) {
+                const uint32_t mid = lo + (hi - lo) / 2;
+                if (compare(mid) <= 0) lo = mid + 1;
+                else hi = mid;
+            }
         }
         high = lo;
     }

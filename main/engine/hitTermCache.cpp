@@ -36,31 +36,64 @@ void HitTermCache::follow(const PosBlock &pos)
 {
     if (pos_ && std::memcmp(pos_->Bytes, pos.Bytes, sizeof pos.Bytes) == 0)
         return;
-    terms_.clear();
-    ++generation_;
+    clear();
     pos_ = pos;
 }
 
-HitCachedTerm *HitTermCache::find(const PosBlock &pos, const QString &je, const QString &key, Load load)
+uint64_t HitTermCache::hashOf(Load load, QStringView je, QStringView key)
+{
+    // FNV-1a over the units, the views' lengths keeping "ab" & "c" apart from "a" & "bc".
+    uint64_t h = 0xcbf29ce484222325ull ^ static_cast<uint64_t>(load);
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3ull; };
+    for (QStringView part : {je, key}) {
+        mix(static_cast<uint64_t>(part.size()));
+        for (QChar c : part)
+            mix(c.unicode());
+    }
+    return h | 1;  // never the mark of a free slot
+}
+
+HitTermCache::Slot &HitTermCache::slotFor(uint64_t hash, Load load, QStringView je, QStringView key)
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(hash ^ (hash >> 29)) & mask;; i = (i + 1) & mask) {
+        Slot &slot = slots_[i];
+        if (slot.hash == 0 || (slot.hash == hash && slot.load == load && slot.key == key && slot.je == je))
+            return slot;
+    }
+}
+
+HitCachedTerm *HitTermCache::find(const PosBlock &pos, QStringView je, QStringView key, Load load)
 {
     follow(pos);
-    const auto it = terms_.constFind(Name{load, je, key});
-    return it == terms_.cend() ? nullptr : it->get();
+    if (held_ == 0)
+        return nullptr;
+    return slotFor(hashOf(load, je, key), load, je, key).term.get();
 }
 
 HitCachedTerm *HitTermCache::store(const PosBlock &pos, const QString &je, const QString &key, Load load,
                                    HitCachedTerm term)
 {
     follow(pos);
-    auto held = std::make_shared<HitCachedTerm>(std::move(term));
-    HitCachedTerm *raw = held.get();
-    terms_.insert(Name{load, je, key}, std::move(held));
-    return raw;
+    if (2 * (held_ + 1) > slots_.size()) {
+        std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+        old.swap(slots_);
+        for (Slot &slot : old)
+            if (slot.hash != 0)
+                slotFor(slot.hash, slot.load, slot.je, slot.key) = std::move(slot);
+    }
+    const uint64_t hash = hashOf(load, je, key);
+    Slot &slot = slotFor(hash, load, je, key);
+    if (slot.hash == 0)
+        ++held_;
+    slot = Slot{hash, load, je, key, std::make_shared<HitCachedTerm>(std::move(term))};
+    return slot.term.get();
 }
 
 void HitTermCache::clear()
 {
-    terms_.clear();
+    slots_.clear();
+    held_ = 0;
     ++generation_;
     pos_.reset();
 }

@@ -11,7 +11,6 @@
 #include "lib/dictdb/dllqv5.h"
 #include "platform/grid/gridmodel.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -50,30 +49,30 @@ public:
 
     // The term of key (language flag je) loaded in that way, or null when it is not held. A position
     // block other than the one of the held terms empties the cache first.
-    HitCachedTerm *find(const PosBlock &pos, const QString &je, const QString &key, Load load);
+    HitCachedTerm *find(const PosBlock &pos, QStringView je, QStringView key, Load load);
     // Keeps term for key and returns it.
     HitCachedTerm *store(const PosBlock &pos, const QString &je, const QString &key, Load load, HitCachedTerm term);
     void clear();
-    qsizetype size() const { return terms_.size(); }
+    qsizetype size() const { return static_cast<qsizetype>(held_); }
     // Changes whenever held terms are dropped, so that a term's address names it only together with
     // the generation it was held in.
     uint64_t generation() const { return generation_; }
 
 private:
-    // What names a held term; looked up at every hit, so no text is built for it.
-    struct Name {
-        Load load;
-        QString je;
-        QString key;
-        friend bool operator==(const Name &, const Name &) = default;
-        friend size_t qHash(const Name &name, size_t seed = 0)
-        {
-            return qHashMulti(seed, static_cast<int>(name.load), name.je, name.key);
-        }
+    // What names a held term, looked up at every hit: open addressing on a hash of the name's
+    // characters, so that a look-up through views of the key copies no text and calls no library.
+    struct Slot {
+        uint64_t hash = 0;  // 0: free
+        Load load = Load::Sorted;
+        QString je, key;
+        std::shared_ptr<HitCachedTerm> term;
     };
+    static uint64_t hashOf(Load load, QStringView je, QStringView key);
+    Slot &slotFor(uint64_t hash, Load load, QStringView je, QStringView key);  // its slot, or the free one
     void follow(const PosBlock &pos);
 
     std::optional<PosBlock> pos_;
     uint64_t generation_ = 0;
-    QHash<Name, std::shared_ptr<HitCachedTerm>> terms_;
+    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    std::size_t held_ = 0;
 };

@@ -21,6 +21,7 @@
 #include "main/engine/frmHitBuff.h"
 #include "main/engine/hitTermCache.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -176,6 +177,8 @@ public:
 
 private:
     bool english() const;
+    const QString &langFlag() const { return langFlag(english()); }  // Comm_LangFlag's "0" or "1"
+    static const QString &langFlag(bool english);
     bool modeA() const;
     bool ignoresWordEnds() const;  // Ｂ方式 with HITMODEEBJ "1"
     char16_t at(int32_t p) const { return text_[p - 1].unicode(); }
@@ -186,7 +189,8 @@ private:
     // True when the text from p begins with ending, compared in lower case, without width conversion.
     bool followedBy(int32_t p, const QString &ending) const;
     // The key of the k characters from p: the text in half width, "～" kept.
-    void buildKey(int32_t p, int32_t k);
+    QStringView keyAt(int32_t p, int32_t k) const;
+    void buildKey(int32_t p, int32_t k);  // keyAt into key_
     void callLineEndHook(int32_t position);
     void publish(int32_t p, int32_t length, int32_t gobiLength);
     // The first ending of the list that follows position p; its length, 0 for none.
@@ -212,7 +216,7 @@ private:
     QString text_;
     // The whole text in half width, converted once when it is set, and where each character's half-width
     // form begins in it (one entry more than the text has characters): the key of any span is a slice.
-    std::u16string narrowed_;
+    std::vector<char16_t> narrowed_;
     std::vector<int32_t> narrowStart_;
     QString key_;  // the key being grown, kept to reuse its storage
     BtrHeadwordGrowth growth_;  // the growth's look-ups, over the dictionary's headword table

@@ -7,12 +7,19 @@
 #include "main/engine/mdlComm.h"
 #include "main/engine/mdlHitGobi.h"
 
-void HitEngine::buildKey(int32_t p, int32_t k)
+#include <algorithm>
+
+QStringView HitEngine::keyAt(int32_t p, int32_t k) const
 {
     const int32_t from = narrowStart_[p - 1];
     const int32_t to = narrowStart_[p - 1 + k];
+    return QStringView(narrowed_.data() + from, to - from);
+}
+
+void HitEngine::buildKey(int32_t p, int32_t k)
+{
     key_.resize(0);
-    key_.append(QStringView(narrowed_.data() + from, to - from));
+    key_.append(keyAt(p, k));
 }
 
 bool HitEngine::followedBy(int32_t p, const QString &ending) const
@@ -30,18 +37,59 @@ bool HitEngine::followedBy(int32_t p, const QString &ending) const
 
 int32_t HitEngine::firstEndingAt(int32_t p, const QStringList &endings) const
 {
+    if (endings.isEmpty() || p < 1 || p > glngHitTextLen())
+        return 0;
+    // Most endings differ from the text in their first character: that one is lower-cased once.
+    const QChar first = text_[p - 1], firstLower = first.toLower();
     for (const QString &e : endings)
-        if (followedBy(p, e))
+        if (!e.isEmpty() && e[0] != first && e[0] != firstLower)
+            continue;
+        else if (followedBy(p, e))
             return static_cast<int32_t>(e.size());
     return 0;
 }
 
+namespace {
+
+// Makes target hold text, in its own storage when no one shares it: a hit is published at every
+// match, and the runs mostly take copies of the texts only for some hits.
+void assignText(QString &target, QStringView text)
+{
+    if (target.isDetached() && target.capacity() >= text.size()) {
+        target.resize(text.size());
+        std::copy(text.begin(), text.end(), target.begin());
+    } else {
+        target = text.toString();
+    }
+}
+
+// The same for a position in decimal (QString::number of it).
+void assignNumber(QString &target, int32_t number)
+{
+    char16_t digits[12];
+    char16_t *end = digits + 12, *first = end;
+    uint32_t rest = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+    do {
+        *--first = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        *--first = u'-';
+    assignText(target, QStringView(first, end - first));
+}
+
+}  // namespace
+
 void HitEngine::publish(int32_t p, int32_t length, int32_t gobiLength)
 {
     frmHitBuff &buff = hitBuff();
-    buff.txtMidashi.Text = text_.mid(p - 1, length);
-    buff.txtMidashi.Tag = QString::number(p);
-    buff.txtGobi.Text = gobiLength > 0 ? buff.txtMidashi.Text.right(gobiLength) : QString();
+    const QStringView span = QStringView(text_).mid(p - 1, length);
+    assignText(buff.txtMidashi.Text, span);
+    assignNumber(buff.txtMidashi.Tag, p);
+    if (gobiLength > 0)
+        assignText(buff.txtGobi.Text, span.right(gobiLength));
+    else
+        buff.txtGobi.Text = QString();
 }
 
 bool HitEngine::Hit_MatchAt()
@@ -56,19 +104,18 @@ bool HitEngine::Hit_MatchAt()
         return false;
     }
     const bool isEnglish = english();
-    const bool anyEnd = ignoresWordEnds();
-    const QString je = Comm_LangFlag(config_);
+    const bool anyEnd = isEnglish && ignoresWordEnds();  // read only for English
+    const QString &je = langFlag(isEnglish);
 
     // Grow the key one character per look-up while some headword begins with it; the longest exact
     // headword on the way wins, however many shorter ones and longer prefixes lie before it.
     int32_t exact = 0;     // E: the longest k whose key is a headword
     int32_t wordEnd = 0;   // W: the longest such k at an English word end
     for (int32_t k = initial;; ++k) {
-        buildKey(p, k);
         ++lookUps_;
-        // The growth reads the headword table, not the records.
+        // The growth reads the headword table, not the records, and the key where the text keeps it.
         bool whole = false;
-        if (!growth_.find(gbytPosBlock, key_, je, whole))
+        if (!growth_.find(gbytPosBlock, keyAt(p, k), je, whole))
             break;
         if (whole) {
             exact = k;
@@ -89,7 +136,7 @@ bool HitEngine::Hit_MatchAt()
 const HitCachedTerm *HitEngine::loadCandidates(HitTermCache::Load load)
 {
     frmHitBuff &buff = hitBuff();
-    const QString je = Comm_LangFlag(config_);
+    const QString &je = langFlag();
     currentTerm_ = nullptr;
     if (const HitCachedTerm *term = terms_.find(gbytPosBlock, je, key_, load)) {
         term->putInto(buff.vaSpread1);

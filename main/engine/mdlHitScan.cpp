@@ -4,6 +4,9 @@
 #include "main/config/config.h"
 #include "platform/cp932/width.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 constexpr char16_t kTab = u'\t', kCr = u'\r', kLf = u'\n', kSpace = u' ', kIdeographicSpace = u'　';
@@ -45,6 +48,43 @@ bool mayNarrow(char16_t c)
     return (c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFFE5);
 }
 
+// Appends the half-width form of a character that may narrow. The forms are converted once per
+// program: a text holds the same few hundred kana and full-width signs many times over.
+void appendNarrowed(std::vector<char16_t> &out, char16_t c)
+{
+    struct Narrowed {
+        char16_t units[3] = {};
+        uint8_t size = 0;  // 0: longer than units, converted at each use
+    };
+    constexpr char16_t kBlockFirst = 0x3000, kBlockLast = 0x30FF, kFullFirst = 0xFF01, kFullLast = 0xFFE5;
+    constexpr std::size_t kBlock = kBlockLast - kBlockFirst + 1;
+    static const auto known = [] {
+        std::array<Narrowed, kBlock + (kFullLast - kFullFirst + 1)> table;
+        auto fill = [&](char16_t first, char16_t last, std::size_t at) {
+            for (char16_t ch = first;; ++ch) {
+                const std::u16string narrowed = cp932::narrow(std::u16string_view(&ch, 1));
+                Narrowed &n = table[at + (ch - first)];
+                if (narrowed.size() <= std::size(n.units)) {
+                    std::copy(narrowed.begin(), narrowed.end(), n.units);
+                    n.size = static_cast<uint8_t>(narrowed.size());
+                }
+                if (ch == last)
+                    break;
+            }
+        };
+        fill(kBlockFirst, kBlockLast, 0);
+        fill(kFullFirst, kFullLast, kBlock);
+        return table;
+    }();
+    const Narrowed &n = known[c <= kBlockLast ? c - kBlockFirst : kBlock + (c - kFullFirst)];
+    if (n.size > 0) {
+        out.insert(out.end(), n.units, n.units + n.size);
+    } else {
+        const std::u16string narrowed = cp932::narrow(std::u16string_view(&c, 1));
+        out.insert(out.end(), narrowed.begin(), narrowed.end());
+    }
+}
+
 }  // namespace
 
 HitEngine::HitEngine(const MainConfig &config) : config_(config)
@@ -66,19 +106,33 @@ void HitEngine::unloadHitBuff()
     buff_.reset();
 }
 
+// The settings are read at every start of a text, so they are compared inline (a comparison with a
+// bare literal would measure the literal first).
+template <std::size_t N>
+bool isSetting(const QString &value, const char16_t (&text)[N])
+{
+    return value.size() == N - 1 && std::equal(text, text + N - 1, reinterpret_cast<const char16_t *>(value.constData()));
+}
+
 bool HitEngine::english() const
 {
-    return config_.gstrJE() == u"英語";
+    return isSetting(config_.gstrJE(), u"英語");
+}
+
+const QString &HitEngine::langFlag(bool english)
+{
+    static const QString kJapanese = QStringLiteral("0"), kEnglish = QStringLiteral("1");
+    return english ? kEnglish : kJapanese;
 }
 
 bool HitEngine::modeA() const
 {
-    return config_.gstrHitModeE() == u"Ａ方式";
+    return isSetting(config_.gstrHitModeE(), u"Ａ方式");
 }
 
 bool HitEngine::ignoresWordEnds() const
 {
-    return config_.gstrHitModeE() == u"Ｂ方式" && config_.gstrHitModeEBJ() == u"1";
+    return isSetting(config_.gstrHitModeE(), u"Ｂ方式") && isSetting(config_.gstrHitModeEBJ(), u"1");
 }
 
 void HitEngine::Hit_SetText(const QString &text)
@@ -90,17 +144,17 @@ void HitEngine::Hit_SetText(const QString &text)
 
     const qsizetype n = text_.size();
     narrowed_.clear();
-    narrowed_.reserve(n + n / 8);
-    narrowStart_.assign(1, 0);
-    narrowStart_.reserve(n + 1);
-    const char16_t *units = reinterpret_cast<const char16_t *>(text_.utf16());
+    narrowed_.reserve(static_cast<std::size_t>(n + n / 8));
+    narrowStart_.resize(static_cast<std::size_t>(n + 1));
+    narrowStart_[0] = 0;
+    const char16_t *units = reinterpret_cast<const char16_t *>(text_.constData());
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = units[i];
         if (mayNarrow(c))
-            narrowed_ += cp932::narrow(std::u16string_view(&c, 1));
+            appendNarrowed(narrowed_, c);
         else
-            narrowed_ += c;
-        narrowStart_.push_back(static_cast<int32_t>(narrowed_.size()));
+            narrowed_.push_back(c);
+        narrowStart_[static_cast<std::size_t>(i + 1)] = static_cast<int32_t>(narrowed_.size());
     }
 }
 

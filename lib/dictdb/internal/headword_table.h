@@ -13,10 +13,15 @@ namespace dllqv5 {
 
 class HeadwordTable {
 public:
+    HeadwordTable() = default;
+    HeadwordTable(const HeadwordTable &) = delete;  // the entries are viewed where they are kept
+    HeadwordTable &operator=(const HeadwordTable &) = delete;
+
     // Every record of the dictionary open in posBlock, walked on key 5.
     int32_t buildFromRecords(void *posBlock);
-    // The stored form; false (and the table left empty) when the bytes are not a table.
-    bool parse(std::string_view stored);
+    // The stored form, kept as the table's own bytes; false (and the table left empty) when the bytes
+    // are not a table.
+    bool parse(std::string stored);
     std::string serialize() const;
 
     uint32_t size() const { return static_cast<uint32_t>(heads_.size()); }
@@ -30,28 +35,16 @@ public:
     void narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::string_view key) const;
 
 private:
-    void index();  // heads and buckets from the entries
-    bool ordered() const;
+    bool index();  // heads and buckets from the entries; whether the entries are in order
+    bool tailsOrdered(uint32_t i) const;  // entry i - 1 against entry i, whose heads are equal
+    bool headsInOrder(uint32_t from, uint32_t to);  // heads [from, to); whether they and their entries are in order
     unsigned char foldedAt(uint32_t i, std::size_t j) const;
 
     std::vector<uint32_t> offsets_{0};
-    std::string text_;
+    std::string storage_;    // the entries' bytes, perhaps after the rest of the stored form
+    std::string_view text_;  // the entries' bytes in storage_
     std::vector<uint64_t> heads_;     // each entry's first 8 folded bytes, big-endian, zero-padded
     std::vector<uint32_t> buckets_;   // 65537: first entry whose first two folded bytes are at least b
-    // The range of each distinct first three and first five folded bytes (JE and one or two
-    // double-byte characters, mostly), open addressing: a key's first narrowings cost a probe each
-    // instead of a search.
-    struct PrefixRange {
-        uint64_t key = 0;  // the bytes, bit 63 set in a used slot
-        uint32_t low = 0, high = 0;
-    };
-    struct PrefixMap {
-        std::vector<PrefixRange> slots;
-        unsigned shift = 63;
-        void build(const std::vector<uint64_t> &heads, unsigned bytes);
-        const PrefixRange *find(uint64_t prefix) const;
-    };
-    PrefixMap prefix3_, prefix5_;
 };
 
 // The companion name the table is stored under.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +130,103 @@ TEST_F(OpenBuilt, AFileChangedElsewhereOrDamagedHasItsTableBuiltFromTheRecords)
     reopen();
     EXPECT_EQ(btr::readCompanion(&pos, "headwords", stored), btr::status::Ok);
     EXPECT_EQ(tableEntries(pos), walked);
+}
+
+// The stored form of a table of these entries (JE byte first, no NUL after it).
+std::string storedTable(const std::vector<std::string> &entries)
+{
+    std::string text, offsets;
+    auto put32 = [](std::string &out, uint32_t v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    put32(offsets, 0);
+    for (const std::string &e : entries) {
+        text += e;
+        put32(offsets, static_cast<uint32_t>(text.size()));
+    }
+    std::string out = "QV5HWT01";
+    put32(out, static_cast<uint32_t>(entries.size()));
+    put32(out, static_cast<uint32_t>(text.size()));
+    return out + offsets + text;
+}
+
+// A stored table is taken only when its entries are in key-5 order (A-Z folded past the JE byte, a
+// shorter entry before its extensions) and no byte but a JE byte is zero; else it is built again.
+TEST_F(OpenBuilt, AStoredTableIsTakenOnlyInOrderAndWithoutZerosInItsHeadwords)
+{
+    const std::vector<std::string> walked = walkKeyFive(pos);
+    const std::string z("\0", 1);
+    const struct {
+        std::vector<std::string> entries;
+        bool taken;
+    } cases[] = {
+        {{"0abcdefghA", "0abcdefghb", "0abcdefghB"}, true},  // folded a < b, then equal
+        {{"0abcdefgh", "0abcdefghi", "0ABCDEFGHIJ"}, true},   // each begins the next
+        {{"0abcdefghb", "0ABCDEFGHa"}, false},                // equal to byte 8 when folded, then b > a
+        {{"0abcdefghi", "0abcdefgh"}, false},                 // an extension before the shorter entry
+        {{"0ab", "0aB", "0Ac"}, true},
+        {{"0ac", "0ab"}, false},                              // out of order within the first 8 bytes
+        {{z + "ab", "0ab"}, true},                            // a zero JE byte
+        {{"0a" + z + "b"}, false},                            // a zero inside the headword
+        {{"0abc", "0ab" + z}, false},
+        // Longer entries, compared eight bytes at a time where they are equal.
+        {{"0abcdefghijklmnopqrstuvwxyzA", "0abcdefghijklmnopqrstuvwxyzb", "0abcdefghijklmnopqrstuvwxyzbc"}, true},
+        {{"0abcdefghijklmnoPqrstuvwxyzb", "0abcdefghijklmnopqrstuvwxyza", "0x"}, false},
+        {{"0abcdefghijklmnopqrstuvwxyz12", "0abcdefghijklmnopqrstuvwxyz1", "0x"}, false},
+        {{"0abcdefghijklmnopqrstuvwxyz", "0abcdefghijklmnopqrstuvwxyz", "0abcdefghijklmnopqrstuvwxz"}, true},
+    };
+    for (const auto &c : cases) {
+        const std::string stored = storedTable(c.entries);
+        ASSERT_EQ(btr::writeCompanion(&pos, "headwords", stored.data(), stored.size()), btr::status::Ok);
+        reopen();
+        EXPECT_EQ(tableEntries(pos), c.taken ? c.entries : walked) << c.entries.front() << "..." << c.entries.back();
+    }
+}
+
+std::string folded(std::string bytes);
+
+// A table of a large dictionary is checked in parts: two entries out of order are found wherever
+// they lie, also where one part ends and the next begins.
+TEST_F(OpenBuilt, ALargeStoredTableIsCheckedThroughout)
+{
+    const std::vector<std::string> walked = walkKeyFive(pos);
+    constexpr uint32_t n = 300'000;
+    std::vector<std::string> entries;
+    entries.reserve(n);
+    char name[32];
+    for (uint32_t i = 0; i < n; ++i) {
+        std::snprintf(name, sizeof name, "0headword-%07u", i);  // the heads are all equal
+        entries.emplace_back(name);
+    }
+    for (uint32_t at : {0u, 1u, n / 5, n / 4, n / 3, n / 2, 2 * n / 3, 3 * n / 4, 4 * n / 5, n - 1}) {
+        std::vector<std::string> swapped = entries;
+        if (at > 0) std::swap(swapped[at - 1], swapped[at]);
+        const std::string stored = storedTable(swapped);
+        ASSERT_EQ(btr::writeCompanion(&pos, "headwords", stored.data(), stored.size()), btr::status::Ok);
+        reopen();
+        const std::vector<std::string> taken = tableEntries(pos);
+        if (at == 0) {
+            EXPECT_EQ(taken, entries);
+            // Ranges of every size under one head, grown byte by byte and in either letter case.
+            const void *table = nullptr;
+            ASSERT_EQ(DBIO_HeadwordTable(&pos, &table), DbioOk);
+            for (const std::string key : {"0headword-0123456", "0HEADWORD-2999999", "0headword-1500001x"}) {
+                DicHeadwordRange grown{};
+                for (std::size_t length = 1; length <= key.size(); ++length) {
+                    const std::string prefix = folded(key.substr(0, length));
+                    const auto first = std::find_if(entries.begin(), entries.end(),
+                                                    [&](const std::string &e) { return e.compare(0, length, prefix) >= 0; });
+                    const auto last = std::find_if(first, entries.end(),
+                                                   [&](const std::string &e) { return e.compare(0, length, prefix) > 0; });
+                    DBIO_HeadwordNarrow(table, &grown, key.data(), static_cast<int32_t>(length));
+                    EXPECT_EQ(grown.High - grown.Low, static_cast<uint32_t>(last - first)) << key.substr(0, length);
+                    if (first != last) {
+                        EXPECT_EQ(grown.Low, static_cast<uint32_t>(first - entries.begin())) << key.substr(0, length);
+                    }
+                }
+            }
+        } else {
+            EXPECT_EQ(taken, walked) << "entries " << at - 1 << " and " << at << " swapped";
+        }
+    }
 }
 
 std::string folded(std::string bytes)

@@ -6,6 +6,9 @@
 #include "main/engine/hitScanLoop.h"
 #include "main/engine/listRows.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 using C = CandidateColumn;
@@ -158,6 +161,57 @@ TEST_F(TermCache, ClassesOfLaterHitsEqualClassesReadAfresh)
     EXPECT_EQ(full, classes(true));
     apply(engine_test::Modes::japanese(u"半角"));
     EXPECT_EQ(half, classes(true));
+}
+
+// The cache's own naming of terms: hundreds of names (the table grows several times), names that
+// differ only in the way of loading, the language or where the language ends and the key begins.
+TEST(HitTermCacheNames, EachNameFindsTheTermStoredForItAndNoOther)
+{
+    using Load = HitTermCache::Load;
+    HitTermCache cache;
+    PosBlock pos, other;
+    std::memset(&pos, 'a', sizeof pos);
+    std::memset(&other, 'b', sizeof other);
+    struct Name {
+        Load load;
+        QString je, key;
+    };
+    std::vector<Name> names = {{Load::Sorted, u"0"_s, u"軸受"_s}, {Load::AsRead, u"0"_s, u"軸受"_s},
+                               {Load::Sorted, u"1"_s, u"軸受"_s}, {Load::Sorted, u"0"_s, u"軸"_s},
+                               {Load::Sorted, u"0軸"_s, u"受"_s}, {Load::Sorted, u"0"_s, u"ab"_s},
+                               {Load::Sorted, u"0"_s, u"AB"_s}};
+    for (int i = 0; i < 300; ++i)
+        names.push_back({Load::Sorted, u"0"_s, u"語"_s + QString::number(i)});
+    auto marked = [](qsizetype i) {
+        HitCachedTerm term;
+        term.endings << QString::number(i);
+        return term;
+    };
+    for (qsizetype i = 0; i < static_cast<qsizetype>(names.size()); ++i) {
+        const Name &n = names[static_cast<std::size_t>(i)];
+        EXPECT_EQ(cache.find(pos, n.je, n.key, n.load), nullptr) << n.key.toStdString();
+        cache.store(pos, n.je, n.key, n.load, marked(i));
+    }
+    EXPECT_EQ(cache.size(), static_cast<qsizetype>(names.size()));
+    for (qsizetype i = 0; i < static_cast<qsizetype>(names.size()); ++i) {
+        const Name &n = names[static_cast<std::size_t>(i)];
+        const HitCachedTerm *term = cache.find(pos, n.je, n.key, n.load);
+        ASSERT_NE(term, nullptr) << n.key.toStdString();
+        EXPECT_EQ(term->endings, QStringList{QString::number(i)}) << n.key.toStdString();
+    }
+    EXPECT_EQ(cache.find(pos, u"0"_s, u"語300"_s, Load::Sorted), nullptr);
+
+    // Stored again, a name holds the new term only.
+    cache.store(pos, u"0"_s, u"軸受"_s, Load::Sorted, marked(-1));
+    EXPECT_EQ(cache.size(), static_cast<qsizetype>(names.size()));
+    EXPECT_EQ(cache.find(pos, u"0"_s, u"軸受"_s, Load::Sorted)->endings, QStringList{u"-1"_s});
+
+    // Another block empties the cache and changes its generation.
+    const uint64_t generation = cache.generation();
+    EXPECT_EQ(cache.find(other, u"0"_s, u"軸受"_s, Load::Sorted), nullptr);
+    EXPECT_EQ(cache.size(), 0);
+    EXPECT_NE(cache.generation(), generation);
+    EXPECT_EQ(cache.find(pos, u"0"_s, u"軸受"_s, Load::Sorted), nullptr);
 }
 
 }  // namespace
