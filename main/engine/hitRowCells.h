@@ -60,6 +60,10 @@ private:
         std::array<grid::CellCopy, 5> cells;  // for fill
         bool hasCells = false;
         grid::RowCopy row;                    // for addRow
+        // What the first row's hit wrote into the cells a later hit may write alike: a pasted row
+        // already holds these, so an equal value needs no write.
+        QString hitYougo, irowakeId;
+        int32_t hitLen = 0;
     };
     // A term's cells differ with the ending, the candidate row and whether the class is "0".
     struct TemplateKey {

@@ -46,6 +46,10 @@ void UsedTermTally::add(const grid::GridModel &grid, const ListCols &c, int32_t 
         broken_ = true;
         return;
     }
+    if (rowTerm_.empty()) {
+        numericPara_ = isNumeric(grid, c[L::DanrakuNo]);
+        numericStart_ = isNumeric(grid, c[L::KaishiIchi]);
+    }
     std::pair<QString, QString> key{grid.value(c[L::HitYougo], row), grid.value(c[L::IrowakeId], row)};
     auto it = index_.find(key);
     if (it == index_.end()) {
@@ -57,8 +61,8 @@ void UsedTermTally::add(const grid::GridModel &grid, const ListCols &c, int32_t 
                               grid.value(c[L::KaishiIchi], row)};
     if (term.count > 0) {
         // Within a term the rows must already stand in the order the sort would give them.
-        const int byPara = compareAsSorted(isNumeric(grid, c[L::DanrakuNo]), place[0], term.lastPlace[0]);
-        const int byStart = compareAsSorted(isNumeric(grid, c[L::KaishiIchi]), place[1], term.lastPlace[1]);
+        const int byPara = compareAsSorted(numericPara_, place[0], term.lastPlace[0]);
+        const int byStart = compareAsSorted(numericStart_, place[1], term.lastPlace[1]);
         if ((form == DocWindow::Word && byPara < 0) || ((form != DocWindow::Word || byPara == 0) && byStart < 0)) {
             broken_ = true;
             return;
@@ -75,7 +79,9 @@ std::optional<UsedTermTally::Order> UsedTermTally::occurrenceOrder(const grid::G
 {
     const int32_t rows = grid.maxRows();
     if (broken_ || rows != static_cast<int32_t>(rowTerm_.size()) || c[L::HitYougo] == 0 || c[L::IrowakeId] == 0 ||
-        c[L::KaishiIchi] == 0 || (form == DocWindow::Word && c[L::DanrakuNo] == 0))
+        c[L::KaishiIchi] == 0 || (form == DocWindow::Word && c[L::DanrakuNo] == 0) ||
+        (rows > 0 && (isNumeric(grid, c[L::DanrakuNo]) != numericPara_ ||
+                      isNumeric(grid, c[L::KaishiIchi]) != numericStart_)))
         return std::nullopt;
     for (int32_t r = 1; r <= rows; ++r) {
         const Term &term = terms_[static_cast<std::size_t>(rowTerm_[r - 1])];

@@ -49,4 +49,7 @@ private:
     QHash<std::pair<QString, QString>, int32_t> index_;  // (ﾋｯﾄ用語, 色分けID) -> terms_
     std::vector<int32_t> rowTerm_;    // grid row - 1 -> terms_
     bool broken_ = false;
+    // Whether 段落番号 and 開始位置 compare as numbers, read at the first row (a column's format is a
+    // whole copy); occurrenceOrder checks that they still do.
+    bool numericPara_ = false, numericStart_ = false;
 };

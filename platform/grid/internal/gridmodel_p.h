@@ -3,13 +3,17 @@
 //
 // A row either holds its cells itself (every column once one is written; none in a fresh row), or,
 // once pasted from a RowCopy, shares the copy's block of cells (its base) and holds only the cells that
-// differ from it. Reading a pasted row's cell looks in its own cells first, then in the base; writing
-// copies that one cell into the row's own cells, so the base and the other rows that share it stay as
-// they were. A list of many rows that repeat most of a first row (the occurrences of one term) thus
-// stores each repeated cell once.
+// differ from it. A pasted row keeps such a cell in one of a few slots of the row itself when the cell
+// is a piece of a kept text or a whole number with the base cell's format (the context and position
+// cells of an occurrence), else as a whole cell among its own cells. Reading a pasted row's cell looks
+// in its slots and own cells first, then in the base; writing copies that one cell, so the base and the
+// other rows that share it stay as they were. A list of many rows that repeat most of one first row
+// (the occurrences of one term) thus stores each repeated cell once and a row in a few tens of bytes.
 
 #include "platform/grid/gridmodel.h"
 
+#include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,6 +29,15 @@ struct GridModel::Cell {
     int32_t col = 0;  // among a pasted row's own cells: the column (1-based); unused elsewhere
 };
 
+// A cell of a pasted row held in the row itself: the text of the base cell's column, with the base
+// cell's format and no combo choice.
+struct GridModel::Slot {
+    static constexpr uint16_t kNumber = 0xFFFF;  // as length: data is a whole number, shown in decimal
+    int32_t data = 0;     // a piece: its start in the row's kept text; a number: the number
+    uint16_t col = 0;     // 1-based; 0: the slot is free
+    uint16_t length = 0;  // a piece: its length (never 0); or kNumber
+};
+
 // Texts that cells refer into (setValuePiece), by the address of their first character: a cell's text
 // then holds no characters of its own, so it must never leave the grid as it is (readers get a copy).
 using KeptTexts = std::map<const QChar *, QString>;
@@ -33,6 +46,7 @@ using KeptTexts = std::map<const QChar *, QString>;
 struct RowCells {
     std::vector<GridModel::Cell> cells;  // cells[0] is column 1
     KeptTexts kept;
+    mutable int32_t holders = 0;  // RowCopy's count
 };
 
 struct GridModel::Column {
@@ -42,13 +56,37 @@ struct GridModel::Column {
     CellFormat format;
 };
 
-struct GridModel::Row {
-    std::shared_ptr<const RowCells> base;  // none: the row holds its cells itself
+// What few rows have: cells of their own and a height of their own.
+struct RowExtra {
     // Without base: own[0] is column 1 (none, or every column). With base: the cells that differ from
-    // it, sorted by col.
-    std::vector<Cell> own;
-    double height = -1;                    // points; negative: default
+    // it and are no slot, sorted by col.
+    std::vector<GridModel::Cell> own;
+    double height = -1;  // points; negative: default
 };
+
+struct GridModel::Row {
+    static constexpr int kHeld = 5;
+    RowCopy base;                     // none: the row holds its cells itself
+    std::unique_ptr<RowExtra> extra;  // none: no own cells, default height
+    std::array<Slot, kHeld> held{};
+    uint16_t text = 0;                // the kept text of the piece slots: Sheet::keptList index + 1
+
+    double height() const { return extra ? extra->height : -1; }
+    RowExtra &ensureExtra();
+    const Slot *slotAt(int32_t col) const;
+    bool hasSlots() const;
+};
+
+// A cell as it reads: the stored cell, or for a slot the base cell, whose format and combo choice the
+// slot has, with the slot. Valid until the grid changes.
+struct CellRead {
+    const GridModel::Cell *cell = nullptr;  // null: outside the grid
+    const GridModel::Slot *slot = nullptr;
+    explicit operator bool() const { return cell != nullptr; }
+};
+
+// Decimal digits of an int32, sign included.
+using NumberText = std::array<char16_t, 12>;
 
 struct GridModel::Sheet {
     std::vector<Column> columns;  // columns[0] is column 1
@@ -56,10 +94,38 @@ struct GridModel::Sheet {
     QString fontFamily = kDefaultFontFamily;
     double fontSize = kDefaultFontSize;
     KeptTexts kept;  // every text a cell of the rows may refer into; dropped with the last row
+    std::vector<const QString *> keptList;  // the kept texts in the order kept, for the rows' slots
+    // Numbers of slots shown by views: viewRow's are rewritten by the next viewRow, viewCell's kept until
+    // the grid changes.
+    mutable std::array<NumberText, Row::kHeld> rowNumbers{};
+    mutable std::deque<NumberText> cellNumbers;
+
+    // The cell of column col (1-based, within the grid) of a row as it reads.
+    CellRead read(const Row &row, int32_t col) const;
+    // The text of a read: a slot's piece refers into the kept text as a stored piece does.
+    QString text(const Row &row, const CellRead &read) const;
+    // The text, never referring into a kept text.
+    QString outsideText(const Row &row, const CellRead &read) const;
+    // The text in place; a number slot's digits go to number.
+    QStringView view(const Row &row, const CellRead &read, NumberText &number) const;
+    // The whole cell (its column set for a pasted row's own cells).
+    GridModel::Cell copy(const Row &row, int32_t col) const;
+    // Stores a cell of a pasted row that holds none for col: nothing when it reads as the base, else a
+    // slot when one fits, else an own cell.
+    void store(Row &row, int32_t col, GridModel::Cell &&cell);
+    // Drops what a pasted row holds for col (slot or own cell); it then reads as the base.
+    void unstore(Row &row, int32_t col);
+    // Keeps whole (a text of its own) for the cells that refer into it.
+    KeptTexts::const_iterator keep(const QString &whole);
+    void clearKept();
+
+private:
+    bool storeSlot(Row &row, int32_t col, const GridModel::Cell &cell, const GridModel::Cell &base);
 };
 
-// The cell of column col (1-based, within the grid) of a row as it reads.
-const GridModel::Cell &rowCell(const GridModel::Row &row, int32_t col);
+// The base cell of a pasted row's column.
+const GridModel::Cell &baseCell(const GridModel::Row &row, int32_t col);
+const GridModel::Cell &emptyCell();
 // The kept text that text refers into, or kept.end().
 KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text);
 // text itself, or a copy of its characters when it refers into one of kept.
