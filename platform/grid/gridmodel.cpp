@@ -122,10 +122,6 @@ bool GridModel::setMaxCols(int32_t cols) {
     return true;
 }
 
-const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) const {
-    return cell.own ? *cell.own : sheet_->columns[col - 1].format;
-}
-
 void GridModel::notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) {
     if (!sheet_->cellNumbers.empty()) sheet_->cellNumbers.clear();  // the views of numbers end with the change
     if (redraw_) emit cellsChanged(col1, row1, col2, row2);
@@ -229,6 +225,15 @@ bool GridModel::setValuePiece(int32_t col, int32_t row, const QString &whole, qs
     if (!keepable) return setValue(col, row, whole.mid(from, length));
     if (kept == sheet_->kept.end()) kept = sheet_->keep(whole);
     const QString piece = QString::fromRawData(kept->second.constData() + from, length);
+    Row &r = sheet_->rows[row - 1];
+    if (r.base) {
+        // The piece replaces the text of a pasted row's cell, whose format and choice stay.
+        Cell next{piece, cell.cell->own, cell.cell->comboIndex, 0};
+        sheet_->unstore(r, col);
+        sheet_->store(r, col, std::move(next));
+        notifyCells(col, row, col, row);
+        return true;
+    }
     return writeCell(col, row, [&piece](Cell &c) {
         c.text = piece;
         return true;

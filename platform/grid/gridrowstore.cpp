@@ -4,6 +4,7 @@
 #include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -91,32 +92,6 @@ void RowCopy::release() noexcept {
 }
 
 // --- rows ---
-
-RowExtra &GridModel::Row::ensureExtra() {
-    if (!extra) extra = std::make_unique<RowExtra>();
-    return *extra;
-}
-
-const GridModel::Slot *GridModel::Row::slotAt(int32_t col) const {
-    // Used slots stand first.
-    for (const Slot &slot : held) {
-        if (slot.col == 0) return nullptr;
-        if (slot.col == col) return &slot;
-    }
-    return nullptr;
-}
-
-bool GridModel::Row::hasSlots() const { return held[0].col != 0; }
-
-const GridModel::Cell &emptyCell() {
-    static const GridModel::Cell empty;
-    return empty;
-}
-
-const GridModel::Cell &baseCell(const GridModel::Row &row, int32_t col) {
-    const auto &cells = row.base.cells()->cells;
-    return static_cast<std::size_t>(col) <= cells.size() ? cells[col - 1] : emptyCell();
-}
 
 CellRead GridModel::Sheet::read(const Row &row, int32_t col) const {
     if (!row.base) {
@@ -220,6 +195,13 @@ KeptTexts::const_iterator GridModel::Sheet::keep(const QString &whole) {
 void GridModel::Sheet::clearKept() {
     kept.clear();
     keptList.clear();
+    keptId = newKeptId();
+}
+
+uint64_t GridModel::Sheet::newKeptId() {
+    // Grids of other threads take numbers too.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text) {
@@ -295,28 +277,27 @@ CellView GridModel::viewCell(int32_t col, int32_t row) const {
 }
 
 bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
-    out.clear();
-    if (row < 1 || row > maxRows()) return false;
+    if (row < 1 || row > maxRows()) {
+        out.clear();
+        return false;
+    }
     const Row &r = sheet_->rows[row - 1];
     const auto cols = static_cast<std::size_t>(maxCols());
-    out.reserve(cols);
-    const auto push = [&out](const Cell &cell) {
-        out.push_back({QStringView(cell.text), cell.comboIndex, cell.own ? &*cell.own : nullptr});
+    out.resize(cols);
+    const auto put = [](CellView &view, const Cell &cell) {
+        view = {QStringView(cell.text), cell.comboIndex, cell.own ? &*cell.own : nullptr};
     };
     if (!r.base) {
-        const auto *own = r.extra ? &r.extra->own : nullptr;
-        for (std::size_t col = 1; col <= cols; ++col) push(own && col <= own->size() ? (*own)[col - 1] : emptyCell());
+        const std::size_t held = r.extra ? std::min(r.extra->own.size(), cols) : 0;
+        for (std::size_t i = 0; i < held; ++i) put(out[i], r.extra->own[i]);
+        for (std::size_t i = held; i < cols; ++i) put(out[i], emptyCell());
         return true;
     }
-    // One walk along the row's own cells (in column order) instead of a search for every column.
+    // The base, then the row's own cells and slots over it.
     const auto &base = r.base.cells()->cells;
-    const Cell *own = r.extra ? r.extra->own.data() : nullptr;
-    const Cell *ownEnd = r.extra ? own + r.extra->own.size() : nullptr;
-    for (std::size_t col = 1; col <= cols; ++col) {
-        while (own != ownEnd && static_cast<std::size_t>(own->col) < col) ++own;
-        if (own != ownEnd && static_cast<std::size_t>(own->col) == col) push(*own);
-        else push(col <= base.size() ? base[col - 1] : emptyCell());
-    }
+    for (std::size_t i = 0; i < cols; ++i) put(out[i], i < base.size() ? base[i] : emptyCell());
+    if (r.extra)
+        for (const Cell &own : r.extra->own) put(out[static_cast<std::size_t>(own.col) - 1], own);
     // A slot's column reads as the base cell with the slot's text.
     for (std::size_t i = 0; i < r.held.size() && r.held[i].col != 0; ++i) {
         const Slot &slot = r.held[i];
@@ -365,8 +346,12 @@ bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
         r.extra->own = std::vector<Cell>();
         if (r.extra->height < 0) r.extra.reset();
     }
-    // The grid keeps what the copy's cells refer into for as long as it has rows.
-    for (const auto &[start, text] : copy.cells()->kept) sheet_->keep(text);
+    // The grid keeps what the copy's cells refer into for as long as it has rows (once a copy: the
+    // kept texts change only when they are all dropped).
+    if (copy.cells()->keptIn != sheet_->keptId) {
+        for (const auto &[start, text] : copy.cells()->kept) sheet_->keep(text);
+        copy.cells()->keptIn = sheet_->keptId;
+    }
     if (maxCols() > 0) notifyCells(1, row, maxCols(), row);
     return true;
 }

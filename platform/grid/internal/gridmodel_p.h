@@ -45,8 +45,10 @@ using KeptTexts = std::map<const QChar *, QString>;
 // Cells of every column, shared by the rows pasted from one RowCopy, with the texts they refer into.
 struct RowCells {
     std::vector<GridModel::Cell> cells;  // cells[0] is column 1
-    KeptTexts kept;
+    // Beside the cells' vector: a paste reads all three.
     mutable int32_t holders = 0;  // RowCopy's count
+    mutable uint64_t keptIn = 0;  // the Sheet::keptId of the last grid that took kept over
+    KeptTexts kept;
 };
 
 struct GridModel::Column {
@@ -72,9 +74,19 @@ struct GridModel::Row {
     uint16_t text = 0;                // the kept text of the piece slots: Sheet::keptList index + 1
 
     double height() const { return extra ? extra->height : -1; }
-    RowExtra &ensureExtra();
-    const Slot *slotAt(int32_t col) const;
-    bool hasSlots() const;
+    RowExtra &ensureExtra() {
+        if (!extra) extra = std::make_unique<RowExtra>();
+        return *extra;
+    }
+    const Slot *slotAt(int32_t col) const {
+        // Used slots stand first.
+        for (const Slot &slot : held) {
+            if (slot.col == 0) return nullptr;
+            if (slot.col == col) return &slot;
+        }
+        return nullptr;
+    }
+    bool hasSlots() const { return held[0].col != 0; }
 };
 
 // A cell as it reads: the stored cell, or for a slot the base cell, whose format and combo choice the
@@ -95,6 +107,7 @@ struct GridModel::Sheet {
     double fontSize = kDefaultFontSize;
     KeptTexts kept;  // every text a cell of the rows may refer into; dropped with the last row
     std::vector<const QString *> keptList;  // the kept texts in the order kept, for the rows' slots
+    uint64_t keptId = newKeptId();  // new with every sheet and every clearing of kept
     // Numbers of slots shown by views: viewRow's are rewritten by the next viewRow, viewCell's kept until
     // the grid changes.
     mutable std::array<NumberText, Row::kHeld> rowNumbers{};
@@ -118,14 +131,26 @@ struct GridModel::Sheet {
     // Keeps whole (a text of its own) for the cells that refer into it.
     KeptTexts::const_iterator keep(const QString &whole);
     void clearKept();
+    static uint64_t newKeptId();
 
 private:
     bool storeSlot(Row &row, int32_t col, const GridModel::Cell &cell, const GridModel::Cell &base);
 };
 
+inline const GridModel::Cell &emptyCell() {
+    static const GridModel::Cell empty;
+    return empty;
+}
+
+inline const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) const {
+    return cell.own ? *cell.own : sheet_->columns[col - 1].format;
+}
+
 // The base cell of a pasted row's column.
-const GridModel::Cell &baseCell(const GridModel::Row &row, int32_t col);
-const GridModel::Cell &emptyCell();
+inline const GridModel::Cell &baseCell(const GridModel::Row &row, int32_t col) {
+    const auto &cells = row.base.cells()->cells;
+    return static_cast<std::size_t>(col) <= cells.size() ? cells[col - 1] : emptyCell();
+}
 // The kept text that text refers into, or kept.end().
 KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text);
 // text itself, or a copy of its characters when it refers into one of kept.

@@ -19,4 +19,7 @@ void fill(grid::GridModel &grid, const QStringList &captions, const QList<QStrin
 // The texts of one column from row 1 down, joined by ",".
 QString columnTexts(const grid::GridModel &grid, int col);
 
+// Every data cell as the grid's readers see it: value, text, type, lock, items, own format.
+QStringList everyCell(const grid::GridModel &grid);
+
 }  // namespace gridtest
