@@ -330,9 +330,9 @@ RowCopy GridModel::copyRow(int32_t row) {
 
 bool GridModel::holdsRow(int32_t row, const RowCopy &copy) const {
     if (row < 1 || row > maxRows() || !copy) return false;
+    // A row's base always has the grid's columns (a change of their number drops the bases).
     const Row &r = sheet_->rows[row - 1];
-    return r.base == copy && !(r.extra && !r.extra->own.empty()) && !r.hasSlots() &&
-           copy.cells()->cells.size() == sheet_->columns.size();
+    return r.base == copy && !(r.extra && !r.extra->own.empty()) && !r.hasSlots();
 }
 
 bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
