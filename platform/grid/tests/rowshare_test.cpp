@@ -47,11 +47,8 @@ void layOut(GridModel &g, int32_t rows) {
 }
 
 using gridtest::everyCell;
+using gridtest::fileBytes;
 
-QByteArray fileBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The same four rows twice: written cell by cell, and rows 2 to 4 pasted from row 1 with their
 // per-row cells written afterwards.

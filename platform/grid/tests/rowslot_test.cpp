@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -16,6 +15,7 @@
 using grid::CellType;
 using grid::GridModel;
 using gridtest::everyCell;
+using gridtest::fileBytes;
 
 namespace {
 
@@ -48,10 +48,6 @@ void writeFirstRow(GridModel &g, const QString &text) {
 
 using Writes = std::function<void(GridModel &g, int32_t row, const QString &a, const QString &b)>;
 
-QByteArray fileBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 }  // namespace
 
@@ -174,12 +170,16 @@ TEST(GridRowSlots, SortColumnsAndFilesSeePastedRowsAsWritten) {
         shared.sortRows(key);
         EXPECT_EQ(everyCell(shared), everyCell(plain));
     }
+    // The list files of both, byte for byte.
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString p = dir.filePath(u"plain.lst"_qs), s = dir.filePath(u"shared.lst"_qs);
-    ASSERT_TRUE(grid::saveListFile(plain, p, u"test"_qs));
-    ASSERT_TRUE(grid::saveListFile(shared, s, u"test"_qs));
-    EXPECT_EQ(fileBytes(s), fileBytes(p));
+    QByteArray saved[2];
+    for (GridModel *g : {&plain, &shared}) {
+        const QString path = dir.filePath(g == &plain ? u"plain.lst"_qs : u"shared.lst"_qs);
+        ASSERT_TRUE(grid::saveListFile(*g, path, u"test"_qs));
+        saved[g == &shared] = fileBytes(path);
+    }
+    EXPECT_FALSE(saved[0].isEmpty());
+    EXPECT_EQ(saved[1], saved[0]);
     for (const int32_t cols : {kCols - 2, kCols + 1}) {
         plain.setMaxCols(cols);
         shared.setMaxCols(cols);

@@ -1,6 +1,7 @@
 #include "platform/grid/tests/test_support.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace gridtest {
 
@@ -16,6 +17,11 @@ QString columnTexts(const grid::GridModel &grid, int col) {
     QStringList texts;
     for (int r = 1; r <= grid.maxRows(); ++r) texts << grid.text(col, r);
     return texts.join(QLatin1Char(','));
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList everyCell(const grid::GridModel &grid) {

@@ -22,4 +22,7 @@ QString columnTexts(const grid::GridModel &grid, int col);
 // Every data cell as the grid's readers see it: value, text, type, lock, items, own format.
 QStringList everyCell(const grid::GridModel &grid);
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
 }  // namespace gridtest
