@@ -73,9 +73,11 @@ private:
         bool classZero = false;
         QString gobi;
         friend bool operator==(const TemplateKey &, const TemplateKey &) = default;
+        // The ending is left to the comparison: the few endings of one term share a bucket, and no
+        // hit hashes its text.
         friend size_t qHash(const TemplateKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.generation, key.term, key.candRow, key.classZero, key.gobi);
+            return qHashMulti(seed, key.generation, key.term, key.candRow, key.classZero);
         }
     };
     TemplateKey templateKey() const;

@@ -312,8 +312,10 @@ template <typename Write> bool GridModel::writeCell(int32_t col, int32_t row, Wr
         if (!write(*cellAt(col, row))) return false;
     } else {
         // A pasted row: the write goes to a copy, kept only when it differs from the base (most writes
-        // to a pasted row give the value it already has).
-        Cell cell = sheet_->copy(r, col);
+        // to a pasted row give the value it already has). Every write sets the text: the old one is
+        // not copied.
+        const CellRead old = sheet_->read(r, col);
+        Cell cell{QString(), old.cell->own, old.cell->comboIndex, 0};
         if (!write(cell)) return false;
         sheet_->unstore(r, col);
         sheet_->store(r, col, std::move(cell));

@@ -375,6 +375,7 @@ private:
     // Stores a pasted row's own copy of a cell in the least room: none when it reads as the row's base.
     void settleCell(int32_t col, int32_t row);
     // Applies write to the cell; in a pasted row to a copy, stored only when it differs from the base.
+    // A write that succeeds sets the cell's text.
     template <typename Write> bool writeCell(int32_t col, int32_t row, Write write);
     double fittedHeight(const Row &row) const;
     void notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
