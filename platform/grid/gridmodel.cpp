@@ -108,12 +108,9 @@ bool GridModel::setMaxCols(int32_t cols) {
             const int32_t kept = std::min(cols, maxCols());
             whole.reserve(kept);
             for (int32_t c = 1; c <= kept; ++c) whole.push_back(sheet_->copy(row, c));
-            row.ensureExtra().own.swap(whole);
-            row.base = RowCopy();
-            row.held = {};
-            row.text = 0;
+            row.makeOwn(std::move(whole));
         }
-        if (row.extra && row.extra->own.size() > static_cast<std::size_t>(cols)) row.extra->own.resize(cols);
+        if (row.own.cells.size() > static_cast<std::size_t>(cols)) row.own.cells.resize(cols);
     }
     sheet_->columns.resize(cols);
     sizeChanged();

@@ -17,7 +17,7 @@ bool GridModel::setRowHeight(int32_t row, double points) {
     Row &r = sheet_->rows[row - 1];
     const double next = points < 0 ? -1 : points;
     if (r.height() == next) return true;
-    r.ensureExtra().height = next;
+    r.setHeight(next);
     if (redraw_) emit rowHeightChanged(row);
     else pendingReset_ = true;
     return true;
@@ -48,7 +48,7 @@ void GridModel::fitRows() {
     for (Row &row : sheet_->rows) {
         const double height = fittedHeight(row);
         if (row.height() != height) {
-            row.ensureExtra().height = height;
+            row.setHeight(height);
             changed = true;
         }
     }

@@ -95,13 +95,13 @@ void RowCopy::release() noexcept {
 
 CellRead GridModel::Sheet::read(const Row &row, int32_t col) const {
     if (!row.base) {
-        const RowExtra *extra = row.extra.get();
-        return {extra && static_cast<std::size_t>(col) <= extra->own.size() ? &extra->own[col - 1] : &emptyCell()};
+        const auto &cells = row.own.cells;
+        return {static_cast<std::size_t>(col) <= cells.size() ? &cells[col - 1] : &emptyCell()};
     }
-    if (const Slot *slot = row.slotAt(col)) return {&baseCell(row, col), slot};
-    if (row.extra) {
-        const auto own = ownAt(row.extra->own, col);
-        if (own != row.extra->own.end() && own->col == col) return {&*own};
+    if (const Slot *slot = row.pasted.slotAt(col)) return {&baseCell(row, col), slot};
+    if (const RowExtra *extra = row.pasted.extra.get()) {
+        const auto own = ownAt(extra->own, col);
+        if (own != extra->own.end() && own->col == col) return {&*own};
     }
     return {&baseCell(row, col)};
 }
@@ -109,19 +109,19 @@ CellRead GridModel::Sheet::read(const Row &row, int32_t col) const {
 QString GridModel::Sheet::text(const Row &row, const CellRead &read) const {
     if (!read.slot) return read.cell->text;
     if (read.slot->length == Slot::kNumber) return QString::number(read.slot->data);
-    return QString::fromRawData(keptList[row.text - 1]->constData() + read.slot->data, read.slot->length);
+    return QString::fromRawData(keptList[row.pasted.text - 1]->constData() + read.slot->data, read.slot->length);
 }
 
 QString GridModel::Sheet::outsideText(const Row &row, const CellRead &read) const {
     if (!read.slot) return outsideCopy(kept, read.cell->text);
     if (read.slot->length == Slot::kNumber) return QString::number(read.slot->data);
-    return QString(keptList[row.text - 1]->constData() + read.slot->data, read.slot->length);
+    return QString(keptList[row.pasted.text - 1]->constData() + read.slot->data, read.slot->length);
 }
 
 QStringView GridModel::Sheet::view(const Row &row, const CellRead &read, NumberText &number) const {
     if (!read.slot) return read.cell->text;
     if (read.slot->length == Slot::kNumber) return numberView(read.slot->data, number);
-    return QStringView(keptList[row.text - 1]->constData() + read.slot->data, read.slot->length);
+    return QStringView(keptList[row.pasted.text - 1]->constData() + read.slot->data, read.slot->length);
 }
 
 GridModel::Cell GridModel::Sheet::copy(const Row &row, int32_t col) const {
@@ -132,13 +132,14 @@ GridModel::Cell GridModel::Sheet::copy(const Row &row, int32_t col) const {
 void GridModel::Sheet::store(Row &row, int32_t col, Cell &&cell) {
     const Cell &base = baseCell(row, col);
     if (sameCell(cell, base) || storeSlot(row, col, cell, base)) return;
-    auto &own = row.ensureExtra().own;
+    auto &own = row.pasted.ensureExtra().own;
     if (own.capacity() == 0) own.reserve(2);
     cell.col = col;
     own.insert(ownAt(own, col), std::move(cell));
 }
 
-bool GridModel::Sheet::storeSlot(Row &row, int32_t col, const Cell &cell, const Cell &base) {
+bool GridModel::Sheet::storeSlot(Row &r, int32_t col, const Cell &cell, const Cell &base) {
+    PastedRowCells &row = r.pasted;
     if (cell.comboIndex != -1 || base.comboIndex != -1 || !(cell.own == base.own) || cell.text.isEmpty())
         return false;
     const auto free = std::find_if(row.held.begin(), row.held.end(), [](const Slot &s) { return s.col == 0; });
@@ -168,7 +169,8 @@ bool GridModel::Sheet::storeSlot(Row &row, int32_t col, const Cell &cell, const 
     return true;
 }
 
-void GridModel::Sheet::unstore(Row &row, int32_t col) {
+void GridModel::Sheet::unstore(Row &r, int32_t col) {
+    PastedRowCells &row = r.pasted;
     if (const Slot *slot = row.slotAt(col)) {
         // Used slots stay first: the last one takes the freed place.
         auto used = std::find_if(row.held.begin(), row.held.end(), [](const Slot &s) { return s.col == 0; });
@@ -227,19 +229,19 @@ GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) {
     Row &r = sheet_->rows[row - 1];
     // A row of its own holds every column once one is written.
     if (!r.base) {
-        auto &own = r.ensureExtra().own;
-        if (own.size() < sheet_->columns.size()) own.resize(sheet_->columns.size());
-        return &own[col - 1];
+        auto &cells = r.own.cells;
+        if (cells.size() < sheet_->columns.size()) cells.resize(sheet_->columns.size());
+        return &cells[col - 1];
     }
     // In a pasted row the cell becomes the row's own: a write changes it in this row only.
-    if (r.extra) {
-        const auto own = ownAt(r.extra->own, col);
-        if (own != r.extra->own.end() && own->col == col) return &*own;
+    if (RowExtra *extra = r.pasted.extra.get()) {
+        const auto own = ownAt(extra->own, col);
+        if (own != extra->own.end() && own->col == col) return &*own;
     }
     Cell cell = sheet_->copy(r, col);
     sheet_->unstore(r, col);
     cell.col = col;
-    auto &own = r.ensureExtra().own;
+    auto &own = r.pasted.ensureExtra().own;
     return &*own.insert(ownAt(own, col), std::move(cell));
 }
 
@@ -251,8 +253,8 @@ CellRead GridModel::readCell(int32_t col, int32_t row) const {
 void GridModel::settleCell(int32_t col, int32_t row) {
     if (!isCell(col, row)) return;
     Row &r = sheet_->rows[row - 1];
-    if (!r.base || !r.extra) return;
-    auto &own = r.extra->own;
+    if (!r.base || !r.pasted.extra) return;
+    auto &own = r.pasted.extra->own;
     const auto at = ownAt(own, col);
     if (at == own.end() || at->col != col) return;
     Cell cell = std::move(*at);
@@ -288,19 +290,19 @@ bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
         view = {QStringView(cell.text), cell.comboIndex, cell.own ? &*cell.own : nullptr};
     };
     if (!r.base) {
-        const std::size_t held = r.extra ? std::min(r.extra->own.size(), cols) : 0;
-        for (std::size_t i = 0; i < held; ++i) put(out[i], r.extra->own[i]);
+        const std::size_t held = std::min(r.own.cells.size(), cols);
+        for (std::size_t i = 0; i < held; ++i) put(out[i], r.own.cells[i]);
         for (std::size_t i = held; i < cols; ++i) put(out[i], emptyCell());
         return true;
     }
     // The base, then the row's own cells and slots over it.
     const auto &base = r.base.cells()->cells;
     for (std::size_t i = 0; i < cols; ++i) put(out[i], i < base.size() ? base[i] : emptyCell());
-    if (r.extra)
-        for (const Cell &own : r.extra->own) put(out[static_cast<std::size_t>(own.col) - 1], own);
+    if (const RowExtra *extra = r.pasted.extra.get())
+        for (const Cell &own : extra->own) put(out[static_cast<std::size_t>(own.col) - 1], own);
     // A slot's column reads as the base cell with the slot's text.
-    for (std::size_t i = 0; i < r.held.size() && r.held[i].col != 0; ++i) {
-        const Slot &slot = r.held[i];
+    for (std::size_t i = 0; i < r.pasted.held.size() && r.pasted.held[i].col != 0; ++i) {
+        const Slot &slot = r.pasted.held[i];
         out[slot.col - 1].text = sheet_->view(r, {&baseCell(r, slot.col), &slot}, sheet_->rowNumbers[i]);
     }
     return true;
@@ -309,21 +311,15 @@ bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
 RowCopy GridModel::copyRow(int32_t row) {
     if (row < 1 || row > maxRows()) return {};
     Row &r = sheet_->rows[row - 1];
-    const bool ownCells = r.extra && !r.extra->own.empty();
-    if (ownCells || r.hasSlots() || !r.base || r.base.cells()->cells.size() != sheet_->columns.size()) {
+    if (!r.base || r.pasted.hasOwnCells() || r.pasted.hasSlots() ||
+        r.base.cells()->cells.size() != sheet_->columns.size()) {
         auto *cells = new RowCells;
         cells->cells.reserve(sheet_->columns.size());
         for (int32_t c = 1; c <= maxCols(); ++c) cells->cells.push_back(sheet_->copy(r, c));
         // The copy keeps the texts its cells refer into, for the grids it is pasted into.
         for (const Cell &cell : cells->cells)
             if (const auto it = keptHolding(sheet_->kept, cell.text); it != sheet_->kept.end()) cells->kept.insert(*it);
-        r.base = RowCopy(cells);
-        r.held = {};
-        r.text = 0;
-        if (r.extra) {
-            r.extra->own = std::vector<Cell>();
-            if (r.extra->height < 0) r.extra.reset();
-        }
+        r.makePasted(RowCopy(cells));
     }
     return r.base;
 }
@@ -332,20 +328,12 @@ bool GridModel::holdsRow(int32_t row, const RowCopy &copy) const {
     if (row < 1 || row > maxRows() || !copy) return false;
     // A row's base always has the grid's columns (a change of their number drops the bases).
     const Row &r = sheet_->rows[row - 1];
-    return r.base == copy && !(r.extra && !r.extra->own.empty()) && !r.hasSlots();
+    return r.base == copy && !r.pasted.hasOwnCells() && !r.pasted.hasSlots();
 }
 
 bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
     if (row < 1 || row > maxRows() || !copy || copy.cells()->cells.size() != sheet_->columns.size()) return false;
-    Row &r = sheet_->rows[row - 1];
-    r.base = copy;
-    r.held = {};
-    r.text = 0;
-    if (r.extra) {
-        // Its storage goes too (assigning {} would keep it).
-        r.extra->own = std::vector<Cell>();
-        if (r.extra->height < 0) r.extra.reset();
-    }
+    sheet_->rows[row - 1].makePasted(copy);
     // The grid keeps what the copy's cells refer into for as long as it has rows (once a copy: the
     // kept texts change only when they are all dropped).
     if (copy.cells()->keptIn != sheet_->keptId) {

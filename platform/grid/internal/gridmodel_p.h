@@ -58,35 +58,101 @@ struct GridModel::Column {
     CellFormat format;
 };
 
-// What few rows have: cells of their own and a height of their own.
+// What few pasted rows have: cells that differ from the base and are no slot, sorted by col, and a
+// height of their own.
 struct RowExtra {
-    // Without base: own[0] is column 1 (none, or every column). With base: the cells that differ from
-    // it and are no slot, sorted by col.
     std::vector<GridModel::Cell> own;
     double height = -1;  // points; negative: default
 };
 
-struct GridModel::Row {
-    static constexpr int kHeld = 5;
-    RowCopy base;                     // none: the row holds its cells itself
-    std::unique_ptr<RowExtra> extra;  // none: no own cells, default height
-    std::array<Slot, kHeld> held{};
-    uint16_t text = 0;                // the kept text of the piece slots: Sheet::keptList index + 1
+// A row of its own: every column once one is written (none in a fresh row).
+struct OwnRowCells {
+    std::vector<GridModel::Cell> cells;  // cells[0] is column 1
+    double height = -1;                  // points; negative: default
+};
 
-    double height() const { return extra ? extra->height : -1; }
+// What a pasted row holds beside its base.
+struct PastedRowCells {
+    static constexpr int kHeld = 5;
+    std::unique_ptr<RowExtra> extra;  // none: no own cells, default height
+    std::array<GridModel::Slot, kHeld> held{};  // used slots first
+    uint16_t text = 0;  // the kept text of the piece slots: Sheet::keptList index + 1
+
     RowExtra &ensureExtra() {
         if (!extra) extra = std::make_unique<RowExtra>();
         return *extra;
     }
-    const Slot *slotAt(int32_t col) const {
-        // Used slots stand first.
-        for (const Slot &slot : held) {
+    const GridModel::Slot *slotAt(int32_t col) const {
+        for (const GridModel::Slot &slot : held) {
             if (slot.col == 0) return nullptr;
             if (slot.col == col) return &slot;
         }
         return nullptr;
     }
     bool hasSlots() const { return held[0].col != 0; }
+    bool hasOwnCells() const { return extra && !extra->own.empty(); }
+};
+
+// A row: of its own (no base) or pasted, the two kinds of storage in one place, so that a row of
+// either kind takes 64 bytes beside its cells.
+struct GridModel::Row {
+    Row() noexcept { new (&own) OwnRowCells; }
+    Row(Row &&other) noexcept { take(other); }
+    Row &operator=(Row &&other) noexcept {
+        if (this != &other) {
+            destroy();
+            take(other);
+        }
+        return *this;
+    }
+    ~Row() { destroy(); }
+
+    double height() const {
+        if (!base) return own.height;
+        return pasted.extra ? pasted.extra->height : -1;
+    }
+    void setHeight(double height) {
+        if (!base) own.height = height;
+        else if (height >= 0 || pasted.extra) pasted.ensureExtra().height = height;
+    }
+    // The row pasted from copy, holding nothing else; the height stays.
+    void makePasted(RowCopy copy) {
+        const double kept = height();
+        destroy();
+        base = std::move(copy);
+        new (&pasted) PastedRowCells;
+        if (kept >= 0) pasted.ensureExtra().height = kept;
+    }
+    // The row of its own with these cells; the height stays.
+    void makeOwn(std::vector<Cell> cells) {
+        const double kept = height();
+        destroy();
+        new (&own) OwnRowCells{std::move(cells), kept};
+    }
+
+    RowCopy base;  // none: the row holds its cells itself (own), else pasted
+    union {
+        OwnRowCells own;
+        PastedRowCells pasted;
+    };
+
+private:
+    void destroy() noexcept {
+        if (base) pasted.~PastedRowCells();
+        else own.~OwnRowCells();
+        base = RowCopy();
+    }
+    // Takes other's storage; other is left an empty row of its own.
+    void take(Row &other) noexcept {
+        if (!other.base) {
+            new (&own) OwnRowCells(std::move(other.own));
+            return;
+        }
+        new (&pasted) PastedRowCells(std::move(other.pasted));
+        base = std::move(other.base);
+        other.pasted.~PastedRowCells();
+        new (&other.own) OwnRowCells;
+    }
 };
 
 // A cell as it reads: the stored cell, or for a slot the base cell, whose format and combo choice the
@@ -110,7 +176,7 @@ struct GridModel::Sheet {
     uint64_t keptId = newKeptId();  // new with every sheet and every clearing of kept
     // Numbers of slots shown by views: viewRow's are rewritten by the next viewRow, viewCell's kept until
     // the grid changes.
-    mutable std::array<NumberText, Row::kHeld> rowNumbers{};
+    mutable std::array<NumberText, PastedRowCells::kHeld> rowNumbers{};
     mutable std::deque<NumberText> cellNumbers;
 
     // The cell of column col (1-based, within the grid) of a row as it reads.
