@@ -252,10 +252,14 @@ public:
     // shared; a later change of the cell's format leaves the copy and the other cells alone. A paste
     // outside the grid or with a combo index outside the format's items is refused.
     CellCopy copyCell(int32_t col, int32_t row) const;
-    CellView viewCell(int32_t col, int32_t row) const;  // an empty view outside the grid
+    // An empty view outside the grid. A number that a pasted row holds as a number is written out for
+    // the view into a buffer of the grid, kept until the grid changes: for reads between writes, not
+    // for a walk over every cell (viewRow).
+    CellView viewCell(int32_t col, int32_t row) const;
     // Every cell of a data row in column order, as viewCell reads them, into out (maxCols() views);
     // false, out empty, outside the grid. A number that a pasted row holds as a number is shown from a
-    // buffer of the grid: its view lasts until the grid changes or the next viewRow.
+    // buffer of the calling thread: its view lasts until the grid changes or the thread's next viewRow.
+    // Threads may view rows of one grid at once while no one changes it.
     bool viewRow(int32_t row, std::vector<CellView> &out) const;
     bool pasteCell(int32_t col, int32_t row, const CellCopy &copy);
     // The row's cells whole (an empty copy outside the grid), and a row made equal to a copy: every

@@ -272,9 +272,12 @@ CellView GridModel::viewCell(int32_t col, int32_t row) const {
     const CellRead cell = readCell(col, row);
     if (!cell) return {};
     NumberText scratch;
-    NumberText &digits =
-        cell.slot && cell.slot->length == Slot::kNumber ? sheet_->cellNumbers.emplace_back() : scratch;
-    return {sheet_->view(sheet_->rows[row - 1], cell, digits), cell.cell->comboIndex,
+    NumberText *digits = &scratch;
+    if (cell.slot && cell.slot->length == Slot::kNumber) {
+        const std::lock_guard lock(sheet_->cellNumbersLock);
+        digits = &sheet_->cellNumbers.emplace_back();
+    }
+    return {sheet_->view(sheet_->rows[row - 1], cell, *digits), cell.cell->comboIndex,
             cell.cell->own ? &*cell.cell->own : nullptr};
 }
 
@@ -300,10 +303,12 @@ bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
     for (std::size_t i = 0; i < cols; ++i) put(out[i], i < base.size() ? base[i] : emptyCell());
     if (const RowExtra *extra = r.pasted.extra.get())
         for (const Cell &own : extra->own) put(out[static_cast<std::size_t>(own.col) - 1], own);
-    // A slot's column reads as the base cell with the slot's text.
+    // A slot's column reads as the base cell with the slot's text; numbers are written out for the
+    // thread (threads may make list lines of one grid at once).
+    thread_local std::array<NumberText, PastedRowCells::kHeld> numbers;
     for (std::size_t i = 0; i < r.pasted.held.size() && r.pasted.held[i].col != 0; ++i) {
         const Slot &slot = r.pasted.held[i];
-        out[slot.col - 1].text = sheet_->view(r, {&baseCell(r, slot.col), &slot}, sheet_->rowNumbers[i]);
+        out[slot.col - 1].text = sheet_->view(r, {&baseCell(r, slot.col), &slot}, numbers[i]);
     }
     return true;
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace grid {
@@ -174,10 +175,10 @@ struct GridModel::Sheet {
     KeptTexts kept;  // every text a cell of the rows may refer into; dropped with the last row
     std::vector<const QString *> keptList;  // the kept texts in the order kept, for the rows' slots
     uint64_t keptId = newKeptId();  // new with every sheet and every clearing of kept
-    // Numbers of slots shown by views: viewRow's are rewritten by the next viewRow, viewCell's kept until
-    // the grid changes.
-    mutable std::array<NumberText, PastedRowCells::kHeld> rowNumbers{};
+    // Numbers of slots shown by viewCell, kept until the grid changes (viewRow's are the thread's own:
+    // threads may read one grid at once).
     mutable std::deque<NumberText> cellNumbers;
+    mutable std::mutex cellNumbersLock;
 
     // The cell of column col (1-based, within the grid) of a row as it reads.
     CellRead read(const Row &row, int32_t col) const;

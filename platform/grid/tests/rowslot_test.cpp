@@ -9,7 +9,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using grid::CellType;
@@ -185,4 +187,36 @@ TEST(GridRowSlots, SortColumnsAndFilesSeePastedRowsAsWritten) {
         shared.setMaxCols(cols);
         EXPECT_EQ(everyCell(shared), everyCell(plain)) << cols;
     }
+}
+
+// Threads that make list lines of one grid at once each read their own rows' numbers.
+TEST(GridRowSlots, ThreadsViewRowsOfOneGridAtOnce) {
+    constexpr int32_t rows = 3000;
+    GridModel g;
+    g.setMaxCols(2);
+    g.setMaxRows(rows);
+    grid::CellFormat integer;
+    integer.type = CellType::Integer;
+    g.setColumnFormat(2, integer);
+    g.setValue(1, 1, u"語"_qs);
+    const grid::RowCopy copy = g.copyRow(1);
+    QStringList expected{QString()};
+    for (int32_t row = 1; row <= rows; ++row) {
+        g.pasteRow(row, copy);
+        g.setValue(2, row, QString::number(row * 7919));
+        expected << QString::number(row * 7919);
+    }
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&g, &expected, &wrong, t] {
+            std::vector<grid::CellView> views;
+            for (int pass = 0; pass < 3; ++pass)
+                for (int32_t row = 1 + t; row <= rows; ++row) {
+                    g.viewRow(row, views);
+                    if (views[1].text != expected[row]) ++wrong;
+                }
+        });
+    for (std::thread &thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
