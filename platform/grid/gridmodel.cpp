@@ -82,8 +82,8 @@ bool GridModel::setMaxRows(int32_t rows) {
         auto &storage = sheet_->rows;
         if (static_cast<std::size_t>(rows) > storage.capacity())
             storage.reserve(std::max<std::size_t>(rows, storage.capacity() * 2));
-        // Fresh rows hold nothing: their cells come at the first write, or from a paste.
         sheet_->rows.resize(rows);
+        sheet_->makeWhole(old, rows);
         sizeChanged();
         if (redraw_) emit rowsInserted(old + 1, rows - old);
         else pendingReset_ = true;

@@ -59,12 +59,11 @@ void GridModel::fitRows() {
 
 bool GridModel::insertRows(int32_t before, int32_t count) {
     if (before < 1 || before > maxRows() + 1 || count < 1 || count > kMaxRowsLimit - maxRows()) return false;
-    std::vector<Row> fresh;
-    fresh.reserve(count);
-    fresh.resize(count);
+    std::vector<Row> fresh(static_cast<std::size_t>(count));
     auto &rows = sheet_->rows;
     rows.insert(rows.begin() + (before - 1), std::make_move_iterator(fresh.begin()),
                 std::make_move_iterator(fresh.end()));
+    sheet_->makeWhole(before - 1, before - 1 + count);
     sizeChanged();
     if (redraw_) emit rowsInserted(before, count);
     else pendingReset_ = true;

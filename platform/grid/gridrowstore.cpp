@@ -194,6 +194,11 @@ KeptTexts::const_iterator GridModel::Sheet::keep(const QString &whole) {
     return at;
 }
 
+void GridModel::Sheet::makeWhole(int32_t first, int32_t end) {
+    if (end - first < 2) return;
+    for (int32_t i = first; i < end; ++i) rows[i].own.cells.resize(columns.size());
+}
+
 void GridModel::Sheet::clearKept() {
     kept.clear();
     keptList.clear();

@@ -199,6 +199,10 @@ struct GridModel::Sheet {
     KeptTexts::const_iterator keep(const QString &whole);
     void clearKept();
     static uint64_t newKeptId();
+    // Gives the fresh rows [first, end) every column, when more than one came: rows filled cell by cell
+    // (a list loaded) then take their cells in order, near each other. A single row appended (a run's
+    // next hit) gets its cells at the first write, or none when it is pasted.
+    void makeWhole(int32_t first, int32_t end);
 
 private:
     bool storeSlot(Row &row, int32_t col, const GridModel::Cell &cell, const GridModel::Cell &base);
