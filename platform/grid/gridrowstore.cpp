@@ -195,7 +195,8 @@ KeptTexts::const_iterator GridModel::Sheet::keep(const QString &whole) {
 }
 
 void GridModel::Sheet::makeWhole(int32_t first, int32_t end) {
-    if (end - first < 2) return;
+    constexpr int32_t kBlock = 64;
+    if (end - first < kBlock) return;
     for (int32_t i = first; i < end; ++i) rows[i].own.cells.resize(columns.size());
 }
 

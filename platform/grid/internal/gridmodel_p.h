@@ -199,9 +199,9 @@ struct GridModel::Sheet {
     KeptTexts::const_iterator keep(const QString &whole);
     void clearKept();
     static uint64_t newKeptId();
-    // Gives the fresh rows [first, end) every column, when more than one came: rows filled cell by cell
-    // (a list loaded) then take their cells in order, near each other. A single row appended (a run's
-    // next hit) gets its cells at the first write, or none when it is pasted.
+    // Gives the fresh rows [first, end) every column when a block of them came: rows filled cell by
+    // cell (a list loaded) then take their cells in order, near each other. A few rows (a run's next
+    // hit, a term's candidate rows) get their cells at the first write, or none when they are pasted.
     void makeWhole(int32_t first, int32_t end);
 
 private:
