@@ -21,19 +21,32 @@ constexpr ListColumn kTemplateColumns[] = {L::KouhoSentaku, L::KikakuNo, L::Buny
 
 }  // namespace
 
-void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row,
-                         int32_t start, int32_t paraNo)
+namespace {
+
+// Hit_SetContextCells; held, when given, is the ﾋｯﾄ用語 the row holds already (a pasted row's).
+void setContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start,
+                     int32_t paraNo, const QString *held)
 {
     const QString &text = engine.gstrHitText();
     const int32_t p = engine.glngHitPos;
     // Pieces of the scanned text: the grid keeps the text once instead of two copies a row.
     const int32_t beforeFrom = std::max(p - 1 - kBeforeChars, 0);
     grid.setValuePiece(c[L::Mae], row, text, beforeFrom, p - 1 - beforeFrom);
-    grid.setValue(c[L::HitYougo], row, engine.hitBuff().txtMidashi.Text);
+    const QString &hitYougo = engine.hitBuff().txtMidashi.Text;
+    if (!held || *held != hitYougo)
+        grid.setValue(c[L::HitYougo], row, hitYougo);
     grid.setValuePiece(c[L::Ato], row, text, p - 1 + engine.gintHitLen, kAfterChars);
     grid.setValue(c[L::KaishiIchi], row, QString::number(start));
     if (paraNo > 0)
         grid.setValue(c[L::DanrakuNo], row, QString::number(paraNo));
+}
+
+}  // namespace
+
+void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row,
+                         int32_t start, int32_t paraNo)
+{
+    setContextCells(engine, grid, c, row, start, paraNo, nullptr);
 }
 
 void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row)
@@ -107,19 +120,28 @@ void HitCheckCells::fill(grid::GridModel &grid, const ListCols &c, int32_t row)
 void HitCheckCells::addRow(grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start, int32_t paraNo)
 {
     const TemplateKey key = templateKey();
+    const frmHitBuff &buff = engine_.hitBuff();
     if (const auto it = templates_.constFind(key); key.term && it != templates_.cend() && it->row &&
                                                     grid.pasteRow(row, it->row)) {
-        Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
-        // Hit_SetContextCells leaves 段落番号 alone without a paragraph; the pasted one is not this row's.
+        // The pasted row holds the first row's cells: a value equal to that row's needs no write.
+        setContextCells(engine_, grid, c, row, start, paraNo, &it->hitYougo);
+        // setContextCells leaves 段落番号 alone without a paragraph; the pasted one is not this row's.
         if (paraNo <= 0 && c[L::DanrakuNo] != 0)
             grid.setValue(c[L::DanrakuNo], row, QString());
-        grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
-        grid.setValue(c[L::IrowakeId], row, engine_.hitBuff().txtIrowakeId.Text);
+        if (engine_.gintHitLen != it->hitLen)
+            grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
+        if (buff.txtIrowakeId.Text != it->irowakeId)
+            grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
         grid.setCurrentCell(c[L::HyoukiNo], row);
         return;
     }
     Hit_SetContextCells(engine_, grid, c, row, start, paraNo);
     Hit_SetCheckCells(engine_, grid, c, row);
-    if (key.term)
-        templates_[key].row = grid.copyRow(row);
+    if (key.term) {
+        RowTemplate &cells = templates_[key];
+        cells.row = grid.copyRow(row);
+        cells.hitYougo = buff.txtMidashi.Text;
+        cells.irowakeId = buff.txtIrowakeId.Text;
+        cells.hitLen = engine_.gintHitLen;
+    }
 }

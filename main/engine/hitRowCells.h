@@ -60,6 +60,10 @@ private:
         std::array<grid::CellCopy, 5> cells;  // for fill
         bool hasCells = false;
         grid::RowCopy row;                    // for addRow
+        // What the first row's hit wrote into the cells a later hit may write alike: a pasted row
+        // already holds these, so an equal value needs no write.
+        QString hitYougo, irowakeId;
+        int32_t hitLen = 0;
     };
     // A term's cells differ with the ending, the candidate row and whether the class is "0".
     struct TemplateKey {
@@ -69,9 +73,11 @@ private:
         bool classZero = false;
         QString gobi;
         friend bool operator==(const TemplateKey &, const TemplateKey &) = default;
+        // The ending is left to the comparison: the few endings of one term share a bucket, and no
+        // hit hashes its text.
         friend size_t qHash(const TemplateKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.generation, key.term, key.candRow, key.classZero, key.gobi);
+            return qHashMulti(seed, key.generation, key.term, key.candRow, key.classZero);
         }
     };
     TemplateKey templateKey() const;

@@ -27,7 +27,48 @@ bool isNumeric(const grid::GridModel &grid, int32_t col)
     return grid.columnFormat(col).type == grid::CellType::Integer;
 }
 
+// compareAsSorted of two places.
+int comparePlaces(bool numeric, const UsedTermTally::Place &a, const UsedTermTally::Place &b)
+{
+    if (numeric) {
+        if (a.isNumber && b.isNumber)
+            return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        if (a.isNumber != b.isNumber)
+            return a.isNumber ? 1 : -1;
+    }
+    return QString::compare(a.text, b.text, Qt::CaseSensitive);
+}
+
+// A cell's text in place, as a string that owns nothing: for look-ups only.
+QString rawText(const grid::CellView &cell)
+{
+    return QString::fromRawData(cell.text.data(), cell.text.size());
+}
+
 }  // namespace
+
+UsedTermTally::PlaceColumn UsedTermTally::placeColumn(const grid::GridModel &grid, int32_t col)
+{
+    const grid::CellType type = grid.columnFormat(col).type;
+    return {type == grid::CellType::Integer, type == grid::CellType::Combo};
+}
+
+UsedTermTally::Place UsedTermTally::placeOf(const grid::GridModel &grid, int32_t col, int32_t row,
+                                            const PlaceColumn &column) const
+{
+    // Read in place: a copy of every row's texts was most of the counting. A combo's value is its
+    // choice, not its text.
+    const grid::CellView cell = grid.viewCell(col, row);
+    const bool combo = cell.format ? cell.format->type == grid::CellType::Combo : column.combo;
+    const QString comboValue = combo ? grid.value(col, row) : QString();
+    const QStringView value = combo ? QStringView(comboValue) : cell.text;
+    Place place;
+    if (column.numeric)
+        place.number = value.trimmed().toLongLong(&place.isNumber);
+    if (!place.isNumber)
+        place.text = value.toString();
+    return place;
+}
 
 void UsedTermTally::clear()
 {
@@ -46,26 +87,34 @@ void UsedTermTally::add(const grid::GridModel &grid, const ListCols &c, int32_t 
         broken_ = true;
         return;
     }
-    std::pair<QString, QString> key{grid.value(c[L::HitYougo], row), grid.value(c[L::IrowakeId], row)};
+    if (rowTerm_.empty()) {
+        paraColumn_ = placeColumn(grid, c[L::DanrakuNo]);
+        startColumn_ = placeColumn(grid, c[L::KaishiIchi]);
+    }
+    // The term's texts in place; occurrenceOrder compares every row's values with the term's again.
+    const std::pair<QString, QString> key{rawText(grid.viewCell(c[L::HitYougo], row)),
+                                          rawText(grid.viewCell(c[L::IrowakeId], row))};
     auto it = index_.find(key);
     if (it == index_.end()) {
-        it = index_.insert(key, static_cast<int32_t>(terms_.size()));
-        terms_.push_back(Term{std::move(key.first), std::move(key.second), 0, {}});
+        std::pair<QString, QString> owned{QString(key.first.constData(), key.first.size()),
+                                          QString(key.second.constData(), key.second.size())};
+        it = index_.insert(owned, static_cast<int32_t>(terms_.size()));
+        terms_.push_back(Term{std::move(owned.first), std::move(owned.second), 0, {}});
     }
     Term &term = terms_[static_cast<std::size_t>(*it)];
-    const QString place[2] = {form == DocWindow::Word ? grid.value(c[L::DanrakuNo], row) : QString(),
-                              grid.value(c[L::KaishiIchi], row)};
+    Place place[2] = {form == DocWindow::Word ? placeOf(grid, c[L::DanrakuNo], row, paraColumn_) : Place(),
+                      placeOf(grid, c[L::KaishiIchi], row, startColumn_)};
     if (term.count > 0) {
         // Within a term the rows must already stand in the order the sort would give them.
-        const int byPara = compareAsSorted(isNumeric(grid, c[L::DanrakuNo]), place[0], term.lastPlace[0]);
-        const int byStart = compareAsSorted(isNumeric(grid, c[L::KaishiIchi]), place[1], term.lastPlace[1]);
+        const int byPara = comparePlaces(paraColumn_.numeric, place[0], term.lastPlace[0]);
+        const int byStart = comparePlaces(startColumn_.numeric, place[1], term.lastPlace[1]);
         if ((form == DocWindow::Word && byPara < 0) || ((form != DocWindow::Word || byPara == 0) && byStart < 0)) {
             broken_ = true;
             return;
         }
     }
-    term.lastPlace[0] = place[0];
-    term.lastPlace[1] = place[1];
+    term.lastPlace[0] = std::move(place[0]);
+    term.lastPlace[1] = std::move(place[1]);
     ++term.count;
     rowTerm_.push_back(*it);
 }
@@ -75,7 +124,9 @@ std::optional<UsedTermTally::Order> UsedTermTally::occurrenceOrder(const grid::G
 {
     const int32_t rows = grid.maxRows();
     if (broken_ || rows != static_cast<int32_t>(rowTerm_.size()) || c[L::HitYougo] == 0 || c[L::IrowakeId] == 0 ||
-        c[L::KaishiIchi] == 0 || (form == DocWindow::Word && c[L::DanrakuNo] == 0))
+        c[L::KaishiIchi] == 0 || (form == DocWindow::Word && c[L::DanrakuNo] == 0) ||
+        (rows > 0 && (placeColumn(grid, c[L::DanrakuNo]) != paraColumn_ ||
+                      placeColumn(grid, c[L::KaishiIchi]) != startColumn_)))
         return std::nullopt;
     for (int32_t r = 1; r <= rows; ++r) {
         const Term &term = terms_[static_cast<std::size_t>(rowTerm_[r - 1])];

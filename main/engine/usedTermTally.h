@@ -19,12 +19,18 @@
 
 class UsedTermTally {
 public:
+    // A 段落番号 or 開始位置 as the sort compares it: its number in an integer column, else its text.
+    struct Place {
+        bool isNumber = false;
+        qlonglong number = 0;
+        QString text;  // when it is no number
+    };
     // A term: a distinct pair of ﾋｯﾄ用語 and 色分けID, with its rows.
     struct Term {
         QString hitYougo;
         QString irowakeId;
         int32_t count = 0;
-        QString lastPlace[2];  // 段落番号 (Word window) and 開始位置 of the term's last row
+        Place lastPlace[2];  // 段落番号 (Word window) and 開始位置 of the term's last row
     };
 
     // Forgets every row (an emptied occurrence grid).
@@ -49,4 +55,14 @@ private:
     QHash<std::pair<QString, QString>, int32_t> index_;  // (ﾋｯﾄ用語, 色分けID) -> terms_
     std::vector<int32_t> rowTerm_;    // grid row - 1 -> terms_
     bool broken_ = false;
+    // What the columns of 段落番号 and 開始位置 are, read at the first row (a column's format is a whole
+    // copy); occurrenceOrder checks that they still are.
+    struct PlaceColumn {
+        bool numeric = false;  // compares by number
+        bool combo = false;    // its value is no text
+        friend bool operator==(const PlaceColumn &, const PlaceColumn &) = default;
+    };
+    static PlaceColumn placeColumn(const grid::GridModel &grid, int32_t col);
+    Place placeOf(const grid::GridModel &grid, int32_t col, int32_t row, const PlaceColumn &column) const;
+    PlaceColumn paraColumn_, startColumn_;
 };

@@ -24,12 +24,12 @@ CellFormat freshFormat(const CellFormat &old, CellType type) {
 }  // namespace
 
 CellFormat GridModel::format(int32_t col, int32_t row) const {
-    const Cell *cell = cellAt(col, row);
+    const Cell *cell = readCell(col, row).cell;
     return cell ? effectiveFormat(col, *cell) : defaultFormat();
 }
 
 bool GridModel::hasOwnFormat(int32_t col, int32_t row) const {
-    const Cell *cell = cellAt(col, row);
+    const Cell *cell = readCell(col, row).cell;
     return cell && cell->own;
 }
 
@@ -43,7 +43,7 @@ bool GridModel::setFormat(int32_t col, int32_t row, const CellFormat &format) {
 }
 
 std::optional<CellType> GridModel::cellType(int32_t col, int32_t row) const {
-    const Cell *cell = cellAt(col, row);
+    const Cell *cell = readCell(col, row).cell;
     if (!cell) return std::nullopt;
     return effectiveFormat(col, *cell).type;
 }
@@ -78,7 +78,7 @@ bool GridModel::setLocked(int32_t col, int32_t row, bool locked) {
 }
 
 bool GridModel::isLocked(int32_t col, int32_t row) const {
-    const Cell *cell = cellAt(col, row);
+    const Cell *cell = readCell(col, row).cell;
     return cell && effectiveFormat(col, *cell).locked;
 }
 

@@ -116,17 +116,31 @@ struct CellView {
 };
 
 struct RowCells;
+struct CellRead;
 
 // A whole row's cells, to be pasted into other rows (copyRow, pasteRow). Rows pasted from one copy share
 // its cells and store only the cells written afterwards, so that a list of thousands of rows that
 // repeat most of one row holds those cells once.
 class RowCopy {
 public:
+    RowCopy() = default;
+    RowCopy(const RowCopy &other) noexcept;
+    RowCopy(RowCopy &&other) noexcept;
+    RowCopy &operator=(const RowCopy &other) noexcept;
+    RowCopy &operator=(RowCopy &&other) noexcept;
+    ~RowCopy();
+
     explicit operator bool() const { return cells_ != nullptr; }
+    // The shared cells, for the grid's own files.
+    const RowCells *cells() const { return cells_; }
+    friend bool operator==(const RowCopy &a, const RowCopy &b) { return a.cells_ == b.cells_; }
 
 private:
     friend class GridModel;
-    std::shared_ptr<const RowCells> cells_;
+    // Counted in the block itself: a pasted row holds a pointer's size for it.
+    explicit RowCopy(const RowCells *cells) noexcept;
+    void release() noexcept;
+    const RowCells *cells_ = nullptr;
 };
 
 // Where goToCell places the cell in the view.
@@ -169,13 +183,15 @@ public:
     ~GridModel() override;
 
     // --- size ---
-    int32_t maxRows() const;
-    int32_t maxCols() const;
+    int32_t maxRows() const { return rowCount_; }
+    int32_t maxCols() const { return colCount_; }
     // New rows and columns are empty and take their column's (or the default) format; rows and columns
     // beyond the new size are dropped. A size outside 0..limit is refused.
     bool setMaxRows(int32_t rows);
     bool setMaxCols(int32_t cols);
-    bool isCell(int32_t col, int32_t row) const;  // 1..maxCols, 1..maxRows
+    bool isCell(int32_t col, int32_t row) const {  // 1..maxCols, 1..maxRows
+        return col >= 1 && col <= colCount_ && row >= 1 && row <= rowCount_;
+    }
 
     // --- columns (row 0) ---
     QString caption(int32_t col) const;
@@ -236,9 +252,14 @@ public:
     // shared; a later change of the cell's format leaves the copy and the other cells alone. A paste
     // outside the grid or with a combo index outside the format's items is refused.
     CellCopy copyCell(int32_t col, int32_t row) const;
-    CellView viewCell(int32_t col, int32_t row) const;  // an empty view outside the grid
+    // An empty view outside the grid. A number that a pasted row holds as a number is written out for
+    // the view into a buffer of the grid, kept until the grid changes: for reads between writes, not
+    // for a walk over every cell (viewRow).
+    CellView viewCell(int32_t col, int32_t row) const;
     // Every cell of a data row in column order, as viewCell reads them, into out (maxCols() views);
-    // false, out empty, outside the grid.
+    // false, out empty, outside the grid. A number that a pasted row holds as a number is shown from a
+    // buffer of the calling thread: its view lasts until the grid changes or the thread's next viewRow.
+    // Threads may view rows of one grid at once while no one changes it.
     bool viewRow(int32_t row, std::vector<CellView> &out) const;
     bool pasteCell(int32_t col, int32_t row, const CellCopy &copy);
     // The row's cells whole (an empty copy outside the grid), and a row made equal to a copy: every
@@ -339,29 +360,36 @@ signals:
 public:
     // The storage, opaque outside the grid's own files.
     struct Cell;
+    struct Slot;
     struct Row;
 
 private:
     struct Column;
     struct Sheet;
 
+    // The cell to change in place: in a pasted row it becomes one of the row's own cells, to be stored
+    // back by settleCell after the change.
     Cell *cellAt(int32_t col, int32_t row);
-    const Cell *cellAt(int32_t col, int32_t row) const;
+    // The cell as it reads, changing nothing (an empty read outside the grid).
+    CellRead readCell(int32_t col, int32_t row) const;
     const CellFormat &effectiveFormat(int32_t col, const Cell &cell) const;
     template <typename Change> bool changeFormat(int32_t col, int32_t row, Change change);
     bool writeValue(int32_t col, Cell &cell, const QString &value);
     bool writeText(int32_t col, Cell &cell, const QString &text);
-    // Drops the row's own copy of a cell that reads the same as the row's base.
+    // Stores a pasted row's own copy of a cell in the least room: none when it reads as the row's base.
     void settleCell(int32_t col, int32_t row);
     // Applies write to the cell; in a pasted row to a copy, stored only when it differs from the base.
+    // A write that succeeds sets the cell's text.
     template <typename Write> bool writeCell(int32_t col, int32_t row, Write write);
-    Row makeRow() const;
     double fittedHeight(const Row &row) const;
     void notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
     void notifyReset();
     void clampPositions();
+    // The size read from the storage again after it changed.
+    void sizeChanged();
 
     std::unique_ptr<Sheet> sheet_;
+    int32_t rowCount_ = 0, colCount_ = 0;  // the storage's size, read at every cell access
     std::shared_ptr<const TextMeasure> measure_;
     bool ownMeasure_ = false;  // set by setTextMeasure; else the character-unit measure of the font
     PrintSettings print_;

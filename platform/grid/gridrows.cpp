@@ -9,15 +9,15 @@ namespace grid {
 
 double GridModel::rowHeight(int32_t row) const {
     if (row < 1 || row > maxRows()) return -1;
-    return sheet_->rows[row - 1].height;
+    return sheet_->rows[row - 1].height();
 }
 
 bool GridModel::setRowHeight(int32_t row, double points) {
     if (row < 1 || row > maxRows() || points > 10'000) return false;
-    double &height = sheet_->rows[row - 1].height;
+    Row &r = sheet_->rows[row - 1];
     const double next = points < 0 ? -1 : points;
-    if (height == next) return true;
-    height = next;
+    if (r.height() == next) return true;
+    r.setHeight(next);
     if (redraw_) emit rowHeightChanged(row);
     else pendingReset_ = true;
     return true;
@@ -34,11 +34,11 @@ double GridModel::fittedHeight(const Row &row) const {
     int lines = 1;
     for (std::size_t c = 0; c < sheet_->columns.size(); ++c) {
         const Column &column = sheet_->columns[c];
-        const Cell &cell = rowCell(row, static_cast<int32_t>(c) + 1);
-        if (column.hidden || cell.text.isEmpty()) continue;
-        const CellFormat &format = cell.own ? *cell.own : column.format;
+        const CellRead cell = sheet_->read(row, static_cast<int32_t>(c) + 1);
+        if (column.hidden || (!cell.slot && cell.cell->text.isEmpty())) continue;
+        const CellFormat &format = cell.cell->own ? *cell.cell->own : column.format;
         if ((format.type != CellType::Edit && format.type != CellType::Static) || !format.multiLine) continue;
-        lines = std::max(lines, measure_->lineCount(outsideCopy(sheet_->kept, cell.text), column.width));
+        lines = std::max(lines, measure_->lineCount(sheet_->outsideText(row, cell), column.width));
     }
     return lines <= 1 ? -1 : measure_->lineHeight() + (lines - 1) * measure_->lineStep();
 }
@@ -47,8 +47,8 @@ void GridModel::fitRows() {
     bool changed = false;
     for (Row &row : sheet_->rows) {
         const double height = fittedHeight(row);
-        if (row.height != height) {
-            row.height = height;
+        if (row.height() != height) {
+            row.setHeight(height);
             changed = true;
         }
     }
@@ -59,12 +59,12 @@ void GridModel::fitRows() {
 
 bool GridModel::insertRows(int32_t before, int32_t count) {
     if (before < 1 || before > maxRows() + 1 || count < 1 || count > kMaxRowsLimit - maxRows()) return false;
-    std::vector<Row> fresh;
-    fresh.reserve(count);
-    for (int32_t i = 0; i < count; ++i) fresh.push_back(makeRow());
+    std::vector<Row> fresh(static_cast<std::size_t>(count));
     auto &rows = sheet_->rows;
     rows.insert(rows.begin() + (before - 1), std::make_move_iterator(fresh.begin()),
                 std::make_move_iterator(fresh.end()));
+    sheet_->makeWhole(before - 1, before - 1 + count);
+    sizeChanged();
     if (redraw_) emit rowsInserted(before, count);
     else pendingReset_ = true;
     return true;
@@ -75,7 +75,8 @@ bool GridModel::deleteRows(int32_t first, int32_t count) {
     count = std::min(count, maxRows() - first + 1);
     auto &rows = sheet_->rows;
     rows.erase(rows.begin() + (first - 1), rows.begin() + (first - 1 + count));
-    if (rows.empty()) sheet_->kept.clear();
+    sizeChanged();
+    if (rows.empty()) sheet_->clearKept();
     // The rows that were selected are gone; keeping the block would select their neighbours.
     if (selection_) {
         selection_.reset();
@@ -122,7 +123,7 @@ namespace {
 struct KeyColumn {
     bool descending = false;
     bool numeric = false;
-    std::vector<const QString *> texts;
+    std::vector<QString> texts;  // a number of a pasted row's slot is written out
     std::vector<qlonglong> numbers;
     std::vector<char> isNumber;
 };
@@ -133,7 +134,7 @@ int compareKey(const KeyColumn &key, uint32_t a, uint32_t b) {
         if (na && nb) return key.numbers[a] < key.numbers[b] ? -1 : (key.numbers[a] > key.numbers[b] ? 1 : 0);
         if (na != nb) return na ? 1 : -1;
     }
-    return QString::compare(*key.texts[a], *key.texts[b], Qt::CaseSensitive);
+    return QString::compare(key.texts[a], key.texts[b], Qt::CaseSensitive);
 }
 
 }  // namespace
@@ -149,13 +150,13 @@ void GridModel::sortRows(std::span<const SortKey> keys) {
         column.descending = key.order == SortOrder::Descending;
         column.numeric = sheet_->columns[key.col - 1].format.type == CellType::Integer;
         column.texts.reserve(rows.size());
-        for (const Row &row : rows) column.texts.push_back(&rowCell(row, key.col).text);
+        for (const Row &row : rows) column.texts.push_back(sheet_->text(row, sheet_->read(row, key.col)));
         if (column.numeric) {
             column.numbers.resize(rows.size());
             column.isNumber.resize(rows.size());
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 bool ok = false;
-                column.numbers[i] = column.texts[i]->trimmed().toLongLong(&ok);
+                column.numbers[i] = QStringView(column.texts[i]).trimmed().toLongLong(&ok);
                 column.isNumber[i] = ok;
             }
         }

@@ -169,6 +169,8 @@ void GridModel::replaceContent(GridModel &source) {
         source.sheet_->fontFamily != sheet_->fontFamily || source.sheet_->fontSize != sheet_->fontSize;
     sheet_ = std::move(source.sheet_);
     source.sheet_ = std::make_unique<Sheet>();
+    sizeChanged();
+    source.sizeChanged();
     currentCol_ = currentRow_ = 0;
     activeCol_ = activeRow_ = 0;
     if (selection_) {

@@ -314,6 +314,8 @@ TEST_F(CommUsedList, CountsKeptDuringTheScanGiveTheSortedList)
          [](grid::GridModel &g) { g.setValue(ListCols(g)[L::HitYougo], 5, u"zz"_s); }, false},
         {"row not counted", DocWindow::Word, true, {true, false, false},
          [](grid::GridModel &g) { g.setMaxRows(g.maxRows() + 1); }, false},
+        {"starts no longer numbers", DocWindow::Text, false, {true, false, false},
+         [](grid::GridModel &g) { g.setColumnFormat(ListCols(g)[L::KaishiIchi], grid::CellFormat{}); }, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

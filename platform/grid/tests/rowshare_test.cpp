@@ -46,28 +46,9 @@ void layOut(GridModel &g, int32_t rows) {
     g.setColumnFormat(5, check);
 }
 
-// Every cell as the grid's readers see it.
-QStringList cells(const GridModel &g) {
-    QStringList out;
-    for (int32_t row = 1; row <= g.maxRows(); ++row)
-        for (int32_t col = 1; col <= g.maxCols(); ++col) {
-            const grid::CellFormat f = g.format(col, row);
-            out << QStringLiteral("%1,%2:%3|%4|%5|%6|%7|%8")
-                       .arg(col)
-                       .arg(row)
-                       .arg(g.value(col, row), g.text(col, row))
-                       .arg(static_cast<int>(f.type))
-                       .arg(f.locked)
-                       .arg(f.items.join(u'/'))
-                       .arg(g.hasOwnFormat(col, row));
-        }
-    return out;
-}
+using gridtest::everyCell;
+using gridtest::fileBytes;
 
-QByteArray fileBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The same four rows twice: written cell by cell, and rows 2 to 4 pasted from row 1 with their
 // per-row cells written afterwards.
@@ -92,7 +73,7 @@ struct TwoGrids : ::testing::Test {
 }  // namespace
 
 TEST_F(TwoGrids, PastedRowsReadAsRowsWrittenCellByCell) {
-    EXPECT_EQ(cells(shared), cells(plain));
+    EXPECT_EQ(everyCell(shared), everyCell(plain));
 }
 
 TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
@@ -116,7 +97,7 @@ TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
             SetUp();
             edit.apply(plain, row);
             edit.apply(shared, row);
-            EXPECT_EQ(cells(shared), cells(plain));
+            EXPECT_EQ(everyCell(shared), everyCell(plain));
         }
     // The copy itself stays as it was taken: pasted again, it gives row 1's first cells.
     shared.setValue(2, 1, u"変更"_qs);
@@ -174,13 +155,13 @@ TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference) {
     const grid::SortKey byStart{3, grid::SortOrder::Ascending};
     plain.sortRows({&byStart, 1});
     shared.sortRows({&byStart, 1});
-    EXPECT_EQ(cells(shared), cells(plain));
+    EXPECT_EQ(everyCell(shared), everyCell(plain));
     EXPECT_EQ(gridtest::columnTexts(shared, 1), u"前4,前3,前2,前1"_qs);
 
     const std::vector<int32_t> order{2, 4, 1, 3};
     ASSERT_TRUE(plain.reorderRows(order));
     ASSERT_TRUE(shared.reorderRows(order));
-    EXPECT_EQ(cells(shared), cells(plain));
+    EXPECT_EQ(everyCell(shared), everyCell(plain));
     EXPECT_EQ(gridtest::columnTexts(shared, 1), u"前3,前1,前4,前2"_qs);
 
     QTemporaryDir dir;
@@ -191,7 +172,7 @@ TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference) {
     EXPECT_EQ(fileBytes(a), fileBytes(b));
     GridModel loaded;
     ASSERT_TRUE(grid::loadListFile(loaded, b, u"test"_qs));
-    EXPECT_EQ(cells(loaded), cells(plain));
+    EXPECT_EQ(everyCell(loaded), everyCell(plain));
     ASSERT_TRUE(grid::saveTabFile(plain, a));
     ASSERT_TRUE(grid::saveTabFile(shared, b));
     EXPECT_EQ(fileBytes(a), fileBytes(b));
@@ -203,13 +184,13 @@ TEST_F(TwoGrids, ColumnsAddedOrDroppedAfterPasting) {
         SetUp();
         plain.setMaxCols(cols);
         shared.setMaxCols(cols);
-        EXPECT_EQ(cells(shared), cells(plain));
+        EXPECT_EQ(everyCell(shared), everyCell(plain));
         // A copy taken with the old number of columns no longer fits.
         EXPECT_FALSE(shared.pasteRow(2, copy));
         // Back to the old size: the dropped columns come back empty, not from the shared cells.
         plain.setMaxCols(kCols);
         shared.setMaxCols(kCols);
-        EXPECT_EQ(cells(shared), cells(plain));
+        EXPECT_EQ(everyCell(shared), everyCell(plain));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/grid/tests/test_support.h"
 
 #include <QApplication>
+#include <QFile>
 
 namespace gridtest {
 
@@ -16,6 +17,28 @@ QString columnTexts(const grid::GridModel &grid, int col) {
     QStringList texts;
     for (int r = 1; r <= grid.maxRows(); ++r) texts << grid.text(col, r);
     return texts.join(QLatin1Char(','));
+}
+
+QByteArray fileBytes(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList everyCell(const grid::GridModel &grid) {
+    QStringList out;
+    for (int32_t row = 1; row <= grid.maxRows(); ++row)
+        for (int32_t col = 1; col <= grid.maxCols(); ++col) {
+            const grid::CellFormat f = grid.format(col, row);
+            out << QStringLiteral("%1,%2:%3|%4|%5|%6|%7|%8")
+                       .arg(col)
+                       .arg(row)
+                       .arg(grid.value(col, row), grid.text(col, row))
+                       .arg(static_cast<int>(f.type))
+                       .arg(f.locked)
+                       .arg(f.items.join(u'/'))
+                       .arg(grid.hasOwnFormat(col, row));
+        }
+    return out;
 }
 
 }  // namespace gridtest

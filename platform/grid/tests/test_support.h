@@ -19,4 +19,10 @@ void fill(grid::GridModel &grid, const QStringList &captions, const QList<QStrin
 // The texts of one column from row 1 down, joined by ",".
 QString columnTexts(const grid::GridModel &grid, int col);
 
+// Every data cell as the grid's readers see it: value, text, type, lock, items, own format.
+QStringList everyCell(const grid::GridModel &grid);
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
 }  // namespace gridtest
