@@ -142,6 +142,22 @@ bool generate(const QString &folder, int entries)
     return code == DicCreateOk || code == DicCreateWarning;
 }
 
+// generate in a child process of its own. A spawned program's peak resident memory, as the kernel
+// counts it, starts from the peak of the process that spawned it: with a dictionary of 250,000
+// entries built here first, every program measured after it showed at least the build's 146 MB.
+bool generateApart(const QString &folder, int entries)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0)
+        _exit(generate(folder, entries) ? 0 : 1);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct Measure {
     double seconds = 0;
     long peakKb = 0;
@@ -211,7 +227,7 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         folder = temporary.path();
     QDir().mkpath(folder);
-    if (!QFile::exists(folder + u"/dic.qv5"_qs) && !generate(folder, entries)) {
+    if (!QFile::exists(folder + u"/dic.qv5"_qs) && !generateApart(folder, entries)) {
         std::fprintf(stderr, "termscan_bench: the dictionary could not be made in %s\n", qPrintable(folder));
         return 1;
     }
@@ -263,6 +279,9 @@ int main(int argc, char **argv)
                 "ratio %.2f\n",
                 entries, scanOnly ? " (scan only)" : "", t, g, t / g, tPeak / 1024.0, gPeak / 1024.0,
                 double(tPeak) / double(gPeak));
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    std::printf("(a peak cannot read below this program's own, %.0f MB)\n", own.ru_maxrss / 1024.0);
     if (!baseline.empty()) {
         const double b = median(bs);
         const bool same = readAll(folder + u"/termscan.out"_qs) == readAll(folder + u"/baseline.out"_qs);
