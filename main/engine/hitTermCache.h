@@ -8,6 +8,7 @@
 // block other than the one it was filled through (another open, or the file closed and opened again),
 // and the engine empties it when a run begins.
 
+#include "common/mdlApiMarkup.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/grid/gridmodel.h"
 
@@ -33,6 +34,9 @@ struct HitCachedTerm {
         bool standard = false;       // a standard notation
         bool wholeNotation = false;  // row 1's kind is a whole notation
         QString markup;              // row 1's markup in the run's width (whole notations only)
+        // The markup's rendered formats, taken at the first hit that compares them: looking them up by
+        // the markup's text at every hit cost more than the comparison.
+        mutable std::shared_ptr<const Api_CharFormats> formats;
     };
     // By row - 1; filled as rows are classified while the hit buffer holds these rows.
     mutable std::vector<ClassInputs> classInputs;

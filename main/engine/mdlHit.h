@@ -201,7 +201,7 @@ private:
     // Null when the headword has no rows.
     const HitCachedTerm *loadCandidates(HitTermCache::Load load);
     // The format states of a rendered markup, rendered once a run.
-    const Api_CharFormats &markupFormats(const QString &markup);
+    std::shared_ptr<const Api_CharFormats> markupFormats(const QString &markup);
     // What the classification reads of candidate row `row` (at least 1): from the term's cache while the
     // hit buffer holds the term's rows as the cache has them, else read from the hit buffer.
     const HitCachedTerm::ClassInputs &classInputs(int32_t row);
@@ -223,7 +223,7 @@ private:
 
     HitTermCache terms_;
     const HitCachedTerm *currentTerm_ = nullptr;  // whose rows the hit buffer holds
-    QHash<QString, Api_CharFormats> markupFormats_;
+    QHash<QString, std::shared_ptr<const Api_CharFormats>> markupFormats_;
 };
 
 // The stem of an English standard notation, so that the candidate cell can offer it with the ending

@@ -95,13 +95,13 @@ int16_t HitEngine::Hit_ClassifyText()
     return irowakeId;
 }
 
-const Api_CharFormats &HitEngine::markupFormats(const QString &markup)
+std::shared_ptr<const Api_CharFormats> HitEngine::markupFormats(const QString &markup)
 {
     auto it = markupFormats_.find(markup);
     if (it == markupFormats_.end()) {
         richtext::RichTextBox &box = hitBuff().rtbNewRTF;
         Api_MarkupToRich(box, markup);
-        it = markupFormats_.insert(markup, Api_CharFormatsOf(box));
+        it = markupFormats_.insert(markup, std::make_shared<const Api_CharFormats>(Api_CharFormatsOf(box)));
     }
     return *it;
 }
@@ -116,7 +116,9 @@ int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBo
         if (in.wholeNotation) {
             // A term's markup is rendered at its first hit of the run only; nothing reads the scratch box
             // after the comparison.
-            const Api_CharFormats &formats = markupFormats(in.markup);
+            if (!in.formats)
+                in.formats = markupFormats(in.markup);
+            const Api_CharFormats &formats = *in.formats;
             if (!formats.empty()) {
                 if (copyHit)
                     copyHit(buff.rtbOrgRTF);
