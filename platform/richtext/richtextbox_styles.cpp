@@ -1,12 +1,10 @@
 // Styles merged over many ranges in one edit: the marks of a whole term check.
 #include "platform/richtext/richtextbox.h"
 
-#include "platform/richtext/docformat.h"
 #include "platform/richtext/internal/blockindex.h"
 #include "platform/richtext/internal/formatruns.h"
 #include "platform/richtext/internal/programedit.h"
 
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <optional>
@@ -27,8 +25,6 @@ QTextCharFormat formatOf(const CharStyle &s)
 
 struct DocumentRange {
     int start, end, style;
-    int block;    // the paragraph of the start
-    int textEnd;  // the document position of that paragraph's end
 };
 
 // What a range whose characters share one format becomes: that format merged with the style, worked
@@ -74,68 +70,6 @@ private:
     std::vector<State> m_state;
 };
 
-// Characters that QTextCursor::insertText would turn into paragraph or frame ends.
-bool holdsBreaks(const QString &text)
-{
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\r' || u == u'\n' || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1) return true;
-    }
-    return false;
-}
-
-// The ranges at `first` that lie in one fragment reaching to the end of its paragraph are written anew:
-// the fragment's text taken out once and put back piece by piece, each range in its merged format. Qt
-// then adds each piece at the end of the paragraph instead of splitting the document's fragments twice
-// a range, and joins neighbouring pieces of one format as setting the formats would (text put in is
-// never joined with the fragment before it, so a first range that setting would join to it is left to
-// the ranges' own path). Returns the range after those written, or `first` when none are.
-std::size_t rewriteFragment(QTextDocument &doc, QTextCursor &cursor, const std::vector<DocumentRange> &targets,
-                            std::size_t first, MergedFormats &merged)
-{
-    constexpr std::size_t kMinRanges = 2;  // below, taking the text out costs more than it saves
-    const DocumentRange &head = targets[first];
-    std::size_t last = first;
-    while (last < targets.size() && targets[last].block == head.block && targets[last].end <= head.textEnd &&
-           targets[last].end > targets[last].start)
-        ++last;
-    if (last - first < kMinRanges) return first;
-
-    const QTextBlock block = doc.findBlockByNumber(head.block);
-    if (block.position() + block.length() - 1 != head.textEnd) return first;
-    QTextFragment before, fragment;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        if (f.position() + f.length() > head.start) {
-            fragment = f;
-            break;
-        }
-        before = f;
-    }
-    const int from = fragment.position();
-    if (!fragment.isValid() || from > head.start || from + fragment.length() != head.textEnd) return first;
-    const int index = fragment.charFormatIndex();
-    for (std::size_t i = first; i < last; ++i)
-        if (!merged.of(index, targets[i].style)) return first;
-    if (head.start == from && before.isValid() && before.charFormat() == *merged.of(index, head.style)) return first;
-    const QString text = fragment.text();
-    if (holdsBreaks(text)) return first;
-
-    const QTextCharFormat kept = fragment.charFormat();
-    cursor.setPosition(from);
-    cursor.setPosition(head.textEnd, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    int at = from;
-    for (std::size_t i = first; i < last; ++i) {
-        const DocumentRange &r = targets[i];
-        if (r.start > at) cursor.insertText(text.mid(at - from, r.start - at), kept);
-        cursor.insertText(text.mid(r.start - from, r.end - r.start), *merged.of(index, r.style));
-        at = r.end;
-    }
-    if (head.textEnd > at) cursor.insertText(text.mid(at - from, head.textEnd - at), kept);
-    return last;
-}
-
 }  // namespace
 
 void RichTextBox::mergeStyles(std::span<const CharStyle> styles, std::span<const StyledRange> ranges)
@@ -155,11 +89,10 @@ void RichTextBox::mergeStyles(std::span<const CharStyle> styles, std::span<const
             r.start >= length)
             continue;
         const int end = r.length > length - r.start ? length : r.start + r.length;
-        const BlockIndex::Hit startHit = paragraphs.find(r.start);
-        const int docStart = BlockIndex::docStartIn(startHit, r.start);
+        const int docStart = BlockIndex::docStartIn(paragraphs.find(r.start), r.start);
         const int docEnd = BlockIndex::docEndIn(paragraphs.find(end), end);
         if (!targets.empty() && docStart < targets.back().end) inOrder = false;
-        targets.push_back({docStart, docEnd, r.style, startHit.block, startHit.docStart + startHit.length - 1});
+        targets.push_back({docStart, docEnd, r.style});
     }
 
     ProgramEdit edit(m_doc.get());
@@ -169,20 +102,9 @@ void RichTextBox::mergeStyles(std::span<const CharStyle> styles, std::span<const
     if (inOrder && !targets.empty()) runs.emplace(*m_doc, targets.front().start, targets.back().end);
     MergedFormats merged(*m_doc, formats);
     QTextCursor cursor(m_doc.get());
-    // Text is written anew only where no view shows it; the box's own selection is put back after.
-    const bool rewrite = runs && isModelDocument(*m_doc);
-    const int anchor = m_cursor.anchor(), position = m_cursor.position();
     // Inside the edit a cursor move costs no line layout, and a view lays the document out once at its end.
     cursor.beginEditBlock();
-    for (std::size_t i = 0; i < targets.size();) {
-        if (rewrite) {
-            const std::size_t next = rewriteFragment(*m_doc, cursor, targets, i, merged);
-            if (next != i) {
-                i = next;
-                continue;
-            }
-        }
-        const DocumentRange &r = targets[i++];
+    for (const DocumentRange &r : targets) {
         cursor.setPosition(r.start);
         cursor.setPosition(r.end, QTextCursor::KeepAnchor);
         const int index = runs && r.end > r.start ? runs->uniformIndex(r.start, r.end) : -1;
@@ -192,8 +114,6 @@ void RichTextBox::mergeStyles(std::span<const CharStyle> styles, std::span<const
             cursor.mergeCharFormat(formats[static_cast<std::size_t>(r.style)]);
     }
     cursor.endEditBlock();
-    if (rewrite && (m_cursor.anchor() != anchor || m_cursor.position() != position))
-        placeCursor(m_cursor, anchor, position);
 }
 
 }  // namespace richtext
