@@ -6,6 +6,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextImageFormat>
 
 #include <gtest/gtest.h>
 
@@ -138,5 +139,60 @@ TEST(MergeStyles, ManyDenseRangesInSlicesMatchRangeByRange)
             batched.mergeStyles(kStyles, all.subspan(at, std::min<std::size_t>(500, all.size() - at)));
         mergeOneByOne(oneByOne, ranges);
         richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
+    }
+}
+
+// Paragraphs in one format taking several ranges, at their start and end, next to paragraphs with two
+// formats, an empty one and an image; the text, positions and selection read the same afterwards.
+TEST(MergeStyles, ManyRangesInAParagraphMatchRangeByRange)
+{
+    // Box positions: "alpha beta gamma delta" 0..21, CR LF, "" 24, CR LF, "mixed BOLD words here" 26..46,
+    // CR LF, "one" 49..51, CR LF, "x", an image, "yz" 54..57.
+    const auto fill = [](RichTextBox &box) {
+        box.setText(u"alpha beta gamma delta\r\n\r\nmixed BOLD words here\r\none\r\nx"_qs);
+        box.select(32, 4);
+        box.setSelBold(true);
+        QTextCursor c(box.document());
+        c.movePosition(QTextCursor::End);
+        QTextImageFormat image;
+        image.setName(u"picture"_qs);
+        c.insertImage(image);
+        c.insertText(u"yz"_qs);
+        box.select(37, 3);
+    };
+    struct Case {
+        const char *name;
+        std::vector<StyledRange> ranges;
+    };
+    const Case cases[] = {
+        {"several ranges in a paragraph", {{1, 2, 0}, {6, 4, 1}, {12, 3, 0}, {17, 2, 2}}},
+        {"ranges at a paragraph's start and end", {{0, 5, 0}, {8, 3, 1}, {17, 5, 1}}},
+        {"adjacent ranges, one style and one changing nothing", {{0, 3, 0}, {3, 3, 0}, {6, 4, 3}, {10, 2, 3}}},
+        {"ranges in a paragraph with two formats", {{26, 3, 0}, {31, 3, 1}, {37, 2, 2}, {44, 3, 0}}},
+        {"a range ending at a line end, the next across it", {{0, 2, 1}, {20, 6, 0}, {26, 2, 2}, {29, 2, 3}}},
+        {"ranges around an image and in a short paragraph", {{49, 1, 0}, {50, 2, 1}, {54, 2, 0}, {56, 2, 1}}},
+        {"every paragraph", {{0, 2, 0}, {5, 3, 1}, {27, 2, 2}, {30, 3, 0}, {49, 1, 1}, {51, 1, 2}, {55, 1, 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox batched, oneByOne;
+        fill(batched);
+        fill(oneByOne);
+        batched.mergeStyles(kStyles, c.ranges);
+        mergeOneByOne(oneByOne, c.ranges);
+        richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
+        EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
+        EXPECT_EQ(batched.Text(), oneByOne.Text());
+        EXPECT_EQ(batched.TextLength(), oneByOne.TextLength());
+        EXPECT_EQ(batched.SelStart(), 37);
+        EXPECT_EQ(batched.SelLength(), 3);
+        EXPECT_EQ(batched.SelText(), u"wor"_qs);
+        for (const int at : {0, 22, 26, 49, 55, 57}) {
+            batched.select(at, 1);
+            oneByOne.select(at, 1);
+            EXPECT_EQ(batched.SelText(), oneByOne.SelText()) << at;
+            EXPECT_EQ(batched.SelColor(), oneByOne.SelColor()) << at;
+            EXPECT_EQ(batched.SelBold(), oneByOne.SelBold()) << at;
+        }
     }
 }
