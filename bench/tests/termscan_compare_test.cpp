@@ -283,6 +283,9 @@ struct Inputs {
         textEn = in("en.txt");
         rtfJa = in("ja.rtf");
         rtfEn = in("en.rtf");
+        // Run outside CTest the samples are not found: nothing to generate from.
+        if (!QFile::exists(samplePath("sample_source.txt")) || !QFile::exists(sampleJa) || !QFile::exists(sampleEn))
+            return;
         const GeneratedDictionary g = generateDictionary(1500);
         const QString ja = QString::fromUtf8(readAll(sampleJa));
         const QString en = QString::fromUtf8(readAll(sampleEn));
