@@ -3,7 +3,6 @@
 #include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -62,20 +61,6 @@ std::optional<QString> checkValue(const QString &input) {
     return number == 0 ? QStringLiteral("0") : QStringLiteral("1");
 }
 
-// Gives rows room for capacity rows. The rows move as bytes (a row's storage points at nothing inside
-// the row and nothing points at a row, as reorderRows relies on): a move and the end of the moved-from
-// row, for every row at every growth, were most of the time of appending rows one at a time.
-void growRows(std::vector<GridModel::Row> &rows, std::size_t capacity) {
-    std::vector<GridModel::Row> grown;
-    grown.reserve(capacity);
-    grown.resize(rows.size());  // rows that hold nothing: their bytes may be overwritten
-    std::memcpy(static_cast<void *>(grown.data()), static_cast<const void *>(rows.data()),
-                rows.size() * sizeof(GridModel::Row));
-    // The old places' bytes now belong to grown: they become rows that hold nothing again.
-    for (GridModel::Row &row : rows) new (&row) GridModel::Row;
-    rows.swap(grown);
-}
-
 }  // namespace
 
 GridModel::GridModel(QObject *parent)
@@ -96,7 +81,7 @@ bool GridModel::setMaxRows(int32_t rows) {
         // Runs append one row at a time: grow the storage geometrically, never to the exact size.
         auto &storage = sheet_->rows;
         if (static_cast<std::size_t>(rows) > storage.capacity())
-            growRows(storage, std::max<std::size_t>(rows, storage.capacity() * 2));
+            storage.reserve(std::max<std::size_t>(rows, storage.capacity() * 2));
         sheet_->rows.resize(rows);
         sheet_->makeWhole(old, rows);
         sizeChanged();
