@@ -45,6 +45,27 @@ QString rawText(const grid::CellView &cell)
     return QString::fromRawData(cell.text.data(), cell.text.size());
 }
 
+// Compares a column's values with texts, reading them in place (a copy of two values of every row was
+// most of the check that the counts still describe the grid). A combo's value is its choice.
+class ValueReader {
+public:
+    ValueReader(const grid::GridModel &grid, int32_t col)
+        : grid_(grid), col_(col), columnCombo_(grid.columnFormat(col).type == grid::CellType::Combo)
+    {
+    }
+    bool holds(int32_t row, const QString &text) const
+    {
+        const grid::CellView cell = grid_.viewCell(col_, row);
+        const bool combo = cell.format ? cell.format->type == grid::CellType::Combo : columnCombo_;
+        return combo ? grid_.value(col_, row) == text : cell.text == text;
+    }
+
+private:
+    const grid::GridModel &grid_;
+    int32_t col_;
+    bool columnCombo_;
+};
+
 }  // namespace
 
 UsedTermTally::PlaceColumn UsedTermTally::placeColumn(const grid::GridModel &grid, int32_t col)
@@ -57,7 +78,17 @@ UsedTermTally::Place UsedTermTally::placeOf(const grid::GridModel &grid, int32_t
                                             const PlaceColumn &column) const
 {
     // Read in place: a copy of every row's texts was most of the counting. A combo's value is its
-    // choice, not its text.
+    // choice, not its text. A number the row holds as a number (開始位置) is taken as it is.
+    if (const std::optional<int32_t> number = grid.heldNumber(col, row)) {
+        Place place;
+        if (column.numeric) {
+            place.isNumber = true;
+            place.number = *number;
+        } else {
+            place.text = QString::number(*number);
+        }
+        return place;
+    }
     const grid::CellView cell = grid.viewCell(col, row);
     const bool combo = cell.format ? cell.format->type == grid::CellType::Combo : column.combo;
     const QString comboValue = combo ? grid.value(col, row) : QString();
@@ -128,9 +159,10 @@ std::optional<UsedTermTally::Order> UsedTermTally::occurrenceOrder(const grid::G
         (rows > 0 && (placeColumn(grid, c[L::DanrakuNo]) != paraColumn_ ||
                       placeColumn(grid, c[L::KaishiIchi]) != startColumn_)))
         return std::nullopt;
+    const ValueReader hitYougo(grid, c[L::HitYougo]), irowakeId(grid, c[L::IrowakeId]);
     for (int32_t r = 1; r <= rows; ++r) {
         const Term &term = terms_[static_cast<std::size_t>(rowTerm_[r - 1])];
-        if (grid.value(c[L::HitYougo], r) != term.hitYougo || grid.value(c[L::IrowakeId], r) != term.irowakeId)
+        if (!hitYougo.holds(r, term.hitYougo) || !irowakeId.holds(r, term.irowakeId))
             return std::nullopt;
     }
     const bool numericTerm = isNumeric(grid, c[L::HitYougo]), numericClass = isNumeric(grid, c[L::IrowakeId]);

@@ -68,11 +68,19 @@ std::string_view cutAtCharBoundary(std::string_view text, std::size_t maxBytes)
 
 std::u16string toUtf16(std::string_view cp932Text)
 {
-    const CodeTables &tables = codeTables();
-    std::u16string out;
-    out.reserve(cp932Text.size());
-    for (std::size_t i = 0; i < cp932Text.size();) out += decodeAt(tables, cp932Text, i);
+    std::u16string out(cp932Text.size(), u'\0');
+    out.resize(toUtf16(cp932Text, out.data()));
     return out;
+}
+
+std::size_t toUtf16(std::string_view cp932Text, char16_t *out)
+{
+    // Written through a pointer: a check of the string's room at every character was a third of the
+    // decoding. Every character takes at least one byte, so out's room is enough.
+    const CodeTables &tables = codeTables();
+    char16_t *at = out;
+    for (std::size_t i = 0; i < cp932Text.size();) *at++ = decodeAt(tables, cp932Text, i);
+    return static_cast<std::size_t>(at - out);
 }
 
 std::string toUtf8(std::string_view cp932Text)

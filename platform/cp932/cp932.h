@@ -30,6 +30,9 @@ std::string_view cutAtCharBoundary(std::string_view text, std::size_t maxBytes);
 // lead byte cut off at the end or followed by a byte that cannot be a trail byte (the lead byte alone;
 // the following byte then decodes normally, so no neighbouring character is lost).
 std::u16string toUtf16(std::string_view cp932Text);
+// The same into out, which has room for cp932Text.size() units (never more are written); returns the
+// units written. For callers that own the buffer the text ends in (a document's one large string).
+std::size_t toUtf16(std::string_view cp932Text, char16_t *out);
 std::string toUtf8(std::string_view cp932Text);
 
 // Encoding: each character that CP932 lacks becomes "?" (one per character, a surrogate pair counting

@@ -256,6 +256,9 @@ public:
     // the view into a buffer of the grid, kept until the grid changes: for reads between writes, not
     // for a walk over every cell (viewRow).
     CellView viewCell(int32_t col, int32_t row) const;
+    // The whole number that a pasted row holds for the cell as a number (its text and value are the
+    // number in decimal), read without writing it out; nothing for any other cell and for a combo.
+    std::optional<int32_t> heldNumber(int32_t col, int32_t row) const;
     // Every cell of a data row in column order, as viewCell reads them, into out (maxCols() views);
     // false, out empty, outside the grid. A number that a pasted row holds as a number is shown from a
     // buffer of the calling thread: its view lasts until the grid changes or the thread's next viewRow.

@@ -287,6 +287,13 @@ CellView GridModel::viewCell(int32_t col, int32_t row) const {
             cell.cell->own ? &*cell.cell->own : nullptr};
 }
 
+std::optional<int32_t> GridModel::heldNumber(int32_t col, int32_t row) const {
+    const CellRead cell = readCell(col, row);
+    if (!cell.slot || cell.slot->length != Slot::kNumber || effectiveFormat(col, *cell.cell).type == CellType::Combo)
+        return std::nullopt;
+    return cell.slot->data;
+}
+
 bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
     if (row < 1 || row > maxRows()) {
         out.clear();

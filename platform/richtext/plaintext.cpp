@@ -39,10 +39,31 @@ bool isStrictUtf8(QByteArrayView bytes)
     return true;
 }
 
+namespace {
+
+// True when every line end of text is CR LF already (as in nearly every document written on Windows).
+bool onlyCrLf(const char16_t *p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'\r') {
+            if (i + 1 == n || p[i + 1] != u'\n') return false;
+            ++i;
+        } else if (c == u'\n' || c == 0x2029) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 QString withCrLf(const QString &text)
 {
-    // Copied in runs between line ends: nearly all of a document is text.
+    // Copied in runs between line ends: nearly all of a document is text. A text whose line ends are
+    // all CR LF already is the text itself, shared.
     static constexpr char16_t crlf[] = {u'\r', u'\n'};
+    if (onlyCrLf(reinterpret_cast<const char16_t *>(text.utf16()), text.size())) return text;
     QString out;
     out.reserve(text.size() + text.size() / 32);
     const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
@@ -77,8 +98,12 @@ DecodedText decodePlainText(QByteArrayView bytes)
         result.text = withCrLf(QString::fromUtf8(body));
         return result;
     }
-    const std::u16string text = cp932::toUtf16(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
-    result.text = withCrLf(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+    // Decoded straight into the string the box gets (a document is one large string).
+    QString text(bytes.size(), Qt::Uninitialized);
+    const std::size_t units = cp932::toUtf16(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())),
+                                             reinterpret_cast<char16_t *>(text.data()));
+    text.truncate(static_cast<qsizetype>(units));
+    result.text = withCrLf(text);
     return result;
 }
 

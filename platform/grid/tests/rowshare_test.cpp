@@ -253,3 +253,41 @@ TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources) {
     EXPECT_EQ(gridtest::columnTexts(other, 1), u"前後の文脈,前後の文脈"_qs);
     EXPECT_EQ(gridtest::columnTexts(other, 3), u"34,34"_qs);
 }
+
+// Rows appended one at a time move to larger storage again and again: pasted rows (with slots, cells of
+// their own and heights) and rows of their own keep what they hold, as in a grid sized once.
+TEST(GridRowCopy, RowsAppendedOneAtATimeKeepWhatTheyHold) {
+    constexpr int32_t kRows = 300;
+    GridModel once, grown;
+    layOut(once, kRows);
+    layOut(grown, 0);
+    writeRow(once, 1, u"前1"_qs, 1);
+    RowCopy onceCopy = once.copyRow(1);
+    ASSERT_TRUE(grown.setMaxRows(1));
+    writeRow(grown, 1, u"前1"_qs, 1);
+    RowCopy grownCopy = grown.copyRow(1);
+    const auto fill = [](GridModel &g, const RowCopy &copy, int32_t row) {
+        if (row % 3 == 0) {
+            writeRow(g, row, u"自"_qs + QString::number(row), row);
+        } else {
+            ASSERT_TRUE(g.pasteRow(row, copy));
+            g.setValue(1, row, u"前"_qs + QString::number(row));
+            g.setValue(3, row, QString::number(row * 7));
+            if (row % 5 == 0) g.setValue(2, row, u"別の用語"_qs);
+        }
+        if (row % 4 == 0) g.setRowHeight(row, 20 + row % 7);
+    };
+    for (int32_t row = 2; row <= kRows; ++row) {
+        fill(once, onceCopy, row);
+        ASSERT_TRUE(grown.setMaxRows(row));
+        fill(grown, grownCopy, row);
+    }
+    onceCopy = RowCopy();
+    grownCopy = RowCopy();
+    EXPECT_EQ(everyCell(grown), everyCell(once));
+    for (int32_t row = 1; row <= kRows; ++row) EXPECT_EQ(grown.rowHeight(row), once.rowHeight(row)) << row;
+    ASSERT_TRUE(grown.setMaxRows(2));
+    ASSERT_TRUE(grown.setMaxRows(kRows * 2));
+    EXPECT_EQ(grown.text(1, 2), u"前2"_qs);
+    EXPECT_EQ(grown.text(1, kRows * 2), QString());
+}

@@ -104,6 +104,7 @@ TEST(GridRowSlots, AnyMixOfPiecesAndNumbersReadsAsWrittenCells) {
              g.restoreCell(4, r, u"12"_qs, -1, std::nullopt);
          }},
     };
+    int heldNumbers = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // Texts of their own (kept by the grid), made anew for every case.
@@ -135,6 +136,17 @@ TEST(GridRowSlots, AnyMixOfPiecesAndNumbersReadsAsWrittenCells) {
             }
         }
 
+        // A number held as a number reads as the cell's value; every other cell holds none.
+        for (int32_t row = 1; row <= kRows; ++row)
+            for (int32_t col = 1; col <= kCols; ++col)
+                if (const std::optional<int32_t> number = shared.heldNumber(col, row)) {
+                    ++heldNumbers;
+                    EXPECT_EQ(QString::number(*number), plain.value(col, row)) << col << "," << row;
+                    EXPECT_EQ(plain.columnFormat(col).type == CellType::Combo, false) << col;
+                }
+        EXPECT_FALSE(shared.heldNumber(5, 1)) << "a row of its own";
+        EXPECT_FALSE(shared.heldNumber(kCols + 1, 2)) << "outside the grid";
+
         // A copy of a pasted row, taken to another grid after this one has gone.
         GridModel other;
         layOut(other);
@@ -145,6 +157,7 @@ TEST(GridRowSlots, AnyMixOfPiecesAndNumbersReadsAsWrittenCells) {
         }
         for (int32_t col = 1; col <= kCols; ++col) EXPECT_EQ(other.text(col, 1), plain.text(col, 2)) << col;
     }
+    EXPECT_GT(heldNumbers, 10);
 }
 
 TEST(GridRowSlots, SortColumnsAndFilesSeePastedRowsAsWritten) {

@@ -38,6 +38,8 @@ TEST(PlainText, TheEncodingOfAFileIsDecidedByItsBytes)
         {"ASCII only", "plain", TextEncoding::Cp932, u"plain"_qs},
         {"code page 932", "\x93\xfa\x96\x7b\x83\x5c", TextEncoding::Cp932, u"日本ソ"_qs},
         {"code page 932 that happens to hold a backslash trail byte", "\x95\x5c", TextEncoding::Cp932, u"表"_qs},
+        {"code page 932 lines, the last cut off in a lead byte", "\x93\xfa\r\nA\r\n\x93", TextEncoding::Cp932,
+         u"日\r\nA\r\n\uFFFD"_qs},
         {"a mark before invalid UTF-8 is code page 932", "\xEF\xBB\xBF\x93\xfa", TextEncoding::Cp932, QString()},
         {"overlong UTF-8 is not UTF-8", "\xC0\xAF", TextEncoding::Cp932, QString()},
         {"an encoded surrogate is not UTF-8", "\xED\xA0\x80", TextEncoding::Cp932, QString()},
@@ -66,6 +68,10 @@ TEST(PlainText, EveryKindOfLineEndBecomesCrLf)
         {u"a\u2029b\r"_qs, u"a\r\nb\r\n"_qs},
         {u"\r\n\r"_qs, u"\r\n\r\n"_qs},
         {u"x\n\ny"_qs, u"x\r\n\r\ny"_qs},
+        {u"a\r\nb\r\n"_qs, u"a\r\nb\r\n"_qs},
+        {u"a\r\nb\n"_qs, u"a\r\nb\r\n"_qs},
+        {u"a\r\nb\r"_qs, u"a\r\nb\r\n"_qs},
+        {u"a\r\n\u2029"_qs, u"a\r\n\r\n"_qs},
     };
     for (const Case &c : cases) EXPECT_EQ(withCrLf(c.text), c.want) << c.text.toStdString();
 }
