@@ -3,7 +3,6 @@
 #include "platform/grid/internal/gridmodel_p.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 namespace grid {
@@ -190,24 +189,19 @@ bool GridModel::reorderRows(std::span<const int32_t> order) {
         seen[row - 1] = 1;
     }
     // In place, cycle by cycle: a second row vector would be the largest allocation of a long list.
-    // A row's storage points at nothing inside the row and nothing points at a row, so a permutation
-    // moves the rows' bytes as they are: every row is still held once, none is made or destroyed (a
-    // move and the moved-from row's end were most of the time of a long list's reorder).
     std::fill(seen.begin(), seen.end(), 0);
-    Row *const data = rows.data();
     for (std::size_t start = 0; start < rows.size(); ++start) {
         if (seen[start]) continue;
-        alignas(Row) unsigned char held[sizeof(Row)];
-        std::memcpy(held, static_cast<void *>(data + start), sizeof(Row));
+        Row held = std::move(rows[start]);
         std::size_t at = start;
         while (true) {
             seen[at] = 1;
             const std::size_t from = static_cast<std::size_t>(order[at] - 1);
             if (from == start) break;
-            std::memcpy(static_cast<void *>(data + at), static_cast<const void *>(data + from), sizeof(Row));
+            rows[at] = std::move(rows[from]);
             at = from;
         }
-        std::memcpy(static_cast<void *>(data + at), held, sizeof(Row));
+        rows[at] = std::move(held);
     }
     notifyReset();
     return true;
