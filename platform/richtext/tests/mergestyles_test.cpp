@@ -65,6 +65,19 @@ void fillThreeParagraphs(RichTextBox &box)
 
 }  // namespace
 
+// Both boxes filled alike, the batch merged into one and the ranges one by one into the other: the
+// same document and the same RTF.
+template <typename Fill>
+void mergeBothWays(Fill fill, RichTextBox &batched, RichTextBox &oneByOne, const std::vector<StyledRange> &ranges)
+{
+    fill(batched);
+    fill(oneByOne);
+    batched.mergeStyles(kStyles, ranges);
+    mergeOneByOne(oneByOne, ranges);
+    richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
+    EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
+}
+
 TEST(MergeStyles, TheBatchEndsInTheDocumentThatRangeByRangeGives)
 {
     struct Case {
@@ -93,12 +106,7 @@ TEST(MergeStyles, TheBatchEndsInTheDocumentThatRangeByRangeGives)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RichTextBox batched, oneByOne;
-        fillThreeParagraphs(batched);
-        fillThreeParagraphs(oneByOne);
-        batched.mergeStyles(kStyles, c.ranges);
-        mergeOneByOne(oneByOne, c.ranges);
-        richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
-        EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
+        mergeBothWays(fillThreeParagraphs, batched, oneByOne, c.ranges);
         EXPECT_EQ(batched.SelStart(), 1);
         EXPECT_EQ(batched.SelLength(), 2);
     }
@@ -176,12 +184,7 @@ TEST(MergeStyles, ManyRangesInAParagraphMatchRangeByRange)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RichTextBox batched, oneByOne;
-        fill(batched);
-        fill(oneByOne);
-        batched.mergeStyles(kStyles, c.ranges);
-        mergeOneByOne(oneByOne, c.ranges);
-        richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
-        EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
+        mergeBothWays(fill, batched, oneByOne, c.ranges);
         EXPECT_EQ(batched.Text(), oneByOne.Text());
         EXPECT_EQ(batched.TextLength(), oneByOne.TextLength());
         EXPECT_EQ(batched.SelStart(), 37);
