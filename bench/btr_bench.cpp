@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -83,50 +84,49 @@ std::vector<QString> prefixes(const Fixture &f)
     return keys;
 }
 
-void BM_BtrFindByPrefix(benchmark::State &state)
+// Opens f's dictionary into pos; false, the benchmark skipped, when it was not built or did not open.
+bool openFixture(benchmark::State &state, const Fixture &f, PosBlock &pos)
+{
+    if (f.built && Btr_Open(f.path, pos) == 0)
+        return true;
+    state.SkipWithError("the dictionary was not built or did not open");
+    return false;
+}
+
+// Every prefix of the terms looked up as the engine's growth loop did, decoding the fields asked for
+// (all of them without a mask).
+void prefixLookUps(benchmark::State &state, std::optional<DicFieldMask> fieldMask)
 {
     Fixture &f = fixture();
     PosBlock pos;
-    if (!f.built || Btr_Open(f.path, pos) != 0) {
-        state.SkipWithError("the dictionary was not built or did not open");
+    if (!openFixture(state, f, pos))
         return;
-    }
     DicFields fields;
     int16_t length = 0;
     int64_t lookUps = 0;
     for (auto _ : state) {
         for (const QString &term : f.terms)
             for (qsizetype n = 1; n <= term.size(); ++n) {
-                benchmark::DoNotOptimize(Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs));
+                benchmark::DoNotOptimize(
+                    fieldMask ? Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs, *fieldMask)
+                              : Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs));
                 ++lookUps;
             }
     }
     state.SetItemsProcessed(lookUps);
     Btr_Close(pos);
 }
+
+void BM_BtrFindByPrefix(benchmark::State &state)
+{
+    prefixLookUps(state, std::nullopt);
+}
 BENCHMARK(BM_BtrFindByPrefix)->Unit(benchmark::kMillisecond);
 
 // The lean form of the engine's growth loop: the same look-up decoding the headword only.
 void BM_BtrFindByPrefixHeadwordOnly(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    PosBlock pos;
-    if (!f.built || Btr_Open(f.path, pos) != 0) {
-        state.SkipWithError("the dictionary was not built or did not open");
-        return;
-    }
-    DicFields fields;
-    int16_t length = 0;
-    int64_t lookUps = 0;
-    for (auto _ : state) {
-        for (const QString &term : f.terms)
-            for (qsizetype n = 1; n <= term.size(); ++n) {
-                benchmark::DoNotOptimize(Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs, DicFieldMidashi));
-                ++lookUps;
-            }
-    }
-    state.SetItemsProcessed(lookUps);
-    Btr_Close(pos);
+    prefixLookUps(state, DicFieldMidashi);
 }
 BENCHMARK(BM_BtrFindByPrefixHeadwordOnly)->Unit(benchmark::kMillisecond);
 
@@ -159,10 +159,8 @@ void BM_GrowthThroughRecords(benchmark::State &state)
 {
     Fixture &f = fixture();
     PosBlock pos;
-    if (!f.built || Btr_Open(f.path, pos) != 0) {
-        state.SkipWithError("the dictionary was not built or did not open");
+    if (!openFixture(state, f, pos))
         return;
-    }
     const std::vector<QString> keys = prefixes(f);
     const QString je = u"0"_qs;
     DicFields fields;
@@ -181,10 +179,8 @@ void BM_HeadwordGrowth(benchmark::State &state)
 {
     Fixture &f = fixture();
     PosBlock pos;
-    if (!f.built || Btr_Open(f.path, pos) != 0) {
-        state.SkipWithError("the dictionary was not built or did not open");
+    if (!openFixture(state, f, pos))
         return;
-    }
     const std::vector<QString> keys = prefixes(f);
     const QString je = u"0"_qs;
     BtrHeadwordGrowth growth;
