@@ -13,6 +13,7 @@
 // times another termscan program (an older build) in the same rounds and checks that its standard
 // output is the same.
 
+#include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
 
@@ -142,22 +143,6 @@ bool generate(const QString &folder, int entries)
     return code == DicCreateOk || code == DicCreateWarning;
 }
 
-// generate in a child process of its own. A spawned program's peak resident memory, as the kernel
-// counts it, starts from the peak of the process that spawned it: with a dictionary of 250,000
-// entries built here first, every program measured after it showed at least the build's 146 MB.
-bool generateApart(const QString &folder, int entries)
-{
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0)
-        _exit(generate(folder, entries) ? 0 : 1);
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 struct Measure {
     double seconds = 0;
     long peakKb = 0;
@@ -227,7 +212,7 @@ int main(int argc, char **argv)
     if (folder.isEmpty())
         folder = temporary.path();
     QDir().mkpath(folder);
-    if (!QFile::exists(folder + u"/dic.qv5"_qs) && !generateApart(folder, entries)) {
+    if (!QFile::exists(folder + u"/dic.qv5"_qs) && !Bench_RunApart([&] { return generate(folder, entries); })) {
         std::fprintf(stderr, "termscan_bench: the dictionary could not be made in %s\n", qPrintable(folder));
         return 1;
     }

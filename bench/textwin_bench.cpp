@@ -10,6 +10,7 @@
 // child process before the program starts its application, so that this process's peak memory is the
 // window's: the dictionary held by the record layer, the document, its view and the two lists.
 #include "bench/generatedDictionary.h"
+#include "bench/runApart.h"
 #include "common/mdlApi.h"
 #include "common/mdlBtr.h"
 #include "lib/dictdb/dllqv5.h"
@@ -179,12 +180,8 @@ int main(int argc, char **argv)
 {
     QTemporaryDir folder;
     Program::dictionary = folder.filePath(u"generated.qv5"_s);
-    // Built in a child, before the application exists: its memory never counts as the window's.
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries) ? 0 : 1);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // Built before the application exists: its memory never counts as the window's.
+    if (!Bench_RunApart([&] { return buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries); })) {
         std::fprintf(stderr, "textwin_bench: the dictionary could not be built\n");
         return 1;
     }

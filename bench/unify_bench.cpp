@@ -157,14 +157,3 @@ BENCHMARK_CAPTURE(BM_Yakugo, inline, u"文中表示")->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Yakugo, replace, u"置換表示")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

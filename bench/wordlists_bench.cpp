@@ -98,12 +98,3 @@ BENCHMARK(BM_HitCheckAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderSortOfThePlaceColumn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

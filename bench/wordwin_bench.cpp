@@ -10,6 +10,7 @@
 // starts, so that this process's peak memory is the run's: the dictionary held by the record layer, the
 // document and the two lists.
 #include "bench/generatedDictionary.h"
+#include "bench/runApart.h"
 #include "common/mdlBtr.h"
 #include "lib/dictdb/dllqv5.h"
 #include "main/config/config.h"
@@ -273,11 +274,8 @@ int main(int argc, char **argv)
 {
     QTemporaryDir folder;
     Program::dictionary = folder.filePath(u"generated.qv5"_s);
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries) ? 0 : 1);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // Built before the application exists: its memory never counts as the window's.
+    if (!Bench_RunApart([&] { return buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries); })) {
         std::fprintf(stderr, "wordwin_bench: the dictionary could not be built\n");
         return 1;
     }
