@@ -2,7 +2,6 @@
 // and the term check's per-hit operations spread over the whole document.
 #include "platform/richtext/richtextbox.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,6 @@
 #include "main/textwin/mdlPara.h"
 #include "platform/richtext/richtextbox.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>

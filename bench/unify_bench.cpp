@@ -19,7 +19,6 @@
 #include "platform/richtext/richtextbox.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>

@@ -10,7 +10,6 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/wordlayer/document.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 

@@ -39,8 +39,6 @@
 #include <random>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
