@@ -79,14 +79,18 @@ std::map<std::size_t, std::string> heads(const std::string &path)
     return found;
 }
 
-// A file of the first schema version, written through the record manager.
-void writeOldFile(const std::string &path, const std::vector<std::string> &records)
+// The records written through the record manager into a file of the first schema version (old) and
+// into one made as the library makes it now (new).
+void writeOldAndNewFiles(const std::string &oldFile, const std::string &newFile, const std::vector<std::string> &records)
 {
-    ASSERT_EQ(create(path, dictionarySpec()), st::Ok);
-    runSql(path, "UPDATE meta SET value = 1 WHERE name = 'version'");
-    Block b;
-    ASSERT_EQ(b.open(path), st::Ok);
-    for (const std::string &r : records) ASSERT_EQ(b.insert(r), st::Ok);
+    for (const std::string &path : {oldFile, newFile}) {
+        ASSERT_EQ(create(path, dictionarySpec()), st::Ok);
+        if (path == oldFile)
+            runSql(path, "UPDATE meta SET value = 1 WHERE name = 'version'");
+        Block b;
+        ASSERT_EQ(b.open(path), st::Ok);
+        for (const std::string &r : records) ASSERT_EQ(b.insert(r), st::Ok);
+    }
 }
 
 }  // namespace
@@ -96,13 +100,7 @@ TEST(StoredForm, OldAndNewFilesReadTheSameExactBytes)
     TempDir dir;
     const std::vector<std::string> records = awkwardRecords();
     const std::string oldFile = dir.file("old.qv5"), newFile = dir.file("new.qv5");
-    writeOldFile(oldFile, records);
-    ASSERT_EQ(create(newFile, dictionarySpec()), st::Ok);
-    {
-        Block b;
-        ASSERT_EQ(b.open(newFile), st::Ok);
-        for (const std::string &r : records) ASSERT_EQ(b.insert(r), st::Ok);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeOldAndNewFiles(oldFile, newFile, records));
 
     std::vector<std::string> expected = readAll(oldFile);
     ASSERT_EQ(expected.size(), records.size());
@@ -123,13 +121,7 @@ TEST(StoredForm, UpdatesAndDeletesKeepEachFileInItsForm)
     TempDir dir;
     const std::vector<std::string> records = awkwardRecords();
     const std::string oldFile = dir.file("old.qv5"), newFile = dir.file("new.qv5");
-    writeOldFile(oldFile, records);
-    ASSERT_EQ(create(newFile, dictionarySpec()), st::Ok);
-    {
-        Block b;
-        ASSERT_EQ(b.open(newFile), st::Ok);
-        for (const std::string &r : records) ASSERT_EQ(b.insert(r), st::Ok);
-    }
+    ASSERT_NO_FATAL_FAILURE(writeOldAndNewFiles(oldFile, newFile, records));
     const std::string longer = recordBytes(Rec("alpha", '0', "0000001", '0', '0', "now explained")) + std::string(9, '\0');
     for (const std::string &path : {oldFile, newFile}) {
         SCOPED_TRACE(path);
