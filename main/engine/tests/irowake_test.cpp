@@ -85,6 +85,21 @@ protected:
         return values;
     }
 
+    // The RTF of text with the occurrence rows' spans marked one by one in their class style, as a run
+    // should leave the document.
+    std::string markedRowByRow(const QString &text)
+    {
+        const ListCols o(vaSpread1);
+        richtext::RichTextBox oneByOne;
+        oneByOne.setText(text);
+        Rich_ClearAllFont(config, oneByOne);
+        for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
+            oneByOne.select(vaSpread1.text(o[L::KaishiIchi], r).toInt(), vaSpread1.text(o[L::YougoNagasa], r).toInt());
+            Rich_SetClassStyle(config, oneByOne, static_cast<int16_t>(vaSpread1.text(o[L::IrowakeId], r).toInt()));
+        }
+        return oneByOne.TextRTF().toStdString();
+    }
+
     richtext::RichTextBox box;
     grid::GridModel vaSpread1, vaSpread2;
     TestWindow window;
@@ -294,14 +309,7 @@ TEST_F(IrowakeRunTest, RepeatedHitsOfATermGetTheCellsOfItsFirstHit)
     }
 
     // The document's marks: those that marking the rows' spans one by one in their class style gives.
-    richtext::RichTextBox oneByOne;
-    oneByOne.setText(text);
-    Rich_ClearAllFont(config, oneByOne);
-    for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
-        oneByOne.select(vaSpread1.text(o[L::KaishiIchi], r).toInt(), vaSpread1.text(o[L::YougoNagasa], r).toInt());
-        Rich_SetClassStyle(config, oneByOne, static_cast<int16_t>(vaSpread1.text(o[L::IrowakeId], r).toInt()));
-    }
-    EXPECT_EQ(box.TextRTF().toStdString(), oneByOne.TextRTF().toStdString());
+    EXPECT_EQ(box.TextRTF().toStdString(), markedRowByRow(text));
 
     for (const auto &[surface, cells] : rows) {
         SCOPED_TRACE(surface.toStdString());
@@ -326,15 +334,7 @@ TEST_F(IrowakeRunTest, ManyMarksGoInWhileTheWindowAnswers)
     ASSERT_EQ(vaSpread1.maxRows(), 9000);
     EXPECT_GE(window.pumpsAfterScan, 2);
 
-    const ListCols o(vaSpread1);
-    richtext::RichTextBox oneByOne;
-    oneByOne.setText(text);
-    Rich_ClearAllFont(config, oneByOne);
-    for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
-        oneByOne.select(vaSpread1.text(o[L::KaishiIchi], r).toInt(), vaSpread1.text(o[L::YougoNagasa], r).toInt());
-        Rich_SetClassStyle(config, oneByOne, static_cast<int16_t>(vaSpread1.text(o[L::IrowakeId], r).toInt()));
-    }
-    EXPECT_EQ(box.TextRTF().toStdString(), oneByOne.TextRTF().toStdString());
+    EXPECT_EQ(box.TextRTF().toStdString(), markedRowByRow(text));
     EXPECT_EQ(box.SelStart(), 0) << "the caret back at the start of the range";
 }
 
