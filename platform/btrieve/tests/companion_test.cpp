@@ -1,31 +1,12 @@
 // Companion data: kept with the stamp of the records it was made from, absent once they change.
 #include "platform/btrieve/tests/test_support.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <functional>
-
-extern char **environ;
 
 using namespace btrtest;
 namespace st = btr::status;
 
 namespace {
-
-int runWriter(std::vector<std::string> args)
-{
-    std::string program = BTRIEVE_TEST_WRITER;
-    std::vector<char *> argv{program.data()};
-    for (std::string &a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 class Companion : public ::testing::Test {
 protected:

@@ -64,13 +64,7 @@ private:
 
 int rebuildElsewhere(const std::string &path, const std::string &headword)
 {
-    std::string program = BTRIEVE_TEST_WRITER, file = path, op = "rebuild", word = headword;
-    char *argv[] = {program.data(), file.data(), op.data(), word.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return runWriter({path, "rebuild", headword});
 }
 
 std::set<std::string> namesIn(const TempDir &dir)

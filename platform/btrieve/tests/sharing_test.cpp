@@ -33,21 +33,6 @@ protected:
     Block first;
 };
 
-int runWriter(const std::vector<std::string> &args)
-{
-    std::vector<char *> argv;
-    std::string program = BTRIEVE_TEST_WRITER;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string &a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 }  // namespace
 
 TEST_F(SharingTest, TwoBlocksOnOneFileSeeEachOthersWritesAtOnce)

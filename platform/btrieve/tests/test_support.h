@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -212,5 +216,23 @@ inline std::vector<std::string> scan(Block &b, int keyNumber, const std::string 
     EXPECT_EQ(st, btr::status::EndOfFile);
     return found;
 }
+
+#ifdef BTRIEVE_TEST_WRITER
+// Runs the test writer (another process on the same files) with args; its exit code, -1 when it could
+// not run or did not exit.
+inline int runWriter(const std::vector<std::string> &args)
+{
+    std::string program = BTRIEVE_TEST_WRITER;
+    std::vector<std::string> copies = args;
+    std::vector<char *> argv{program.data()};
+    for (std::string &a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+#endif
 
 }  // namespace btrtest
