@@ -3,6 +3,8 @@
 #include "platform/richtext/richtextbox.h"
 
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
@@ -187,26 +189,33 @@ void BM_ReplaceBySelRtf20k(benchmark::State &state)
 }
 BENCHMARK(BM_ReplaceBySelRtf20k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The marks of a whole term check at once: 100,000 hits of 2 to 6 characters, 1 to 4 characters apart
-// (as dense as a check against a large dictionary finds them), two classes, merged in slices of 8,192.
+// Up to 100,000 hits of 2 to 6 characters, 1 to 4 characters apart (as dense as a check against a
+// large dictionary finds them) over a text of the given length, a sixth of them in style 1.
+std::vector<richtext::StyledRange> denseHits(int length)
+{
+    std::vector<richtext::StyledRange> ranges;
+    std::mt19937 rng(5);
+    for (int at = 0; ranges.size() < 100000;) {
+        const int n = 2 + static_cast<int>(rng() % 5);
+        if (at + n > length) break;
+        ranges.push_back({at, n, static_cast<int>(rng() % 6 == 0)});
+        at += n + 1 + static_cast<int>(rng() % 4);
+    }
+    return ranges;
+}
+
+// The marks of a whole term check at once: the dense hits over the 1 MB document, two classes, merged
+// in slices of 8,192.
 void BM_MergeStyles100k(benchmark::State &state)
 {
     const richtext::CharStyle styles[] = {{QColor(0, 0, 255), false, std::nullopt, std::nullopt},
                                           {QColor(255, 0, 0), true, std::nullopt, std::nullopt}};
     const QByteArray source = document().TextRTF();
     std::vector<richtext::StyledRange> ranges;
-    std::mt19937 rng(5);
-    int length = 0;
     {
         RichTextBox box;
         box.setTextRTF(source);
-        length = box.TextLength();
-    }
-    for (int at = 0; ranges.size() < 100000;) {
-        const int n = 2 + static_cast<int>(rng() % 5);
-        if (at + n > length) break;
-        ranges.push_back({at, n, static_cast<int>(rng() % 6 == 0)});
-        at += n + 1 + static_cast<int>(rng() % 4);
+        ranges = denseHits(box.TextLength());
     }
     for (auto _ : state) {
         state.PauseTiming();
@@ -221,6 +230,39 @@ void BM_MergeStyles100k(benchmark::State &state)
     state.counters["ranges"] = static_cast<double>(ranges.size());
 }
 BENCHMARK(BM_MergeStyles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What Qt's document itself takes for such marks, none of the box's own work: the dense hits set one
+// by one on a bare QTextDocument of the sample text (argument: its size in KB) through one cursor,
+// two positions and a ready format a hit, the least any marking through the public API does. The
+// time per hit grows only slowly with the document: it goes to the fragment map's walks and the format
+// handling of each change.
+void BM_QtFormatPerRange(benchmark::State &state)
+{
+    const QString text = japaneseText(static_cast<int>(state.range(0)) * 1024);
+    QTextCharFormat marked;
+    marked.setForeground(QColor(0, 0, 255));
+    marked.setFontUnderline(true);
+    std::vector<richtext::StyledRange> ranges;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        QTextCursor(&doc).insertText(text);
+        if (ranges.empty()) ranges = denseHits(doc.characterCount() - 1);
+        QTextCursor cursor(&doc);
+        state.ResumeTiming();
+        cursor.beginEditBlock();
+        for (const richtext::StyledRange &r : ranges) {
+            cursor.setPosition(r.start);
+            cursor.setPosition(r.start + r.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(marked);
+        }
+        cursor.endEditBlock();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ranges.size()));
+    state.counters["ranges"] = static_cast<double>(ranges.size());
+}
+BENCHMARK(BM_QtFormatPerRange)->Arg(64)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Clearing the marks of such a check before the next one: every character black, not underlined; by the
 // setters one after the other (argument 0) or by one merge of both (argument 1).
