@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 using richtext::FileType;
@@ -217,14 +218,15 @@ void BM_MergeStyles100k(benchmark::State &state)
         box.setTextRTF(source);
         ranges = denseHits(box.TextLength());
     }
+    std::unique_ptr<RichTextBox> box;  // the last round's goes while the clock is stopped
     for (auto _ : state) {
         state.PauseTiming();
-        RichTextBox box;
-        box.setTextRTF(source);
+        box = std::make_unique<RichTextBox>();
+        box->setTextRTF(source);
         state.ResumeTiming();
         const std::span<const richtext::StyledRange> all(ranges);
         for (std::size_t at = 0; at < all.size(); at += 8192)
-            box.mergeStyles(styles, all.subspan(at, std::min<std::size_t>(8192, all.size() - at)));
+            box->mergeStyles(styles, all.subspan(at, std::min<std::size_t>(8192, all.size() - at)));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ranges.size()));
     state.counters["ranges"] = static_cast<double>(ranges.size());
@@ -243,13 +245,14 @@ void BM_QtFormatPerRange(benchmark::State &state)
     marked.setForeground(QColor(0, 0, 255));
     marked.setFontUnderline(true);
     std::vector<richtext::StyledRange> ranges;
+    std::unique_ptr<QTextDocument> doc;  // the last round's goes while the clock is stopped
     for (auto _ : state) {
         state.PauseTiming();
-        QTextDocument doc;
-        doc.setUndoRedoEnabled(false);
-        QTextCursor(&doc).insertText(text);
-        if (ranges.empty()) ranges = denseHits(doc.characterCount() - 1);
-        QTextCursor cursor(&doc);
+        doc = std::make_unique<QTextDocument>();
+        doc->setUndoRedoEnabled(false);
+        QTextCursor(doc.get()).insertText(text);
+        if (ranges.empty()) ranges = denseHits(doc->characterCount() - 1);
+        QTextCursor cursor(doc.get());
         state.ResumeTiming();
         cursor.beginEditBlock();
         for (const richtext::StyledRange &r : ranges) {
