@@ -8,11 +8,8 @@
 
 #include <cctype>
 #include <csignal>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 using namespace btrtest;
 namespace st = btr::status;
@@ -22,28 +19,10 @@ namespace {
 // A run of the test writer; its output when it exits with 0, else "exit N".
 std::string writer(const std::vector<std::string> &args)
 {
-    int out[2];
-    if (pipe(out) != 0) return "no pipe";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = BTRIEVE_TEST_WRITER;
-    std::vector<std::string> copies = args;
-    std::vector<char *> argv{program.data()};
-    for (std::string &a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
     std::string text;
-    char buffer[256];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
-    close(out[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return "did not run";
-    if (WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
+    const int code = runWriter(args, &text);
+    if (code < 0) return "did not run";
+    if (code != 0) return "exit " + std::to_string(code);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }

@@ -219,18 +219,34 @@ inline std::vector<std::string> scan(Block &b, int keyNumber, const std::string 
 
 #ifdef BTRIEVE_TEST_WRITER
 // Runs the test writer (another process on the same files) with args; its exit code, -1 when it could
-// not run or did not exit.
-inline int runWriter(const std::vector<std::string> &args)
+// not run or did not exit. With output, what it writes to standard output goes there.
+inline int runWriter(const std::vector<std::string> &args, std::string *output = nullptr)
 {
+    int pipeEnds[2] = {-1, -1};
+    if (output && pipe(pipeEnds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    }
     std::string program = BTRIEVE_TEST_WRITER;
     std::vector<std::string> copies = args;
     std::vector<char *> argv{program.data()};
     for (std::string &a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        close(pipeEnds[1]);
+        char buffer[256];
+        for (ssize_t n; spawned == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            output->append(buffer, std::size_t(n));
+        close(pipeEnds[0]);
+    }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 #endif
