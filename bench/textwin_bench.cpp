@@ -9,6 +9,7 @@
 // katakana runs of the sample, so that the text begins many headwords at many places. It is built in a
 // child process before the program starts its application, so that this process's peak memory is the
 // window's: the dictionary held by the record layer, the document, its view and the two lists.
+#include "bench/benchApplication.h"
 #include "bench/generatedDictionary.h"
 #include "bench/runApart.h"
 #include "common/mdlApi.h"
@@ -183,11 +184,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "textwin_bench: the dictionary could not be built\n");
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench_RunInApplication<QApplication>(argc, argv);
 }

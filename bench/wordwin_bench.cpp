@@ -9,6 +9,7 @@
 // katakana runs of the sample, as textwin_bench builds it, in a child process before the application
 // starts, so that this process's peak memory is the run's: the dictionary held by the record layer, the
 // document and the two lists.
+#include "bench/benchApplication.h"
 #include "bench/generatedDictionary.h"
 #include "bench/runApart.h"
 #include "common/mdlBtr.h"
@@ -282,11 +283,5 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "wordwin_bench: the document could not be written\n");
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench_RunInApplication<QApplication>(argc, argv);
 }
