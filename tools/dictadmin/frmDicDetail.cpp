@@ -70,7 +70,8 @@ frmDicDetail::frmDicDetail(AdminServices &services, AdminShared &shared, grid::G
             vaSpread1.setColumnWidth(c, spec.width);
         grid::CellFormat format;
         format.type = spec.type;
-        format.locked = true;
+        // The records change only through the editor; a locked button would not press, so 解説 stays open.
+        format.locked = spec.type != grid::CellType::Button;
         if (spec.type == grid::CellType::Button)
             format.buttonCaption = u"解説"_qs;
         if (spec.maxLength > 0)

@@ -69,7 +69,8 @@ SearchWindow::SearchWindow(AdminServices &services, const QString &instDir, int1
         vaSpread1.setCaption(c, spec.caption);
         vaSpread1.setColumnWidth(c, spec.width);
         grid::CellFormat format;
-        format.locked = true;
+        // The rows are read, never typed over; a locked button would not press, so buttons stay open.
+        format.locked = !spec.button;
         if (spec.button) {
             format.type = grid::CellType::Button;
             format.buttonCaption = spec.caption;

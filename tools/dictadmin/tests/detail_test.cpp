@@ -257,4 +257,19 @@ TEST_F(EntryListTest, NothingIsWrittenOverARecordThatChangedUnderneath)
     EXPECT_EQ(list->vaSpread1.maxRows(), 2) << "the list was read again";
 }
 
+TEST_F(EntryListTest, TheExplanationButtonAnswersTheUsersPress)
+{
+    list->show();
+    const int32_t explainCol = Spr_FindCol(list->vaSpread1, u"解説"_qs);
+    for (const GridPress &p : kGridPresses) {
+        for (const auto &[row, language] : {std::pair{int32_t(2), u"0"_qs}, std::pair{int32_t(3), u"1"_qs}}) {
+            SCOPED_TRACE(testing::Message() << p.name << " on row " << row);
+            launcher.requests.clear();
+            p.press(*list->gridView, explainCol, row);
+            ASSERT_EQ(launcher.requests.size(), 1u);
+            EXPECT_EQ(launcher.requests[0].arguments, (QStringList{dicPath, u"0000002"_qs, language}));
+        }
+    }
+}
+
 }  // namespace

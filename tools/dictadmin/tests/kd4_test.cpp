@@ -90,6 +90,27 @@ TEST_F(Kd4Test, SortsOnItsOwnAndExplains)
     EXPECT_EQ(launcher.requests[0].arguments, (QStringList{dicPath, u"0000005"_qs, u"1"_qs}));
 }
 
+TEST_F(Kd4Test, TheExplanationButtonAnswersTheUsersPress)
+{
+    window->txtFindStr->setText(u"c"_qs);
+    window->Option1[1]->setChecked(true);
+    window->search();
+    ASSERT_EQ(window->vaSpread1.maxRows(), 3);
+    window->show();
+    const int32_t explainCol = Spr_FindCol(window->vaSpread1, u"解説"_qs);
+    const int32_t noCol = Spr_FindCol(window->vaSpread1, u"標準表記番号"_qs);
+    for (const GridPress &p : kGridPresses) {
+        for (const int32_t row : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << p.name << " on row " << row);
+            launcher.requests.clear();
+            p.press(*window->gridView, explainCol, row);
+            ASSERT_EQ(launcher.requests.size(), 1u);
+            EXPECT_EQ(launcher.requests[0].arguments,
+                      (QStringList{dicPath, Spr_GetValue(window->vaSpread1, noCol, row), u"1"_qs}));
+        }
+    }
+}
+
 TEST_F(Kd4Test, PickerStartsInTheGlossaryFolderAndTheChoiceIsShared)
 {
     Api_WriteIni(u"PATH"_qs, u"KD4DICPATH"_qs, u"/media/glossary"_qs, services.iniFile);

@@ -181,4 +181,27 @@ TEST_F(SearchWindowTest, ExplanationAndEntryListButtons)
     EXPECT_EQ(window->entryList(), list) << "a second click only brings the open list forward";
 }
 
+TEST_F(SearchWindowTest, TheGridsButtonsAnswerTheUsersPress)
+{
+    searchFor(u"電"_qs, 0);
+    ASSERT_EQ(window->vaSpread1.maxRows(), 1);
+    window->show();
+    const int32_t explainCol = Spr_FindCol(window->vaSpread1, u"解説"_qs);
+    const int32_t detailCol = Spr_FindCol(window->vaSpread1, u"詳細"_qs);
+    for (const GridPress &p : kGridPresses) {
+        SCOPED_TRACE(p.name);
+        launcher.requests.clear();
+        p.press(*window->gridView, explainCol, 1);
+        ASSERT_EQ(launcher.requests.size(), 1u);
+        EXPECT_EQ(launcher.requests[0].arguments, (QStringList{dicPath, u"0000001"_qs, u"0"_qs}));
+
+        delete window->entryList();
+        p.press(*window->gridView, detailCol, 1);
+        ASSERT_NE(window->entryList(), nullptr);
+        EXPECT_TRUE(window->entryList()->isVisible());
+        EXPECT_EQ(window->entryList()->currentNo(), u"0000001"_qs);
+        EXPECT_EQ(launcher.requests.size(), 1u) << "詳細 starts no program";
+    }
+}
+
 }  // namespace
