@@ -15,6 +15,7 @@
 #include "main/wordwin/wordModeGrid.h"
 #include "main/wordwin/wordPlaces.h"
 #include "platform/grid/gridview.h"
+#include "testsupport/grid_input.h"
 
 #include <QAction>
 #include <QApplication>
@@ -266,6 +267,61 @@ TEST(WordModeGridEvents, OccurrenceButtonsShowAdoptAndExplain)
     f.launcher.requests.clear();
     emit w.vaSpread1View->buttonClicked(col(hits, L::HitYougo), r);
     EXPECT_TRUE(f.launcher.requests.empty());
+}
+
+TEST(WordModeGridEvents, EveryListButtonAnswersAClickAndSpace)
+{
+    const struct {
+        const char *name;
+        void (*press)(grid::GridView &, int32_t col, int32_t row);
+    } presses[] = {{"click", testsupport::clickGridCell}, {"Space", testsupport::pressSpaceOnGridCell}};
+    for (const auto &p : presses) {
+        SCOPED_TRACE(p.name);
+        ListsFixture f;
+        frmWordMode &w = f.w();
+        f.check();
+        w.show();
+        QApplication::processEvents();
+        grid::GridModel &hits = w.vaSpread1;
+        grid::GridModel &terms = w.vaSpread2;
+        const int32_t r = f.hitRow(9, 3);
+        ASSERT_GT(r, 0);
+        const QStringList explained{fixtureDictionary().path(), hits.text(col(hits, L::HyoukiNo), r), u"0"_s};
+
+        w.gobjWordDoc.range(0, 0).select();
+        p.press(*w.vaSpread1View, col(hits, L::Shiyou), r);
+        EXPECT_EQ(w.gobjWordDoc.selection().start(), w.gobjWordDoc.paragraphStart(8) + 3) << "確認";
+        EXPECT_EQ(w.gobjWordDoc.selection().text(), u"モータ"_s);
+
+        hits.setText(col(hits, L::Yakugo), r, u"motor"_s);
+        p.press(*w.vaSpread1View, col(hits, L::Saiyou), r);
+        EXPECT_EQ(hits.text(col(hits, L::YakugoKakunin), r), u"採用済"_s) << "採用";
+
+        f.launcher.requests.clear();
+        p.press(*w.vaSpread1View, col(hits, L::KaisetuHyouji), r);
+        ASSERT_EQ(f.launcher.requests.size(), 1u) << "解説 of an occurrence";
+        EXPECT_EQ(f.launcher.requests[0].arguments, explained);
+
+        const int32_t term = f.termRow(u"モータ"_s);
+        ASSERT_GT(term, 0);
+        f.launcher.requests.clear();
+        p.press(*w.vaSpread2View, col(terms, L::KaisetuHyouji), term);
+        ASSERT_EQ(f.launcher.requests.size(), 1u) << "解説 of a used term";
+        EXPECT_EQ(f.launcher.requests[0].arguments, explained);
+
+        p.press(*w.vaSpread2View, col(terms, L::Shiyou), term);
+        QPointer<frmUsedList> list = w.usedList();
+        ASSERT_TRUE(list) << "詳細 opens the term's occurrences";
+        list->Timer1_Timer();
+        ASSERT_EQ(list->vaSpread1.maxRows(), 1);
+        w.gobjWordDoc.range(0, 0).select();
+        p.press(*list->vaSpread1View, col(list->vaSpread1, L::Shiyou), 1);
+        EXPECT_EQ(w.gobjWordDoc.selection().text(), u"モータ"_s) << "確認 of the term's occurrence";
+        f.launcher.requests.clear();
+        p.press(*list->vaSpread1View, col(list->vaSpread1, L::KaisetuHyouji), 1);
+        EXPECT_EQ(f.launcher.requests.size(), 1u) << "解説 of the term's occurrence";
+        delete list.data();
+    }
 }
 
 TEST(WordModeGridEvents, TheFilterRebuildsTheUsedTermList)
