@@ -17,6 +17,14 @@ GridTableModel::GridTableModel(GridModel *grid, QObject *parent)
     connect(grid_, &GridModel::modelReset, this, &GridTableModel::reset);
 }
 
+void GridTableModel::replaceDyingGrid(GridModel *standIn) {
+    beginResetModel();
+    grid_ = standIn;
+    rows_ = standIn->maxRows();
+    cols_ = standIn->maxCols();
+    endResetModel();
+}
+
 int GridTableModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : rows_; }
 int GridTableModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : cols_; }
 

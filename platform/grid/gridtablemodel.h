@@ -18,6 +18,9 @@ public:
     explicit GridTableModel(GridModel *grid, QObject *parent = nullptr);
 
     GridModel *grid() const { return grid_; }
+    // The grid is being destroyed: from now on the model reads the empty stand-in, announced as a reset
+    // so that a view drops its open editors unwritten.
+    void replaceDyingGrid(GridModel *standIn);
     static int gridCol(const QModelIndex &index) { return index.column() + 1; }
     static int gridRow(const QModelIndex &index) { return index.row() + 1; }
 

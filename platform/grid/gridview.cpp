@@ -113,7 +113,11 @@ void GridView::connectGrid() {
     });
     c << connect(grid_, &GridModel::fontChanged, this, &GridView::applyFont);
     // A grid that goes away before the view leaves it showing its own empty grid, not a dangling one.
-    if (grid_ != ownGrid_) c << connect(grid_, &QObject::destroyed, this, [this] { setGrid(nullptr); });
+    // The grid is gone when this runs: nothing may read it or write an open editor into it any more.
+    if (grid_ != ownGrid_) c << connect(grid_, &QObject::destroyed, this, [this] {
+        adapter_->replaceDyingGrid(ownGrid_);
+        setGrid(nullptr);
+    });
     c << connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::selectionToGrid);
 }
 

@@ -230,4 +230,23 @@ TEST(GridViewOwnership, OutlivingItsGridIsSafe) {
     EXPECT_EQ(view.model()->rowCount(), 2);
 }
 
+TEST(GridViewOwnership, AGridDestroyedUnderAnOpenEditorTakesNothingFromIt) {
+    // As a window's grid member goes before the window's child view: the editor is dropped unwritten.
+    QWidget window;
+    auto *view = new GridView(&window);
+    auto external = std::make_unique<GridModel>();
+    gridtest::fill(*external, {QStringLiteral("A")}, {{QStringLiteral("x")}});
+    view->setGrid(external.get());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Y);
+    QApplication::processEvents();
+    ASSERT_NE(qobject_cast<QLineEdit *>(QApplication::focusWidget()), nullptr) << "the cell is being edited";
+    external.reset();
+    QApplication::processEvents();
+    EXPECT_EQ(view->grid()->maxRows(), 0);
+}
+
 }  // namespace
