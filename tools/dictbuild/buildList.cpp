@@ -70,3 +70,17 @@ int32_t BuildList_AppendSource(grid::GridModel &grid, const QString &source, con
     Spr_SetValue(grid, Spr_FindCol(grid, kQV5辞書名), row, dictionary);
     return row;
 }
+
+void BuildList_MoveRow(grid::GridModel &grid, int16_t direction)
+{
+    const int32_t from = grid.selBlockRow();
+    const int32_t checkCol = Spr_FindCol(grid, k重複ﾁｪｯｸ);
+    const int32_t to = direction == 0 ? from - 1 : from + 1;
+    const grid::CellCopy moving = grid.copyCell(checkCol, from);
+    const grid::CellCopy neighbour = grid.copyCell(checkCol, to);
+    Spr_MoveRow(grid, direction);
+    if (grid.selBlockRow() != to || grid.selBlockRow2() != to)
+        return;  // nothing moved
+    grid.pasteCell(checkCol, to, moving);
+    grid.pasteCell(checkCol, from, neighbour);
+}

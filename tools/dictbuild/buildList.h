@@ -33,3 +33,7 @@ void BuildList_SetUp(grid::GridModel &grid);
 
 // Appends a ticked row with both statuses "未処理", the source and the dictionary path; returns its row.
 int32_t BuildList_AppendSource(grid::GridModel &grid, const QString &source, const QString &dictionary);
+
+// Moves the one selected row up (direction 0) or down as Spr_MoveRow does, values only, but carries the
+// 重複ﾁｪｯｸ cell whole: a 重複有り button belongs to its row's source, not to the row's place.
+void BuildList_MoveRow(grid::GridModel &grid, int16_t direction);

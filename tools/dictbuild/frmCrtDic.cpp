@@ -249,7 +249,7 @@ void frmCrtDic::showMessage(const QString &text)
 
 void frmCrtDic::cmdDel_Click() { Spr_DeleteRows(vaSpread1); }
 
-void frmCrtDic::cmdUpDown_Click(int16_t index) { Spr_MoveRow(vaSpread1, index); }
+void frmCrtDic::cmdUpDown_Click(int16_t index) { BuildList_MoveRow(vaSpread1, index); }
 
 void frmCrtDic::cmdCancel_Click()
 {
