@@ -13,4 +13,11 @@ void clickGridCell(grid::GridView &view, int32_t col, int32_t row);
 // Makes the cell current and presses Space on the view.
 void pressSpaceOnGridCell(grid::GridView &view, int32_t col, int32_t row);
 
+// The two ways a user presses a button cell, for tables of cases.
+struct GridPress {
+    const char *name;
+    void (*press)(grid::GridView &view, int32_t col, int32_t row);
+};
+inline constexpr GridPress kGridPresses[] = {{"click", clickGridCell}, {"Space", pressSpaceOnGridCell}};
+
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 // The text window with its runs, list events and menus wired: 用語統一 and 訳語付与 from their buttons,
-// split and unsplit, the list events through the views' signals, and every entry of the format,
-// statistics, tools and help menus.
+// split and unsplit, the list events through the views' signals, every list button pressed by a click
+// and by Space, and every entry of the format, statistics, tools and help menus.
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "common/mdlSpr.h"
@@ -13,15 +13,18 @@
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/grid/gridview.h"
+#include "testsupport/grid_input.h"
 #include "testsupport/sample_dictionary.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <numeric>
 #include <typeinfo>
 
@@ -612,6 +615,96 @@ TEST(RichModeWalkThrough, CheckChooseUnifyTranslateAndSaveTheSample)
     p.fileDialog.answers = {saved};
     ASSERT_EQ(w.mnuOpen_Click(), frmRichMode::FileStep::Done);
     EXPECT_EQ(w.RichTextBox1.Text(), translated);
+}
+
+// --- the list buttons pressed by the user ---
+
+// The window after a run over "電圧と電流。抵抗", shown; 電流 is the row every case presses.
+struct ShownFixture : WindowFixture {
+    explicit ShownFixture(bool translate)
+    {
+        if (translate)
+            config.setYakugoFlg(u"訳語非表示"_s);
+        w().RichTextBox1.setText(u"電圧と電流。抵抗"_s);
+        (translate ? w().cmdYakugo : w().cmdIroWake)->click();
+        w().show();
+        QApplication::processEvents();
+        w().RichTextBox1.select(0, 0);
+    }
+};
+
+TEST(RichModeGridPresses, EveryListButtonAnswersAClickAndSpace)
+{
+    const QStringList explained{glossary().path(), u"0000002"_s, u"0"_s};
+    struct Case {
+        const char *name;
+        bool translate;  // 訳語付与 instead of 用語確認
+        bool termList;   // the used-term list instead of the occurrence list
+        ListColumn button;
+        std::function<void(ShownFixture &, int32_t row)> expect;
+    };
+    const Case cases[] = {
+        {"確認 selects the occurrence", false, false, L::Shiyou,
+         [](ShownFixture &f, int32_t) {
+             EXPECT_EQ(f.w().RichTextBox1.SelStart(), 3);
+             EXPECT_EQ(f.w().RichTextBox1.SelLength(), 2);
+         }},
+        {"解説 of an occurrence", false, false, L::KaisetuHyouji,
+         [&](ShownFixture &f, int32_t) {
+             ASSERT_EQ(f.launcher.requests.size(), 1u);
+             EXPECT_EQ(f.launcher.requests[0].arguments, explained);
+         }},
+        {"採用 adopts the word", true, false, L::Saiyou,
+         [](ShownFixture &f, int32_t row) {
+             EXPECT_EQ(f.w().vaSpread1.text(col(f.w().vaSpread1, L::YakugoKakunin), row), u"採用済"_s);
+         }},
+        {"詳細 opens the term's occurrences", false, true, L::Shiyou,
+         [](ShownFixture &f, int32_t) {
+             frmUsedList *list = f.w().findChild<frmUsedList *>();
+             ASSERT_NE(list, nullptr);
+             EXPECT_TRUE(list->isVisible());
+         }},
+        {"解説 of a used term", false, true, L::KaisetuHyouji,
+         [&](ShownFixture &f, int32_t) {
+             ASSERT_EQ(f.launcher.requests.size(), 1u);
+             EXPECT_EQ(f.launcher.requests[0].arguments, explained);
+         }},
+    };
+    for (const testsupport::GridPress &p : testsupport::kGridPresses) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << p.name << ": " << c.name);
+            ShownFixture f(c.translate);
+            grid::GridView &view = *(c.termList ? f.w().vaSpread2View : f.w().vaSpread1View);
+            const int32_t r = rowOf(*view.grid(), u"電流"_s);
+            ASSERT_GT(r, 0);
+            p.press(view, col(*view.grid(), c.button), r);
+            c.expect(f, r);
+        }
+    }
+}
+
+TEST(RichModeGridPresses, TheOccurrencesOfOneTermAnswerAClickAndSpace)
+{
+    for (const testsupport::GridPress &p : testsupport::kGridPresses) {
+        SCOPED_TRACE(p.name);
+        ShownFixture f(false);
+        grid::GridModel &terms = f.w().vaSpread2;
+        p.press(*f.w().vaSpread2View, col(terms, L::Shiyou), rowOf(terms, u"電流"_s));
+        QPointer<frmUsedList> list = f.w().findChild<frmUsedList *>();
+        ASSERT_TRUE(list);
+        list->Timer1_Timer();
+        ASSERT_EQ(list->vaSpread1.maxRows(), 1);
+
+        p.press(*list->vaSpread1View, col(list->vaSpread1, L::Shiyou), 1);
+        EXPECT_EQ(f.w().RichTextBox1.SelStart(), 3) << "確認 selects the occurrence";
+        EXPECT_EQ(f.w().RichTextBox1.SelLength(), 2);
+
+        f.launcher.requests.clear();
+        p.press(*list->vaSpread1View, col(list->vaSpread1, L::KaisetuHyouji), 1);
+        ASSERT_EQ(f.launcher.requests.size(), 1u);
+        EXPECT_EQ(f.launcher.requests[0].arguments, (QStringList{glossary().path(), u"0000002"_s, u"0"_s}));
+        delete list.data();
+    }
 }
 
 }  // namespace

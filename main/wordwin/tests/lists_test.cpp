@@ -271,11 +271,7 @@ TEST(WordModeGridEvents, OccurrenceButtonsShowAdoptAndExplain)
 
 TEST(WordModeGridEvents, EveryListButtonAnswersAClickAndSpace)
 {
-    const struct {
-        const char *name;
-        void (*press)(grid::GridView &, int32_t col, int32_t row);
-    } presses[] = {{"click", testsupport::clickGridCell}, {"Space", testsupport::pressSpaceOnGridCell}};
-    for (const auto &p : presses) {
+    for (const testsupport::GridPress &p : testsupport::kGridPresses) {
         SCOPED_TRACE(p.name);
         ListsFixture f;
         frmWordMode &w = f.w();

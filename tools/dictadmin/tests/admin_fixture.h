@@ -24,14 +24,8 @@
 namespace admin_test {
 
 using namespace diccreate_test;
-
-// The two ways a user presses a grid's button cell: a mouse click, and Space on the current cell.
-struct GridPress {
-    const char *name;
-    void (*press)(grid::GridView &, int32_t col, int32_t row);
-};
-inline constexpr GridPress kGridPresses[] = {{"click", testsupport::clickGridCell},
-                                             {"Space", testsupport::pressSpaceOnGridCell}};
+using testsupport::GridPress;
+using testsupport::kGridPresses;
 
 // Seven entries, numbered 1 to 7:
 //   1 電子 / electron (電気)           2 入力, synonym インプット / input (情報)

@@ -13,11 +13,7 @@ namespace {
 
 using namespace buildlist;
 using runtest::RunFixture;
-
-const struct {
-    const char *name;
-    void (*press)(grid::GridView &, int32_t col, int32_t row);
-} kPresses[] = {{"click", testsupport::clickGridCell}, {"Space", testsupport::pressSpaceOnGridCell}};
+using testsupport::kGridPresses;
 
 // A clean source in row 1 and one with duplicates in row 2, checked, the window shown; the sources of
 // the reports it shows are counted.
@@ -32,7 +28,7 @@ struct CheckedList : RunFixture {
         QApplication::processEvents();
     }
     int32_t column(const QString &caption) { return Spr_FindCol(w().vaSpread1, caption); }
-    void press(int p, const QString &caption, int32_t row) { kPresses[p].press(*w().vaSpread1View, column(caption), row); }
+    void press(int p, const QString &caption, int32_t row) { kGridPresses[p].press(*w().vaSpread1View, column(caption), row); }
 
     QStringList reports;
 };
@@ -40,7 +36,7 @@ struct CheckedList : RunFixture {
 TEST(BuildListButtons, StartAndDuplicateButtonsAnswerAClickAndSpace)
 {
     for (int p = 0; p < 2; ++p) {
-        SCOPED_TRACE(kPresses[p].name);
+        SCOPED_TRACE(kGridPresses[p].name);
         CheckedList f;
         ASSERT_FALSE(f.isButton(1));
         ASSERT_TRUE(f.isButton(2));
