@@ -119,9 +119,14 @@ void frmUsedList::FillList()
 
 void frmUsedList::Command1_Click()
 {
-    if (walking_ || !document_.beginWalk())
+    if (walking_)
         return;
+    // Marked walking first: the document window's run guard closes every list of one term but a walking one.
     walking_ = true;
+    if (!document_.beginWalk()) {
+        walking_ = false;
+        return;
+    }
     Timer1.stop();
     hide();
     const UsedListWalkResult result =
@@ -191,4 +196,10 @@ frmUsedList *UsedList_Open(QPointer<frmUsedList> &slot, MainServices &services, 
     list->activateWindow();
     list->vaSpread1View->setFocus();
     return list;
+}
+
+void UsedList_CloseForRun(QPointer<frmUsedList> &slot)
+{
+    if (slot && !slot->isWalking())
+        slot->close();
 }
