@@ -12,7 +12,10 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +40,22 @@ protected:
     }
 };
 
+// Over the lower part of the window it serves, where the lists are, and whole on that window's screen;
+// without a place of its own the window manager puts it at the screen's corner, over the menus.
+void placeOver(QWidget &list, const QWidget *owner)
+{
+    if (!owner)
+        return;
+    const QRect frame = owner->frameGeometry();
+    QPoint at(frame.center().x() - list.width() / 2, frame.top() + frame.height() / 2);
+    if (const QScreen *screen = owner->screen()) {
+        const QRect free = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - list.width())));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - list.height())));
+    }
+    list.move(at);
+}
+
 QPushButton *barButton(QWidget *bar, const QString &caption, int left)
 {
     auto *button = new QPushButton(caption, bar);
@@ -48,12 +67,15 @@ QPushButton *barButton(QWidget *bar, const QString &caption, int left)
 }  // namespace
 
 frmUsedList::frmUsedList(MainServices &services, UsedListDocument &document, QWidget *owner)
-    : QWidget(owner, Qt::Window), services_(services), document_(document)
+    : QWidget(owner, Qt::Tool), services_(services), document_(document)
 {
+    // A tool window of the document window: the window manager keeps it above the window it serves, so
+    // a click into the document does not bury it.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"使用箇所一覧"_s);
     // The Word window's list is a little narrower at first.
     resize(px(document.window() == DocWindow::Word ? 10905 : 10935), px(2895));
+    placeOver(*this, owner);
     buildControls();
     Form_Load();
 }
