@@ -26,8 +26,8 @@ constexpr int px(int twips) { return twips / 15; }
 
 constexpr int kFillDelayMs = 100;
 
-// Text drawn against the right edge of its cell: the context before an occurrence ends where the
-// occurrence begins.
+// Text drawn against the right edge of its cell, cut off on the left when it is too long: the context
+// before an occurrence ends where the occurrence begins, and the characters next to it must show.
 class RightAligned final : public grid::GridDelegate {
 public:
     using grid::GridDelegate::GridDelegate;
@@ -37,6 +37,7 @@ protected:
     {
         grid::GridDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        option->textElideMode = Qt::ElideLeft;
     }
 };
 
