@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Twips of the dialog's design at 1440 to the inch, as pixels of a 96-dpi screen.
@@ -42,7 +44,9 @@ QLineEdit *folderBox(QWidget *parent, const QString &objectName, bool readOnly)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(objectName);
-    box->setMinimumWidth(px(2775));
+    // Wide enough for a data folder under the home folder (about 45 characters); the design's width
+    // held a drive letter and a short folder.
+    box->setMinimumWidth(std::max(px(2775), box->fontMetrics().averageCharWidth() * 48));
     if (readOnly) {
         box->setReadOnly(true);
         QPalette palette = box->palette();

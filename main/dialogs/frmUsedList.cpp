@@ -12,7 +12,10 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -23,8 +26,8 @@ constexpr int px(int twips) { return twips / 15; }
 
 constexpr int kFillDelayMs = 100;
 
-// Text drawn against the right edge of its cell: the context before an occurrence ends where the
-// occurrence begins.
+// Text drawn against the right edge of its cell, cut off on the left when it is too long: the context
+// before an occurrence ends where the occurrence begins, and the characters next to it must show.
 class RightAligned final : public grid::GridDelegate {
 public:
     using grid::GridDelegate::GridDelegate;
@@ -34,8 +37,25 @@ protected:
     {
         grid::GridDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        option->textElideMode = Qt::ElideLeft;
     }
 };
+
+// Over the lower part of the window it serves, where the lists are, and whole on that window's screen;
+// without a place of its own the window manager puts it at the screen's corner, over the menus.
+void placeOver(QWidget &list, const QWidget *owner)
+{
+    if (!owner)
+        return;
+    const QRect frame = owner->frameGeometry();
+    QPoint at(frame.center().x() - list.width() / 2, frame.top() + frame.height() / 2);
+    if (const QScreen *screen = owner->screen()) {
+        const QRect free = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - list.width())));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - list.height())));
+    }
+    list.move(at);
+}
 
 QPushButton *barButton(QWidget *bar, const QString &caption, int left)
 {
@@ -48,12 +68,15 @@ QPushButton *barButton(QWidget *bar, const QString &caption, int left)
 }  // namespace
 
 frmUsedList::frmUsedList(MainServices &services, UsedListDocument &document, QWidget *owner)
-    : QWidget(owner, Qt::Window), services_(services), document_(document)
+    : QWidget(owner, Qt::Tool), services_(services), document_(document)
 {
+    // A tool window of the document window: the window manager keeps it above the window it serves, so
+    // a click into the document does not bury it.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"使用箇所一覧"_s);
     // The Word window's list is a little narrower at first.
     resize(px(document.window() == DocWindow::Word ? 10905 : 10935), px(2895));
+    placeOver(*this, owner);
     buildControls();
     Form_Load();
 }
@@ -119,9 +142,14 @@ void frmUsedList::FillList()
 
 void frmUsedList::Command1_Click()
 {
-    if (walking_ || !document_.beginWalk())
+    if (walking_)
         return;
+    // Marked walking first: the document window's run guard closes every list of one term but a walking one.
     walking_ = true;
+    if (!document_.beginWalk()) {
+        walking_ = false;
+        return;
+    }
     Timer1.stop();
     hide();
     const UsedListWalkResult result =
@@ -191,4 +219,10 @@ frmUsedList *UsedList_Open(QPointer<frmUsedList> &slot, MainServices &services, 
     list->activateWindow();
     list->vaSpread1View->setFocus();
     return list;
+}
+
+void UsedList_CloseForRun(QPointer<frmUsedList> &slot)
+{
+    if (slot && !slot->isWalking())
+        slot->close();
 }

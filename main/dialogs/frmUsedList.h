@@ -79,3 +79,7 @@ private:
 // while it walks, nothing changes.
 frmUsedList *UsedList_Open(QPointer<frmUsedList> &slot, MainServices &services, UsedListDocument &document,
                            QWidget *owner);
+// A run of the document window (term check, unification, translated words) lays out its lists anew,
+// and the rows this list was filled from go: the list closes, unless the run is its own walk. Its rows
+// would otherwise pair with the new lists' rows and write their choices into them.
+void UsedList_CloseForRun(QPointer<frmUsedList> &slot);

@@ -46,6 +46,14 @@ bool ticked(grid::GridModel &list, const ListCols &u, int32_t j)
     return list.value(u[L::SagyouTaishou], j) == u"1"_s;
 }
 
+// The occurrence row now holds the notation chosen in the list, so its replacement writes exactly that.
+// A list of another kind (the translated-word list that a later run put in its place) has no 候補選択 to
+// hold it, and an empty choice would delete the term: such a row is left for the user to see.
+bool takesNotation(grid::GridModel &occ, const ListCols &o, int32_t k, const QString &chosen)
+{
+    return !chosen.isEmpty() && occ.isCell(o[L::KouhoSentaku], k) && Spr_GetText(occ, o[L::KouhoSentaku], k) == chosen;
+}
+
 // Where a row's occurrence lies, in walk order: the Word window's paragraph first (0 in the text
 // window), then 開始位置 in it.
 struct Place {
@@ -123,7 +131,8 @@ void walk(HitEngine &engine, grid::GridModel &list, UsedListDocument &document, 
         if (target == u"1"_s) {
             for (const L column : {L::KouhoSentaku, L::KikakuNo, L::HyoukiNo})
                 Spr_SetText(occ, o[column], k, Spr_GetText(list, u[column], j));
-            if (document.replaceOccurrence(engine, k))
+            if (takesNotation(occ, o, k, Spr_GetText(list, u[L::KouhoSentaku], j)) &&
+                document.replaceOccurrence(engine, k))
                 ++result.replaced;
             else
                 ++result.skipped;

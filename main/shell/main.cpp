@@ -3,6 +3,7 @@
 #include "main/config/mainServices.h"
 #include "main/engine/mdlHit.h"
 #include "main/shell/frmMode.h"
+#include "platform/host/font_substitutes.h"
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     host::installToolkitTranslation();
+    host::installFontSubstitutes();
     // Message boxes without a title of their own show this name.
     QApplication::setApplicationName(QStringLiteral("TermaQV5"));
 

@@ -7,6 +7,7 @@
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/frmUsedList.h"
 #include "main/dialogs/runLock.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/irowakeRun.h"
@@ -33,6 +34,7 @@ frmRichMode::RunGuard::RunGuard(frmRichMode &window) : window_(window)
         return;
     window_.running_ = std::make_unique<RunLock>(window_, *window_.Command1);
     window_.gblnAbort = false;
+    UsedList_CloseForRun(window_.usedList_);
     // A shown document lays out again at every change of a format, walking every paragraph of the
     // document each time: a run over 1 MB took minutes. During the run the view keeps the picture it
     // last drew and the document is laid out once, when the run ends.

@@ -5,6 +5,7 @@
 #include "common/mdlApi.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/wordwin/conversionBox.h"
 #include "main/wordwin/wordStatusText.h"
 #include "platform/host/file_dialog.h"
 #include "platform/host/prompter.h"
@@ -43,7 +44,14 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
 
     // The layer opens the file before anything of the window changes, so a refused file keeps the
     // document shown and its lists.
-    const wordlayer::OpenStatus status = gobjWordDoc.open(*chosen);
+    wordlayer::OpenStatus status;
+    {
+        ConversionBox box(*this);
+        status = gobjWordDoc.open(*chosen, box.wait());
+    }
+    // A stop is the user's own choice: the document shown stays, and nothing needs saying.
+    if (status == wordlayer::OpenStatus::ConversionStopped)
+        return FileStep::Cancelled;
     if (status != wordlayer::OpenStatus::Ok) {
         services_.prompter.ask(failure(u"ファイルを開けませんでした。"_s, Word_OpenFailureText(status)));
         return FileStep::Failed;
@@ -72,7 +80,13 @@ frmWordMode::FileStep frmWordMode::mnuSave_Click()
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen || chosen->isEmpty())
         return FileStep::Cancelled;
-    const wordlayer::SaveStatus status = gobjWordDoc.saveAs(*chosen);
+    wordlayer::SaveStatus status;
+    {
+        ConversionBox box(*this);
+        status = gobjWordDoc.saveAs(*chosen, box.wait());
+    }
+    if (status == wordlayer::SaveStatus::ConversionStopped)
+        return FileStep::Cancelled;
     if (status != wordlayer::SaveStatus::Ok) {
         services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s, Word_SaveFailureText(status)));
         return FileStep::Failed;

@@ -7,6 +7,7 @@
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/frmUsedList.h"
 #include "main/dialogs/runLock.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/mdlHit.h"
@@ -28,6 +29,7 @@ frmWordMode::RunGuard::RunGuard(frmWordMode &window) : window_(window)
         return;
     window_.running_ = std::make_unique<RunLock>(window_, *window_.Command1);
     window_.gblnAbort = false;
+    UsedList_CloseForRun(window_.usedList_);
     // Every hit changes the document; the pane shows the result once, when the run ends.
     window_.WebBrowser1->setUpdatesEnabled(false);
     active_ = true;

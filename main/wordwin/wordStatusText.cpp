@@ -14,6 +14,8 @@ QString Word_OpenFailureText(OpenStatus status)
     case OpenStatus::TooLarge: return u"ファイルが大きすぎます。"_s;
     case OpenStatus::NoConverter: return u".doc ファイルを開くには LibreOffice が必要です。"_s;
     case OpenStatus::ConversionFailed: return u".doc ファイルを変換できませんでした。"_s;
+    case OpenStatus::ConversionStopped: return u".doc ファイルの変換を中止しました。"_s;
+    case OpenStatus::Encrypted: return u"パスワードで保護された文書は開けません。"_s;
     }
     return QString();
 }
@@ -26,6 +28,7 @@ QString Word_SaveFailureText(SaveStatus status)
     case SaveStatus::WriteFailed: return u"ファイルに書き込めませんでした。"_s;
     case SaveStatus::NoConverter: return u".doc 形式で保存するには LibreOffice が必要です。"_s;
     case SaveStatus::ConversionFailed: return u".doc 形式に変換できませんでした。"_s;
+    case SaveStatus::ConversionStopped: return u".doc 形式への変換を中止しました。"_s;
     }
     return QString();
 }

@@ -4,12 +4,14 @@
 
 #include "platform/grid/gridtablemodel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace grid {
@@ -17,6 +19,16 @@ namespace grid {
 namespace {
 
 const char *const kChosen = "gridChosenItem";
+
+// The drop-down of a combo is at least as wide as its longest item: a combo lies over a cell that is
+// often much narrower than its candidates ("[C5101... ｺﾝﾃﾞﾝｻ").
+void widenPopup(QComboBox &combo)
+{
+    QAbstractItemView *view = combo.view();
+    const int items = view->sizeHintForColumn(0);
+    const int scrollBar = view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(items + scrollBar + 2 * view->frameWidth());
+}
 
 struct CellRef {
     const GridModel *grid = nullptr;
@@ -126,6 +138,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         combo->setEditable(cell.format.editable);
         combo->addItems(cell.format.items);
         if (cell.format.maxDrop > 0) combo->setMaxVisibleItems(cell.format.maxDrop);
+        widenPopup(*combo);
         if (combo->lineEdit()) combo->lineEdit()->setMaxLength(lengthLimit(cell.format.maxLength));
         auto *self = const_cast<GridDelegate *>(this);
         connect(combo, &QComboBox::activated, self, [self, combo](int item) {

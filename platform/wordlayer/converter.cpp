@@ -1,6 +1,7 @@
 #include "platform/wordlayer/converter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -8,6 +9,12 @@
 #include <QUrl>
 
 namespace wordlayer {
+
+namespace {
+
+constexpr int kWaitStepMs = 50;
+
+}  // namespace
 
 SofficeConverter::SofficeConverter(int timeoutMs, QString program)
     : m_timeoutMs(timeoutMs),
@@ -20,7 +27,8 @@ bool SofficeConverter::available() const
     return !m_program.isEmpty() && QFileInfo(m_program).isExecutable();
 }
 
-QString SofficeConverter::convert(const QString &source, const QString &toExtension, const QString &outputFolder)
+QString SofficeConverter::convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                                  const ConversionWait &wait)
 {
     if (!available()) return {};
     // A profile folder of its own: a running office instance or a locked user profile would otherwise
@@ -35,10 +43,17 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
     if (!process.waitForStarted(10000)) return {};
-    if (!process.waitForFinished(m_timeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return {};
+    QElapsedTimer clock;
+    clock.start();
+    // The wait may let the event loop see the end first: the state, not only the wait's answer, says it ended.
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitStepMs)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if ((wait && !wait()) || clock.elapsed() > m_timeoutMs) {
+            process.kill();
+            process.waitForFinished(5000);
+            return {};
+        }
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
     const QString produced = QDir(outputFolder).filePath(QFileInfo(source).completeBaseName() + '.' + toExtension);

@@ -4,9 +4,14 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace wordlayer {
+
+// Called about every 50 ms while a conversion runs, so that the caller's windows stay alive (a
+// conversion takes tens of seconds); answers false when the user stopped it.
+using ConversionWait = std::function<bool()>;
 
 class DocConverter {
 public:
@@ -14,8 +19,10 @@ public:
     // False when no converter program is installed: .doc files are then refused.
     virtual bool available() const = 0;
     // Converts source into a file of the format named by toExtension ("docx" or "doc") inside
-    // outputFolder and returns its path, or an empty string when the conversion failed.
-    virtual QString convert(const QString &source, const QString &toExtension, const QString &outputFolder) = 0;
+    // outputFolder and returns its path, or an empty string when the conversion failed. A wait that
+    // answers false ends the conversion at once, with an empty string.
+    virtual QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                            const ConversionWait &wait) = 0;
 };
 
 // The office suite's headless converter: "soffice --headless --convert-to <ext> --outdir <folder>
@@ -24,7 +31,8 @@ class SofficeConverter : public DocConverter {
 public:
     explicit SofficeConverter(int timeoutMs = 120000, QString program = {});
     bool available() const override;
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder) override;
+    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                    const ConversionWait &wait) override;
 
 private:
     int m_timeoutMs;

@@ -42,6 +42,20 @@ QString relationshipTarget(const Package &package, const QString &relsPart, cons
     return {};
 }
 
+// A package saved with a password is not a zip but a compound file holding an "EncryptedPackage"
+// stream; its name stands in the file's directory in UTF-16.
+bool isEncryptedPackage(const QString &path)
+{
+    static const QByteArray kCompoundMagic = QByteArray::fromHex("d0cf11e0a1b11ae1");
+    static const QByteArray kStreamName = QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(kCompoundMagic.size()).startsWith(kCompoundMagic))
+        return false;
+    // Bounded: an ordinary protected document is a few megabytes; a larger one reads as not a document.
+    constexpr qint64 kMaxScan = 64 * 1024 * 1024;
+    return file.read(kMaxScan).contains(kStreamName);
+}
+
 bool isDocFile(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0;
@@ -54,7 +68,8 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     switch (package.read(docxPath, packageLimits)) {
     case PackageStatus::Ok: break;
     case PackageStatus::NotFound: return OpenStatus::NotFound;
-    case PackageStatus::NotAZip: return OpenStatus::NotAWordDocument;
+    case PackageStatus::NotAZip:
+        return isEncryptedPackage(docxPath) ? OpenStatus::Encrypted : OpenStatus::NotAWordDocument;
     case PackageStatus::TooLarge: return OpenStatus::TooLarge;
     default: return OpenStatus::Damaged;
     }
@@ -160,7 +175,25 @@ void Document::setMaxPackageBytes(qint64 bytes)
     d->limits.maxTotalBytes = bytes;
 }
 
-OpenStatus Document::open(const QString &path)
+namespace {
+
+// A wait that notes whether it was ever answered false, so that a stop is told from a failure.
+struct WatchedWait {
+    const ConversionWait &wait;
+    bool stopped = false;
+    ConversionWait operator()()
+    {
+        return [this] {
+            if (!stopped && wait && !wait())
+                stopped = true;
+            return !stopped;
+        };
+    }
+};
+
+}  // namespace
+
+OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 {
     if (!QFileInfo(path).isFile()) return OpenStatus::NotFound;
     QString docxPath = path;
@@ -168,7 +201,9 @@ OpenStatus Document::open(const QString &path)
     if (isDocFile(path)) {
         if (!d->converter || !d->converter->available()) return OpenStatus::NoConverter;
         if (!scratch.isValid()) return OpenStatus::ConversionFailed;
-        docxPath = d->converter->convert(path, QStringLiteral("docx"), scratch.path());
+        WatchedWait watched{wait};
+        docxPath = d->converter->convert(path, QStringLiteral("docx"), scratch.path(), watched());
+        if (watched.stopped) return OpenStatus::ConversionStopped;
         if (docxPath.isEmpty()) return OpenStatus::ConversionFailed;
     }
     auto fresh = std::make_unique<DocumentData>();
@@ -188,7 +223,7 @@ OpenStatus Document::open(const QString &path)
     return OpenStatus::Ok;
 }
 
-SaveStatus Document::saveAs(const QString &path)
+SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
 {
     if (!d->open) return SaveStatus::NoDocument;
     Package out = d->package;  // parts share their bytes: only the edited main part is new
@@ -201,7 +236,10 @@ SaveStatus Document::saveAs(const QString &path)
         const QString docx = QDir(scratch.path()).filePath(QFileInfo(path).completeBaseName() + ".docx");
         if (out.write(docx) != PackageStatus::Ok) return SaveStatus::WriteFailed;
         QDir(scratch.path()).mkdir(QStringLiteral("out"));
-        const QString converted = d->converter->convert(docx, QStringLiteral("doc"), QDir(scratch.path()).filePath("out"));
+        WatchedWait watched{wait};
+        const QString converted =
+            d->converter->convert(docx, QStringLiteral("doc"), QDir(scratch.path()).filePath("out"), watched());
+        if (watched.stopped) return SaveStatus::ConversionStopped;
         if (converted.isEmpty()) return SaveStatus::ConversionFailed;
         // Copy beside the target first, so that the final step is one rename.
         QString staging;

@@ -44,6 +44,8 @@ enum class OpenStatus {
     TooLarge,          // more parts or more uncompressed bytes than the limits allow
     NoConverter,       // a .doc file, and no converter is installed
     ConversionFailed,  // a .doc file the converter could not turn into .docx
+    ConversionStopped, // the user stopped the conversion of a .doc file
+    Encrypted,         // a package protected by a password (an encrypted container, not a zip)
 };
 
 enum class SaveStatus {
@@ -52,6 +54,7 @@ enum class SaveStatus {
     WriteFailed,       // the file could not be written; an existing file is unchanged
     NoConverter,       // saving as .doc needs the converter
     ConversionFailed,
+    ConversionStopped, // the user stopped the conversion; an existing file is unchanged
 };
 
 enum class PasteStatus {
@@ -184,9 +187,10 @@ public:
     void setConverter(std::shared_ptr<DocConverter> converter);
 
     // Opens a .docx, or a .doc through the converter. A refused file leaves the open document as it was.
-    OpenStatus open(const QString &path);
+    // wait is called while the converter works (converter.h).
+    OpenStatus open(const QString &path, const ConversionWait &wait = {});
     // Saves under path (.doc through the converter, anything else as .docx), atomically.
-    SaveStatus saveAs(const QString &path);
+    SaveStatus saveAs(const QString &path, const ConversionWait &wait = {});
     bool isOpen() const;
     QString path() const;           // the file opened or last saved
     bool isModified() const;        // set by every edit, cleared by open and save

@@ -1,5 +1,7 @@
 #include "tools/detailpage/page_writer.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/cp932/cp932.h"
@@ -78,6 +80,10 @@ int Res_WritePages(DetailRecord &record, int mode)
     const bool withFigures = list.count() > 0;
     const std::string installDir = Path_GetInstallDir();
     const std::string imgDir = Path_GetImgDir();
+    // Run by hand before the main program ever prepared the data folder, there is none yet; a folder
+    // that cannot be made shows in the first page's write.
+    std::error_code ignored;
+    std::filesystem::create_directories(Path_ToFileSystem(installDir), ignored);
 
     std::string page;
     Page_Append(page, withFigures ? pages::kFramesetWithFigures : pages::kFramesetWithoutFigures);

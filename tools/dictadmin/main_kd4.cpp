@@ -2,6 +2,7 @@
 
 #include "tools/dictadmin/frmKD4.h"
 
+#include "platform/host/font_substitutes.h"
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     host::installToolkitTranslation();
+    host::installFontSubstitutes();
     QApplication::setApplicationName(QStringLiteral("kd4"));
     host::InstanceLock lock(QStringLiteral("kd4"));
     if (!lock.acquired())

@@ -3,6 +3,7 @@
 #include "tools/dictbuild/frmDuzoVed.h"
 
 #include "common/mdlApi.h"
+#include "platform/host/font_substitutes.h"
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     host::installToolkitTranslation();
+    host::installFontSubstitutes();
     QApplication::setApplicationName(QStringLiteral("DictMerge"));
 
     // A second copy ends at once, before anything is read or written.

@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -248,14 +249,16 @@ TEST(RichModeUsedList, UsedTermButtonListsTheTermAndItsWalkReplacesTheTicked)
     EXPECT_EQ(columnOf(list->vaSpread1, L::HitYougo), (QStringList{u"レジスタンス"_s, u"レジスタンス"_s}));
     EXPECT_EQ(columnOf(list->vaSpread1, L::KaishiIchi), (QStringList{u"0"_s, u"10"_s}));
 
-    // While another run holds the window, the walk does not start.
+    // Another run of the window replaces the rows the list was filled from: the list closes.
     {
         frmRichMode::RunGuard other(f.w());
-        list->Command1->click();
-        EXPECT_TRUE(list->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(list.isNull());
         EXPECT_EQ(f.w().RichTextBox1.Text(), u"レジスタンスと電圧。レジスタンス"_s);
     }
 
+    list = openUsedList(f.w(), u"レジスタンス"_s);
+    ASSERT_TRUE(list);
     list->vaSpread1.setValue(col(list->vaSpread1, L::SagyouTaishou), 2, u"0"_s);
     list->Command1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -270,6 +273,33 @@ TEST(RichModeUsedList, UsedTermButtonListsTheTermAndItsWalkReplacesTheTicked)
     ASSERT_TRUE(Split_LoadHits(stored, f.workFolder(), 1));
     EXPECT_GT(rowOf(stored, u"抵抗"_s), 0);
     EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// The list of one term stayed open over a translated-word run, and its 逐語置換 then wrote the empty
+// notations of the new rows over every occurrence: a run of the window now closes the list.
+TEST(RichModeUsedList, ATranslatedWordRunClosesTheListAndItsWalkCannotDeleteTheTerm)
+{
+    for (const QString mode : {u"訳語非表示"_s, u"段落表示"_s, u"文中表示"_s}) {
+        SCOPED_TRACE(mode.toStdString());
+        WindowFixture f;
+        f.config.setZenHan(u"全角"_s);
+        f.w().RichTextBox1.setText(u"レジスタンスと電圧。レジスタンス"_s);
+        f.w().cmdIroWake->click();
+        QPointer<frmUsedList> list = openUsedList(f.w(), u"レジスタンス"_s);
+        ASSERT_TRUE(list);
+
+        f.config.setYakugoFlg(mode);
+        QTest::mouseClick(f.w().cmdYakugo, Qt::LeftButton);
+        const QString translated = f.w().RichTextBox1.Text();
+        ASSERT_TRUE(translated.contains(u"レジスタンス"_s));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (list) {
+            list->show();
+            QTest::mouseClick(list->Command1, Qt::LeftButton);
+        }
+        EXPECT_TRUE(list.isNull());
+        EXPECT_EQ(f.w().RichTextBox1.Text(), translated);
+    }
 }
 
 TEST(RichModeUsedList, AWalkOverAShownPartStoresItAndTheNextUnificationCountsItsMoves)

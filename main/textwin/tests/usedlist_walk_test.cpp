@@ -183,6 +183,26 @@ TEST_F(WalkTest, ListRowsWhoseOccurrenceIsGoneAreReported)
     EXPECT_EQ(prompter.asked[0].text, u"2 箇所は文書が変更されていたため置換しませんでした。"_s);
 }
 
+// A translated-word run after the filling put rows of the same places and terms in the document's list,
+// but with no candidates: pairing them would write an empty notation over every ticked occurrence.
+TEST_F(WalkTest, RowsWithoutTheChosenNotationKeepTheirTextAndAreReported)
+{
+    const QString before = doc.box.Text();
+    grid::GridModel &g = doc.vaSpread1;
+    const ListCols o(g);
+    for (int32_t r = 1; r <= g.maxRows(); ++r) {  // the column's combo, as a translated-word row leaves it
+        g.setFormat(o[L::KouhoSentaku], r, g.columnFormat(o[L::KouhoSentaku]));
+        g.setText(o[L::KouhoSentaku], r, QString());
+    }
+    setCandidate(2, QString());  // a choice emptied by hand is no notation either
+    const UsedListWalkResult result = replace();
+    EXPECT_EQ(result.replaced, 0);
+    EXPECT_EQ(result.skipped, 3);
+    EXPECT_EQ(doc.box.Text(), before);
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0], Run_SkippedMessage(3));
+}
+
 // The list holds the class-3 occurrence of a text that also occurs in class 1 before it: pairing by
 // text alone would replace the class-1 occurrence at 5 instead.
 TEST_F(TextWindowListTest, ListRowsArePairedWithTheirOwnOccurrence)

@@ -69,6 +69,17 @@ TEST_F(WindowTest, OpeningShowsTheWindowAndFillsItOnItsTimer)
     EXPECT_EQ(column(w.vaSpread1, L::HitYougo), QStringList{u"アース"_s});
 }
 
+// It opened at the screen's corner over the document window's menus, and fell behind at the first
+// click into the document.
+TEST_F(WindowTest, OpensOverTheWindowItServesAndStaysAboveIt)
+{
+    owner.setGeometry(20, 20, 760, 560);
+    frmUsedList &w = open();
+    EXPECT_EQ(w.windowType(), Qt::Tool);
+    EXPECT_TRUE(owner.frameGeometry().contains(w.pos())) << w.pos().x() << ',' << w.pos().y();
+    EXPECT_GT(w.pos().y(), owner.frameGeometry().top() + 100);
+}
+
 TEST_F(WindowTest, WordByWordReplacementClosesTheWindow)
 {
     frmUsedList &w = open();

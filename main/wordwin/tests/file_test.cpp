@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,7 +31,8 @@ const QString kFilter = u"Word文章(*.docx)|*.docx|Word文章(*.doc)|*.doc"_s;
 class CopyConverter final : public wordlayer::DocConverter {
 public:
     bool available() const override { return true; }
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder) override
+    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                    const wordlayer::ConversionWait &) override
     {
         ++conversions;
         const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + u'.' + toExtension;
@@ -41,7 +45,50 @@ public:
 class NoConverter final : public wordlayer::DocConverter {
 public:
     bool available() const override { return false; }
-    QString convert(const QString &, const QString &, const QString &) override { return QString(); }
+    QString convert(const QString &, const QString &, const QString &, const wordlayer::ConversionWait &) override
+    {
+        return QString();
+    }
+};
+
+// Counts the events of one type that reach the object it filters.
+class EventCounter final : public QObject {
+public:
+    EventCounter(QEvent::Type type, int &count) : type_(type), count_(count) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == type_)
+            ++count_;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    int &count_;
+};
+
+// A conversion of tens of seconds: asks the window's wait at every step until it is stopped, for at most
+// kSteps steps (so that a wait that never stops fails the test instead of hanging it), then copies.
+class SlowConverter final : public wordlayer::DocConverter {
+public:
+    static constexpr int kSteps = 500;
+    bool available() const override { return true; }
+    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                    const wordlayer::ConversionWait &wait) override
+    {
+        for (int step = 0; step < kSteps; ++step) {
+            if (!wait()) {
+                stopped = true;
+                return QString();
+            }
+            QThread::msleep(10);
+        }
+        const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + u'.' + toExtension;
+        return QFile::copy(source, target) ? target : QString();
+    }
+    bool stopped = false;
 };
 
 std::optional<QRgb> colourAt(wordlayer::Document &doc, int p) { return doc.range(p, p + 1).copy().formatAt(0).color; }
@@ -208,6 +255,42 @@ TEST(FrmWordModeSave, SavesUnderANewNameAndReopensWithTheColours)
     EXPECT_TRUE(w.close());
     EXPECT_EQ(unloaded, 1);
     EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// Opening a .doc froze the window for the half minute of its conversion. Now the window repaints while
+// the converter works, and 中止 in the box ends the conversion with the document shown kept.
+TEST(FrmWordModeOpen, TheWindowLivesDuringAConversionAndStopEndsIt)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    w.show();
+    auto converter = std::make_shared<SlowConverter>();
+    w.gobjWordDoc.setConverter(converter);
+    const QString old = f.file(u"古い.doc"_s);
+    QFile::copy(f.document, old);
+
+    int paints = 0;
+    EventCounter counter(QEvent::Paint, paints);
+    w.installEventFilter(&counter);
+    QString boxText;
+    QTimer::singleShot(50, &w, [&w] { w.update(); });
+    QTimer::singleShot(300, &w, [&boxText] {
+        auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxText = box->labelText();
+        if (auto *stop = box->findChild<QPushButton *>())
+            QTest::mouseClick(stop, Qt::LeftButton);
+    });
+    f.fileDialog.answers.push_back(old);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Cancelled);
+    EXPECT_TRUE(converter->stopped);
+    EXPECT_EQ(boxText, u"文書を変換しています..."_s);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(f.prompter.asked.empty());
+    EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+    EXPECT_EQ(w.windowTitle().contains(u"古い"_s), false);
 }
 
 TEST(FrmWordModeSave, AsDocThroughTheConverter)

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -506,6 +507,26 @@ TEST_F(UsedListW, ClosingTheWordWindowDuringTheWalkStopsItAndClosesBothWindows)
     EXPECT_FALSE(list);
     EXPECT_EQ(paragraphText(1), u"交流電動機、モータと電動機のダイオードを接地する。\r"_s);
     expectRowsAddressTheirText();
+}
+
+// The list stayed open over a translated-word run, and its 逐語置換 then wrote the empty notations of the
+// new rows over every occurrence of the term: a run of the window now closes the list.
+TEST_F(UsedListW, ATranslatedWordRunClosesTheListAndItsWalkCannotDeleteTheTerm)
+{
+    config.setYakugoFlg(u"訳語非表示"_s);
+    w().gobjWordDoc.range(0, 0).select();
+    QTest::mouseClick(w().cmdYakugo, Qt::LeftButton);
+    const QString first = paragraphText(1), last = paragraphText(9);
+    ASSERT_TRUE(first.startsWith(u"モータ、モータと"_s));
+    settle();
+    if (list) {
+        list->show();
+        QTest::mouseClick(list->Command1, Qt::LeftButton);
+        settle();
+    }
+    EXPECT_FALSE(list);
+    EXPECT_EQ(paragraphText(1), first);
+    EXPECT_EQ(paragraphText(9), last);
 }
 
 TEST_F(UsedListW, ClosingTheWordWindowClosesTheList)

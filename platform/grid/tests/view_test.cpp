@@ -151,6 +151,22 @@ TEST_F(GridViewTest, ChoosingAComboItemReportsItsIndex) {
     EXPECT_EQ(g->text(3, 1), QStringLiteral("[ANSI] 電算"));
 }
 
+// The drop-down was as narrow as its column, cutting the candidates off after a few characters.
+TEST_F(GridViewTest, AComboDropDownIsAsWideAsItsLongestItem) {
+    const QString longest = QStringLiteral("[C5101-1999] ｺﾝﾃﾞﾝｻ（電子機器用固定コンデンサ）");
+    g->setComboItems(3, 1, QStringLiteral("[JIS] 電子\t") + longest);
+    g->setComboEditable(3, 1, true);  // the toolkit widens the drop-down of a fixed combo by itself
+    view->setColumnWidth(2, 60);
+    click(3, 1);
+    auto *combo = view->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QApplication::processEvents();
+    EXPECT_LT(combo->width(), combo->fontMetrics().horizontalAdvance(longest));
+    EXPECT_GE(combo->view()->width(), combo->view()->fontMetrics().horizontalAdvance(longest));
+    combo->hidePopup();
+}
+
 TEST_F(GridViewTest, TypingIntoCellsRespectsTypeAndLock) {
     QSignalSpy edits(view.get(), &GridView::editFinished);
     view->edit(at(4, 2));

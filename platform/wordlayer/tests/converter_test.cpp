@@ -42,7 +42,7 @@ TEST(Converter, ConvertsWithAnArgumentListAndFindsTheResult)
     f.write("content");
     f.close();
     QDir(dir.path()).mkdir("out");
-    const QString result = converter.convert(source, "docx", dir.filePath("out"));
+    const QString result = converter.convert(source, "docx", dir.filePath("out"), {});
     EXPECT_EQ(result, dir.filePath("out/my file; rm -rf x.docx"));
     QFile r(result);
     ASSERT_TRUE(r.open(QIODevice::ReadOnly));
@@ -58,10 +58,35 @@ TEST(Converter, FailureAndTimeLimitGiveNoResult)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     SofficeConverter failing(10000, script(dir, "failing", "exit 1\n"));
-    EXPECT_TRUE(failing.convert(source, "docx", dir.filePath("out")).isEmpty());
+    EXPECT_TRUE(failing.convert(source, "docx", dir.filePath("out"), {}).isEmpty());
     // Writes its result only after 30 s: killed at the limit, it writes nothing.
     SofficeConverter slow(300, script(dir, "slow", "sleep 30\n" + kCopy));
-    EXPECT_TRUE(slow.convert(source, "docx", dir.filePath("out")).isEmpty());
+    EXPECT_TRUE(slow.convert(source, "docx", dir.filePath("out"), {}).isEmpty());
     SofficeConverter missing(1000, dir.filePath("no-such-program"));
     EXPECT_FALSE(missing.available());
+}
+
+// The window's wait is asked while the program works: a conversion that goes on waits, and a stop kills
+// the program at once, before it writes its result.
+TEST(Converter, TheWaitIsAskedWhileItWorksAndAStopEndsIt)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("out");
+    const QString source = dir.filePath("a.doc");
+    QFile f(source);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    SofficeConverter working(10000, script(dir, "working", "sleep 0.3\n" + kCopy));
+    int waits = 0;
+    EXPECT_EQ(working.convert(source, "docx", dir.filePath("out"), [&waits] { return ++waits > 0; }),
+              dir.filePath("out/a.docx"));
+    EXPECT_GT(waits, 0);
+
+    QFile::remove(dir.filePath("out/a.docx"));
+    SofficeConverter slow(60000, script(dir, "slow", "sleep 30\n" + kCopy));
+    waits = 0;
+    EXPECT_TRUE(slow.convert(source, "docx", dir.filePath("out"), [&waits] { return ++waits < 3; }).isEmpty());
+    EXPECT_EQ(waits, 3);
+    EXPECT_FALSE(QFile::exists(dir.filePath("out/a.docx")));
 }

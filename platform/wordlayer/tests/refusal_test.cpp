@@ -42,7 +42,8 @@ class FakeConverter : public DocConverter {
 public:
     explicit FakeConverter(QString result) : m_result(std::move(result)) {}
     bool available() const override { return true; }
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder) override
+    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                    const ConversionWait &) override
     {
         calls << QFileInfo(source).suffix() + "->" + toExtension;
         if (m_result.isEmpty()) return {};
@@ -60,7 +61,7 @@ private:
 class NoConverter : public DocConverter {
 public:
     bool available() const override { return false; }
-    QString convert(const QString &, const QString &, const QString &) override { return {}; }
+    QString convert(const QString &, const QString &, const QString &, const ConversionWait &) override { return {}; }
 };
 
 class Refusals : public ::testing::Test {
@@ -87,6 +88,15 @@ QString nestedTables(int depth)
 }
 
 }  // namespace
+
+// The start of a compound file, with or without the stream that holds an encrypted package.
+QByteArray compoundFile(bool encrypted)
+{
+    QByteArray bytes = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0');
+    const QString stream = encrypted ? QStringLiteral("EncryptedPackage") : QStringLiteral("WordDocument");
+    bytes += QByteArray(reinterpret_cast<const char *>(stream.utf16()), stream.size() * 2);
+    return bytes + QByteArray(64, '\0');
+}
 
 TEST_F(Refusals, DamagedAndForeignFiles)
 {
@@ -116,6 +126,10 @@ TEST_F(Refusals, DamagedAndForeignFiles)
                                 {"d.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"}});
          }, OpenStatus::Damaged},
         {"tables nested beyond reason", [](const QString &p) { test::writeDocx(p, nestedTables(200)); }, OpenStatus::Damaged},
+        {"a package saved with a password", [&](const QString &p) { writeFile(p, compoundFile(true)); },
+         OpenStatus::Encrypted},
+        {"an old .doc named .docx", [&](const QString &p) { writeFile(p, compoundFile(false)); },
+         OpenStatus::NotAWordDocument},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

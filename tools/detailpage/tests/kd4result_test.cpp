@@ -233,9 +233,16 @@ TEST_F(Kd4ResultTest, ExitCodes)
     }
 }
 
-TEST_F(Kd4ResultTest, PageThatCannotBeWrittenEndsWithMinusTwo)
+// Run by hand on an account that never ran the main program, the data folder does not exist yet.
+TEST_F(Kd4ResultTest, AMissingDataFolderIsMadeAndOneThatCannotBeEndsWithMinusTwo)
 {
-    sandbox_.writeIni(sandbox_.root() / "no-such-folder", sandbox_.img());
+    const fs::path fresh = sandbox_.root() / "new" / "data";
+    sandbox_.writeIni(fresh, sandbox_.img());
+    EXPECT_EQ(run("0000001", "0").exitCode, 0);
+    EXPECT_TRUE(fs::exists(fresh / "詳細.htm"));
+
+    writeBytes(sandbox_.root() / "a-file", "x");
+    sandbox_.writeIni(sandbox_.root() / "a-file" / "data", sandbox_.img());
     EXPECT_EQ(run("0000001", "0").exitCode, 254);
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The box the Word window shows while the office suite converts a .doc (tens of seconds): the window
+// goes on repainting, and 中止 ends the conversion, the document shown staying as it was.
+//
+//   ConversionBox box(window);
+//   status = document.open(path, box.wait());
+
+#include "platform/wordlayer/converter.h"
+
+#include <QPointer>
+
+class QProgressDialog;
+class QWidget;
+
+class ConversionBox {
+public:
+    explicit ConversionBox(QWidget &window);
+    ~ConversionBox();
+    ConversionBox(const ConversionBox &) = delete;
+    ConversionBox &operator=(const ConversionBox &) = delete;
+
+    // The wait for the converter: shows the box at its first call, lets the application process its
+    // events, and answers false once 中止 was pressed. It refers to this box and must not outlive it.
+    wordlayer::ConversionWait wait();
+
+private:
+    bool keepWaiting();
+
+    QWidget &window_;
+    QPointer<QProgressDialog> box_;
+};
