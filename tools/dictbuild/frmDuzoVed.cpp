@@ -1,193 +1,99 @@
-// frmDuzoVed: the window, its start-up, the list commands, the target choice, help and About.
+// frmDuzoVed: the window, its start-up, adding sources and the target choice.
 
 #include "tools/dictbuild/frmDuzoVed.h"
-#include "tools/dictbuild/internal/windowActions.h"
 
 #include "tools/dictbuild/mergeList.h"
-#include "tools/dictbuild/runLock.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
-#include "platform/grid/gridfiles.h"
-#include "platform/grid/gridview.h"
 #include "platform/host/file_dialog.h"
 #include "platform/host/instance.h"
-#include "platform/host/prompter.h"
 
-#include <QApplication>
-#include <QCloseEvent>
+#include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace mergelist;
 
 namespace {
 
-const QString kTitle = QStringLiteral("QV5辞書統合");
-const QString kSection = QStringLiteral("DUZOVED");
+const ListWindowKind kMergeWindow = {
+    .program = QStringLiteral("DictMerge"),
+    .objectName = QStringLiteral("frmDuzoVed"),
+    .title = QStringLiteral("QV5辞書統合"),
+    .listKind = SprKindMergeList,
+    .listFilter = QStringLiteral("QV5辞書統合ファイル (*.ss1)|*.ss1"),
+    .iniSection = QStringLiteral("DUZOVED"),
+    .version = kVersion,
+    .setUp = MergeList_SetUp,
+    .addTip = QStringLiteral("統合元QV5辞書名追加"),
+    .deleteTip = QStringLiteral("統合元QV5辞書名削除"),
+    .workerCaption = QStringLiteral("作業者："),
+    .printTemplate = QStringLiteral("/fn\"標準明朝\"/fz\"16\"/cQV5辞書統合/fz\"9\"/n/n/lQV5辞書統合ファイル名：  ?    "
+                                    "/r作成日付：  ?/n/l統合先QV5辞書名：  ?    /r作成時間：  ?  /n/l作業者：  ?  /n"),
+    .orientation = grid::PageOrientation::Portrait,
+    .helpPage = QStringLiteral("help/dictmerge.html"),
+    .size = QSize(900, 560),
+    .centred = true,
+};
+const QString kSection = kMergeWindow.iniSection;
 const QString kDicFilter = QStringLiteral("QV5辞書ファイル(*.qv5)|*.qv5");
 
 }  // namespace
 
-std::unique_ptr<host::InstanceLock> frmDuzoVed::lockOneCopy()
+std::unique_ptr<frmDuzoVed> frmDuzoVed::start(ListWindowServices &services, const QString &instDir,
+                                              const QString &dataDir)
 {
-    auto lock = std::make_unique<host::InstanceLock>(QStringLiteral("DictMerge"));
-    if (!lock->acquired())
-        return nullptr;
-    return lock;
+    return start(services, lockOneCopy(kMergeWindow.program), instDir, dataDir);
 }
 
-std::unique_ptr<frmDuzoVed> frmDuzoVed::start(DuzoVedServices &services, const QString &instDir, const QString &dataDir)
-{
-    return start(services, lockOneCopy(), instDir, dataDir);
-}
-
-std::unique_ptr<frmDuzoVed> frmDuzoVed::start(DuzoVedServices &services, std::unique_ptr<host::InstanceLock> lock,
-                                              const QString &instDir, const QString &dataDir)
+std::unique_ptr<frmDuzoVed> frmDuzoVed::start(ListWindowServices &services, std::unique_ptr<host::InstanceLock> lock,
+                                              const QString &instDir, const QString &dataDir, const QStringList &)
 {
     if (!lock)
         return nullptr;
-    std::unique_ptr<frmDuzoVed> window(new frmDuzoVed(services, std::move(lock)));
-    window->Form_Load(instDir, dataDir);
-    return window;
+    return std::unique_ptr<frmDuzoVed>(new frmDuzoVed(services, std::move(lock), instDir, dataDir));
 }
 
-frmDuzoVed::frmDuzoVed(DuzoVedServices &services, std::unique_ptr<host::InstanceLock> lock)
-    : services_(services), lock_(std::move(lock))
+frmDuzoVed::frmDuzoVed(ListWindowServices &services, std::unique_ptr<host::InstanceLock> lock, const QString &instDir,
+                       const QString &dataDir)
+    : ListWindow(kMergeWindow, services, std::move(lock)), services_(services)
 {
-    setObjectName(QStringLiteral("frmDuzoVed"));
     buildControls();
-    buildMenus();
-    resize(900, 560);
+    loadList(instDir, dataDir);
 }
 
 frmDuzoVed::~frmDuzoVed() = default;
 
 void frmDuzoVed::buildControls()
 {
-    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setMovable(false);
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    cmdAdd = addToolAction(Toolbar1, QStringLiteral("追加"), QStringLiteral("統合元QV5辞書名追加"), "cmdAdd");
-    cmdDel = addToolAction(Toolbar1, QStringLiteral("削除"), QStringLiteral("統合元QV5辞書名削除"), "cmdDel");
-    cmdUp = addToolAction(Toolbar1, QStringLiteral("↑"), QStringLiteral("前移動"), "cmdUpDown0");
-    cmdDown = addToolAction(Toolbar1, QStringLiteral("↓"), QStringLiteral("後移動"), "cmdUpDown1");
-    cmdChange = addToolAction(Toolbar1, QStringLiteral("指定"), QStringLiteral("統合先QV5辞書名指定"), "cmdChange");
-    cmdStart = addToolAction(Toolbar1, QStringLiteral("統合"), QStringLiteral("QV5辞書統合"), "cmdStart");
-    Toolbar1->addSeparator();
-    Text4 = new QLabel(QStringLiteral("作業者："), Toolbar1);
-    Text4->setObjectName(QStringLiteral("Text4"));
-    Toolbar1->addWidget(Text4);
-    txtWorker = new QLineEdit(Toolbar1);
-    txtWorker->setObjectName(QStringLiteral("txtWorker"));
-    txtWorker->setMaxLength(60);
-    txtWorker->setFixedWidth(160);
-    Toolbar1->addWidget(txtWorker);
+    cmdChange = addCommand(QStringLiteral("指定"), QStringLiteral("統合先QV5辞書名指定"), "cmdChange");
+    cmdStart = addCommand(QStringLiteral("統合"), QStringLiteral("QV5辞書統合"), "cmdStart");
 
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    vaSpread1View = new grid::GridView(central);
-    vaSpread1View->setObjectName(QStringLiteral("vaSpread1"));
-    vaSpread1View->setGrid(&vaSpread1);
-    layout->addWidget(vaSpread1View, 1);
-    Picture1 = new QWidget(central);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    auto *bottom = new QHBoxLayout(Picture1);
-    bottom->setContentsMargins(4, 2, 4, 2);
-    cmdCancel = new QPushButton(QStringLiteral("中止"), Picture1);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    bottom->addWidget(cmdCancel);
     ProgressBar1 = new QProgressBar(Picture1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(1, 1);
-    bottom->addWidget(ProgressBar1, 1);
+    bottomRow()->addWidget(ProgressBar1, 1);
     Label1 = new QLabel(QStringLiteral("統合先QV5辞書名："), Picture1);
     Label1->setObjectName(QStringLiteral("Label1"));
-    bottom->addWidget(Label1);
+    bottomRow()->addWidget(Label1);
     txtDicName = new QLineEdit(Picture1);
     txtDicName->setObjectName(QStringLiteral("txtDicName"));
     txtDicName->setMaxLength(256);
     // The button face behind the path says it is mostly chosen with 指定, though it may be typed.
     txtDicName->setStyleSheet(QStringLiteral("QLineEdit { background: palette(button); }"));
     txtDicName->installEventFilter(this);
-    bottom->addWidget(txtDicName, 2);
-    layout->addWidget(Picture1);
-    setCentralWidget(central);
+    bottomRow()->addWidget(txtDicName, 2);
 
-    connect(cmdAdd, &QAction::triggered, this, &frmDuzoVed::cmdAdd_Click);
-    connect(cmdDel, &QAction::triggered, this, &frmDuzoVed::cmdDel_Click);
-    connect(cmdUp, &QAction::triggered, this, [this] { cmdUpDown_Click(0); });
-    connect(cmdDown, &QAction::triggered, this, [this] { cmdUpDown_Click(1); });
+    carryInListFile(k統合先DB名, txtDicName);
+    setPrintedBoxes({txtDicName, txtWorker});
+
     connect(cmdChange, &QAction::triggered, this, &frmDuzoVed::cmdChange_Click);
     connect(cmdStart, &QAction::triggered, this, &frmDuzoVed::cmdStart_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmDuzoVed::cmdCancel_Click);
-    connect(vaSpread1View, &grid::GridView::cellClicked, this, &frmDuzoVed::vaSpread1_Click);
-    connect(vaSpread1View, &grid::GridView::columnWidthChanged, this, &frmDuzoVed::vaSpread1_ColWidthChange);
-}
-
-void frmDuzoVed::buildMenus()
-{
-    QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    mnuNew = addMenuEntry(file, QStringLiteral("新規作成(&N)"), "mnuNew");
-    mnuOpen = addMenuEntry(file, QStringLiteral("ﾌｧｲﾙを開く(&O)..."), "mnuOpen");
-    mnuSaveAs = addMenuEntry(file, QStringLiteral("名前を付けてﾌｧｲﾙの保存(&S)..."), "mnuSaveAs");
-    file->addSeparator();
-    mnuPrint = addMenuEntry(file, QStringLiteral("印刷(&P)..."), "mnuPrint");
-    file->addSeparator();
-    mnuExit = addMenuEntry(file, QStringLiteral("閉じる(&X)"), "mnuExit");
-    QMenu *help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
-    mnuHelp = addMenuEntry(help, QStringLiteral("ﾍﾙﾌﾟ(&H)"), "mnuHelp");
-    help->addSeparator();
-    mnuAbout = addMenuEntry(help, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"), "mnuAbout");
-    connect(mnuNew, &QAction::triggered, this, &frmDuzoVed::mnuNew_Click);
-    connect(mnuOpen, &QAction::triggered, this, &frmDuzoVed::mnuOpen_Click);
-    connect(mnuSaveAs, &QAction::triggered, this, &frmDuzoVed::mnuSaveAs_Click);
-    connect(mnuPrint, &QAction::triggered, this, &frmDuzoVed::mnuPrint_Click);
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuHelp, &QAction::triggered, this, &frmDuzoVed::mnuHelp_Click);
-    connect(mnuAbout, &QAction::triggered, this, &frmDuzoVed::mnuAbout_Click);
-}
-
-void frmDuzoVed::Form_Load(const QString &instDir, const QString &dataDir)
-{
-    gstrInstDir = instDir.endsWith(u'/') ? instDir : instDir + u'/';
-    mstrDataDir = dataDir.endsWith(u'/') ? dataDir : dataDir + u'/';
-    MergeList_SetUp(vaSpread1);
-    // The blank list is what 新規作成 loads back; it cannot be written into a read-only folder, and
-    // 新規作成 then only empties the list.
-    grid::saveListFile(vaSpread1, BlankMergeListOf(mstrDataDir), SprKindMergeList);
-    setListCaption(QStringLiteral("新規"));
-    gintSortOrder = 1;
-}
-
-void frmDuzoVed::setListCaption(const QString &name) { setWindowTitle(kTitle + u'(' + name + u')'); }
-
-void frmDuzoVed::showMessage(const QString &text)
-{
-    services_.prompter.ask({text, QStringLiteral("メッセージ"), host::Icon::Error, host::Buttons::Ok});
-}
-
-void frmDuzoVed::closeEvent(QCloseEvent *event)
-{
-    // A merge is stopped first; the window closes once the row in progress is done.
-    if (running_) {
-        gblnAbort = true;
-        closeAfterRun_ = true;
-        event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 bool frmDuzoVed::eventFilter(QObject *watched, QEvent *event)
@@ -196,10 +102,10 @@ bool frmDuzoVed::eventFilter(QObject *watched, QEvent *event)
     if (watched == txtDicName && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove ||
                                   event->type() == QEvent::ToolTip))
         txtDicName->setToolTip(txtDicName->text());
-    return QMainWindow::eventFilter(watched, event);
+    return ListWindow::eventFilter(watched, event);
 }
 
-// --- list commands ---
+// --- sources and target ---
 
 bool frmDuzoVed::IsNewSource(const QString &name)
 {
@@ -231,10 +137,6 @@ void frmDuzoVed::cmdAdd_Click()
     MergeList_AppendSource(vaSpread1, *chosen);
 }
 
-void frmDuzoVed::cmdDel_Click() { Spr_DeleteRows(vaSpread1); }
-
-void frmDuzoVed::cmdUpDown_Click(int16_t index) { Spr_MoveRow(vaSpread1, index); }
-
 void frmDuzoVed::cmdChange_Click()
 {
     host::FileRequest request;
@@ -248,25 +150,3 @@ void frmDuzoVed::cmdChange_Click()
     txtDicName->setText(*chosen);
     Api_WriteIni(kSection, QStringLiteral("DES_FILEPATH"), Api_GetFolder(*chosen), gstrIniFile);
 }
-
-void frmDuzoVed::cmdCancel_Click() { gblnAbort = true; }
-
-void frmDuzoVed::vaSpread1_Click(int32_t col, int32_t row)
-{
-    if (row != 0)
-        return;
-    gintSortOrder = gintSortOrder == 1 ? 2 : 1;
-    Spr_Sort1Key(vaSpread1, col, gintSortOrder);
-}
-
-void frmDuzoVed::vaSpread1_ColWidthChange()
-{
-    grid::RedrawOff off(vaSpread1);
-    Spr_FitRows(vaSpread1);
-}
-
-// --- help ---
-
-void frmDuzoVed::mnuHelp_Click() { Api_RunFile(services_.launcher, gstrInstDir + QStringLiteral("help/dictmerge.html")); }
-
-void frmDuzoVed::mnuAbout_Click() { Api_RunAbout(services_.launcher, services_.prompter, gstrInstDir); }

@@ -56,5 +56,3 @@ int32_t MergeList_AppendSource(grid::GridModel &grid, const QString &source)
     Spr_SetValue(grid, Spr_FindCol(grid, k統合元QV5辞書名), row, source);
     return row;
 }
-
-QString BlankMergeListOf(const QString &dataFolder) { return dataFolder + QStringLiteral("新規.ss1"); }

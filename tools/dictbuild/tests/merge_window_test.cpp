@@ -50,7 +50,7 @@ struct MergeWindow {
     host::ScriptedPrompter prompter;
     host::ScriptedFileDialog fileDialog;
     host::RecordingLauncher launcher;
-    DuzoVedServices services{prompter, fileDialog, launcher};
+    ListWindowServices services{prompter, fileDialog, launcher};
     std::unique_ptr<frmDuzoVed> window;
 };
 
@@ -213,7 +213,7 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
     f.services.processEvents = [&] {
         if (++pumps != 2)
             return;
-        EXPECT_TRUE(w.isMerging());
+        EXPECT_TRUE(w.isRunning());
         // Typing into the list is refused while the merge works; closing asks it to stop.
         const QString before = f.cell(k統合元QV5辞書名, 2);
         w.vaSpread1View->setFocus();
@@ -228,7 +228,7 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
         EXPECT_FALSE(w.close());
     };
     w.cmdStart->trigger();
-    EXPECT_FALSE(w.isMerging());
+    EXPECT_FALSE(w.isRunning());
     EXPECT_EQ(f.cell(k処理状況, 1), u"OK"_qs);
     EXPECT_EQ(f.cell(k処理状況, 2), u"未処理"_qs) << "stopped before the second row";
     EXPECT_EQ(mergetest::readStored(f.data.filePath(u"t.qv5"_qs)).size(), 2u);

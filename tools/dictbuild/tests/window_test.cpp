@@ -70,7 +70,7 @@ TEST(DictBuildWindow, StartUp)
     ASSERT_TRUE(grid::loadListFile(blank, f.dataDir + QStringLiteral("新規.ss0"), SprKindBuildList));
     EXPECT_EQ(blank.maxCols(), 12);
     EXPECT_EQ(blank.maxRows(), 0);
-    EXPECT_EQ(w.cmdAddDic->toolTip(), QStringLiteral("Excel辞書ｿｰｽ追加"));
+    EXPECT_EQ(w.cmdAdd->toolTip(), QStringLiteral("Excel辞書ｿｰｽ追加"));
     EXPECT_EQ(w.cmdUp->toolTip(), QStringLiteral("前移動"));
 }
 
