@@ -5,6 +5,7 @@
 
 #include "tools/dictbuild/runLock.h"
 
+#include "common/frmPreview.h"
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
 #include "platform/grid/gridfiles.h"
@@ -24,6 +25,16 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+void ListWindowServices::preview(grid::GridModel &grid, QWidget *parent)
+{
+    frmPreview window(prompter, parent);
+    window.gobjCurPrnSpr = &grid;
+    if (showPreview)
+        showPreview(window);
+    else
+        window.exec();
+}
 
 std::unique_ptr<host::InstanceLock> ListWindow::lockOneCopy(const QString &program)
 {

@@ -58,6 +58,9 @@ struct ListWindowServices {
     std::function<void(frmPreview &)> showPreview;
     // Handles pending events where a run lets them run; tests press 中止 here.
     std::function<void()> processEvents;
+
+    // The print preview of the grid, modal over parent, or handed to showPreview.
+    void preview(grid::GridModel &grid, QWidget *parent);
 };
 
 // What sets one program's list window apart.

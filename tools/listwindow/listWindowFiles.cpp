@@ -2,7 +2,6 @@
 
 #include "tools/listwindow/listWindow.h"
 
-#include "common/frmPreview.h"
 #include "common/mdlApi.h"
 #include "common/mdlPrn.h"
 #include "common/mdlSpr.h"
@@ -87,10 +86,5 @@ void ListWindow::mnuPrint_Click()
     // One pass over the marks: a path or a worker holding "?" or "/" prints as it stands.
     Prn_Setup(vaSpread1, Prn_FillTemplate(kind_.printTemplate, marks), QStringLiteral("/n/c/p"));
     vaSpread1.printSettings().orientation = kind_.orientation;
-    frmPreview preview(shared_.prompter, this);
-    preview.gobjCurPrnSpr = &vaSpread1;
-    if (shared_.showPreview)
-        shared_.showPreview(preview);
-    else
-        preview.exec();
+    shared_.preview(vaSpread1, this);
 }
