@@ -2,6 +2,7 @@
 // worker and the target, the printout, sorting, help, and the merge with its lock on the window.
 
 #include "tools/dictbuild/frmDuzoVed.h"
+#include "tools/dictbuild/tests/list_window_fixture.h"
 #include "tools/dictbuild/tests/merge_fixture.h"
 
 #include "common/frmPreview.h"
@@ -29,12 +30,8 @@ host::Message error(const QString &text) { return {text, u"メッセージ"_qs, 
 
 QString key(const char *name) { return Api_GetIni(u"DUZOVED"_qs, QString::fromLatin1(name), QString(), kIni); }
 
-struct MergeWindow {
-    MergeWindow()
-    {
-        services.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); };
-        window = frmDuzoVed::start(services, inst.path() + u'/', data.path() + u'/');
-    }
+struct MergeWindow : ListWindowFixture {
+    MergeWindow() { window = frmDuzoVed::start(services, instDir, dataDir); }
     frmDuzoVed &w() { return *window; }
     QString cell(const QString &caption, int32_t row)
     {
@@ -46,11 +43,6 @@ struct MergeWindow {
         w().cmdAdd->trigger();
     }
 
-    QTemporaryDir inst, data;
-    host::ScriptedPrompter prompter;
-    host::ScriptedFileDialog fileDialog;
-    host::RecordingLauncher launcher;
-    ListWindowServices services{prompter, fileDialog, launcher};
     std::unique_ptr<frmDuzoVed> window;
 };
 
