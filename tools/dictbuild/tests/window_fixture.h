@@ -1,12 +1,15 @@
 #pragma once
-// A DictBuild window over the list window fixture.
+// A DictBuild window over temporary program and data folders, with scripted dialogs, a recording
+// launcher, a fixed clock and counter steps that do not wait.
 
 #include "tools/dictbuild/frmCrtDic.h"
-#include "tools/dictbuild/tests/list_window_fixture.h"
+#include "tools/dictbuild/tests/test_support.h"
+#include "tools/listwindow/tests/list_window_fixture.h"
 
-struct WindowFixture : ListWindowFixture {
+struct WindowFixture : ListWindowFixture<CrtDicServices> {
     explicit WindowFixture(const QStringList &arguments = {})
     {
+        services.wait = [](std::chrono::milliseconds) {};
         window = frmCrtDic::start(services, instDir, dataDir, arguments);
     }
     frmCrtDic &w() { return *window; }

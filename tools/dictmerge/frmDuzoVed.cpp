@@ -1,8 +1,8 @@
 // frmDuzoVed: the window, its start-up, adding sources and the target choice.
 
-#include "tools/dictbuild/frmDuzoVed.h"
+#include "tools/dictmerge/frmDuzoVed.h"
 
-#include "tools/dictbuild/mergeList.h"
+#include "tools/dictmerge/mergeList.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"

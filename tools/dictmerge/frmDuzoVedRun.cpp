@@ -1,8 +1,8 @@
 // frmDuzoVed: the merge run started by 統合, with the window locked to 中止 and Esc while it works.
 
-#include "tools/dictbuild/frmDuzoVed.h"
+#include "tools/dictmerge/frmDuzoVed.h"
 
-#include "tools/dictbuild/mergeRun.h"
+#include "tools/dictmerge/mergeRun.h"
 
 #include <QApplication>
 #include <QLineEdit>

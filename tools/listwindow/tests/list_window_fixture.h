@@ -1,10 +1,9 @@
 #pragma once
 // The folders and services of a list window under test: temporary program and data folders, scripted
-// dialogs, a recording launcher, a fixed clock and counter steps that do not wait. DictMerge's window
-// takes the list window's part of the services.
+// dialogs, a recording launcher and a fixed clock. Services: the program's own, which hold the list
+// window's.
 
-#include "tools/dictbuild/frmCrtDic.h"
-#include "tools/dictbuild/tests/test_support.h"
+#include "tools/listwindow/listWindow.h"
 
 #include "platform/host/file_dialog.h"
 #include "platform/host/launcher.h"
@@ -12,10 +11,10 @@
 
 #include <QTemporaryDir>
 
+template <class Services = ListWindowServices>
 struct ListWindowFixture {
     ListWindowFixture()
     {
-        services.wait = [](std::chrono::milliseconds) {};
         services.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); };
         instDir = inst.path() + u'/';
         dataDir = data.path() + u'/';
@@ -26,5 +25,5 @@ struct ListWindowFixture {
     host::ScriptedPrompter prompter;
     host::ScriptedFileDialog fileDialog;
     host::RecordingLauncher launcher;
-    CrtDicServices services{prompter, fileDialog, launcher};
+    Services services{prompter, fileDialog, launcher};
 };

@@ -1,9 +1,9 @@
 // DictMerge's window: start-up and one copy, adding sources and the target, the list files with the
 // worker and the target, the printout, sorting, help, and the merge with its lock on the window.
 
-#include "tools/dictbuild/frmDuzoVed.h"
-#include "tools/dictbuild/tests/list_window_fixture.h"
-#include "tools/dictbuild/tests/merge_fixture.h"
+#include "tools/dictmerge/frmDuzoVed.h"
+#include "tools/listwindow/tests/list_window_fixture.h"
+#include "tools/dictmerge/tests/merge_fixture.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"
@@ -30,7 +30,7 @@ host::Message error(const QString &text) { return {text, u"メッセージ"_qs, 
 
 QString key(const char *name) { return Api_GetIni(u"DUZOVED"_qs, QString::fromLatin1(name), QString(), kIni); }
 
-struct MergeWindow : ListWindowFixture {
+struct MergeWindow : ListWindowFixture<> {
     MergeWindow() { window = frmDuzoVed::start(services, instDir, dataDir); }
     frmDuzoVed &w() { return *window; }
     QString cell(const QString &caption, int32_t row)

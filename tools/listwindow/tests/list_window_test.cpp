@@ -3,43 +3,52 @@
 
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/crtDicFiles.h"
-#include "tools/dictbuild/frmDuzoVed.h"
-#include "tools/dictbuild/mergeList.h"
-#include "tools/dictbuild/tests/list_window_fixture.h"
+#include "tools/dictbuild/frmCrtDic.h"
+#include "tools/dictmerge/frmDuzoVed.h"
+#include "tools/dictmerge/mergeList.h"
+#include "tools/listwindow/tests/list_window_fixture.h"
 
 #include "common/mdlSpr.h"
 #include "platform/grid/gridview.h"
+#include "testsupport/qt_print.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
+#include <gtest/gtest.h>
+
 namespace {
+
+// DictBuild's services hold the list window's, so that one fixture serves both programs.
+using Fixture = ListWindowFixture<CrtDicServices>;
 
 struct Program {
     const char *name;
-    std::unique_ptr<ListWindow> (*start)(ListWindowFixture &);
+    std::unique_ptr<ListWindow> (*start)(Fixture &);
     void (*add)(grid::GridModel &, const QString &path);  // a row naming the path
     const QString &pathCaption;
     QString extension;
+    QString helpPage;
 };
 
 const Program kPrograms[] = {
     {"DictBuild",
-     [](ListWindowFixture &f) -> std::unique_ptr<ListWindow> { return frmCrtDic::start(f.services, f.instDir, f.dataDir, {}); },
+     [](Fixture &f) -> std::unique_ptr<ListWindow> { return frmCrtDic::start(f.services, f.instDir, f.dataDir, {}); },
      [](grid::GridModel &g, const QString &path) { BuildList_AppendSource(g, path, DictionaryOfSource(path)); },
-     buildlist::kExcel辞書名, QStringLiteral(".ss0")},
+     buildlist::kExcel辞書名, QStringLiteral(".ss0"), QStringLiteral("help/dictbuild.html")},
     {"DictMerge",
-     [](ListWindowFixture &f) -> std::unique_ptr<ListWindow> { return frmDuzoVed::start(f.services, f.instDir, f.dataDir); },
+     [](Fixture &f) -> std::unique_ptr<ListWindow> { return frmDuzoVed::start(f.services, f.instDir, f.dataDir); },
      [](grid::GridModel &g, const QString &path) { MergeList_AppendSource(g, path); }, mergelist::k統合元QV5辞書名,
-     QStringLiteral(".ss1")},
+     QStringLiteral(".ss1"), QStringLiteral("help/dictmerge.html")},
 };
 
 // A window of the program, shown, with rows naming /1.x, /2.x, ...
-struct Shown : ListWindowFixture {
+struct Shown : Fixture {
     Shown(const Program &program, int rows) : program(program)
     {
         window = program.start(*this);
@@ -84,7 +93,7 @@ struct Shown : ListWindowFixture {
     std::unique_ptr<ListWindow> window;
 };
 
-TEST(ListWindow, TheToolbarMovesAndDeletesTheSelectedRow)
+TEST(ListWindows, TheToolbarMovesAndDeletesTheSelectedRow)
 {
     for (const Program &program : kPrograms) {
         SCOPED_TRACE(program.name);
@@ -107,7 +116,7 @@ TEST(ListWindow, TheToolbarMovesAndDeletesTheSelectedRow)
     }
 }
 
-TEST(ListWindow, CaptionClicksSortDescendingFirstAndCellClicksDoNot)
+TEST(ListWindows, CaptionClicksSortDescendingFirstAndCellClicksDoNot)
 {
     for (const Program &program : kPrograms) {
         SCOPED_TRACE(program.name);
@@ -123,7 +132,7 @@ TEST(ListWindow, CaptionClicksSortDescendingFirstAndCellClicksDoNot)
     }
 }
 
-TEST(ListWindow, AListFileKeepsTheRowsAndTheTypedWorker)
+TEST(ListWindows, AListFileKeepsTheRowsAndTheTypedWorker)
 {
     for (const Program &program : kPrograms) {
         SCOPED_TRACE(program.name);
@@ -144,13 +153,23 @@ TEST(ListWindow, AListFileKeepsTheRowsAndTheTypedWorker)
     }
 }
 
-TEST(ListWindow, StopAsksTheRunToStop)
+TEST(ListWindows, StopAsksTheRunToStop)
 {
     for (const Program &program : kPrograms) {
         SCOPED_TRACE(program.name);
         Shown f(program, 0);
         QTest::mouseClick(f.w().cmdCancel, Qt::LeftButton);
         EXPECT_TRUE(f.w().gblnAbort);
+    }
+}
+
+TEST(ListWindows, TheBuiltProgramFolderHoldsTheProgramAndItsHelpPage)
+{
+    const QString bin = qEnvironmentVariable("TERMA_BIN_DIR") + u'/';
+    for (const Program &program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        EXPECT_TRUE(QFileInfo::exists(bin + QString::fromUtf8(program.name)));
+        EXPECT_TRUE(QFileInfo::exists(bin + program.helpPage));
     }
 }
 

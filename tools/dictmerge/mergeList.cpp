@@ -1,6 +1,6 @@
 // The merge list's columns and the appending of a source.
 
-#include "tools/dictbuild/mergeList.h"
+#include "tools/dictmerge/mergeList.h"
 
 #include "tools/listwindow/listColumns.h"
 
