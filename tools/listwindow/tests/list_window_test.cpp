@@ -34,17 +34,24 @@ struct Program {
     const QString &pathCaption;
     QString extension;
     QString helpPage;
+    // Makes the run ready to start on the listed rows and gives its command.
+    QAction *(*readyRun)(ListWindow &, const QString &dataDir);
 };
 
 const Program kPrograms[] = {
     {"DictBuild",
      [](Fixture &f) -> std::unique_ptr<ListWindow> { return frmCrtDic::start(f.services, f.instDir, f.dataDir, {}); },
      [](grid::GridModel &g, const QString &path) { BuildList_AppendSource(g, path, DictionaryOfSource(path)); },
-     buildlist::kExcel辞書名, QStringLiteral(".ss0"), QStringLiteral("help/dictbuild.html")},
+     buildlist::kExcel辞書名, QStringLiteral(".ss0"), QStringLiteral("help/dictbuild.html"),
+     [](ListWindow &w, const QString &) { return static_cast<frmCrtDic &>(w).cmdCrtDic; }},
     {"DictMerge",
      [](Fixture &f) -> std::unique_ptr<ListWindow> { return frmDuzoVed::start(f.services, f.instDir, f.dataDir); },
      [](grid::GridModel &g, const QString &path) { MergeList_AppendSource(g, path); }, mergelist::k統合元QV5辞書名,
-     QStringLiteral(".ss1"), QStringLiteral("help/dictmerge.html")},
+     QStringLiteral(".ss1"), QStringLiteral("help/dictmerge.html"),
+     [](ListWindow &w, const QString &dataDir) {
+         static_cast<frmDuzoVed &>(w).txtDicName->setText(dataDir + QStringLiteral("t.qv5"));
+         return static_cast<frmDuzoVed &>(w).cmdStart;
+     }},
 };
 
 // A window of the program, shown, with rows naming /1.x, /2.x, ...
@@ -160,6 +167,33 @@ TEST(ListWindows, StopAsksTheRunToStop)
         Shown f(program, 0);
         QTest::mouseClick(f.w().cmdCancel, Qt::LeftButton);
         EXPECT_TRUE(f.w().gblnAbort);
+    }
+}
+
+TEST(ListWindows, ARunLetsOnlyStopAndEscThrough)
+{
+    for (const Program &program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        Shown f(program, 2);
+        QAction *run = program.readyRun(f.w(), f.dataDir);
+        f.prompter.answers = {host::Answer::Yes};
+        int pumps = 0;
+        f.services.processEvents = [&] {
+            if (++pumps != 1)
+                return;
+            EXPECT_TRUE(f.w().isRunning());
+            f.selectRow(1);
+            f.press(f.w().cmdDel);
+            EXPECT_EQ(f.w().vaSpread1.maxRows(), 2) << "削除 does not reach the window";
+            QTest::keyClick(f.w().vaSpread1View, Qt::Key_Escape);
+            EXPECT_TRUE(f.w().gblnAbort) << "Esc presses 中止";
+        };
+        f.press(run);
+        EXPECT_GE(pumps, 1);
+        EXPECT_FALSE(f.w().isRunning());
+        f.selectRow(1);
+        f.press(f.w().cmdDel);
+        EXPECT_EQ(f.w().vaSpread1.maxRows(), 1) << "the window takes input again";
     }
 }
 
