@@ -1,4 +1,4 @@
-// The command line, the work folder and the blank list.
+// The command line and the work folder.
 
 #include "tools/dictbuild/crtDicFiles.h"
 
@@ -26,7 +26,6 @@ QString DictionaryOfSource(const QString &source) { return source.chopped(qMin<q
 
 QString WorkFolderOf(const QString &dataFolder) { return dataFolder + QStringLiteral("temp/"); }
 
-QString BlankListOf(const QString &dataFolder) { return dataFolder + QStringLiteral("新規.ss0"); }
 
 bool PrepareWorkFolder(const QString &workFolder)
 {

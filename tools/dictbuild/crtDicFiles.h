@@ -1,6 +1,6 @@
 #pragma once
-// DictBuild's files outside the build list: the command line's source, the work folder and the blank
-// list, which live in the per-user data folder (the program folder may be read-only).
+// DictBuild's files outside the build list: the command line's source, and the work folder, which
+// lives in the per-user data folder (the program folder may be read-only).
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +18,6 @@ QString DictionaryOfSource(const QString &source);
 
 // The work folder of DictBuild in the data folder (dataFolder ends in "/"), ending in "/".
 QString WorkFolderOf(const QString &dataFolder);
-// The blank build list 新規.ss0 of the data folder.
-QString BlankListOf(const QString &dataFolder);
 
 // Creates the work folder when missing; an existing folder and its files stay.
 bool PrepareWorkFolder(const QString &workFolder);

@@ -21,7 +21,7 @@ using namespace buildlist;
 
 void frmCrtDic::cmdDupChk_Click()
 {
-    if (running_ || vaSpread1.maxRows() == 0)
+    if (isRunning() || vaSpread1.maxRows() == 0)
         return;
     if (!askToRun(QStringLiteral("辞書ｿｰｽ重複ﾁｪｯｸ処理を行います。よろしいですか？")))
         return;
@@ -62,7 +62,7 @@ void frmCrtDic::cmdDupChk_Click()
 
 void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
 {
-    if (row < 1 || running_)
+    if (row < 1 || isRunning())
         return;
     const QString source = cell(kExcel辞書名, row);
     if (col == Spr_FindCol(vaSpread1, k起動)) {
@@ -84,7 +84,7 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ))
             checkRow(row, *text, cell(kQV5辞書名, row));
         // The window was closed meanwhile: it closes now, without the report.
-        const bool closing = closeAfterRun_;
+        const bool closing = closingAfterRun();
         endRun();
         if (closing)
             return;
@@ -99,9 +99,9 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         window.exec();
 }
 
-void frmCrtDic::cmdAddDic_Click()
+void frmCrtDic::cmdAdd_Click()
 {
-    if (running_)
+    if (isRunning())
         return;
     frmAddExcelFile dialog(services_, vaSpread1, gstrIniFile, this);
     if (services_.showAddDialog)

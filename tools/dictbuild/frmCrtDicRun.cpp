@@ -6,7 +6,6 @@
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/dicBuild.h"
 #include "tools/dictbuild/dupCheck.h"
-#include "tools/dictbuild/runLock.h"
 #include "tools/dictbuild/sourceConvert.h"
 #include "tools/dictbuild/sourceNames.h"
 
@@ -19,7 +18,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace buildlist;
 
@@ -50,8 +48,8 @@ bool frmCrtDic::askToRun(const QString &question)
 
 void frmCrtDic::beginRun()
 {
-    running_ = std::make_unique<RunInputLock>(*this, *cmdCancel);
-    for (QAction *action : {cmdAddDic, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuFileOpen})
+    ListWindow::beginRun();
+    for (QAction *action : {cmdAdd, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuOpen})
         action->setEnabled(false);
     chkNoYakugoFlg->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -61,14 +59,10 @@ void frmCrtDic::beginRun()
 void frmCrtDic::endRun()
 {
     QApplication::restoreOverrideCursor();
-    for (QAction *action : {cmdAddDic, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuFileOpen})
+    for (QAction *action : {cmdAdd, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuOpen})
         action->setEnabled(true);
     chkNoYakugoFlg->setEnabled(true);
-    running_.reset();
-    if (closeAfterRun_) {
-        closeAfterRun_ = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
+    ListWindow::endRun();
 }
 
 void frmCrtDic::clearCheckButton(int32_t row)
@@ -101,7 +95,7 @@ void frmCrtDic::checkRow(int32_t row, const QString &text, const QString &dictio
 
 void frmCrtDic::cmdCrtDic_Click()
 {
-    if (running_ || vaSpread1.maxRows() == 0)
+    if (isRunning() || vaSpread1.maxRows() == 0)
         return;
     if (!askToRun(QStringLiteral("QV5辞書作成処理を行います。よろしいですか？")))
         return;

@@ -5,7 +5,6 @@
 #include "tools/dictbuild/dupCheck.h"
 #include "tools/dictbuild/frmCrtDic.h"
 
-#include "common/frmPreview.h"
 #include "common/mdlPrn.h"
 #include "common/mdlSpr.h"
 #include "platform/grid/gridfiles.h"
@@ -68,12 +67,7 @@ void frmJyufukuChk::cmdPrint_Click()
                                                               now.time().toString(QStringLiteral("HH:mm:ss"))});
     Prn_Setup(vaSpread1, header, QStringLiteral("/n/c/p"));
     vaSpread1.printSettings().orientation = grid::PageOrientation::Portrait;
-    frmPreview preview(services_.prompter, this);
-    preview.gobjCurPrnSpr = &vaSpread1;
-    if (services_.showPreview)
-        services_.showPreview(preview);
-    else
-        preview.exec();
+    services_.preview(vaSpread1, this);
 }
 
 void frmJyufukuChk::vaSpread1_ColWidthChange()

@@ -211,7 +211,7 @@ TEST(AddDialog, TheWindowsAddButtonShowsItOverTheList)
         dialog.cmdStart->click();
         EXPECT_EQ(f.w().vaSpread1.maxRows(), 1) << "the row is in the list at once";
     };
-    f.w().cmdAddDic->trigger();
+    f.w().cmdAdd->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(f.cell(kQV5辞書名, 1), source.chopped(4) + QStringLiteral(".qv5"));
 }

@@ -250,7 +250,7 @@ TEST(BuildRun, OnlyTheStopButtonWorksWhileARunWorks)
         seen = true;
         frmCrtDic &w = f.w();
         EXPECT_TRUE(w.isRunning());
-        for (QAction *a : {w.cmdAddDic, w.cmdDel, w.cmdUp, w.cmdDown, w.cmdDupChk, w.cmdCrtDic, w.mnuNew, w.mnuFileOpen})
+        for (QAction *a : {w.cmdAdd, w.cmdDel, w.cmdUp, w.cmdDown, w.cmdDupChk, w.cmdCrtDic, w.mnuNew, w.mnuOpen})
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
         EXPECT_TRUE(w.cmdCancel->isEnabled());
         // A second run does not start inside the first.
@@ -266,7 +266,7 @@ TEST(BuildRun, OnlyTheStopButtonWorksWhileARunWorks)
     f.build();
     EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("未処理")) << "the stop came before row 1's turn was taken";
     EXPECT_FALSE(f.w().isRunning());
-    for (QAction *a : {f.w().cmdAddDic, f.w().cmdCrtDic})
+    for (QAction *a : {f.w().cmdAdd, f.w().cmdCrtDic})
         EXPECT_TRUE(a->isEnabled());
     // The window closes once the run has ended; its work folder is emptied.
     QCoreApplication::processEvents();

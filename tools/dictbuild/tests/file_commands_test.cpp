@@ -61,7 +61,7 @@ TEST(DictBuildFiles, SaveAndOpenRoundTrip)
     const QString list = f.data.filePath(QStringLiteral("lists/build list.ss0"));
     QDir().mkpath(f.data.filePath(QStringLiteral("lists")));
     f.fileDialog.answers = {list, list};
-    w.mnuFileSaveAs->trigger();
+    w.mnuSaveAs->trigger();
     EXPECT_TRUE(f.prompter.asked.empty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("QV5辞書作成(") + list + u')');
     EXPECT_EQ(listFolderKey(), f.data.filePath(QStringLiteral("lists/")));
@@ -71,7 +71,7 @@ TEST(DictBuildFiles, SaveAndOpenRoundTrip)
 
     w.mnuNew->trigger();
     w.txtWorker->setText(QStringLiteral("other"));
-    w.mnuFileOpen->trigger();
+    w.mnuOpen->trigger();
     EXPECT_TRUE(f.prompter.asked.empty()) << "version 1.0: no warning";
     EXPECT_EQ(f.fileDialog.requested[1].folder, f.data.filePath(QStringLiteral("lists/")));
     ASSERT_EQ(w.vaSpread1.maxRows(), 2);
@@ -90,7 +90,7 @@ TEST(DictBuildFiles, CancelledDialogsEndWithTheCommandsMessage)
     addRow(w, QStringLiteral("/a.xls"));
     addRow(w, QStringLiteral("/b.xls"));
     w.txtWorker->setText(QStringLiteral("佐藤"));
-    w.mnuFileOpen->trigger();
+    w.mnuOpen->trigger();
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0], error("ファイルを開けませんでした。"));
     EXPECT_EQ(w.vaSpread1.maxRows(), 2);
@@ -98,7 +98,7 @@ TEST(DictBuildFiles, CancelledDialogsEndWithTheCommandsMessage)
     EXPECT_EQ(w.txtWorker->text(), QStringLiteral("佐藤"));
     EXPECT_EQ(listFolderKey(), QStringLiteral("/before/"));
 
-    w.mnuFileSaveAs->trigger();
+    w.mnuSaveAs->trigger();
     ASSERT_EQ(f.prompter.asked.size(), 2u);
     EXPECT_EQ(f.prompter.asked[1], error("ファイルを保存できませんでした。"));
     EXPECT_EQ(cell(w, k作業者, 1), QStringLiteral("佐藤")) << "the worker was copied before the dialog";
@@ -136,7 +136,7 @@ TEST(DictBuildFiles, RefusedAndWarnedLists)
         SCOPED_TRACE(c.name);
         f.prompter.asked.clear();
         f.fileDialog.answers = {c.file};
-        w.mnuFileOpen->trigger();
+        w.mnuOpen->trigger();
         ASSERT_EQ(f.prompter.asked.size(), 1u);
         EXPECT_EQ(f.prompter.asked[0], c.message);
         EXPECT_EQ(w.vaSpread1.maxRows(), 1);
@@ -148,9 +148,9 @@ TEST(DictBuildFiles, RefusedAndWarnedLists)
     // An empty list has no row 1 for the version: it loads, warns, and the caption names it.
     w.mnuNew->trigger();
     f.fileDialog.answers = {empty, empty};
-    w.mnuFileSaveAs->trigger();
+    w.mnuSaveAs->trigger();
     f.prompter.asked.clear();
-    w.mnuFileOpen->trigger();
+    w.mnuOpen->trigger();
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0].text, warning);
     EXPECT_EQ(w.vaSpread1.maxRows(), 0);
@@ -162,7 +162,7 @@ TEST(DictBuildFiles, ANameWithoutExtensionGetsTheListExtension)
 {
     WindowFixture f;
     f.fileDialog.answers = {f.data.filePath(QStringLiteral("mylist"))};
-    f.w().mnuFileSaveAs->trigger();
+    f.w().mnuSaveAs->trigger();
     EXPECT_TRUE(QFileInfo::exists(f.data.filePath(QStringLiteral("mylist.ss0"))));
     EXPECT_EQ(f.w().windowTitle(), QStringLiteral("QV5辞書作成(") + f.data.filePath(QStringLiteral("mylist.ss0")) + u')');
 }
@@ -172,7 +172,7 @@ TEST(DictBuildFiles, ASaveThatFailsIsReportedAndKeepsTheCaption)
     WindowFixture f;
     frmCrtDic &w = f.w();
     f.fileDialog.answers = {f.data.filePath(QStringLiteral("missing/list.ss0"))};
-    w.mnuFileSaveAs->trigger();
+    w.mnuSaveAs->trigger();
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0], error("ファイルを保存できませんでした。"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("QV5辞書作成(新規)"));

@@ -4,29 +4,15 @@
 
 #include "tools/dictbuild/frmCrtDic.h"
 #include "tools/dictbuild/tests/test_support.h"
+#include "tools/listwindow/tests/list_window_fixture.h"
 
-#include "platform/host/file_dialog.h"
-#include "platform/host/launcher.h"
-#include "platform/host/prompter.h"
-
-#include <QTemporaryDir>
-
-struct WindowFixture {
+struct WindowFixture : ListWindowFixture<CrtDicServices> {
     explicit WindowFixture(const QStringList &arguments = {})
     {
         services.wait = [](std::chrono::milliseconds) {};
-        services.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); };
-        instDir = inst.path() + u'/';
-        dataDir = data.path() + u'/';
         window = frmCrtDic::start(services, instDir, dataDir, arguments);
     }
     frmCrtDic &w() { return *window; }
 
-    QTemporaryDir inst, data;
-    QString instDir, dataDir;
-    host::ScriptedPrompter prompter;
-    host::ScriptedFileDialog fileDialog;
-    host::RecordingLauncher launcher;
-    CrtDicServices services{prompter, fileDialog, launcher};
     std::unique_ptr<frmCrtDic> window;
 };

@@ -31,6 +31,3 @@ void MergeList_SetUp(grid::GridModel &grid);
 
 // Appends a ticked row "未処理" naming the source; returns its row.
 int32_t MergeList_AppendSource(grid::GridModel &grid, const QString &source);
-
-// The blank merge list 新規.ss1 of the data folder (dataFolder ends in "/").
-QString BlankMergeListOf(const QString &dataFolder);

@@ -1,29 +1,21 @@
 // frmDuzoVed: the merge run started by 統合, with the window locked to 中止 and Esc while it works.
 
-#include "tools/dictbuild/frmDuzoVed.h"
+#include "tools/dictmerge/frmDuzoVed.h"
 
-#include "tools/dictbuild/mergeRun.h"
-#include "tools/dictbuild/runLock.h"
+#include "tools/dictmerge/mergeRun.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
 
 void frmDuzoVed::cmdStart_Click()
 {
-    if (running_)
+    if (isRunning())
         return;
-    running_ = std::make_unique<RunInputLock>(*this, *cmdCancel);
+    beginRun();
     MergeRunHooks hooks;
     hooks.isNewSource = [this](const QString &name) { return IsNewSource(name); };
-    hooks.processEvents = [this] {
-        if (services_.processEvents)
-            services_.processEvents();
-        else
-            QCoreApplication::processEvents();
-    };
+    hooks.processEvents = [this] { processEvents(); };
     hooks.progress = [this](int32_t minimum, int32_t maximum, int32_t value) {
         ProgressBar1->setRange(minimum, maximum);
         ProgressBar1->setValue(value);
@@ -35,9 +27,5 @@ void frmDuzoVed::cmdStart_Click()
             QApplication::restoreOverrideCursor();
     };
     MergeRun(vaSpread1, services_.prompter, gblnAbort, std::move(hooks)).run(txtDicName->text());
-    running_.reset();
-    if (closeAfterRun_) {
-        closeAfterRun_ = false;
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
+    endRun();
 }

@@ -1,7 +1,7 @@
 // The merge run: renumbering across sources, records copied byte for byte, the rows' outcomes, the
 // target checks and the target's replacement.
 
-#include "tools/dictbuild/tests/merge_fixture.h"
+#include "tools/dictmerge/tests/merge_fixture.h"
 
 #include <QFileInfo>
 #include <QProcess>

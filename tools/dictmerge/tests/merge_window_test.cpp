@@ -1,8 +1,9 @@
 // DictMerge's window: start-up and one copy, adding sources and the target, the list files with the
 // worker and the target, the printout, sorting, help, and the merge with its lock on the window.
 
-#include "tools/dictbuild/frmDuzoVed.h"
-#include "tools/dictbuild/tests/merge_fixture.h"
+#include "tools/dictmerge/frmDuzoVed.h"
+#include "tools/listwindow/tests/list_window_fixture.h"
+#include "tools/dictmerge/tests/merge_fixture.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"
@@ -29,12 +30,8 @@ host::Message error(const QString &text) { return {text, u"メッセージ"_qs, 
 
 QString key(const char *name) { return Api_GetIni(u"DUZOVED"_qs, QString::fromLatin1(name), QString(), kIni); }
 
-struct MergeWindow {
-    MergeWindow()
-    {
-        services.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); };
-        window = frmDuzoVed::start(services, inst.path() + u'/', data.path() + u'/');
-    }
+struct MergeWindow : ListWindowFixture<> {
+    MergeWindow() { window = frmDuzoVed::start(services, instDir, dataDir); }
     frmDuzoVed &w() { return *window; }
     QString cell(const QString &caption, int32_t row)
     {
@@ -46,11 +43,6 @@ struct MergeWindow {
         w().cmdAdd->trigger();
     }
 
-    QTemporaryDir inst, data;
-    host::ScriptedPrompter prompter;
-    host::ScriptedFileDialog fileDialog;
-    host::RecordingLauncher launcher;
-    DuzoVedServices services{prompter, fileDialog, launcher};
     std::unique_ptr<frmDuzoVed> window;
 };
 
@@ -213,7 +205,7 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
     f.services.processEvents = [&] {
         if (++pumps != 2)
             return;
-        EXPECT_TRUE(w.isMerging());
+        EXPECT_TRUE(w.isRunning());
         // Typing into the list is refused while the merge works; closing asks it to stop.
         const QString before = f.cell(k統合元QV5辞書名, 2);
         w.vaSpread1View->setFocus();
@@ -228,7 +220,7 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
         EXPECT_FALSE(w.close());
     };
     w.cmdStart->trigger();
-    EXPECT_FALSE(w.isMerging());
+    EXPECT_FALSE(w.isRunning());
     EXPECT_EQ(f.cell(k処理状況, 1), u"OK"_qs);
     EXPECT_EQ(f.cell(k処理状況, 2), u"未処理"_qs) << "stopped before the second row";
     EXPECT_EQ(mergetest::readStored(f.data.filePath(u"t.qv5"_qs)).size(), 2u);

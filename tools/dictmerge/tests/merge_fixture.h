@@ -5,8 +5,8 @@
 
 #include "lib/dictdb/tests/diccreate_fixture.h"
 
-#include "tools/dictbuild/mergeList.h"
-#include "tools/dictbuild/mergeRun.h"
+#include "tools/dictmerge/mergeList.h"
+#include "tools/dictmerge/mergeRun.h"
 #include "tools/dictbuild/tests/test_support.h"
 
 #include "common/mdlSpr.h"

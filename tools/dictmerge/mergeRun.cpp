@@ -1,8 +1,8 @@
 // The merge run: the target checks, the loop over the list, the copy of one source.
 
-#include "tools/dictbuild/mergeRun.h"
+#include "tools/dictmerge/mergeRun.h"
 
-#include "tools/dictbuild/mergeList.h"
+#include "tools/dictmerge/mergeList.h"
 #include "tools/dictbuild/dicTarget.h"
 
 #include "common/mdlApi.h"
