@@ -5,10 +5,10 @@
 
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/crtDicFiles.h"
-#include "tools/dictbuild/runLock.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
+#include "common/runLock.h"
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/instance.h"

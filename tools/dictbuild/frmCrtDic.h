@@ -32,7 +32,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolBar;
-class RunInputLock;
+class RunLock;
 class frmAddExcelFile;
 class frmJyufukuChk;
 class frmPreview;
@@ -169,7 +169,7 @@ private:
 
     CrtDicServices &services_;
     std::unique_ptr<host::InstanceLock> lock_;
-    std::unique_ptr<RunInputLock> running_;
+    std::unique_ptr<RunLock> running_;
     bool closeAfterRun_ = false;
     bool unloaded_ = false;
     std::vector<int32_t> mlngDataRows;              // data rows per list row of the run's books

@@ -6,12 +6,12 @@
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/dicBuild.h"
 #include "tools/dictbuild/dupCheck.h"
-#include "tools/dictbuild/runLock.h"
 #include "tools/dictbuild/sourceConvert.h"
 #include "tools/dictbuild/sourceNames.h"
 
 #include "common/mdlBtr.h"
 #include "common/mdlSpr.h"
+#include "common/runLock.h"
 #include "platform/host/prompter.h"
 
 #include <QAction>
@@ -50,7 +50,7 @@ bool frmCrtDic::askToRun(const QString &question)
 
 void frmCrtDic::beginRun()
 {
-    running_ = std::make_unique<RunInputLock>(*this, *cmdCancel);
+    running_ = std::make_unique<RunLock>(*this, *cmdCancel);
     for (QAction *action : {cmdAddDic, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuFileOpen})
         action->setEnabled(false);
     chkNoYakugoFlg->setEnabled(false);

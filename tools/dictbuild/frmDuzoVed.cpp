@@ -4,10 +4,10 @@
 #include "tools/dictbuild/internal/windowActions.h"
 
 #include "tools/dictbuild/mergeList.h"
-#include "tools/dictbuild/runLock.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
+#include "common/runLock.h"
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/file_dialog.h"

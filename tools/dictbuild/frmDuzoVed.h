@@ -25,7 +25,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolBar;
-class RunInputLock;
+class RunLock;
 class frmPreview;
 
 namespace grid {
@@ -131,6 +131,6 @@ private:
 
     DuzoVedServices &services_;
     std::unique_ptr<host::InstanceLock> lock_;
-    std::unique_ptr<RunInputLock> running_;
+    std::unique_ptr<RunLock> running_;
     bool closeAfterRun_ = false;
 };

@@ -3,7 +3,8 @@
 #include "tools/dictbuild/frmDuzoVed.h"
 
 #include "tools/dictbuild/mergeRun.h"
-#include "tools/dictbuild/runLock.h"
+
+#include "common/runLock.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -15,7 +16,7 @@ void frmDuzoVed::cmdStart_Click()
 {
     if (running_)
         return;
-    running_ = std::make_unique<RunInputLock>(*this, *cmdCancel);
+    running_ = std::make_unique<RunLock>(*this, *cmdCancel);
     MergeRunHooks hooks;
     hooks.isNewSource = [this](const QString &name) { return IsNewSource(name); };
     hooks.processEvents = [this] {
