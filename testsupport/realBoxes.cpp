@@ -16,7 +16,7 @@ constexpr int kDeafAfterMs = 2000;
 host::Answer RealBoxes::ask(const host::Message &message)
 {
     asked << message.text;
-    return boxes_.ask(message);
+    return host::QtPrompter(owner).ask(message);
 }
 
 BoxAnswerer::BoxAnswerer(std::vector<BoxInput> inputs) : inputs_(std::move(inputs))

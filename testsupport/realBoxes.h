@@ -20,14 +20,12 @@ namespace testsupport {
 
 class RealBoxes final : public host::Prompter {
 public:
-    // parent: the window that owns the boxes (nullptr: the active window).
-    explicit RealBoxes(QWidget *parent = nullptr) : boxes_(parent) {}
     host::Answer ask(const host::Message &message) override;
 
     QStringList asked;
-
-private:
-    host::QtPrompter boxes_;
+    // The window that owns the boxes, as the program's active window owns them; nullptr: whichever
+    // window is active when a box opens.
+    QPointer<QWidget> owner;
 };
 
 // One user's answer to a box.

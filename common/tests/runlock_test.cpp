@@ -60,7 +60,8 @@ TEST(RunLock, TheBoxOfARunHearsARealKeyAndARealClick)
         SCOPED_TRACE(c.name);
         LockedWindow w;
         RunLock lock(w.window, *w.stop);
-        testsupport::RealBoxes boxes(&w.window);
+        testsupport::RealBoxes boxes;
+        boxes.owner = &w.window;
         testsupport::BoxAnswerer answerer(c.input);
         const host::Answer answer =
             boxes.ask({QStringLiteral("よろしいですか｡"), QStringLiteral("メッセージ"), host::Icon::Question,

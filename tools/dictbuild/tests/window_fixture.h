@@ -1,6 +1,6 @@
 #pragma once
-// A DictBuild window over temporary program and data folders, with scripted dialogs, a recording
-// launcher, a fixed clock and counter steps that do not wait.
+// A DictBuild window over temporary program and data folders, with scripted dialogs (or the message
+// boxes given), a recording launcher, a fixed clock and counter steps that do not wait.
 
 #include "tools/dictbuild/frmCrtDic.h"
 #include "tools/dictbuild/tests/test_support.h"
@@ -12,7 +12,8 @@
 #include <QTemporaryDir>
 
 struct WindowFixture {
-    explicit WindowFixture(const QStringList &arguments = {})
+    explicit WindowFixture(const QStringList &arguments = {}, host::Prompter *boxes = nullptr)
+        : services{boxes ? *boxes : prompter, fileDialog, launcher}
     {
         services.wait = [](std::chrono::milliseconds) {};
         services.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); };
@@ -27,6 +28,6 @@ struct WindowFixture {
     host::ScriptedPrompter prompter;
     host::ScriptedFileDialog fileDialog;
     host::RecordingLauncher launcher;
-    CrtDicServices services{prompter, fileDialog, launcher};
+    CrtDicServices services;
     std::unique_ptr<frmCrtDic> window;
 };
