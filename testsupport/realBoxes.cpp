@@ -30,29 +30,37 @@ void BoxAnswerer::look()
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || inputs_.empty())
         return;
-    if (box == current_) {
-        if (since_.elapsed() > kDeafAfterMs) {
-            ++deaf;
-            current_ = nullptr;
-            box->reject();
+    if (box != current_) {
+        current_ = box;
+        pressed_ = false;
+        since_.start();
+        answered << box->text();
+    }
+    if (!pressed_) {
+        const BoxInput input = inputs_[std::min(next_, inputs_.size() - 1)];
+        if (input.button != QMessageBox::NoButton) {
+            // A click goes to the button under the pointer, whichever window has the keyboard.
+            pressed_ = true;
+            ++next_;
+            if (QAbstractButton *button = box->button(input.button))
+                QTest::mouseClick(button, Qt::LeftButton);
+            return;
         }
-        return;
+        // The user presses the key once the box is in front: it goes where the keyboard focus is,
+        // which is the box's only when the box took it.
+        if (QApplication::activeWindow() == box) {
+            pressed_ = true;
+            ++next_;
+            if (QWidget *focus = QApplication::focusWidget())
+                QTest::keyClick(focus, input.key);
+            return;
+        }
     }
-    // A new box: one input, as the user gives it.
-    current_ = box;
-    since_.start();
-    answered << box->text();
-    const BoxInput input = inputs_[std::min(next_++, inputs_.size() - 1)];
-    if (input.button != QMessageBox::NoButton) {
-        QAbstractButton *button = box->button(input.button);
-        if (button)
-            QTest::mouseClick(button, Qt::LeftButton);
-        return;
+    if (since_.elapsed() > kDeafAfterMs) {
+        ++deaf;
+        current_ = nullptr;
+        box->reject();
     }
-    // The key goes where the keyboard focus is, which is the box's only when the box took it.
-    QWidget *focus = QApplication::focusWidget();
-    if (focus)
-        QTest::keyClick(focus, input.key);
 }
 
 }  // namespace testsupport

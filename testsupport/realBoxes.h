@@ -2,8 +2,9 @@
 // Real message boxes answered as the user answers them. RealBoxes is a prompter that shows the
 // toolkit's own box (QtPrompter) and records each text; BoxAnswerer answers every box that opens with
 // real input: a key pressed where the application's keyboard focus is, or a mouse click on one of the
-// box's buttons. A box the input did not close is closed after two seconds and counted as deaf, so that
-// a box nobody can answer fails a test instead of hanging it.
+// box's buttons. A key is pressed once the box is the active window, as the user presses it once the box
+// is in front. A box the input did not close (or that never came to the front for a key) is closed after
+// two seconds and counted as deaf, so that a box nobody can answer fails a test instead of hanging it.
 
 #include "platform/host/qt_dialogs.h"
 
@@ -52,6 +53,7 @@ private:
     std::vector<BoxInput> inputs_;
     size_t next_ = 0;
     QPointer<QMessageBox> current_;
+    bool pressed_ = false;
     QElapsedTimer since_;
     QTimer timer_;
 };
