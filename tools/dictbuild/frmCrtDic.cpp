@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,14 +229,9 @@ void frmCrtDic::processEvents()
         services_.processEvents();
         return;
     }
-    // Every 15 ms or so is enough for the window to stay responsive; more would slow the runs.
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    if (lastPump_ >= 0 && clock.elapsed() - lastPump_ < 15)
-        return;
-    lastPump_ = clock.elapsed();
-    QCoreApplication::processEvents();
+    if (!pump_)
+        pump_ = std::make_unique<RunPump>();
+    (*pump_)();
 }
 
 void frmCrtDic::showMessage(const QString &text)

@@ -33,6 +33,7 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 class RunLock;
+class RunPump;
 class frmAddExcelFile;
 class frmJyufukuChk;
 class frmPreview;
@@ -173,5 +174,5 @@ private:
     bool closeAfterRun_ = false;
     bool unloaded_ = false;
     std::vector<int32_t> mlngDataRows;              // data rows per list row of the run's books
-    qint64 lastPump_ = -1;                          // when the run last let events run (ms)
+    std::unique_ptr<RunPump> pump_;                 // lets events run during a run, every 15 ms or so
 };

@@ -26,6 +26,7 @@ class QProgressBar;
 class QPushButton;
 class QToolBar;
 class RunLock;
+class RunPump;
 class frmPreview;
 
 namespace grid {
@@ -51,7 +52,7 @@ struct DuzoVedServices {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Shows the print preview modally; tests print it instead.
     std::function<void(frmPreview &)> showPreview;
-    // Handles pending events once before each row of a merge; tests press 中止 here.
+    // Handles pending events before each row of a merge (by default every 15 ms or so); tests press 中止 here.
     std::function<void()> processEvents;
 };
 
@@ -132,5 +133,6 @@ private:
     DuzoVedServices &services_;
     std::unique_ptr<host::InstanceLock> lock_;
     std::unique_ptr<RunLock> running_;
+    std::unique_ptr<RunPump> pump_;  // lets events run before each row, every 15 ms or so
     bool closeAfterRun_ = false;
 };

@@ -20,10 +20,13 @@ void frmDuzoVed::cmdStart_Click()
     MergeRunHooks hooks;
     hooks.isNewSource = [this](const QString &name) { return IsNewSource(name); };
     hooks.processEvents = [this] {
-        if (services_.processEvents)
+        if (services_.processEvents) {
             services_.processEvents();
-        else
-            QCoreApplication::processEvents();
+            return;
+        }
+        if (!pump_)
+            pump_ = std::make_unique<RunPump>();
+        (*pump_)();
     };
     hooks.progress = [this](int32_t minimum, int32_t maximum, int32_t value) {
         ProgressBar1->setRange(minimum, maximum);
