@@ -1,11 +1,11 @@
 // The frame of the text window: its controls and menus, loading, layout, closing and unloading.
 #include "main/textwin/frmRichMode.h"
 
+#include "common/runLock.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/frmUsedList.h"
 #include "main/dialogs/paneLayout.h"
-#include "main/dialogs/runLock.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/dialogs/twips.h"
 #include "main/engine/listRows.h"

@@ -2,10 +2,10 @@
 // unloading.
 #include "main/wordwin/frmWordMode.h"
 
+#include "common/runLock.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/paneLayout.h"
-#include "main/dialogs/runLock.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/dialogs/twips.h"
 #include "main/engine/listRows.h"

@@ -96,10 +96,6 @@ private:
     void buildRow(int32_t row, const QString &source, const QString &dictionary);
     // A 重複有り button of the row goes back to an edit cell: its report no longer holds.
     void clearCheckButton(int32_t row);
-    // Lets pending events run, every 15 ms or so: enough for the window to stay responsive during a
-    // run, and no more, which would slow it.
-    void processEvents() { ListWindow::processEvents(15); }
-
     CrtDicServices &services_;
     bool unloaded_ = false;
     std::vector<int32_t> mlngDataRows;              // data rows per list row of the run's books

@@ -11,6 +11,7 @@
 
 #include "common/mdlBtr.h"
 #include "common/mdlSpr.h"
+#include "common/runLock.h"
 #include "platform/host/prompter.h"
 
 #include <QAction>

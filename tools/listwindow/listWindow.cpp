@@ -3,7 +3,6 @@
 #include "tools/listwindow/listWindow.h"
 #include "tools/listwindow/internal/windowActions.h"
 
-#include "tools/dictbuild/runLock.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"
@@ -16,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,24 +168,18 @@ void ListWindow::showMessage(const QString &text)
     shared_.prompter.ask({text, QStringLiteral("メッセージ"), host::Icon::Error, host::Buttons::Ok});
 }
 
-void ListWindow::processEvents(int minimumGapMs)
+void ListWindow::processEvents()
 {
     if (shared_.processEvents) {
         shared_.processEvents();
         return;
     }
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    if (lastPump_ >= 0 && clock.elapsed() - lastPump_ < minimumGapMs)
-        return;
-    lastPump_ = clock.elapsed();
-    QCoreApplication::processEvents();
+    pump_();
 }
 
 // --- the run lock and closing ---
 
-void ListWindow::beginRun() { running_ = std::make_unique<RunInputLock>(*this, *cmdCancel); }
+void ListWindow::beginRun() { running_ = std::make_unique<RunLock>(*this, *cmdCancel); }
 
 void ListWindow::endRun()
 {

@@ -9,6 +9,7 @@
 // header, help page) and adds its own commands, boxes and runs. Message boxes, file dialogs, program
 // starts, the clock and the preview go through ListWindowServices, which tests answer.
 
+#include "common/runLock.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/printsettings.h"
 
@@ -30,7 +31,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolBar;
-class RunInputLock;
+class RunLock;
 class frmPreview;
 
 namespace grid {
@@ -161,9 +162,9 @@ protected:
     void endRun();
     // True when the window was closed during the run: it closes at endRun.
     bool closingAfterRun() const { return closeAfterRun_; }
-    // Lets pending events run: the services' hook, else the application's events, at most every
-    // minimumGapMs milliseconds.
-    void processEvents(int minimumGapMs = 0);
+    // Lets pending events run: the services' hook, else the application's events, at most every 15 ms
+    // or so.
+    void processEvents();
     void showMessage(const QString &text);
 
     void closeEvent(QCloseEvent *event) override;
@@ -176,7 +177,7 @@ private:
     ListWindowKind kind_;
     ListWindowServices &shared_;
     std::unique_ptr<host::InstanceLock> lock_;
-    std::unique_ptr<RunInputLock> running_;
+    std::unique_ptr<RunLock> running_;
     bool closeAfterRun_ = false;
     QAction *commandsEnd_ = nullptr;                // the separator after the commands
     QAction *workerCaption_ = nullptr;              // the toolbar's action of Text4
@@ -184,5 +185,5 @@ private:
     QHBoxLayout *bottomRow_ = nullptr;
     std::vector<std::pair<QString, QLineEdit *>> carried_;
     std::vector<QLineEdit *> printedBoxes_;
-    qint64 lastPump_ = -1;                          // when the window last let events run (ms)
+    RunPump pump_;
 };

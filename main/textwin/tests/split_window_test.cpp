@@ -9,13 +9,12 @@
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/grid/gridview.h"
-#include "platform/host/qt_dialogs.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/richtextboxview.h"
+#include "testsupport/realBoxes.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -295,22 +294,11 @@ TEST(SplitWindow, TheShownPartIsWrittenBackForTheStatistics)
     EXPECT_EQ(part.Text(), u"＊"_s + partText(2));
 }
 
-// The program's own message boxes, owned by the text window as the program's are while a run works (the
-// active window is the one the user pressed the run button in).
-struct WindowBoxes final : host::Prompter {
-    std::unique_ptr<host::QtPrompter> boxes;
-    std::vector<QString> asked;
-    host::Answer ask(const host::Message &message) override
-    {
-        asked.push_back(message.text);
-        return boxes->ask(message);
-    }
-};
-
-// A text window split at 20 characters a part whose message boxes are real.
+// A text window split at 20 characters a part whose message boxes are the toolkit's own, owned by the
+// window as the program's are while a run works, shown and active as the user has it.
 struct RealBoxFixture : Program {
-    WindowBoxes prompter;
-    MainServices boxServices{config, engine, prompter, fileDialog, launcher};
+    testsupport::RealBoxes boxes;
+    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
     std::unique_ptr<frmRichMode> window;
     StartMesAnswer ok{0};
 
@@ -320,54 +308,30 @@ struct RealBoxFixture : Program {
         setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
         window = std::make_unique<frmRichMode>(boxServices);
         window->pump = [] {};
-        prompter.boxes = std::make_unique<host::QtPrompter>(window.get());
+        boxes.owner = window.get();
         setIni("BUNKATU", "DEVSTRLEN", u"20"_s);
         config.loadDevStrLen();
         window->RichTextBox1.setText(kDocument);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 };
 
-// Presses a key in each message box that opens, as the user would. A box the key did not close is
-// closed after a while with `otherwise`, so that a deaf box fails the test instead of hanging it.
-class KeyInBoxes {
-public:
-    KeyInBoxes(Qt::Key key, QMessageBox::StandardButton otherwise)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this, key, otherwise] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            if (box != pressed_) {
-                pressed_ = box;
-                since_.start();
-                // Keys go where the box's focus is (its default button), as the user's would.
-                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
-            } else if (since_.elapsed() > 2000) {
-                ++deaf;
-                box->done(otherwise);
-            }
-        });
-        timer_.start(10);
-    }
-    int deaf = 0;  // boxes the key did not reach
+using testsupport::BoxInput;
 
-private:
-    QTimer timer_;
-    QMessageBox *pressed_ = nullptr;
-    QElapsedTimer since_;
-};
-
-TEST(SplitWindow, TheStopQuestionOfARunHearsTheKeyboard)
+TEST(SplitWindow, TheStopQuestionOfARunHearsARealKeyAndARealClick)
 {
     struct Case {
         const char *name;
-        Qt::Key key;
-        QMessageBox::StandardButton otherwise;  // the opposite answer
+        BoxInput input;
         bool stopsAll;
     };
     const Case cases[] = {
-        {"Esc says No: only the part in hand ends", Qt::Key_Escape, QMessageBox::Yes, false},
-        {"Enter says Yes: every part ends", Qt::Key_Return, QMessageBox::No, true},
+        {"Esc says No: only the part in hand ends", BoxInput::press(Qt::Key_Escape), false},
+        {"Enter says Yes: every part ends", BoxInput::press(Qt::Key_Return), true},
+        {"a click on No: only the part in hand ends", BoxInput::click(QMessageBox::No), false},
+        {"a click on Yes: every part ends", BoxInput::click(QMessageBox::Yes), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,30 +345,38 @@ TEST(SplitWindow, TheStopQuestionOfARunHearsTheKeyboard)
             escaped = true;
             QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
         };
-        KeyInBoxes keys(c.key, c.otherwise);
-        w.cmdIroWake->click();
+        testsupport::BoxAnswerer answerer(c.input);
+        QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
 
-        EXPECT_EQ(keys.deaf, 0);
-        ASSERT_EQ(f.prompter.asked.size(), 1u);
-        EXPECT_TRUE(f.prompter.asked[0].startsWith(u"全ての処理を中止しますか"_s));
+        EXPECT_EQ(answerer.deaf, 0);
+        ASSERT_EQ(f.boxes.asked.size(), 1u);
+        EXPECT_TRUE(f.boxes.asked[0].startsWith(u"全ての処理を中止しますか"_s));
         EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
         EXPECT_FALSE(w.isRunning());
     }
 }
 
-TEST(SplitWindow, TheLaterRunMessageHearsTheKeyboard)
+// The box of a later run over the same parts hears the first key or click, as a check without parts
+// hears its own.
+TEST(SplitWindow, TheLaterRunMessageHearsTheFirstRealKeyOrClick)
 {
-    RealBoxFixture f;
-    frmRichMode &w = *f.window;
-    w.cmdIroWake->click();
-    ASSERT_EQ(w.cmbPara->count(), 4);
-    KeyInBoxes keys(Qt::Key_Space, QMessageBox::Ok);
-    w.cmdIroWake->click();
-    EXPECT_EQ(keys.deaf, 0);
-    ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0], u"現在処理中の文書に対して再度処理を行います。前回の分割情報がそのまま保持されます。"_s);
-    EXPECT_EQ(w.cmbPara->count(), 4);
-    EXPECT_EQ(w.splitDocument().para.gvarSumHits, 8);
+    const BoxInput inputs[] = {BoxInput::press(Qt::Key_Return), BoxInput::press(Qt::Key_Space),
+                               BoxInput::press(Qt::Key_Escape), BoxInput::click(QMessageBox::Ok)};
+    for (const BoxInput &input : inputs) {
+        SCOPED_TRACE(input.button == QMessageBox::NoButton ? QTest::toString(input.key) : "a click on OK");
+        RealBoxFixture f;
+        frmRichMode &w = *f.window;
+        QPushButton *checkButton = w.cmdIroWake;
+        QTest::mouseClick(checkButton, Qt::LeftButton);
+        ASSERT_EQ(w.cmbPara->count(), 4);
+        testsupport::BoxAnswerer answerer(input);
+        QTest::mouseClick(checkButton, Qt::LeftButton);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(f.boxes.asked,
+                  QStringList{u"現在処理中の文書に対して再度処理を行います。前回の分割情報がそのまま保持されます。"_s});
+        EXPECT_EQ(w.cmbPara->count(), 4);
+        EXPECT_EQ(w.splitDocument().para.gvarSumHits, 8);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "main/engine/qbColor.h"
 #include "platform/grid/gridview.h"
 #include "platform/wordlayer/view/documentview.h"
+#include "testsupport/realBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -340,6 +341,34 @@ TEST(FrmWordModeCheck, RefusesABadDictionaryAndChangesNothing)
         EXPECT_EQ(v.vaSpread1.maxRows(), 0);
         EXPECT_EQ(v.gobjWordDoc.range(0, 1).copy().formatAt(0).color, wordlayer::colorOfIndex(6));
         EXPECT_FALSE(v.isRunning());
+    }
+}
+
+// The message of a refused check opens under the run's lock: it hears the first real key or click.
+TEST(FrmWordModeCheck, TheMessageOfARunHearsARealKeyAndARealClick)
+{
+    using testsupport::BoxInput;
+    const BoxInput inputs[] = {BoxInput::press(Qt::Key_Return), BoxInput::press(Qt::Key_Space),
+                               BoxInput::press(Qt::Key_Escape), BoxInput::click(QMessageBox::Ok)};
+    for (const BoxInput &input : inputs) {
+        SCOPED_TRACE(input.button == QMessageBox::NoButton ? QTest::toString(input.key) : "a click on OK");
+        Program program;
+        program.setIni("DIC", "DICNAME", program.file(u"none.qv5"_s));
+        testsupport::RealBoxes boxes;
+        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
+        services.gstrWordDoc = program.document;
+        frmWordMode w(services);
+        w.pump = [] {};
+        boxes.owner = &w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+        testsupport::BoxAnswerer answerer(input);
+        QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(boxes.asked, QStringList{u"辞書の選択が不正です。"_s});
+        EXPECT_FALSE(w.isRunning());
     }
 }
 

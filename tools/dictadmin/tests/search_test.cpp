@@ -5,8 +5,12 @@
 #include "tools/dictadmin/frmDicDetail.h"
 #include "tools/dictadmin/frmKaisetuTool.h"
 
+#include "testsupport/realBoxes.h"
+
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -119,6 +123,38 @@ TEST_F(SearchWindowTest, AFileThatIsNoDictionaryKeepsTheRows)
     EXPECT_EQ(prompter.asked[0].text, u"辞書DBを開けませんでした。"_qs);
     EXPECT_EQ(window->vaSpread1.maxRows(), 1);
     EXPECT_TRUE(window->isEnabled()) << "the window takes input again after the search";
+}
+
+// The search takes no input while it works; the message it opens then hears the first real key or click.
+TEST_F(SearchWindowTest, TheMessageOfASearchHearsARealKeyAndARealClick)
+{
+    using testsupport::BoxInput;
+    const QString text = QDir(configDir.path()).filePath(u"no.qv5"_qs);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a dictionary");
+    file.close();
+    const BoxInput inputs[] = {BoxInput::press(Qt::Key_Return), BoxInput::press(Qt::Key_Space),
+                               BoxInput::click(QMessageBox::Ok)};
+    for (const BoxInput &input : inputs) {
+        SCOPED_TRACE(input.button == QMessageBox::NoButton ? QTest::toString(input.key) : "a click on OK");
+        testsupport::RealBoxes boxes;
+        AdminServices real{boxes, fileDialog, launcher};
+        real.iniFile = services.iniFile;
+        frmKaisetuTool w(real, u"/opt/termaqv5"_qs);
+        boxes.owner = &w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.txtDicName->setText(text);
+        w.txtFindStr->setText(u"電"_qs);
+
+        testsupport::BoxAnswerer answerer(input);
+        QTest::mouseClick(w.cmdSeek, Qt::LeftButton);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(boxes.asked, QStringList{u"辞書DBを開けませんでした。"_qs});
+        EXPECT_TRUE(w.isEnabled());
+    }
 }
 
 TEST_F(SearchWindowTest, HeaderClicksAlternateAndSortByNumberOrHeadword)

@@ -7,6 +7,8 @@
 #include "tools/dictbuild/crtDicFiles.h"
 #include "tools/dictbuild/dicTarget.h"
 
+#include "testsupport/realBoxes.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,7 +17,9 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <QToolBar>
 
 using namespace buildlist;
 using runtest::RunFixture;
@@ -271,6 +275,50 @@ TEST(BuildRun, OnlyTheStopButtonWorksWhileARunWorks)
     // The window closes once the run has ended; its work folder is emptied.
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir(f.w().mstrTempDir).entryList(QDir::Files).isEmpty());
+}
+
+// The question of 作成 and a box opened while the run works, under its lock: each hears the first real
+// key or click, and the run goes on to build.
+TEST(BuildRun, TheBoxesOfARunHearARealKeyAndARealClick)
+{
+    using testsupport::BoxInput;
+    const QString during = QStringLiteral("辞書DBを開けませんでした。");
+    struct Case {
+        const char *name;
+        std::vector<BoxInput> inputs;
+    };
+    const Case cases[] = {
+        {"Enter", {BoxInput::press(Qt::Key_Return)}},
+        {"Space", {BoxInput::press(Qt::Key_Space)}},
+        {"clicks on はい and OK", {BoxInput::click(QMessageBox::Yes), BoxInput::click(QMessageBox::Ok)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RealBoxes boxes;
+        RunFixture f(&boxes);
+        frmCrtDic &w = f.w();
+        boxes.owner = &w;
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        const QString source = f.text(QStringLiteral("clean.txt"), runtest::cleanLines());
+        f.add(source);
+        bool shown = false;
+        f.services.processEvents = [&] {
+            if (shown || !w.isRunning())
+                return;
+            shown = true;
+            f.services.prompter.ask({during, QStringLiteral("メッセージ"), host::Icon::Error, host::Buttons::Ok});
+        };
+        testsupport::BoxAnswerer answerer(c.inputs);
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdCrtDic), Qt::LeftButton);
+
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, (QStringList{kQuestion, during}));
+        EXPECT_FALSE(w.gblnAbort) << "no key of a box reaches 中止";
+        EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("OK"));
+        EXPECT_TRUE(QFileInfo::exists(source.chopped(4) + QStringLiteral(".qv5")));
+    }
 }
 
 }  // namespace

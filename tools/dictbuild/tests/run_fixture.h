@@ -35,7 +35,10 @@ inline std::vector<std::string> duplicateLines()
 }
 
 struct RunFixture : WindowFixture {
-    RunFixture() { sources = dataDir + QStringLiteral("sources/"), QDir().mkpath(sources); }
+    explicit RunFixture(host::Prompter *boxes = nullptr) : WindowFixture({}, boxes)
+    {
+        sources = dataDir + QStringLiteral("sources/"), QDir().mkpath(sources);
+    }
 
     // A text source of the lines (from line 3) in the sources folder.
     QString text(const QString &name, const std::vector<std::string> &lines)

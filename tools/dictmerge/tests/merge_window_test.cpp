@@ -12,6 +12,7 @@
 #include "platform/host/file_dialog.h"
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
+#include "testsupport/realBoxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 
 using namespace mergelist;
 
@@ -31,7 +34,11 @@ host::Message error(const QString &text) { return {text, u"メッセージ"_qs, 
 QString key(const char *name) { return Api_GetIni(u"DUZOVED"_qs, QString::fromLatin1(name), QString(), kIni); }
 
 struct MergeWindow : ListWindowFixture<> {
-    MergeWindow() { window = frmDuzoVed::start(services, instDir, dataDir); }
+    // boxes: the message boxes of the window; the scripted prompter when none are given.
+    explicit MergeWindow(host::Prompter *boxes = nullptr) : ListWindowFixture(boxes)
+    {
+        window = frmDuzoVed::start(services, instDir, dataDir);
+    }
     frmDuzoVed &w() { return *window; }
     QString cell(const QString &caption, int32_t row)
     {
@@ -226,6 +233,67 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
     EXPECT_EQ(mergetest::readStored(f.data.filePath(u"t.qv5"_qs)).size(), 2u);
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible()) << "closed once the run ended";
+}
+
+// The window with the toolkit's own message boxes, shown and active as the user has it.
+struct RealBoxMergeWindow {
+    testsupport::RealBoxes boxes;
+    MergeWindow f{&boxes};
+
+    RealBoxMergeWindow()
+    {
+        boxes.owner = &f.w();
+        f.w().show();
+        f.w().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f.w()));
+    }
+};
+
+// The question of 統合 and the messages of the target check open under the run's lock: each hears the
+// first real key or click.
+TEST(DictMergeWindow, TheQuestionsOfAMergeHearARealKeyAndARealClick)
+{
+    using testsupport::BoxInput;
+    const QString question = u"QV5辞書統合処理を行います｡よろしいですか｡"_qs;
+    const QString noTarget = u"統合先QV5辞書名を入力して下さい。"_qs;
+    struct Case {
+        const char *name;
+        bool withTarget;
+        std::vector<BoxInput> inputs;
+        QStringList boxes;  // the boxes that open, in order
+        bool merged;
+    };
+    const Case cases[] = {
+        {"Enter says はい: the merge runs", true, {BoxInput::press(Qt::Key_Return)}, {question}, true},
+        {"a click on はい: the merge runs", true, {BoxInput::click(QMessageBox::Yes)}, {question}, true},
+        {"Esc says いいえ: nothing runs", true, {BoxInput::press(Qt::Key_Escape)}, {question}, false},
+        {"a click on いいえ: nothing runs", true, {BoxInput::click(QMessageBox::No)}, {question}, false},
+        {"Enter answers the target check too", false, {BoxInput::press(Qt::Key_Return)}, {question, noTarget}, false},
+        {"a click answers the target check too",
+         false,
+         {BoxInput::click(QMessageBox::Yes), BoxInput::click(QMessageBox::Ok)},
+         {question, noTarget},
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxMergeWindow r;
+        frmDuzoVed &w = r.f.w();
+        const QString a = r.f.data.filePath(u"a.qv5"_qs), target = r.f.data.filePath(u"t.qv5"_qs);
+        mergetest::buildDictionary(a, {{"電子", "electron"}});
+        r.f.add(a);
+        if (c.withTarget)
+            w.txtDicName->setText(target);
+        testsupport::BoxAnswerer answerer(c.inputs);
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdStart), Qt::LeftButton);
+
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, c.boxes);
+        EXPECT_EQ(r.boxes.asked, c.boxes);
+        EXPECT_FALSE(w.gblnAbort) << "no key of a box reaches 中止";
+        EXPECT_EQ(r.f.cell(k処理状況, 1), c.merged ? u"OK"_qs : u"未処理"_qs);
+        EXPECT_EQ(QFileInfo::exists(target), c.merged);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "main/dialogs/runLock.h"
+#include "common/runLock.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

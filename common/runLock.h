@@ -1,5 +1,6 @@
 #pragma once
-// What both document windows do while one of their runs works: the input lock and the pump.
+// What a window does while one of its runs works (a term check, a unification, a build, a merge):
+// the input lock and the pump.
 //
 // RunLock: while it lives, input to the window reaches only its stop button and the modal boxes and
 // dialogs the run opens; Esc anywhere else in the window presses the stop button (when enabled).
