@@ -26,6 +26,12 @@ void frmWordMode::initListCommands()
     // The list grid has made the clicked cell current, which names the term.
     lists_->showUsedList = [this](int32_t) { UsedList_Open(usedList_, services_, *usedListDocument_, this); };
 
+    // The lists hold places as paragraph and offset: what the user types moves the places behind it.
+    connect(&gobjWordDoc, &wordlayer::Document::textTyped, this, [this](int paragraph, int offset, int removed, int added) {
+        Word_FollowTyping(vaSpread1, paragraph + 1, offset, removed, added);
+        if (usedList_)
+            Word_FollowTyping(usedList_->vaSpread1, paragraph + 1, offset, removed, added);
+    });
     connect(cmdHitList, &QPushButton::clicked, this, &frmWordMode::cmdHitList_Click);
     for (QRadioButton *option : optSelect)
         connect(option, &QRadioButton::clicked, this, &frmWordMode::optSelect_Click);

@@ -34,6 +34,20 @@ std::optional<std::pair<int32_t, int32_t>> Word_PlaceOfRow(wordlayer::Document &
     return placeOf(doc, grid, ListCols(grid), row);
 }
 
+void Word_FollowTyping(grid::GridModel &grid, int32_t paragraph, int32_t offset, int32_t removed, int32_t added)
+{
+    const ListCols c(grid);
+    if (!grid.isCell(c[L::DanrakuNo], 1) || !grid.isCell(c[L::KaishiIchi], 1))
+        return;
+    for (int32_t row = 1; row <= grid.maxRows(); ++row) {
+        if (grid.value(c[L::DanrakuNo], row).toInt() != paragraph)
+            continue;
+        const int32_t start = grid.value(c[L::KaishiIchi], row).toInt();
+        if (start >= offset + removed)
+            grid.setValue(c[L::KaishiIchi], row, QString::number(start + added - removed));
+    }
+}
+
 void Word_SelectRow(wordlayer::Document &doc, grid::GridModel &grid, int32_t row)
 {
     if (const auto place = Word_PlaceOfRow(doc, grid, row))

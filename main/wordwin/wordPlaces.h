@@ -17,6 +17,11 @@
 std::optional<std::pair<int32_t, int32_t>> Word_PlaceOfRow(wordlayer::Document &doc, grid::GridModel &grid,
                                                            int32_t row);
 
+// The user typed in paragraph (from 1): removed characters from offset replaced by added ones. Every row
+// of grid in that paragraph whose occurrence lies behind the edit moves with it, so that unification
+// still finds its text; a row whose own text the edit touched keeps its place and is left as changed.
+void Word_FollowTyping(grid::GridModel &grid, int32_t paragraph, int32_t offset, int32_t removed, int32_t added);
+
 // Selects the row's occurrence in the document; a row whose paragraph is gone selects nothing.
 void Word_SelectRow(wordlayer::Document &doc, grid::GridModel &grid, int32_t row);
 

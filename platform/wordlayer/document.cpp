@@ -371,7 +371,10 @@ PasteStatus Document::typeText(int start, int end, const QString &text)
     Fragment fragment;
     fragment.append(text, format);
     Range target = makeRange(start, end);
-    return target.paste(fragment);
+    const PasteStatus status = target.paste(fragment);
+    if (status == PasteStatus::Ok)
+        emit textTyped(para, start - paraStart, end - start, static_cast<int>(text.size()));
+    return status;
 }
 
 }  // namespace wordlayer

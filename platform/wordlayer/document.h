@@ -216,6 +216,8 @@ public:
 signals:
     void documentReset();                           // a document was opened
     void paragraphsChanged(int first, int last);    // 0-based, inclusive: text or formats changed
+    // typeText replaced removed characters from offset of paragraph (0-based) by added characters.
+    void textTyped(int paragraph, int offset, int removed, int added);
     void selectionChanged();
     void modifiedChanged(bool modified);
 

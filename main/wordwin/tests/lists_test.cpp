@@ -15,6 +15,7 @@
 #include "main/wordwin/wordModeGrid.h"
 #include "main/wordwin/wordPlaces.h"
 #include "platform/grid/gridview.h"
+#include "platform/wordlayer/view/documentview.h"
 #include "testsupport/grid_input.h"
 
 #include <QAction>
@@ -413,7 +414,9 @@ TEST_F(UsedListW, OpensWithTheParagraphColumnAndShowsPlacesInTheDocument)
     // 解説 too, and it opens the entry's pages.
     launcher.requests.clear();
     l.vaSpread1_ButtonClicked(col(l.vaSpread1, L::KaisetuHyouji), 2);
-    EXPECT_EQ(w().gobjWordDoc.selection().start(), 4);  // the paragraph starts where it did
+    // The paragraph starts where it did, and the row followed the character typed before it.
+    EXPECT_EQ(w().gobjWordDoc.selection().start(), 5);
+    EXPECT_EQ(w().gobjWordDoc.selection().text(), u"モータ"_s);
     EXPECT_EQ(launcher.requests.size(), 1u);
 }
 
@@ -469,6 +472,27 @@ TEST_F(UsedListW, UntickedAndChangedPlacesAreLeftAndTheSkippedOnesReportedOnce)
     EXPECT_EQ(w().vaSpread1.value(col(w().vaSpread1, L::SagyouTaishou), kept), u"0"_s);
     EXPECT_EQ(w().vaSpread1.value(col(w().vaSpread1, L::HitYougo), kept), u"モータ"_s);
     EXPECT_GT(hitRow(1, 10), 0);  // 電動機, formerly at 8
+}
+
+// One character typed before the first occurrence of a paragraph left every occurrence of that
+// paragraph unreplaced: the places now follow what the user types in the pane.
+TEST_F(UsedListW, PlacesFollowWhatTheUserTypesBeforeThem)
+{
+    setCandidate(1, u"電動機"_s);
+    setCandidate(2, u"電動機"_s);
+    setCandidate(3, u"電動機"_s);
+    w().gobjWordDoc.range(0, 0).select();
+    for (const QChar typed : u"序、"_s)  // keys that carry their text, as an input method sends them
+        QTest::sendKeyEvent(QTest::Click, w().WebBrowser1, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+    ASSERT_EQ(paragraphText(1), u"序、モータ、モータと電動機のダイオードを接地する。\r"_s);
+    expectRowsAddressTheirText();
+
+    list->Command1_Click();
+    settle();
+    EXPECT_EQ(paragraphText(1), u"序、電動機、電動機と電動機のダイオードを接地する。\r"_s);
+    EXPECT_EQ(paragraphText(9), u"最後に電動機とポンプ\r"_s);
+    EXPECT_TRUE(prompter.asked.empty());
+    expectRowsAddressTheirText();
 }
 
 TEST_F(UsedListW, AStopReplacesNothingMoreButStillMovesThePlaces)
