@@ -4,6 +4,9 @@
 
 namespace stdtitles {
 
+// Tables of data, packed by hand.
+// clang-format off
+
 // Longer numbers stand before the shorter numbers they begin with (C9335-2-201 before C9335-2-2),
 // so the first row that matches is the most specific one.
 const char *const kStdKeys[] = {
@@ -360,5 +363,7 @@ const QuotedTitle kQuotedTitles[] = {
     {"Z8301", "Z8301 規格票の様式"},
 };
 const std::size_t kQuotedTitleCount = sizeof kQuotedTitles / sizeof kQuotedTitles[0];
+
+// clang-format on
 
 }  // namespace stdtitles

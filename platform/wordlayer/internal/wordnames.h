@@ -16,6 +16,8 @@ struct WordNames {
 
     bool is(const pugi::xml_node &n, const std::string &name) const { return name == n.name(); }
 
+// One list of names, packed by hand.
+// clang-format off
 #define WORDLAYER_NAMES(X)                                                                              \
     X(document) X(body) X(p) X(pPr) X(tbl) X(tr) X(tc) X(sdt) X(sdtContent) X(customXml) X(hyperlink)    \
     X(smartTag) X(ins) X(del) X(moveTo) X(moveFrom) X(fldSimple) X(dir) X(bdo) X(r) X(rPr) X(t)         \
@@ -24,6 +26,7 @@ struct WordNames {
     X(styles) X(style) X(basedOn) X(docDefaults) X(rPrDefault) X(val) X(type) X(ascii) X(hAnsi)         \
     X(eastAsia) X(fldCharType) X(themeColor) X(themeTint) X(themeShade) X(asciiTheme) X(hAnsiTheme)     \
     X(eastAsiaTheme) X(styleId) X(gridSpan) X(tcPr) X(vMerge) X(jc)
+// clang-format on
 #define WORDLAYER_DECLARE(name) std::string name;
     WORDLAYER_NAMES(WORDLAYER_DECLARE)
 #undef WORDLAYER_DECLARE
