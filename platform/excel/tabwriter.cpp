@@ -4,7 +4,7 @@
 
 #include "platform/cp932/cp932.h"
 
-#include <QSaveFile>
+#include "platform/host/save_file.h"
 
 namespace excel {
 
@@ -43,13 +43,7 @@ QByteArray FirstSheet::tabText() const
 
 SaveError FirstSheet::saveTabText(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SaveError::CannotWrite;
-    const QByteArray bytes = tabText();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return SaveError::CannotWrite;
-    return SaveError::None;
+    return host::saveWhole(path, tabText()) ? SaveError::CannotWrite : SaveError::None;
 }
 
 }  // namespace excel

@@ -9,10 +9,10 @@
 #include "common/mdlSpr.h"
 #include "platform/cp932/cp932.h"
 #include "platform/excel/xlsbook.h"
+#include "platform/host/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -93,9 +93,7 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
 
     const QString text = QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
     const std::string narrowed = cp932::fromUtf16(narrow.Conv_Narrow(text).toStdU16String());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(narrowed.data(), qint64(narrowed.size())) != qint64(narrowed.size()) ||
-        !out.commit())
+    if (host::saveWhole(target, QByteArray(narrowed.data(), qsizetype(narrowed.size())), host::Links::Replace))
         return {target, ConvertError::CannotWrite};
     return {target, ConvertError::None};
 }
