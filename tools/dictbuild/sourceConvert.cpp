@@ -20,12 +20,13 @@ constexpr int32_t kFirstDataRow = 3;
 constexpr int32_t kJapaneseColumn = 2;  // B: the Japanese standard notation
 constexpr int32_t kEnglishColumn = 5;   // E: the English standard notation 1
 
-// Copies source over target; QFile::copy refuses to replace.
+// Copies source over target, every write checked; the work folder is the program's own, so a link in
+// the copy's place is replaced, never written through.
 bool copyOver(const QString &source, const QString &target)
 {
-    if (QFileInfo::exists(target) && !QFile::remove(target))
+    if (QFileInfo(target).isSymLink() && !QFile::remove(target))
         return false;
-    return QFile::copy(source, target);
+    return !host::copyWhole(source, target);
 }
 
 bool blank(const QString &text)

@@ -9,6 +9,7 @@
 
 #include "common/mdlBtr.h"
 #include "common/mdlSpr.h"
+#include "testsupport/file_size_limit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,6 +155,26 @@ TEST_F(Convert, FailuresAreReportedAndLeaveNoOldText)
     }
     const ConvertResult unwritable = ConvertSource(book("short.xls"), dir.filePath(QStringLiteral("missing/")), 1, *narrow);
     EXPECT_EQ(unwritable.error, ConvertError::CannotWrite);
+}
+
+// A disk that takes only part of the text: no cut-off text is ever built from.
+TEST_F(Convert, AConversionTheDiskTakesOnlyInPartFailsAndLeavesNoText)
+{
+    const QString source = dir.filePath(QStringLiteral("語彙.txt"));
+    QByteArray original;
+    for (int line = 0; line < 200; ++line)
+        original += cp932Bytes(QStringLiteral("電子回路%1\telectronic circuit %1\t\t\t\r\n").arg(line));
+    ASSERT_GT(original.size(), 6000);
+    dictbuildtest::writeFile(source, original);
+    const QString text = WorkTextPath(work, source);
+    dictbuildtest::writeFile(text, "old text");
+    const int code = testsupport::runUnderFileSizeLimit(4096, [&] {
+        const ConvertResult result = convert(source);
+        return result.error == ConvertError::CannotWrite ? 0 : result ? 1 : 2;
+    });
+    EXPECT_EQ(code, 0) << "1: reported as converted, 2: another error";
+    EXPECT_FALSE(QFileInfo::exists(text));
+    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(Convert, TwoSourcesOfOneNameKeepTheirOwnTexts)
