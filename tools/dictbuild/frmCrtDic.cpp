@@ -287,8 +287,8 @@ void frmCrtDic::vaSpread1_ColWidthChange()
 
 // --- tools and help ---
 
-void frmCrtDic::mnuNewXls_Click() { Api_RunFile(services_.launcher, gstrInstDir + QStringLiteral("辞書新規作成.XLS")); }
+void frmCrtDic::mnuNewXls_Click() { Api_OpenDocument(services_.launcher, gstrInstDir + QStringLiteral("辞書新規作成.XLS")); }
 
-void frmCrtDic::mnuHelp_Click() { Api_RunFile(services_.launcher, gstrInstDir + QStringLiteral("help/dictbuild.html")); }
+void frmCrtDic::mnuHelp_Click() { Api_OpenDocument(services_.launcher, gstrInstDir + QStringLiteral("help/dictbuild.html")); }
 
 void frmCrtDic::mnuAbout_Click() { Api_RunAbout(services_.launcher, services_.prompter, gstrInstDir); }

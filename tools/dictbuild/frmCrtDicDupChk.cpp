@@ -66,7 +66,7 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         return;
     const QString source = cell(kExcel辞書名, row);
     if (col == Spr_FindCol(vaSpread1, k起動)) {
-        Api_RunFile(services_.launcher, source);
+        Api_OpenDocument(services_.launcher, source);
         return;
     }
     if (col != Spr_FindCol(vaSpread1, k重複ﾁｪｯｸ))

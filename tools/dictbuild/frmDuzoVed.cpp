@@ -267,6 +267,6 @@ void frmDuzoVed::vaSpread1_ColWidthChange()
 
 // --- help ---
 
-void frmDuzoVed::mnuHelp_Click() { Api_RunFile(services_.launcher, gstrInstDir + QStringLiteral("help/dictmerge.html")); }
+void frmDuzoVed::mnuHelp_Click() { Api_OpenDocument(services_.launcher, gstrInstDir + QStringLiteral("help/dictmerge.html")); }
 
 void frmDuzoVed::mnuAbout_Click() { Api_RunAbout(services_.launcher, services_.prompter, gstrInstDir); }
