@@ -6,6 +6,8 @@
 
 #include "platform/host/save_file.h"
 
+#include <algorithm>
+
 namespace excel {
 
 namespace {
@@ -24,10 +26,10 @@ QString cellField(QString text)
 
 }  // namespace
 
-QByteArray FirstSheet::tabText() const
+QByteArray FirstSheet::tabText(int32_t upTo) const
 {
     QByteArray out;
-    const int32_t rows = lastRow(), cols = lastCol();
+    const int32_t rows = std::min(lastRow(), upTo), cols = lastCol();
     for (int32_t row = 1; row <= rows; ++row) {
         QString line;
         for (int32_t col = 1; col <= cols; ++col) {

@@ -37,6 +37,17 @@ bool blank(const QString &text)
     return true;
 }
 
+// The last data row whose Japanese or English standard notation holds more than blanks; the row
+// before the first data row when none does.
+int32_t lastHeadwordRow(const excel::FirstSheet &sheet)
+{
+    for (int32_t row = sheet.lastRow(); row >= kFirstDataRow; --row) {
+        if (!blank(sheet.text(row, kJapaneseColumn)) || !blank(sheet.text(row, kEnglishColumn)))
+            return row;
+    }
+    return kFirstDataRow - 1;
+}
+
 }  // namespace
 
 std::vector<int32_t> PrepareSources(grid::GridModel &list, const QString &workFolder)
@@ -76,13 +87,16 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
         if (!sheet.load(QFileInfo::exists(copy) ? copy : source))
             return {target, ConvertError::CannotRead};
         if (noYakugoFlg == 1) {
-            const int32_t lastRow = sheet.lastRow();
+            // Rows after the last headword are no entries, however far a stray cell stretches the sheet.
+            const int32_t lastRow = lastHeadwordRow(sheet);
             for (int32_t row = kFirstDataRow; row <= lastRow; ++row)
                 for (const int32_t col : {kJapaneseColumn, kEnglishColumn})
                     if (blank(sheet.text(row, col)))
                         sheet.setText(row, col, QStringLiteral("*?!%1").arg(row));
+            bytes = sheet.tabText(lastRow);
+        } else {
+            bytes = sheet.tabText();
         }
-        bytes = sheet.tabText();
     } else {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))

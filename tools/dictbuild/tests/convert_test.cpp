@@ -9,6 +9,8 @@
 
 #include "common/mdlBtr.h"
 #include "common/mdlSpr.h"
+#include "platform/excel/compoundfile.h"
+#include "platform/excel/tests/bookbuilder.h"
 #include "testsupport/file_size_limit.h"
 
 #include <QDir>
@@ -109,6 +111,22 @@ TEST_F(Convert, MarksStandInSheetColumnsAndRowsWhereverTheUsedRangeStarts)
     ASSERT_TRUE(result);
     EXPECT_EQ(dictbuildtest::readFile(result.path),
               lines({u"\t\t\t\t", u"\t\t\t\t", u"\tb3\t\t\te3", u"\t*?!4\tc4\t\t*?!4", u"\tb5\t\t\t*?!5"}));
+}
+
+// A stray cell far down the sheet: the entries end with the last row that holds a headword, not with
+// the stray cell's row.
+TEST_F(Convert, MarksAndLinesStopAtTheLastRowWithAHeadword)
+{
+    using namespace booktest;
+    const QByteArray sheet = dimension(true, 65536, 5) + label8(0, 0, u"head"_qs) + label8(1, 0, u"captions"_qs) +
+                             label8(2, 1, u"電子"_qs) + label8(2, 4, u"electron"_qs) + label8(3, 4, u"output"_qs) +
+                             label8(4, 0, u"reading"_qs) + label8(65535, 0, u"stray"_qs);
+    const QString path = dir.filePath(QStringLiteral("stray.xls"));
+    dictbuildtest::writeFile(path, excel::detail::compoundFileOf(workbook(true, {}, {sheet})));
+    const ConvertResult result = convert(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(dictbuildtest::readFile(result.path),
+              lines({u"head\t\t\t\t", u"captions\t\t\t\t", u"\t電子\t\t\telectron", u"\t*?!4\t\t\toutput"}));
 }
 
 TEST_F(Convert, ABookWithoutDataRowsGetsNoMarks)
