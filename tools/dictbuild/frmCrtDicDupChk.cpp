@@ -12,6 +12,7 @@
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
+#include "platform/host/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -79,7 +80,7 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         if (IsBookName(source) && QFileInfo(source).isFile()) {
             const QString copy = WorkCopyPath(mstrTempDir, source);
             QFile::remove(copy);
-            QFile::copy(source, copy);
+            host::copyWhole(source, copy);  // a failed copy leaves none, and the source itself is read
         }
         if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ))
             checkRow(row, *text, cell(kQV5辞書名, row));
