@@ -115,6 +115,11 @@ std::optional<QString> saveWhole(const QString &path, const QByteArray &bytes, L
 {
     const QString target = placeOf(path, links);
     const QByteArray targetName = QFile::encodeName(target);
+    // A file the user made read-only stays as it is.
+    struct stat old {};
+    const bool exists = ::lstat(targetName.constData(), &old) == 0;
+    if (exists && S_ISREG(old.st_mode) && ::access(targetName.constData(), W_OK) != 0)
+        return systemReason(errno);
     QString temporary;
     const int fd = createTemporaryFor(target, temporary);
     if (fd < 0)
@@ -122,8 +127,7 @@ std::optional<QString> saveWhole(const QString &path, const QByteArray &bytes, L
     const QByteArray temporaryName = QFile::encodeName(temporary);
 
     int error = 0;
-    struct stat old {};
-    if (::lstat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
         error = errno;
     if (error == 0)
         error = writeAll(fd, bytes.constData(), bytes.size());

@@ -23,8 +23,9 @@ enum class Links { Follow, Replace };
 
 // Writes bytes to a new hidden file in the target's folder, checks every write, flushes the file to
 // disk, gives it the old file's permissions (a new file gets what the umask leaves), renames it over
-// the target and flushes the folder. Nothing when the new file is in place; otherwise the system's
-// reason, the old file untouched and the temporary file gone.
+// the target and flushes the folder. A file the user made read-only is not replaced. Nothing when the
+// new file is in place; otherwise the system's reason, the old file untouched and the temporary file
+// gone.
 std::optional<QString> saveWhole(const QString &path, const QByteArray &bytes, Links links = Links::Follow);
 
 // Copies source over target the same way; the reason of the failing read or write otherwise.

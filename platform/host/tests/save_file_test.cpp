@@ -50,6 +50,19 @@ TEST(SaveWhole, ANewVersionReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(namesIn(dir.path()), QStringList{u"一覧.lst"_qs});
 }
 
+TEST(SaveWhole, AReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes any file";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list"_qs);
+    put(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_EQ(host::saveWhole(path, "new"), QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+    EXPECT_EQ(namesIn(dir.path()), QStringList{u"list"_qs});
+}
+
 // The sizes: one that the toolkit's write buffer takes whole (its failed flush went unseen) and one
 // that it passes on at once.
 TEST(SaveWhole, AWriteTheDiskRefusesTellsTheReasonAndKeepsTheOldFile)
