@@ -163,8 +163,10 @@ bool runsSince(pid_t pid, time_t time)
     if (::kill(pid, 0) != 0 && errno == ESRCH)
         return false;
     const time_t start = startOf(pid);
-    // A process whose start cannot be read is taken for the writer: its file is left alone.
-    return start < 0 || start <= time;
+    // A process whose start cannot be read is taken for the writer: its file is left alone. The boot
+    // time is known to the second only, so a start up to two seconds after the file's time still
+    // counts as the writer's.
+    return start < 0 || start <= time + 2;
 }
 
 int removeStaleTemporaries(const QString &folder)
