@@ -215,10 +215,11 @@ MergeRun::RowEnd MergeRun::copySource(int32_t row, PosBlock &targetPos)
             ++counter_;
         }
         writeNo(record, counter_);
-        if (Btr_InsertRaw(targetPos, record, length) != 0) {
-            // A refused insert may take the uncommitted inserts before it along: the target is not whole.
+        if (const int16_t inserted = Btr_InsertRaw(targetPos, record, length); inserted != 0) {
             setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, kInsertFailed);
-            end = RowEnd::TargetFailed;
+            // A record of the source too short or too long to be one reaches no file: only that row fails.
+            // Any other refusal is the target's, and may take the uncommitted inserts before it along.
+            end = inserted == BtrBadLength ? RowEnd::Failed : RowEnd::TargetFailed;
             break;
         }
         status = Btr_FindFromNoNextRaw(sourcePos, record, length, QString());
