@@ -21,6 +21,9 @@ namespace host {
 
 namespace {
 
+// Room for the dot, the process id, the tag and ".tmp" within the 255 bytes of a file name.
+constexpr qsizetype kMaxNameBytes = 200;
+
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Every byte, or the errno of the write that failed. A short write is retried: it reports the
@@ -99,8 +102,15 @@ int createTemporaryFor(const QString &target, QString &temporary)
 {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     const QFileInfo info(target);
-    const QString prefix = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
-                           QString::number(::getpid()) + u'-';
+    // The name part is cut where a long name would take the temporary name past the system's limit.
+    QString name = info.fileName();
+    while (QFile::encodeName(name).size() > kMaxNameBytes) {
+        name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    const QString prefix =
+        info.absolutePath() + QStringLiteral("/.") + name + u'.' + QString::number(::getpid()) + u'-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = prefix + QString::number(random() % 1000000000ULL, 36) + QStringLiteral(".tmp");
         // 0666 lets the user's umask decide, as for any new file of the user.

@@ -103,6 +103,15 @@ TEST(SaveWhole, ALinkIsFollowedOrReplacedAsAsked)
     }
 }
 
+TEST(SaveWhole, AFileWhoseNameFillsTheLimitIsSaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(81, QChar(0x96FB)) + u".ss1"_qs);  // 247 bytes
+    EXPECT_FALSE(host::saveWhole(path, "list"));
+    EXPECT_EQ(contentOf(path), QByteArray("list"));
+    EXPECT_EQ(namesIn(dir.path()).size(), 1);
+}
+
 TEST(SaveWhole, CopyWholeCopiesOrTellsWhy)
 {
     QTemporaryDir dir;
