@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace wordlayer;
 
 namespace {
@@ -157,6 +160,21 @@ TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
               0);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
+}
+
+TEST_F(Save, ASaveRemovesWhatAKilledSaveLeftBehind)
+{
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    int status = 0;
+    waitpid(gone, &status, 0);
+    const QString left = dir.filePath(QStringLiteral(".keep.docx.%1-k3x9.tmp").arg(gone));
+    QFile file(left);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a document");
+    file.close();
+    ASSERT_EQ(doc.saveAs(dir.filePath("keep.docx")), SaveStatus::Ok);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
 }
 
