@@ -1,5 +1,5 @@
 #pragma once
-// Runs a piece of a test in a child process whose files may not grow past a given size, as on a disk
+// Runs some steps of a test in a child process whose files may not grow past a given size, as on a disk
 // that is full: a write beyond the limit fails with EFBIG (the signal that would end the child is
 // ignored). The limit never reaches the test program itself.
 
