@@ -123,12 +123,17 @@ void Api_ShowKaisetu(host::Launcher &launcher, const QString &resultExe, const Q
                      const QString &langFlag);
 
 // An executable file without extension (DictBuild, DictMerge, DictAdmin of the install folder) starts
-// as a detached program without arguments; any other existing file opens with the desktop's associated
-// program. Never waits; a failure passes silently.
+// as a detached program without arguments; any other existing file opens as Api_OpenDocument opens it.
+// Never waits; a failure passes silently.
 void Api_RunFile(host::Launcher &launcher, const QString &path);
 
-// Opens an address (a web address or a file path, such as a help page) with the desktop. False when the
-// desktop refused it, for the caller to decide.
+// Opens a user's file (a source book, a help page, a template) with the desktop's associated program,
+// never as a program: a file that is one (host::isProgramFile) is not opened. False when the file is
+// missing, is a program, or the desktop refused it.
+bool Api_OpenDocument(host::Launcher &launcher, const QString &path);
+
+// Opens an address (a web address or a file path, such as a help page) with the desktop; a local file
+// that is a program is not opened. False when the desktop refused it, for the caller to decide.
 bool Api_OpenUrl(host::Launcher &launcher, const QString &address);
 
 // Starts AboutQV5 of the install folder (instDir) and waits until it ends, in a local event loop that

@@ -1,12 +1,12 @@
 #include "common/mdlApi.h"
 
 #include "platform/host/instance.h"
+#include "platform/host/save_file.h"
 #include "platform/profile/profile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -18,23 +18,6 @@ QString storedPath(const QString &key, const QString &fileName)
     const std::optional<std::string> value =
         profile::readValue(Api_IniPath(fileName).toStdString(), "PATH", key.toStdString());
     return value ? QString::fromStdString(*value) : QString();
-}
-
-// Copies source to target through a temporary file renamed over it, so a reader never sees half a file.
-bool copyWhole(const QString &source, const QString &target)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
 }
 
 }  // namespace
@@ -65,5 +48,6 @@ bool Api_PrepareDataFolder(const QString &installFolder, const QString &fileName
     const QString source = QDir(installFolder).filePath(QString::fromUtf16(kStandardsList));
     if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
         return true;
-    return copyWhole(source, target);
+    // Through a temporary file renamed over it, so a reader never sees half a file.
+    return !host::copyWhole(source, target);
 }

@@ -48,7 +48,15 @@ void Api_RunFile(host::Launcher &launcher, const QString &path)
     if (file.isFile() && file.isExecutable() && file.suffix().isEmpty())
         launcher.startDetached(file.absoluteFilePath(), {});
     else
-        launcher.openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+        Api_OpenDocument(launcher, file.absoluteFilePath());
+}
+
+bool Api_OpenDocument(host::Launcher &launcher, const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || host::isProgramFile(file.absoluteFilePath()))
+        return false;
+    return launcher.openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 bool Api_OpenUrl(host::Launcher &launcher, const QString &address)
@@ -56,7 +64,10 @@ bool Api_OpenUrl(host::Launcher &launcher, const QString &address)
     // A web address keeps its scheme; anything else is a path of this machine.
     const QUrl url(address, QUrl::StrictMode);
     const bool web = url.isValid() && url.scheme().size() > 1 && !address.startsWith(u'/');
-    return launcher.openUrl(web ? url : QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath()));
+    if (web)
+        return launcher.openUrl(url);
+    const QString path = QFileInfo(address).absoluteFilePath();
+    return !host::isProgramFile(path) && launcher.openUrl(QUrl::fromLocalFile(path));
 }
 
 void Api_RunAbout(host::Launcher &launcher, host::Prompter &prompter, const QString &instDir)

@@ -4,25 +4,33 @@
 // temporary name of its own beside the target, put in place only when the build succeeded and the
 // target is still the file it was when the build began, so a failed, stopped or concurrent build never
 // leaves a half-built dictionary in place nor takes one from a program that has it open.
-// Exit codes: 0 built; DicCreate's result when the build failed (-1 and -2 are seen by the shell as 255
-// and 254, a status such as 18, disk full, as itself); 1 when the source gave no dictionary; the record
-// manager's status when the dictionary could not be put in place (85: the target is in use, or another
-// build put its dictionary there first); 2 for bad arguments.
+// Exit codes: 0 built; 3 built, but lines of the source were skipped (the library's messages name them,
+// as DictBuild's 警告 does); DicCreate's result when the build failed (-1 is seen by the shell as 255, a
+// status such as 18, disk full, as itself); 1 when the source gave no dictionary; the record manager's
+// status when the dictionary could not be put in place (85: the target is in use, or another build put
+// its dictionary there first; 12: the target is a symbolic link to nothing); 2 for bad arguments.
+// Temporary files of builds into the target's folder whose process is gone are removed first.
 
 #include "lib/dictdb/dllqv5.h"
 
 #include "platform/btrieve/btrieve.h"
 #include "platform/cp932/cp932.h"
+#include "platform/host/save_file.h"
+
+#include <QFileInfo>
+#include <QString>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kNoDictionary = 1;
+constexpr int kBuiltWithSkippedLines = 3;
 
 int usage()
 {
@@ -75,6 +83,15 @@ int main(int argc, char **argv)
         }
     }
 
+    // A link to nothing would otherwise be taken for a file that another build put there.
+    struct stat link {}, named {};
+    if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(target.c_str(), &named) != 0) {
+        std::fprintf(stderr, "dicbuild_cli: %s is a symbolic link to a file that does not exist; nothing was written\n",
+                     target.c_str());
+        return btr::status::FileNotFound;
+    }
+    host::removeStaleTemporaries(QFileInfo(QString::fromStdString(target)).absolutePath());
+
     btr::Rebuild rebuild;
     if (const int16_t status = btr::beginRebuild(target.c_str(), rebuild)) {
         std::fprintf(stderr, "dicbuild_cli: %s cannot be rebuilt (status %d)\n", target.c_str(), status);
@@ -90,7 +107,7 @@ int main(int argc, char **argv)
     const std::string messages = cp932::toUtf8(std::string(result.Messages, strnlen(result.Messages, sizeof result.Messages)));
     if (!messages.empty()) std::fprintf(stderr, "%s%s", messages.c_str(), messages.back() == '\n' ? "" : "\n");
 
-    if (code != DicCreateOk) {
+    if (code != DicCreateOk && code != DicCreateWarning) {
         btr::abandonRebuild(rebuild);
         std::fprintf(stderr, "dicbuild_cli: the build ended with %d; %s is unchanged\n", static_cast<int>(code),
                      target.c_str());
@@ -115,5 +132,9 @@ int main(int argc, char **argv)
     }
     std::printf("%s: %u Japanese records, %u English records, %u entries\n", target.c_str(), result.JeCount,
                 result.EjCount, result.LineCount);
+    if (code == DicCreateWarning) {
+        std::fprintf(stderr, "dicbuild_cli: %s was built, but lines of the source were skipped\n", target.c_str());
+        return kBuiltWithSkippedLines;
+    }
     return DicCreateOk;
 }

@@ -102,7 +102,6 @@ TEST_F(ApiLaunch, ShowKaisetuThatCannotStartOpensNothing)
 TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
 {
     const QString dictBuild = program(u"DictBuild"_qs);
-    const QString script = program(u"tool.sh"_qs);
     writeFile(install + u"/辞書新規作成.XLS"_qs, "book");
     writeFile(install + u"/help/qv5_ope03.htm"_qs, "<html>");
     struct Case { const char *name; QString path; Kind kind; QString program; QUrl url; };
@@ -113,8 +112,6 @@ TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
          QUrl::fromLocalFile(install + u"/辞書新規作成.XLS"_qs)},
         {"help page", install + u"/help/qv5_ope03.htm"_qs, Kind::OpenUrl, QString(),
          QUrl::fromLocalFile(install + u"/help/qv5_ope03.htm"_qs)},
-        {"an executable with an extension is opened, not run", script, Kind::OpenUrl, QString(),
-         QUrl::fromLocalFile(script)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +124,45 @@ TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
         EXPECT_EQ(launcher.requests[0].url, c.url);
     }
     EXPECT_EQ(launcher.pendingCount(), 0u) << "nothing is waited for";
+}
+
+// A user's file is opened by the desktop as a document, never run: a file that is a program is not
+// handed to the desktop at all, whatever its name says.
+TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
+{
+    const QString bookBytes = QString::fromLatin1("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1");
+    struct Case { const char *name; QString file; QByteArray bytes; bool runnable; bool opened; };
+    const Case cases[] = {
+        {"a book", u"用語.xls"_qs, bookBytes.toLatin1(), false, true},
+        {"a book marked runnable (a FAT disk)", u"用語2.xls"_qs, bookBytes.toLatin1(), true, true},
+        {"a help page", u"help.htm"_qs, "<html></html>", false, true},
+        {"a binary without extension", u"用語"_qs, "\x7f" "ELF\x02\x01\x01", true, false},
+        {"a binary named as a book", u"book.xls"_qs, "\x7f" "ELF\x02\x01\x01", false, false},
+        {"a script named as a book", u"list.xls"_qs, "#!/bin/sh\ntouch /tmp/x\n", true, false},
+        {"a runnable text without #!", u"source"_qs, "touch /tmp/x\n", true, false},
+        {"a runnable text named .txt", u"source.txt"_qs, "touch /tmp/x\n", true, false},
+        {"a desktop entry", u"open.desktop"_qs, "[Desktop Entry]\nExec=sh\n", false, false},
+        {"a Windows program", u"setup.xls"_qs, "MZ\x90\x00", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(install).filePath(c.file);
+        writeFile(path, c.bytes);
+        QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+        if (c.runnable)
+            permissions |= QFile::ExeOwner;
+        QFile::setPermissions(path, permissions);
+        launcher.requests.clear();
+        EXPECT_EQ(Api_OpenDocument(launcher, path), c.opened);
+        Api_RunFile(launcher, path.endsWith(u".xls"_qs) || !c.runnable ? path : QString());
+        Api_OpenUrl(launcher, path);
+        const size_t expected = c.opened ? 3u : 0u;
+        ASSERT_EQ(launcher.requests.size(), expected);
+        for (const auto &request : launcher.requests) {
+            EXPECT_EQ(request.kind, Kind::OpenUrl);
+            EXPECT_EQ(request.url, QUrl::fromLocalFile(path));
+        }
+    }
 }
 
 TEST_F(ApiLaunch, RunFileOfAMissingFileDoesNothing)

@@ -11,10 +11,10 @@
 #include "platform/cp932/cp932.h"
 #include "platform/cp932/width.h"
 #include "platform/host/prompter.h"
+#include "platform/host/save_file.h"
 #include "platform/richtext/view/clipboard.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <array>
 #include <string>
@@ -95,7 +95,7 @@ void Comm_KaisetuOfSel(const MainConfig &config, host::Prompter &prompter, host:
     prompter.ask(message(u"辞書に該当用語が見つかりませんでした。"_s, host::Icon::Warning));
 }
 
-void Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString &yakugo)
+bool Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString &yakugo)
 {
     richtext::RichTextBox &box = buff.rtbNewRTF;
     Api_MarkupToRich(box, yakugo);
@@ -108,15 +108,13 @@ void Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString 
     }
 
     const QString word = box.SelText();
-    QSaveFile file(QDir(config.dataFolder()).filePath(QString::fromUtf16(kAdoptedFile)));
-    if (QDir().mkpath(config.dataFolder()) && file.open(QIODevice::WriteOnly)) {
-        const std::string bytes = cp932::fromUtf16(
-            std::u16string_view(reinterpret_cast<const char16_t *>(word.utf16()), word.size()));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.write("\r\n");
-        file.commit();
-    }
+    const std::string bytes =
+        cp932::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(word.utf16()), word.size())) + "\r\n";
+    const bool written = QDir().mkpath(config.dataFolder()) &&
+                         !host::saveWhole(QDir(config.dataFolder()).filePath(QString::fromUtf16(kAdoptedFile)),
+                                          QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     richtext::copySelectionToClipboard(box);
+    return written;
 }
 
 void Comm_PasteToWord() {}

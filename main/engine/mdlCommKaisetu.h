@@ -39,9 +39,10 @@ bool Comm_SameText(const QString &a, const QString &b);
 // Renders the word (notation markup) into buff.rtbNewRTF, gives all of it palette colour 13 and
 // underline, and bold and italic when gblnUseBoldItalic; writes its plain text as one line in code page
 // 932 to MedDRA.txt of the data folder, replacing the file (through a temporary file); puts the
-// formatted word on the system clipboard as text/rtf and plain text, replacing what it held. Nothing
-// is reported: a file or clipboard that cannot be written is passed over. Needs a QGuiApplication.
-void Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString &yakugo);
+// formatted word on the system clipboard as text/rtf and plain text, replacing what it held. True when
+// MedDRA.txt was written whole (the old file stays otherwise); the word reaches the clipboard either
+// way. Needs a QGuiApplication.
+bool Comm_AdoptYakugo(const MainConfig &config, frmHitBuff &buff, const QString &yakugo);
 
 // Pasting into a running word processor: no such program can be driven on this platform, so the
 // adopted word waits on the clipboard for the user to paste; this does nothing.

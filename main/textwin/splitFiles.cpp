@@ -2,12 +2,12 @@
 
 #include "main/textwin/partFiles.h"
 #include "platform/grid/gridfiles.h"
+#include "platform/host/save_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <filesystem>
 
@@ -52,10 +52,8 @@ int Split_CountInputs(const QString &folder)
 
 bool Split_WriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    return file.write(bytes) == bytes.size() && file.commit();
+    // The work folder is the program's own: a link in a part's place is replaced, not written through.
+    return !host::saveWhole(path, bytes, host::Links::Replace);
 }
 
 bool Split_PromoteOutputs(const QString &folder)

@@ -4,7 +4,9 @@
 
 #include "platform/cp932/cp932.h"
 
-#include <QSaveFile>
+#include "platform/host/save_file.h"
+
+#include <algorithm>
 
 namespace excel {
 
@@ -24,10 +26,10 @@ QString cellField(QString text)
 
 }  // namespace
 
-QByteArray FirstSheet::tabText() const
+QByteArray FirstSheet::tabText(int32_t upTo) const
 {
     QByteArray out;
-    const int32_t rows = lastRow(), cols = lastCol();
+    const int32_t rows = std::min(lastRow(), upTo), cols = lastCol();
     for (int32_t row = 1; row <= rows; ++row) {
         QString line;
         for (int32_t col = 1; col <= cols; ++col) {
@@ -43,13 +45,7 @@ QByteArray FirstSheet::tabText() const
 
 SaveError FirstSheet::saveTabText(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SaveError::CannotWrite;
-    const QByteArray bytes = tabText();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return SaveError::CannotWrite;
-    return SaveError::None;
+    return host::saveWhole(path, tabText()) ? SaveError::CannotWrite : SaveError::None;
 }
 
 }  // namespace excel

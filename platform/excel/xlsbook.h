@@ -63,8 +63,8 @@ public:
     // doubled; a character code page 932 lacks becomes "?". The file is written to a temporary file
     // and renamed over path, so a failed save keeps the old file.
     SaveError saveTabText(const QString &path) const;
-    // The same text in memory.
-    QByteArray tabText() const;
+    // The same text in memory; with rows, only the sheet's rows 1 to rows.
+    QByteArray tabText(int32_t rows = kMaxRows) const;
 
     static constexpr int32_t kMaxRows = 65536;
     static constexpr int32_t kMaxCols = 256;

@@ -16,6 +16,7 @@
 // Every save goes to a temporary file renamed over the target, so a failed save keeps the old file.
 
 #include "platform/grid/gridmodel.h"
+#include "platform/host/save_file.h"
 
 #include <QString>
 
@@ -45,8 +46,9 @@ FileResult loadListFile(GridModel &grid, const QString &path, const QString &kin
 
 // Tab text: the save writes rows 1..maxRows and columns 1..maxCols, hidden ones included. The load
 // keeps the grid's columns and their formats (adding plain columns when a line holds more cells),
-// replaces all rows by the lines of the file and sets each cell's text.
-FileResult saveTabFile(const GridModel &grid, const QString &path);
+// replaces all rows by the lines of the file and sets each cell's text. links says what a symbolic link
+// at path means (host::saveWhole).
+FileResult saveTabFile(const GridModel &grid, const QString &path, host::Links links = host::Links::Follow);
 FileResult loadTabFile(GridModel &grid, const QString &path);
 
 }  // namespace grid

@@ -6,7 +6,7 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
+#include "platform/host/save_file.h"
 
 #include <algorithm>
 
@@ -246,11 +246,8 @@ FileResult saveListFile(const GridModel &grid, const QString &path, const QStrin
     head.text() += formats.formats().join(QLatin1Char(','));
     head.raw(QLatin1String("],"));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return FileResult{FileError::CannotWrite, file.errorString()};
-    const QByteArray first = head.utf8(), rest = body.utf8();
-    if (file.write(first) != first.size() || file.write(rest) != rest.size() || !file.commit())
-        return FileResult{FileError::CannotWrite, file.errorString()};
+    if (const std::optional<QString> reason = host::saveWhole(path, head.utf8() + body.utf8()))
+        return FileResult{FileError::CannotWrite, *reason};
     return {};
 }
 

@@ -5,7 +5,7 @@
 #include "platform/cp932/cp932.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "platform/host/save_file.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ std::optional<QList<QStringList>> splitTabText(const QString &text) {
 
 }  // namespace
 
-FileResult saveTabFile(const GridModel &grid, const QString &path) {
+FileResult saveTabFile(const GridModel &grid, const QString &path, host::Links links) {
     QString text;
     for (int32_t r = 1; r <= grid.maxRows(); ++r) {
         for (int32_t c = 1; c <= grid.maxCols(); ++c) {
@@ -96,11 +96,9 @@ FileResult saveTabFile(const GridModel &grid, const QString &path) {
     }
     const QByteArray utf8 = text.toUtf8();
     const std::string bytes = cp932::fromUtf8(std::string_view(utf8.constData(), utf8.size()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return FileResult{FileError::CannotWrite, file.errorString()};
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) ||
-        !file.commit())
-        return FileResult{FileError::CannotWrite, file.errorString()};
+    if (const std::optional<QString> reason =
+            host::saveWhole(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), links))
+        return FileResult{FileError::CannotWrite, *reason};
     return {};
 }
 

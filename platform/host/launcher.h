@@ -38,9 +38,15 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
 };
 
+// True when the file at path is a program rather than a document: a binary, a script or a desktop
+// entry by its content or name, or a file the system would run (an execute permission) that is
+// text or carries no extension. Opening such a file "with the desktop's handler" may run it, so the
+// suite's launchers refuse to.
+bool isProgramFile(const QString &path);
+
 // The real thing: QProcess and QDesktopServices. A relative program path is made absolute against
 // the current folder first, so a bare name is never looked up on PATH. openUrl needs a
-// QGuiApplication and returns false without one.
+// QGuiApplication and returns false without one, and refuses a local file that is a program.
 class QtLauncher final : public Launcher {
 public:
     bool startDetached(const QString &program, const QStringList &arguments) override;

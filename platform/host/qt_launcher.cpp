@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QProcess>
 
 namespace host {
@@ -17,6 +19,31 @@ QString absoluteProgram(const QString &program)
 }
 
 }  // namespace
+
+bool isProgramFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    if (info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0)
+        return true;
+    QFile file(path);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(64);
+    static const char *const kProgramStarts[] = {"\x7f" "ELF", "#!", "MZ", "[Desktop Entry]"};
+    for (const char *start : kProgramStarts) {
+        if (head.startsWith(start))
+            return true;
+    }
+    const bool runnable = info.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    if (!runnable)
+        return false;
+    // The system runs an executable text without "#!" as a shell script.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
+    return info.suffix().isEmpty() || type.inherits(QStringLiteral("text/plain")) ||
+           type.name() == QStringLiteral("application/octet-stream");
+}
 
 bool QtLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
@@ -57,6 +84,8 @@ bool QtLauncher::startWatched(const QString &program, const QStringList &argumen
 bool QtLauncher::openUrl(const QUrl &url)
 {
     if (!url.isValid() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    if (url.isLocalFile() && isProgramFile(url.toLocalFile()))
         return false;
     return QDesktopServices::openUrl(url);
 }

@@ -6,42 +6,15 @@
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
+#include "platform/host/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace richtext {
-
-namespace {
-
-// Writes every byte to the file's descriptor and returns the system's reason when that fails. The
-// toolkit's own writing reports a write that stops part way, as on a full disk, as "Unknown error".
-std::optional<QString> writeAll(QSaveFile &file, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(file.handle(), data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return QString::fromLocal8Bit(std::strerror(errno));
-        }
-        data += written;
-        left -= written;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 QByteArray RichTextBox::SelRTF() const
 {
@@ -130,17 +103,8 @@ FileResult RichTextBox::SaveFile(const QString &path, FileType type) const
         const QString text = Text();
         bytes = encodePlainText(text, encodingForSave(text, m_textEncoding));
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    }
-    if (const std::optional<QString> reason = writeAll(file, bytes)) {
-        file.cancelWriting();
+    if (const std::optional<QString> reason = host::saveWhole(path, bytes))
         return {false, QStringLiteral("%1: %2").arg(path, *reason)};
-    }
-    if (!file.commit()) {
-        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    }
     return {};
 }
 

@@ -1,12 +1,12 @@
 #include "platform/wordlayer/document.h"
 
 #include "platform/wordlayer/internal/document_p.h"
+#include "platform/host/save_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <sstream>
@@ -241,27 +241,7 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
             d->converter->convert(docx, QStringLiteral("doc"), QDir(scratch.path()).filePath("out"), watched());
         if (watched.stopped) return SaveStatus::ConversionStopped;
         if (converted.isEmpty()) return SaveStatus::ConversionFailed;
-        // Copy beside the target first, so that the final step is one rename.
-        QString staging;
-        {
-            QTemporaryFile reserve(QFileInfo(path).absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(path).fileName())));
-            reserve.setAutoRemove(false);
-            QFile source(converted);
-            if (!reserve.open() || !source.open(QIODevice::ReadOnly)) return SaveStatus::WriteFailed;
-            staging = reserve.fileName();
-            const bool copied = reserve.write(source.readAll()) == source.size() && reserve.flush();
-            reserve.close();
-            if (!copied) {
-                QFile::remove(staging);
-                return SaveStatus::WriteFailed;
-            }
-            QFile::setPermissions(staging, QFileInfo::exists(path) ? QFile::permissions(path)
-                                                                   : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        }
-        if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(path).constData()) != 0) {
-            QFile::remove(staging);
-            return SaveStatus::WriteFailed;
-        }
+        if (host::copyWhole(converted, path)) return SaveStatus::WriteFailed;
     } else if (out.write(path) != PackageStatus::Ok) {
         return SaveStatus::WriteFailed;
     }

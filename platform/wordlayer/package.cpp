@@ -1,10 +1,12 @@
 #include "platform/wordlayer/internal/package.h"
 
+#include "platform/host/save_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 
 #include <zip.h>
 
@@ -90,29 +92,20 @@ PackageStatus Package::read(const QString &path, const PackageLimits &limits)
     return PackageStatus::Ok;
 }
 
-PackageStatus Package::write(const QString &path) const
+// The package as the bytes of a zip file, built in memory; empty when libzip fails.
+QByteArray Package::zipBytes() const
 {
-    const QFileInfo target(path);
-    QString tempPath;
-    {
-        // Only reserves a unique name beside the target, so that the final rename stays on one file system.
-        QTemporaryFile reserve(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) return PackageStatus::WriteFailed;
-        tempPath = reserve.fileName();
-    }
-
-    int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(tempPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!buffer) return {};
+    zip_t *zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
     if (!zip) {
-        QFile::remove(tempPath);
-        return PackageStatus::WriteFailed;
+        zip_source_free(buffer);
+        return {};
     }
-    auto fail = [&]() {
-        zip_discard(zip);
-        QFile::remove(tempPath);
-        return PackageStatus::WriteFailed;
-    };
+    zip_source_keep(buffer);  // its bytes are read after the archive is closed
+    const auto cleanUp = qScopeGuard([buffer] { zip_source_free(buffer); });
     for (const PackagePart &part : m_parts) {
         const QByteArray name = part.name.toUtf8();
         zip_int64_t index;
@@ -121,28 +114,50 @@ PackageStatus Package::write(const QString &path) const
         } else {
             // The parts live as long as this call; libzip reads them during zip_close.
             zip_source_t *source = zip_source_buffer(zip, part.bytes.constData(), static_cast<zip_uint64_t>(part.bytes.size()), 0);
-            if (!source) return fail();
+            if (!source) {
+                zip_discard(zip);
+                return {};
+            }
             index = zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
             if (index < 0) {
                 zip_source_free(source);
-                return fail();
+                zip_discard(zip);
+                return {};
             }
-            if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0)
-                return fail();
+            if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {
+                zip_discard(zip);
+                return {};
+            }
         }
-        if (index < 0) return fail();
+        if (index < 0) {
+            zip_discard(zip);
+            return {};
+        }
     }
-    if (zip_close(zip) != 0) return fail();
-    // The reserved name was created private; the saved document keeps the mode of the file it replaces.
-    const QFileDevice::Permissions mode = target.exists()
-        ? QFile::permissions(path)
-        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(tempPath, mode);
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tempPath);
-        return PackageStatus::WriteFailed;
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        return {};
     }
-    return PackageStatus::Ok;
+    QByteArray bytes;
+    if (zip_source_open(buffer) != 0) return {};
+    if (zip_source_seek(buffer, 0, SEEK_END) == 0) {
+        const zip_int64_t size = zip_source_tell(buffer);
+        if (size > 0 && zip_source_seek(buffer, 0, SEEK_SET) == 0) {
+            bytes.resize(static_cast<qsizetype>(size));
+            if (zip_source_read(buffer, bytes.data(), static_cast<zip_uint64_t>(size)) != size) bytes.clear();
+        }
+    }
+    zip_source_close(buffer);
+    return bytes;
+}
+
+PackageStatus Package::write(const QString &path) const
+{
+    const QByteArray bytes = zipBytes();
+    if (bytes.isEmpty()) return PackageStatus::WriteFailed;
+    // What a save killed part way left beside its document goes at the next save into that folder.
+    host::removeStaleTemporaries(QFileInfo(path).absolutePath());
+    return host::saveWhole(path, bytes) ? PackageStatus::WriteFailed : PackageStatus::Ok;
 }
 
 const PackagePart *Package::find(const QString &name) const

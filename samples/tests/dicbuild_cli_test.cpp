@@ -199,3 +199,42 @@ TEST_F(DicbuildCli, OfTwoBuildsOfOneDictionaryTheFirstToFinishWinsAndTheOtherSay
     EXPECT_EQ(japaneseOf(target).size(), 5u) << "the dictionary of the build that succeeded";
     EXPECT_EQ(folder.names(), (std::set<std::string>{"D.qv5", "mine.txt", "theirs.txt"}));
 }
+
+TEST_F(DicbuildCli, ABuildThatSkippedLinesIsKeptAndSaysSo)
+{
+    const std::string source = folder.file("skips.txt");
+    {
+        std::ofstream out(source, std::ios::binary);
+        out << "header one\r\nheader two\r\n";
+        out << "yomi0\tja0\t\t\tterm0\t\t\t\t\texplanation\t\t\t\t\tfield\r\n";
+        out << "yomi1\t\t\t\t\t\t\t\t\texplanation\t\t\t\t\tfield\r\n";  // no standard notation
+        out << "yomi2\tja2\t\t\tterm2\t\t\t\t\texplanation\t\t\t\t\tfield\r\n";
+    }
+    const CliRun run = build(source, target);
+    EXPECT_EQ(run.exit, 3);
+    EXPECT_NE(run.errors.find("skipped"), std::string::npos) << run.errors;
+    EXPECT_EQ(japaneseOf(target), (std::vector<std::string>{"ja0", "ja2"}));
+}
+
+TEST_F(DicbuildCli, ALinkToNothingIsReportedAsSuch)
+{
+    const std::string link = folder.file("link.qv5");
+    fs::create_symlink(folder.file("nowhere/D.qv5"), link);
+    const CliRun run = build(writeSource(folder, "new.txt", 2), link);
+    EXPECT_EQ(run.exit, btr::status::FileNotFound);
+    EXPECT_NE(run.errors.find("does not exist"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("in use"), std::string::npos) << run.errors;
+}
+
+TEST_F(DicbuildCli, TheTemporaryFilesOfAKilledBuildGoAtTheNextBuild)
+{
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    int status = 0;
+    waitpid(gone, &status, 0);
+    const std::string left = folder.file(".btr-build-" + std::to_string(gone) + "-1.tmp");
+    std::ofstream(left) << "half a dictionary";
+    std::ofstream(left + "-wal") << "its log";
+    EXPECT_EQ(build(writeSource(folder, "new.txt", 2), target).exit, 0);
+    EXPECT_EQ(folder.names(), (std::set<std::string>{"D.qv5", "new.txt"}));
+}

@@ -20,6 +20,8 @@ namespace {
 const QString kAdd = QStringLiteral("追加");
 const QString kUpdate = QStringLiteral("更新");
 const QString kDelete = QStringLiteral("削除");
+const QString kChangedElsewhere =
+    QStringLiteral("この見出し語は他のプログラムで変更されました。一覧を読み直してから操作して下さい。");
 
 void fillCombo(QComboBox *combo, CodeTable *table)
 {
@@ -166,23 +168,56 @@ bool frmDicMent::sameAsListRow() const
            typ == Spr_GetValue(list_, Spr_FindCol(list_, u"表記種別"_qs), row);
 }
 
-void frmDicMent::loadRecord()
+void frmDicMent::showStatus(int16_t status)
 {
-    Timer1.stop();
+    services_.prompter.ask({Msg_DbError(status), u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok});
+}
+
+int16_t frmDicMent::findListRecord(DicFields &fields)
+{
     const int32_t row = list_.currentRow();
     const int ordinal = Spr_GetValue(list_, Spr_FindCol(list_, u"番号"_qs), row).toInt();
     const QString no = Spr_GetValue(list_, Spr_FindCol(list_, u"標準表記番号"_qs), row);
+    int16_t length = 0;
+    int16_t status = Btr_FindByNo(pos_, fields, length, no);
+    for (int i = 1; i < ordinal; ++i)
+        status = Btr_FindByNoNext(pos_, fields, length, no);
+    return ordinal < 1 && status == DbioOk ? int16_t(4) : status;
+}
+
+bool frmDicMent::stillTheShownRecord()
+{
+    // Opened afresh: an open always looks for what other processes wrote, a read only now and then.
+    if (open_)
+        Btr_Close(pos_);  // nothing of this editor is pending on it: a failed write was shown already
+    open_ = false;
     status_ = Btr_Open(dicPath_, pos_);
     if (status_ != 0) {
-        services_.prompter.ask({Msg_DbError(status_), u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok});
+        showStatus(status_);
+        return false;
+    }
+    open_ = true;
+    DicFields now;
+    status_ = findListRecord(now);
+    if (status_ == DbioOk && now == fields_)
+        return true;
+    services_.prompter.ask({kChangedElsewhere, u"メッセージ"_qs, host::Icon::Warning, host::Buttons::Ok});
+    cmdAction->setEnabled(false);
+    return false;
+}
+
+void frmDicMent::loadRecord()
+{
+    Timer1.stop();
+    const QString no = Spr_GetValue(list_, Spr_FindCol(list_, u"標準表記番号"_qs), list_.currentRow());
+    status_ = Btr_Open(dicPath_, pos_);
+    if (status_ != 0) {
+        showStatus(status_);
         return;
     }
     open_ = true;
-    int16_t length = 0;
-    status_ = Btr_FindByNo(pos_, fields_, length, no);
-    for (int i = 1; i < ordinal; ++i)
-        status_ = Btr_FindByNoNext(pos_, fields_, length, no);
-    if (status_ != DbioOk || ordinal < 1)
+    status_ = findListRecord(fields_);
+    if (status_ != DbioOk)
         return;
     found_ = sameAsListRow();
     if (!found_)
@@ -226,9 +261,14 @@ void frmDicMent::takeCodeFields(DicFields &fields) const
 
 void frmDicMent::action()
 {
-    if (!open_ || !found_)
+    if (!found_)
         return;
     const QString mode = cmdAction->text();
+    if (mode != kAdd && mode != kUpdate && mode != kDelete)
+        return;
+    // Another program may have written the record since it was shown.
+    if (!stillTheShownRecord())
+        return;
     DicFields fields = fields_;
     if (mode == kAdd) {
         takeCodeFields(fields);
@@ -247,12 +287,19 @@ void frmDicMent::action()
         fields.Bunya = txtBunya->text();
         fields.Kaisetu = txtComment->toPlainText();
         status_ = Btr_Update(pos_, fields);
-    } else if (mode == kDelete) {
-        status_ = Btr_Delete(pos_);
     } else {
+        status_ = Btr_Delete(pos_);
+    }
+    if (status_ != 0) {
+        showStatus(status_);
         return;
     }
-    if (status_ != 0)
-        services_.prompter.ask({Msg_DbError(status_), u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok});
+    // The close commits the write: only its answer says that the record reached the disk.
+    status_ = Btr_Close(pos_);
+    open_ = false;
+    if (status_ != 0) {
+        showStatus(status_);
+        return;
+    }
     accept();
 }

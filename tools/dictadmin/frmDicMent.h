@@ -3,8 +3,11 @@
 // and the dictionary; the editor finds the list's record by entry number and ordinal, shows its fields
 // with the codes as labels, and on OK makes the one write of its mode and closes. OK stays disabled
 // unless the record found is the one the list row shows, so nothing is written over a record that has
-// changed since the list was read. The dictionary stays open from the record load until the editor
-// closes.
+// changed since the list was read; at OK the record is read once more, just before the write, and a
+// record another program changed meanwhile is not written over either. The dictionary stays open
+// from the record load until the write, which is committed by closing it: a write or close that
+// fails (a full disk) is shown with its status, and the editor stays open with the values typed, for
+// OK to try again or ｷｬﾝｾﾙ.
 
 #include "tools/dictadmin/adminServices.h"
 #include "tools/dictadmin/mdlDef.h"
@@ -66,6 +69,12 @@ private:
     void showLabel(QComboBox *combo, CodeTable *table, const QString &code);
     void takeCodeFields(DicFields &fields) const;
     bool sameAsListRow() const;
+    // Reads the list row's record again into fields (the position then stands on it); its status.
+    int16_t findListRecord(DicFields &fields);
+    // Opens the dictionary again and tells whether the list row's record is still the one shown, so
+    // that the write lands on it; the position then stands on that record.
+    bool stillTheShownRecord();
+    void showStatus(int16_t status);
 
     AdminServices &services_;
     AdminShared &shared_;

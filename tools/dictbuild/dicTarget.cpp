@@ -8,10 +8,14 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "platform/host/save_file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -77,10 +81,16 @@ DicTarget::~DicTarget()
 
 bool DicTarget::reserve()
 {
-    QTemporaryFile file(QFileInfo(target_).absolutePath() + QStringLiteral("/.") + program_ + QStringLiteral("-XXXXXX.tmp"));
+    const QString folder = QFileInfo(target_).absolutePath();
+    host::removeStaleTemporaries(folder);
+    // The process id in the name tells a later run whether the file's writer is gone.
+    QTemporaryFile file(folder + QStringLiteral("/.") + program_ + u'-' + QString::number(::getpid()) +
+                        QStringLiteral("-XXXXXX.tmp"));
     file.setAutoRemove(false);
-    if (!file.open())
+    if (!file.open()) {
+        reason_ = file.errorString();
         return false;
+    }
     temporary_ = file.fileName();
     // The record manager gives the new file the mode of the one it replaces: the old target's, else
     // what a new file gets, not the private mode of a temporary file.
@@ -100,6 +110,7 @@ bool DicTarget::reserve()
 bool DicTarget::putInPlace()
 {
     if (temporary_.isEmpty() || HeldOpenElsewhere(target_)) {
+        reason_.clear();
         discard();
         return false;
     }
@@ -107,6 +118,7 @@ bool DicTarget::putInPlace()
     QFile::remove(target_ + QStringLiteral("-wal"));
     QFile::remove(target_ + QStringLiteral("-shm"));
     if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        reason_ = QString::fromLocal8Bit(std::strerror(errno));
         discard();
         return false;
     }

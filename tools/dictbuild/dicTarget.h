@@ -17,13 +17,14 @@ bool HeldOpenElsewhere(const QString &path);
 // file system and a link stays a link.
 class DicTarget {
 public:
-    // program: the name the temporary file starts with (".DictMerge-XXXXXX.tmp").
+    // program: the name the temporary file starts with (".DictMerge-<pid>-XXXXXX.tmp").
     DicTarget(const QString &target, const QString &program);
     ~DicTarget();
     DicTarget(const DicTarget &) = delete;
     DicTarget &operator=(const DicTarget &) = delete;
 
-    // Reserves the temporary name; false when the folder cannot be written.
+    // Reserves the temporary name; false when the folder cannot be written. Temporary files that runs
+    // which are gone left in the folder are removed first.
     bool reserve();
     const QString &temporary() const { return temporary_; }
     // Renames the finished, closed temporary file over the target. False, with the target as it was,
@@ -31,10 +32,14 @@ public:
     bool putInPlace();
     // Removes the temporary file and its log files (the destructor does so for a file not put in place).
     void discard();
+    // Why reserve or putInPlace failed, in the system's words; empty when putInPlace found the target
+    // held open by another process.
+    const QString &reason() const { return reason_; }
 
 private:
     QString target_;     // where the file goes: the target, or the file its link names
     QString program_;
     QString temporary_;
+    QString reason_;
     bool placed_ = false;
 };

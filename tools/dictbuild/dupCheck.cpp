@@ -114,7 +114,8 @@ int32_t Api_FindDuplicates(grid::GridModel &report, const QString &dictionary, c
     const bool walkedToEnd = status == kEndOfFile;
     if (Btr_Close(pos) != 0 || !walkedToEnd)
         return -1;
-    if (!grid::saveTabFile(report, reportPath))
+    // The report lies in the work folder: a link found in its place is replaced, never written through.
+    if (!grid::saveTabFile(report, reportPath, host::Links::Replace))
         return -1;
     return report.maxRows();
 }

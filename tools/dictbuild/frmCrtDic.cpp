@@ -164,4 +164,4 @@ bool frmCrtDic::eventFilter(QObject *watched, QEvent *event)
     return ListWindow::eventFilter(watched, event);
 }
 
-void frmCrtDic::mnuNewXls_Click() { Api_RunFile(services_.launcher, gstrInstDir + QStringLiteral("辞書新規作成.XLS")); }
+void frmCrtDic::mnuNewXls_Click() { Api_OpenDocument(services_.launcher, gstrInstDir + QStringLiteral("辞書新規作成.XLS")); }

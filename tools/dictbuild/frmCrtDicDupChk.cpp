@@ -12,6 +12,7 @@
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
+#include "platform/host/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         return;
     const QString source = cell(kExcel辞書名, row);
     if (col == Spr_FindCol(vaSpread1, k起動)) {
-        Api_RunFile(services_.launcher, source);
+        Api_OpenDocument(services_.launcher, source);
         return;
     }
     if (col != Spr_FindCol(vaSpread1, k重複ﾁｪｯｸ))
@@ -79,7 +80,7 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         if (IsBookName(source) && QFileInfo(source).isFile()) {
             const QString copy = WorkCopyPath(mstrTempDir, source);
             QFile::remove(copy);
-            QFile::copy(source, copy);
+            host::copyWhole(source, copy);  // a failed copy leaves none, and the source itself is read
         }
         if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ))
             checkRow(row, *text, cell(kQV5辞書名, row));

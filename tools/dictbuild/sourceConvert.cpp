@@ -9,10 +9,10 @@
 #include "common/mdlSpr.h"
 #include "platform/cp932/cp932.h"
 #include "platform/excel/xlsbook.h"
+#include "platform/host/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -20,12 +20,13 @@ constexpr int32_t kFirstDataRow = 3;
 constexpr int32_t kJapaneseColumn = 2;  // B: the Japanese standard notation
 constexpr int32_t kEnglishColumn = 5;   // E: the English standard notation 1
 
-// Copies source over target; QFile::copy refuses to replace.
+// Copies source over target, every write checked; the work folder is the program's own, so a link in
+// the copy's place is replaced, never written through.
 bool copyOver(const QString &source, const QString &target)
 {
-    if (QFileInfo::exists(target) && !QFile::remove(target))
+    if (QFileInfo(target).isSymLink() && !QFile::remove(target))
         return false;
-    return QFile::copy(source, target);
+    return !host::copyWhole(source, target);
 }
 
 bool blank(const QString &text)
@@ -34,6 +35,17 @@ bool blank(const QString &text)
         if (ch != u' ')
             return false;
     return true;
+}
+
+// The last data row whose Japanese or English standard notation holds more than blanks; the row
+// before the first data row when none does.
+int32_t lastHeadwordRow(const excel::FirstSheet &sheet)
+{
+    for (int32_t row = sheet.lastRow(); row >= kFirstDataRow; --row) {
+        if (!blank(sheet.text(row, kJapaneseColumn)) || !blank(sheet.text(row, kEnglishColumn)))
+            return row;
+    }
+    return kFirstDataRow - 1;
 }
 
 }  // namespace
@@ -75,13 +87,16 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
         if (!sheet.load(QFileInfo::exists(copy) ? copy : source))
             return {target, ConvertError::CannotRead};
         if (noYakugoFlg == 1) {
-            const int32_t lastRow = sheet.lastRow();
+            // Rows after the last headword are no entries, however far a stray cell stretches the sheet.
+            const int32_t lastRow = lastHeadwordRow(sheet);
             for (int32_t row = kFirstDataRow; row <= lastRow; ++row)
                 for (const int32_t col : {kJapaneseColumn, kEnglishColumn})
                     if (blank(sheet.text(row, col)))
                         sheet.setText(row, col, QStringLiteral("*?!%1").arg(row));
+            bytes = sheet.tabText(lastRow);
+        } else {
+            bytes = sheet.tabText();
         }
-        bytes = sheet.tabText();
     } else {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
@@ -93,9 +108,7 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
 
     const QString text = QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
     const std::string narrowed = cp932::fromUtf16(narrow.Conv_Narrow(text).toStdU16String());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(narrowed.data(), qint64(narrowed.size())) != qint64(narrowed.size()) ||
-        !out.commit())
+    if (host::saveWhole(target, QByteArray(narrowed.data(), qsizetype(narrowed.size())), host::Links::Replace))
         return {target, ConvertError::CannotWrite};
     return {target, ConvertError::None};
 }

@@ -6,6 +6,7 @@
 #include "tools/dictbuild/dicTarget.h"
 
 #include "common/mdlApi.h"
+#include "common/mdlMsg.h"
 #include "common/mdlSpr.h"
 
 #include <QDir>
@@ -24,6 +25,9 @@ const QString kOpenFailed = QStringLiteral("DBの開くに失敗しました。"
 const QString kReadFailed = QStringLiteral("DBの照会に失敗しました。");
 const QString kInsertFailed = QStringLiteral("DBの挿入に失敗しました。");
 const QString kCloseFailed = QStringLiteral("DBの閉じるに失敗しました。");
+const QString kCreateFailed = QStringLiteral("統合先QV5辞書の作成に失敗しました。");
+const QString kTargetInUse = QStringLiteral("統合先QV5辞書は他のプログラムが使用中です。");
+const QString kTargetKept = QStringLiteral("統合先QV5辞書は元のままです。");
 constexpr int16_t kEndOfFile = 9;
 
 // The seven digits of an entry number.
@@ -89,14 +93,23 @@ void MergeRun::run(const QString &target)
         return;
     if (!checkTarget(target))
         return;
+    const QString rowOneState = cell(k処理状況, 1);
     if (cell(k作業対象, 1) == QStringLiteral("1"))
         setCell(k処理状況, 1, kWorking);
     counter_ = counterStart;
 
     DicTarget place(target, QStringLiteral("DictMerge"));
-    if (HeldOpenElsewhere(target) || !place.reserve() || Btr_Create(place.temporary()) != 0) {
+    if (HeldOpenElsewhere(target)) {
+        message(kCreateFailed + u'\n' + kTargetInUse, host::Icon::Error);
+        return;
+    }
+    if (!place.reserve()) {
+        message(kCreateFailed + u'\n' + place.reason(), host::Icon::Error);
+        return;
+    }
+    if (const int16_t created = Btr_Create(place.temporary()); created != 0) {
         place.discard();
-        message(QStringLiteral("統合先QV5辞書の作成に失敗しました。"), host::Icon::Error);
+        message(kCreateFailed + u'\n' + Msg_DbError(created), host::Icon::Error);
         return;
     }
     PosBlock targetPos;
@@ -115,6 +128,8 @@ void MergeRun::run(const QString &target)
     if (hooks_.busy)
         hooks_.busy(true);
     abort_ = false;
+    std::vector<MergedRow> merged;
+    bool targetFailed = false;
     for (int32_t row = 1; row <= rows; ++row) {
         if (hooks_.processEvents)
             hooks_.processEvents();
@@ -123,9 +138,15 @@ void MergeRun::run(const QString &target)
         progress(1, rows + 3, row + 1);
         if (cell(k作業対象, row) != QStringLiteral("1"))
             continue;
+        const QString state = cell(k処理状況, row);
         if (row > 1)
             setCell(k処理状況, row, kWorking);
-        if (copySource(row, targetPos) == RowEnd::StopAll)
+        const RowEnd end = copySource(row, targetPos);
+        if (end == RowEnd::Done)
+            merged.push_back({row, row == 1 && state == kWorking ? rowOneState : state});
+        if (end == RowEnd::TargetFailed)
+            targetFailed = true;
+        if (end == RowEnd::StopAll || end == RowEnd::TargetFailed)
             break;
     }
     progress(1, rows + 3, rows + 3);
@@ -133,13 +154,33 @@ void MergeRun::run(const QString &target)
     if (hooks_.busy)
         hooks_.busy(false);
 
-    if (Btr_Close(targetPos) != 0) {
+    // The close commits the last batch of inserts: its failure loses records the rows call merged.
+    const int16_t closed = Btr_Close(targetPos);
+    if (closed != 0) {
         place.discard();
-        message(QStringLiteral("辞書DBを閉じられませんでした。"), host::Icon::Error);
+        unmark(merged);
+        message(QStringLiteral("辞書DBを閉じられませんでした。") + u'\n' + Msg_DbError(closed) + u'\n' + kTargetKept,
+                host::Icon::Error);
         return;
     }
-    if (!place.putInPlace())
-        message(QStringLiteral("統合先QV5辞書の作成に失敗しました。"), host::Icon::Error);
+    if (targetFailed) {
+        place.discard();
+        unmark(merged);
+        message(kCreateFailed + u'\n' + kTargetKept, host::Icon::Error);
+        return;
+    }
+    if (!place.putInPlace()) {
+        unmark(merged);
+        message(kCreateFailed + u'\n' + (place.reason().isEmpty() ? kTargetInUse : place.reason()), host::Icon::Error);
+    }
+}
+
+void MergeRun::unmark(const std::vector<MergedRow> &merged)
+{
+    for (const MergedRow &row : merged) {
+        setCell(k作業対象, row.row, QStringLiteral("1"));
+        setCell(k処理状況, row.row, row.state);
+    }
 }
 
 MergeRun::RowEnd MergeRun::copySource(int32_t row, PosBlock &targetPos)
@@ -174,9 +215,11 @@ MergeRun::RowEnd MergeRun::copySource(int32_t row, PosBlock &targetPos)
             ++counter_;
         }
         writeNo(record, counter_);
-        if (Btr_InsertRaw(targetPos, record, length) != 0) {
+        if (const int16_t inserted = Btr_InsertRaw(targetPos, record, length); inserted != 0) {
             setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, kInsertFailed);
-            end = RowEnd::Failed;
+            // A record of the source too short or too long to be one reaches no file: only that row fails.
+            // Any other refusal is the target's, and may take the uncommitted inserts before it along.
+            end = inserted == BtrBadLength ? RowEnd::Failed : RowEnd::TargetFailed;
             break;
         }
         status = Btr_FindFromNoNextRaw(sourcePos, record, length, QString());
@@ -188,7 +231,7 @@ MergeRun::RowEnd MergeRun::copySource(int32_t row, PosBlock &targetPos)
     }
     if (Btr_Close(sourcePos) != 0) {
         setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, kCloseFailed);
-        return end == RowEnd::StopAll ? end : RowEnd::Failed;
+        return end == RowEnd::StopAll || end == RowEnd::TargetFailed ? end : RowEnd::Failed;
     }
     if (end == RowEnd::Done) {
         setCell(k作業対象, row, QStringLiteral("0"));

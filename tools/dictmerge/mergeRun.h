@@ -8,9 +8,11 @@
 // a source's records of one No come together; a record whose No differs from the one copied last, and
 // every source's first record, takes the next number.
 //
-// The target is built under a temporary name in its folder and renamed over the target only when it
-// was closed without fault: a failed set-up, a killed program or a target that another process holds
-// open leaves an existing target as it was.
+// The target is built under a temporary name in its folder and renamed over the target only when every
+// write into it succeeded and it was closed without fault: a failed set-up, an insert or close the disk
+// refuses, a killed program or a target that another process holds open leaves an existing target as
+// it was. The rows then show nothing as merged: a row marked OK during such a run gets back its tick
+// and its state of before the run, for none of its records reached the target.
 
 #include "common/mdlBtr.h"
 #include "platform/grid/gridmodel.h"
@@ -20,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // What the run asks of its window.
 struct MergeRunHooks {
@@ -49,8 +52,11 @@ public:
     void run(const QString &target);
 
 private:
-    enum class RowEnd { Done, Failed, StopAll };
+    enum class RowEnd { Done, Failed, StopAll, TargetFailed };
+    // A row marked OK by this run and its state before the run.
+    struct MergedRow { int32_t row; QString state; };
     bool checkTarget(const QString &target);
+    void unmark(const std::vector<MergedRow> &merged);
     RowEnd copySource(int32_t row, PosBlock &targetPos);
     void setCell(const QString &caption, int32_t row, const QString &value);
     QString cell(const QString &caption, int32_t row);

@@ -7,6 +7,7 @@
 #include "platform/cp932/cp932.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/qt_print.h"
 
 #include <QClipboard>
@@ -140,6 +141,20 @@ TEST(CommAdoptYakugo, RecordsTheLastWordAndPutsItOnTheClipboard)
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->hasFormat(u"text/rtf"_s));
     EXPECT_EQ(data->text(), u"電2圧"_s);
+}
+
+// A disk that takes only part of the word: the adoption says so, and the last word stays whole.
+TEST(CommAdoptYakugo, AWordTheDiskTakesOnlyInPartKeepsTheLastWord)
+{
+    engine_test::ConfigFixture f;
+    HitEngine engine(f.config);
+    ASSERT_TRUE(Comm_AdoptYakugo(f.config, engine.hitBuff(), u"first word"_s));
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(8, [&] {
+                  return Comm_AdoptYakugo(f.config, engine.hitBuff(), u"a much longer translated word"_s) ? 1 : 0;
+              }),
+              0)
+        << "a cut-off word was reported as recorded";
+    EXPECT_EQ(meddra(f.config), QByteArray("first word\r\n"));
 }
 
 TEST(CommAdoptYakugo, StylesTheWordByTheAttributeSwitch)

@@ -2,6 +2,7 @@
 #include "main/textwin/tests/split_fixture.h"
 
 #include "platform/grid/gridmodel.h"
+#include "testsupport/file_size_limit.h"
 
 namespace {
 
@@ -84,6 +85,20 @@ TEST(SplitFiles, WriteFileReplacesTheTargetOrKeepsIt)
     EXPECT_EQ(file.readAll(), "second");
     EXPECT_FALSE(Split_WriteFile(dir.filePath(u"none/d1.rtf"_s), "x"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"d1.rtf"_s});
+}
+
+TEST(SplitFiles, APartTheDiskTakesOnlyInPartFailsAndKeepsTheOldPart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"d1.rtf"_s);
+    ASSERT_TRUE(Split_WriteFile(path, "first"));
+    const QByteArray part(12 * 1024, 'x');
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(8 * 1024, [&] { return Split_WriteFile(path, part) ? 1 : 0; }), 0)
+        << "a cut-off part was reported as written";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "first");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"d1.rtf"_s});
 }
 
 TEST(SplitFiles, ListsComeBackFromTheirFilesAndADamagedFileChangesNothing)

@@ -2,6 +2,7 @@
 
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/tests/test_support.h"
+#include "testsupport/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using grid::CellType;
@@ -128,6 +131,41 @@ TEST(ListFile, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(loaded.maxRows(), 1);
     const auto failed = grid::saveListFile(g, dir.filePath(QStringLiteral("missing/list.ss1")), kKind);
     EXPECT_EQ(failed.error, FileError::CannotWrite);
+}
+
+// A list or tab text that the disk takes only in part: the save says so with the system's reason, and
+// the old file stays whole. The sizes lie below the toolkit's write buffer, where a failed flush went
+// unseen and a cut-off file was reported as saved.
+TEST(ListFile, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile) {
+    struct Case { const char *name; std::function<grid::FileResult(const GridModel &, const QString &)> save;
+                  std::function<grid::FileResult(GridModel &, const QString &)> load; };
+    const Case cases[] = {
+        {"list file", [](const GridModel &g, const QString &p) { return grid::saveListFile(g, p, kKind); },
+         [](GridModel &g, const QString &p) { return grid::loadListFile(g, p, kKind); }},
+        {"tab text", [](const GridModel &g, const QString &p) { return grid::saveTabFile(g, p); },
+         [](GridModel &g, const QString &p) { return grid::loadTabFile(g, p); }},
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.ss1"));
+        GridModel g;
+        buildList(g);
+        g.setMaxRows(1);
+        ASSERT_TRUE(c.save(g, path));
+        g.setMaxRows(300);
+        for (int32_t r = 2; r <= 300; ++r) g.setText(4, r, QStringLiteral("/home/user/辞書/用語集%1.xls").arg(r));
+        const int code = testsupport::runUnderFileSizeLimit(8 * 1024, [&] {
+            const grid::FileResult saved = c.save(g, path);
+            return saved ? 1 : saved.error != FileError::CannotWrite ? 2 : saved.detail != reason ? 3 : 0;
+        });
+        EXPECT_EQ(code, 0) << "1: reported as saved, 2: another error, 3: another reason";
+        GridModel loaded;
+        ASSERT_TRUE(c.load(loaded, path));
+        EXPECT_EQ(loaded.maxRows(), 1);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.ss1")});
+    }
 }
 
 QJsonObject validDocument() {

@@ -119,6 +119,21 @@ TEST(QtLauncher, DetachedStartReturnsAtOnce)
     EXPECT_TRUE(QFile::exists(marker));
 }
 
+// The desktop may run what it is asked to open: a program is never handed to it, however named.
+TEST(QtLauncher, AProgramFileIsNeverOpened)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(u"words.xls"_qs);
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+    file.close();
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(host::isProgramFile(script));
+    host::QtLauncher launcher;
+    EXPECT_FALSE(launcher.openUrl(QUrl::fromLocalFile(script)));
+}
+
 TEST(RecordingLauncher, EndsWatchedProgramsInStartOrder)
 {
     host::RecordingLauncher launcher;

@@ -34,6 +34,7 @@ public:
     // Writes every part in its original order into a temporary file beside path, then renames it over
     // path: a failed write leaves the old file as it was.
     PackageStatus write(const QString &path) const;
+    QByteArray zipBytes() const;
 
     const PackagePart *find(const QString &name) const;
     // Replaces the bytes of an existing part; false when there is no such part.

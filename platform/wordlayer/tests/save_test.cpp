@@ -4,6 +4,7 @@
 #include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
+#include "testsupport/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace wordlayer;
 
@@ -137,6 +141,40 @@ TEST_F(Save, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(doc.saveAs(dir.filePath("blocked.docx")), SaveStatus::WriteFailed);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
+}
+
+TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
+{
+    const QString target = dir.filePath("keep.docx");
+    ASSERT_EQ(doc.saveAs(target), SaveStatus::Ok);
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    ASSERT_GT(bytes.size(), 2048);
+    doc.range(0, 1).font().setBold(false);
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(static_cast<rlim_t>(bytes.size() / 2), [&] {
+                  return doc.saveAs(target) == SaveStatus::WriteFailed ? 0 : 1;
+              }),
+              0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
+}
+
+TEST_F(Save, ASaveRemovesWhatAKilledSaveLeftBehind)
+{
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    int status = 0;
+    waitpid(gone, &status, 0);
+    const QString left = dir.filePath(QStringLiteral(".keep.docx.%1-k3x9.tmp").arg(gone));
+    QFile file(left);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a document");
+    file.close();
+    ASSERT_EQ(doc.saveAs(dir.filePath("keep.docx")), SaveStatus::Ok);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
 }
 

@@ -9,9 +9,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <functional>
 
 namespace {
@@ -41,7 +47,7 @@ protected:
             okEnabled = editor.cmdAction->isEnabled();
             if (edit)
                 edit(editor);
-            if (okEnabled)
+            if (okEnabled && clickOk)
                 editor.cmdAction->click();
         };
     }
@@ -78,6 +84,7 @@ protected:
     frmDicDetail *list = nullptr;
     std::function<void(frmDicMent &)> edit;
     bool okEnabled = false;
+    bool clickOk = true;  // false when the test clicks OK itself
     std::vector<int16_t> lengths;
 };
 
@@ -269,6 +276,96 @@ TEST_F(EntryListTest, TheExplanationButtonAnswersTheUsersPress)
             ASSERT_EQ(launcher.requests.size(), 1u);
             EXPECT_EQ(launcher.requests[0].arguments, (QStringList{dicPath, u"0000002"_qs, language}));
         }
+    }
+}
+
+// Every file write of this process fails, as on a full disk, for as long as the object lives. The
+// editor's windows live in the test program, so the limit is set here rather than in a child, and
+// only around the one click.
+class DiskFull {
+public:
+    DiskFull()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, saved_.rlim_max};
+        active_ = setrlimit(RLIMIT_FSIZE, &none) == 0;
+    }
+    ~DiskFull()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    bool active() const { return active_; }
+
+private:
+    rlimit saved_{};
+    void (*handler_)(int) = SIG_DFL;
+    bool active_ = false;
+};
+
+// 追加, 更新 and 削除 on a full disk: the failing status is shown, the editor stays open with what was
+// typed, and a second OK once there is room writes the record.
+TEST_F(EntryListTest, AWriteTheDiskRefusesIsShownAndTheEditorKeepsItsValues)
+{
+    struct Case { const char *name; int command; int32_t row; size_t recordsAfter; };
+    const Case cases[] = {{"追加", 0, 1, 4}, {"更新", 1, 2, 3}, {"削除", 2, 2, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        prompter.asked.clear();
+        bool stayedOpen = false, valuesKept = false;
+        runEditor(c.command, c.row, [&](frmDicMent &editor) {
+            editor.txtMidashi->setText(u"ﾆｭｳﾘｮｸ"_qs);
+            {
+                DiskFull full;
+                ASSERT_TRUE(full.active());
+                QTest::mouseClick(editor.cmdAction, Qt::LeftButton);
+            }
+            stayedOpen = editor.result() != QDialog::Accepted;
+            valuesKept = editor.txtMidashi->text() == u"ﾆｭｳﾘｮｸ"_qs && editor.cmdAction->isEnabled();
+        });
+        ASSERT_TRUE(okEnabled);
+        ASSERT_GE(prompter.asked.size(), 1u);
+        EXPECT_TRUE(prompter.asked[0].text.startsWith(u"辞書DBエラーが発生しました。"_qs)) << prompter.asked[0].text.toStdString();
+        EXPECT_EQ(prompter.asked[0].icon, host::Icon::Error);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(valuesKept);
+        EXPECT_EQ(records(u"0000002"_qs).size(), c.recordsAfter) << "the second OK, with room again, wrote it";
+        window.reset();
+    }
+}
+
+// Another program writes the record between the editor's load and OK: the write is refused with a
+// message, and the record stays as the other program left it.
+TEST_F(EntryListTest, ARecordChangedByAnotherProgramBeforeOkIsNotWrittenOver)
+{
+    struct Case { const char *name; int command; };
+    const Case cases[] = {{"更新", 1}, {"削除", 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        prompter.asked.clear();
+        clickOk = false;
+        runEditor(c.command, 2, [&](frmDicMent &editor) {
+            editor.txtYomi->setText(u"にゅうりょく"_qs);
+            QProcess writer;
+            writer.start(QStringLiteral(DICTADMIN_TEST_WRITER),
+                         {dicPath, u"0000002"_qs, u"0"_qs, u"1"_qs, u"他のプログラムの解説"_qs});
+            ASSERT_TRUE(writer.waitForFinished(20000));
+            ASSERT_EQ(writer.exitCode(), 0);
+            QTest::mouseClick(editor.cmdAction, Qt::LeftButton);
+            EXPECT_FALSE(editor.cmdAction->isEnabled());
+        });
+        ASSERT_TRUE(okEnabled);
+        ASSERT_EQ(prompter.asked.size(), 1u);
+        EXPECT_EQ(prompter.asked[0].text,
+                  u"この見出し語は他のプログラムで変更されました。一覧を読み直してから操作して下さい。"_qs);
+        const std::vector<DicFields> entry = records(u"0000002"_qs);
+        ASSERT_EQ(entry.size(), 3u);
+        EXPECT_EQ(entry[1].Kaisetu, u"他のプログラムの解説"_qs);
+        EXPECT_EQ(entry[1].Yomi, QString());
+        window.reset();
     }
 }
 

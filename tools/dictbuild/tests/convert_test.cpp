@@ -9,6 +9,9 @@
 
 #include "common/mdlBtr.h"
 #include "common/mdlSpr.h"
+#include "platform/excel/compoundfile.h"
+#include "platform/excel/tests/bookbuilder.h"
+#include "testsupport/file_size_limit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -110,6 +113,22 @@ TEST_F(Convert, MarksStandInSheetColumnsAndRowsWhereverTheUsedRangeStarts)
               lines({u"\t\t\t\t", u"\t\t\t\t", u"\tb3\t\t\te3", u"\t*?!4\tc4\t\t*?!4", u"\tb5\t\t\t*?!5"}));
 }
 
+// A stray cell far down the sheet: the entries end with the last row that holds a headword, not with
+// the stray cell's row.
+TEST_F(Convert, MarksAndLinesStopAtTheLastRowWithAHeadword)
+{
+    using namespace booktest;
+    const QByteArray sheet = dimension(true, 65536, 5) + label8(0, 0, u"head"_qs) + label8(1, 0, u"captions"_qs) +
+                             label8(2, 1, u"電子"_qs) + label8(2, 4, u"electron"_qs) + label8(3, 4, u"output"_qs) +
+                             label8(4, 0, u"reading"_qs) + label8(65535, 0, u"stray"_qs);
+    const QString path = dir.filePath(QStringLiteral("stray.xls"));
+    dictbuildtest::writeFile(path, excel::detail::compoundFileOf(workbook(true, {}, {sheet})));
+    const ConvertResult result = convert(path);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(dictbuildtest::readFile(result.path),
+              lines({u"head\t\t\t\t", u"captions\t\t\t\t", u"\t電子\t\t\telectron", u"\t*?!4\t\t\toutput"}));
+}
+
 TEST_F(Convert, ABookWithoutDataRowsGetsNoMarks)
 {
     const ConvertResult result = convert(book("short.xls"));
@@ -154,6 +173,26 @@ TEST_F(Convert, FailuresAreReportedAndLeaveNoOldText)
     }
     const ConvertResult unwritable = ConvertSource(book("short.xls"), dir.filePath(QStringLiteral("missing/")), 1, *narrow);
     EXPECT_EQ(unwritable.error, ConvertError::CannotWrite);
+}
+
+// A disk that takes only part of the text: no cut-off text is ever built from.
+TEST_F(Convert, AConversionTheDiskTakesOnlyInPartFailsAndLeavesNoText)
+{
+    const QString source = dir.filePath(QStringLiteral("語彙.txt"));
+    QByteArray original;
+    for (int line = 0; line < 200; ++line)
+        original += cp932Bytes(QStringLiteral("電子回路%1\telectronic circuit %1\t\t\t\r\n").arg(line));
+    ASSERT_GT(original.size(), 6000);
+    dictbuildtest::writeFile(source, original);
+    const QString text = WorkTextPath(work, source);
+    dictbuildtest::writeFile(text, "old text");
+    const int code = testsupport::runUnderFileSizeLimit(4096, [&] {
+        const ConvertResult result = convert(source);
+        return result.error == ConvertError::CannotWrite ? 0 : result ? 1 : 2;
+    });
+    EXPECT_EQ(code, 0) << "1: reported as converted, 2: another error";
+    EXPECT_FALSE(QFileInfo::exists(text));
+    EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(Convert, TwoSourcesOfOneNameKeepTheirOwnTexts)

@@ -102,6 +102,19 @@ TEST_F(DupCheck, ReportsEachHeadwordThatOneSideHoldsTwice)
     }
 }
 
+// A link planted in the work folder in the report's place: the report replaces the link, and the file
+// it names stays as it was.
+TEST_F(DupCheck, TheReportIsNeverWrittenThroughALink)
+{
+    const QString elsewhere = dir.path() + u"/elsewhere.txt"_qs;
+    dictbuildtest::writeFile(elsewhere, "not the report's");
+    ASSERT_TRUE(QFile::link(elsewhere, report()));
+    check({row({"", "電子", "", "", "electron"}), row({"", "電子", "", "", "electronic"})});
+    EXPECT_FALSE(QFileInfo(report()).isSymLink());
+    EXPECT_EQ(dictbuildtest::readFile(report()), cp932Bytes(u"電子\tB3, B4\t\r\n"_qs));
+    EXPECT_EQ(dictbuildtest::readFile(elsewhere), QByteArray("not the report's"));
+}
+
 TEST_F(DupCheck, TheRowTakesTheOutcome)
 {
     const int32_t checkCol = Spr_FindCol(list, buildlist::k重複ﾁｪｯｸ);

@@ -248,4 +248,19 @@ TEST(ReportWindow, TheStartButtonOpensTheSourceWithTheDesktop)
     EXPECT_EQ(f.launcher.requests.size(), 1u);
 }
 
+// A list file can name any file as its source: one that is a program is neither run nor handed to the
+// desktop, which might run it.
+TEST(ReportWindow, TheStartButtonNeverRunsAProgramNamedInTheList)
+{
+    RunFixture f;
+    const QString source = f.text(QStringLiteral("words.txt"), runtest::cleanLines());
+    f.add(source);
+    const QString program = QFileInfo(source).absolutePath() + QStringLiteral("/words");
+    dictbuildtest::writeFile(program, "#!/bin/sh\ntouch started\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Spr_SetValue(f.w().vaSpread1, Spr_FindCol(f.w().vaSpread1, kExcel辞書名), 1, program);
+    f.w().vaSpread1_ButtonClicked(Spr_FindCol(f.w().vaSpread1, k起動), 1);
+    EXPECT_TRUE(f.launcher.requests.empty());
+}
+
 }  // namespace

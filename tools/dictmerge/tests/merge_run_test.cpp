@@ -3,6 +3,8 @@
 
 #include "tools/dictmerge/tests/merge_fixture.h"
 
+#include "testsupport/file_size_limit.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
@@ -195,7 +197,8 @@ TEST(MergeRun, AnExistingTargetIsReplacedWholeOrNotAtAll)
     f.run(target);
     holder.kill();
     holder.waitForFinished();
-    EXPECT_EQ(f.messages(), (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。"_qs}));
+    EXPECT_EQ(f.messages(),
+              (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n統合先QV5辞書は他のプログラムが使用中です。"_qs}));
     EXPECT_EQ(f.cell(k処理状況, 1), u"処理中"_qs);  // a ticked row 1 shows it before the target is made
     EXPECT_EQ(numbers(readStored(target)), numbers(old));
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
@@ -205,6 +208,39 @@ TEST(MergeRun, AnExistingTargetIsReplacedWholeOrNotAtAll)
     f.run(target);
     EXPECT_TRUE(f.messages().empty());
     expectCopied(readStored(target), {readStored(a)}, {"0000001", "0000001"});
+}
+
+// A disk that fills up during the merge: the old target stays as it was, nothing of the run is left
+// beside it, and no row calls merged what never reached the disk (the first row's records sat in the
+// batch that the failure took along).
+TEST(MergeRun, AMergeTheDiskCannotHoldLeavesTheOldTargetAndMarksNothingMerged)
+{
+    MergeFixture f;
+    const QString small = f.path(u"small.qv5"_qs), big = f.path(u"big.qv5"_qs), target = f.path(u"t.qv5"_qs);
+    buildDictionary(small, {{"電子", "electron"}});
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
+    buildDictionary(big, many);
+    buildDictionary(target, {{"出力", "output"}, {"入力", "input"}});
+    const auto old = readStored(target);
+    ASSERT_GT(QFileInfo(big).size(), 256 * 1024);
+    f.add(small);
+    f.add(big);
+    const int code = testsupport::runUnderFileSizeLimit(128 * 1024, [&] {
+        f.run(target);
+        const std::vector<QString> shown = f.messages();
+        if (shown.empty() || !shown.back().endsWith(u"統合先QV5辞書は元のままです。"_qs))
+            return 1;
+        if (f.cell(k作業対象, 1) != u"1"_qs || f.cell(k処理状況, 1) != u"未処理"_qs)
+            return 2;
+        if (f.cell(k作業対象, 2) != u"1"_qs || f.cell(k処理状況, 2) == u"OK"_qs)
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: no message that the target was kept, 2: row 1 shown as merged, 3: row 2 shown as merged";
+    EXPECT_EQ(numbers(readStored(target)), numbers(old));
+    EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
 }
 
 TEST(MergeRun, ASymbolicLinkTargetStaysALink)

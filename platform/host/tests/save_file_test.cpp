@@ -1,0 +1,166 @@
+#include "platform/host/save_file.h"
+
+#include "testsupport/file_size_limit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+TEST(SaveWhole, ANewVersionReplacesTheFileAndKeepsItsPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"一覧.lst"_qs);
+    put(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    EXPECT_FALSE(host::saveWhole(path, "new content"));
+    EXPECT_EQ(contentOf(path), QByteArray("new content"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(namesIn(dir.path()), QStringList{u"一覧.lst"_qs});
+}
+
+TEST(SaveWhole, AReadOnlyFileIsNotReplaced)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes any file";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"list"_qs);
+    put(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_EQ(host::saveWhole(path, "new"), QString::fromLocal8Bit(std::strerror(EACCES)));
+    EXPECT_EQ(contentOf(path), QByteArray("old"));
+    EXPECT_EQ(namesIn(dir.path()), QStringList{u"list"_qs});
+}
+
+// The sizes: one that the toolkit's write buffer takes whole (its failed flush went unseen) and one
+// that it passes on at once.
+TEST(SaveWhole, AWriteTheDiskRefusesTellsTheReasonAndKeepsTheOldFile)
+{
+    struct Case { const char *name; qsizetype size; };
+    const Case cases[] = {{"smaller than a write buffer", 12 * 1024}, {"larger than a write buffer", 40 * 1024}};
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"list"_qs);
+        put(path, "old");
+        const QByteArray bytes(c.size, 'x');
+        const int code = testsupport::runUnderFileSizeLimit(8 * 1024, [&] {
+            const std::optional<QString> failure = host::saveWhole(path, bytes);
+            return !failure ? 1 : *failure == reason ? 0 : 2;
+        });
+        EXPECT_EQ(code, 0) << "1: reported as saved, 2: another reason";
+        EXPECT_EQ(contentOf(path), QByteArray("old"));
+        EXPECT_EQ(namesIn(dir.path()), QStringList{u"list"_qs}) << "no temporary file is left";
+    }
+}
+
+TEST(SaveWhole, ALinkIsFollowedOrReplacedAsAsked)
+{
+    struct Case { const char *name; host::Links links; bool linkStays; };
+    const Case cases[] = {{"followed", host::Links::Follow, true}, {"replaced", host::Links::Replace, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString elsewhere = dir.filePath(u"elsewhere"_qs), link = dir.filePath(u"report.tb2"_qs);
+        put(elsewhere, "kept?");
+        ASSERT_TRUE(QFile::link(elsewhere, link));
+        EXPECT_FALSE(host::saveWhole(link, "report", c.links));
+        EXPECT_EQ(QFileInfo(link).isSymLink(), c.linkStays);
+        EXPECT_EQ(contentOf(link), QByteArray("report"));
+        EXPECT_EQ(contentOf(elsewhere), c.linkStays ? QByteArray("report") : QByteArray("kept?"));
+    }
+}
+
+TEST(SaveWhole, AFileWhoseNameFillsTheLimitIsSaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString(81, QChar(0x96FB)) + u".ss1"_qs);  // 247 bytes
+    EXPECT_FALSE(host::saveWhole(path, "list"));
+    EXPECT_EQ(contentOf(path), QByteArray("list"));
+    EXPECT_EQ(namesIn(dir.path()).size(), 1);
+}
+
+TEST(SaveWhole, CopyWholeCopiesOrTellsWhy)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(u"kikaku.txt"_qs), target = dir.filePath(u"copy.txt"_qs);
+    put(source, "JIS Z 8301");
+    EXPECT_FALSE(host::copyWhole(source, target));
+    EXPECT_EQ(contentOf(target), QByteArray("JIS Z 8301"));
+    EXPECT_TRUE(host::copyWhole(dir.filePath(u"missing"_qs), target));
+    EXPECT_EQ(contentOf(target), QByteArray("JIS Z 8301"));
+}
+
+// The id of a process that has ended.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(StaleTemporaries, OnlyThoseOfAGoneWriterAreRemoved)
+{
+    QTemporaryDir dir;
+    const QString gone = QString::number(endedProcess()), self = QString::number(::getpid());
+    struct Case { QString name; bool older; bool removed; };
+    const Case cases[] = {
+        {u".list.lst."_qs + gone + u"-k3x9.tmp"_qs, false, true},
+        {u".btr-build-"_qs + gone + u"-4.tmp"_qs, false, true},
+        {u".DictMerge-"_qs + gone + u"-aB3dE9.tmp"_qs, false, true},
+        {u".list.lst."_qs + self + u"-k3x9.tmp"_qs, false, false},  // this process writes it
+        {u".btr-"_qs + self + u"-7.tmp"_qs, true, true},            // written before this process began
+        {u".notes."_qs + gone + u".tmp"_qs, false, false},           // no name of ours
+        {u"list.lst."_qs + gone + u"-k3x9.tmp"_qs, false, false},   // not hidden
+    };
+    for (const Case &c : cases) {
+        put(dir.filePath(c.name), "part");
+        if (c.older) {
+            QFile file(dir.filePath(c.name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addYears(-30), QFileDevice::FileModificationTime));
+        }
+    }
+    put(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs), "log");
+    EXPECT_EQ(host::removeStaleTemporaries(dir.path()), 4);
+    for (const Case &c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs)));
+}
+
+}  // namespace
