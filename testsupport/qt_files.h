@@ -14,6 +14,12 @@ inline QByteArray fileBytes(const QString &path)
     return QByteArray::fromStdString(readBytes(path.toStdString()).value_or(std::string()));
 }
 
+// Replaces the file's content by bytes; a failed write is also a failure of the running test.
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    return writeBytes(path.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 // The path of a file of samples/.
 inline QString sampleFile(const char *name) { return QString::fromStdString(samplePath(name).string()); }
 
