@@ -48,9 +48,8 @@ std::set<std::string> TempFolder::names() const
     return out;
 }
 
-std::filesystem::path samplePath(std::string_view name)
-{
-    return std::filesystem::path(TERMA_SOURCE_DIR) / "samples" / name;
-}
+std::filesystem::path sourcePath(std::string_view name) { return std::filesystem::path(TERMA_SOURCE_DIR) / name; }
+
+std::filesystem::path samplePath(std::string_view name) { return sourcePath("samples") / name; }
 
 }  // namespace testsupport

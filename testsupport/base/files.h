@@ -37,6 +37,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The path of a file of the source tree, named from the repository root.
+std::filesystem::path sourcePath(std::string_view name);
+
 // The path of a file of samples/ in the source tree.
 std::filesystem::path samplePath(std::string_view name);
 
