@@ -19,6 +19,7 @@
 #include "main/engine/mdlHit.h"
 #include "platform/cp932/cp932.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/qt_files.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -58,10 +59,7 @@ QString readUtf8(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-QString sampleFile(const char *name)
-{
-    return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name);
-}
+using testsupport::sampleFile;
 
 // The sample document repeated until it fills kTextBytes of code page 932, with CR LF line ends.
 QString oneMegabyte(const QString &sample)

@@ -14,8 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-QString sampleFile(const char *name) { return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name); }
-
 QString readUtf8(const QString &path)
 {
     QFile file(path);

@@ -3,9 +3,11 @@
 // many headwords at many places.
 #pragma once
 
+#include "testsupport/qt_files.h"
+
 #include <QString>
 
-QString sampleFile(const char *name);
+using testsupport::sampleFile;
 QString readUtf8(const QString &path);
 // Builds the dictionary through the library's DicCreate from a source written into folder; true when
 // the build ended with success or a warning.

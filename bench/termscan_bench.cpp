@@ -16,6 +16,7 @@
 #include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/qt_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +46,6 @@ namespace {
 
 constexpr std::size_t kTextBytes = 1 << 20;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeAll(const QString &path, const std::string &bytes)
 {
     QFile file(path);
@@ -58,15 +53,10 @@ bool writeAll(const QString &path, const std::string &bytes)
            file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
-QString samplePath(const char *name)
-{
-    return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name);
-}
-
 // Source, grep patterns (code page 932, one headword a line) and the 1 MB text.
 bool generate(const QString &folder, int entries)
 {
-    const QString ja = QString::fromUtf8(readAll(samplePath("sample_ja.txt")));
+    const QString ja = QString::fromUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_ja.txt")));
     QStringList morphemes, shortOnes;
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
         const QString run = m.captured();
@@ -269,7 +259,7 @@ int main(int argc, char **argv)
     std::printf("(a peak cannot read below this program's own, %.0f MB)\n", own.ru_maxrss / 1024.0);
     if (!baseline.empty()) {
         const double b = median(bs);
-        const bool same = readAll(folder + u"/termscan.out"_qs) == readAll(folder + u"/baseline.out"_qs);
+        const bool same = testsupport::fileBytes(folder + u"/termscan.out"_qs) == testsupport::fileBytes(folder + u"/baseline.out"_qs);
         std::printf("baseline: %.3f s, ratio to grep %.2f, peak memory %.0f MB; output %s\n", b, b / g,
                     bPeak / 1024.0, same ? "the same" : "DIFFERS");
     }

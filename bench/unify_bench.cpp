@@ -17,6 +17,7 @@
 #include "platform/cp932/cp932.h"
 #include "platform/host/prompter.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/qt_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 constexpr std::size_t kTextBytes = 1 << 20;
 
-QString sampleFile(const char *name) { return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name); }
+using testsupport::sampleFile;
 
 QString oneMegabyte()
 {
