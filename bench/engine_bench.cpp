@@ -51,14 +51,7 @@ namespace {
 constexpr int kGeneratedEntries = 100'000;
 constexpr std::size_t kTextBytes = 1 << 20;  // code page 932
 
-QString readUtf8(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
+using testsupport::fileText;
 using testsupport::sampleFile;
 
 // The sample document repeated until it fills kTextBytes of code page 932, with CR LF line ends.
@@ -108,7 +101,7 @@ Generated generate()
 
     // Morphemes: every kanji or katakana run of the Japanese sample and its two-character pieces.
     QStringList morphemes;
-    const QString ja = readUtf8(sampleFile("sample_ja.txt"));
+    const QString ja = fileText(sampleFile("sample_ja.txt"));
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
         const QString run = m.captured();
         if (run.size() <= 6) morphemes << run;
@@ -116,7 +109,7 @@ Generated generate()
     }
     morphemes.removeDuplicates();
     QStringList words;
-    const QString en = readUtf8(sampleFile("sample_en.txt")).toLower();
+    const QString en = fileText(sampleFile("sample_en.txt")).toLower();
     for (const auto &m : QRegularExpression(u"[a-z]{2,}"_qs).globalMatch(en)) words << m.captured();
     words.removeDuplicates();
 
@@ -199,8 +192,8 @@ struct Data {
 
     Data()
     {
-        japaneseText = oneMegabyte(readUtf8(sampleFile("sample_ja.txt")));
-        englishText = oneMegabyte(readUtf8(sampleFile("sample_en.txt")));
+        japaneseText = oneMegabyte(fileText(sampleFile("sample_ja.txt")));
+        englishText = oneMegabyte(fileText(sampleFile("sample_en.txt")));
         writeFile(files.japaneseFile, japaneseText.toStdString());
         writeFile(files.englishFile, englishText.toStdString());
         const pid_t child = fork();

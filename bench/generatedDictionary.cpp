@@ -14,12 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-QString readUtf8(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // The sample's source lines, then generated entries of one to three morphemes of the sample text.
 bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, int entries)
 {
@@ -36,7 +30,7 @@ bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, 
             seen.insert(columns[1]);
     }
     QStringList morphemes;
-    const QString ja = readUtf8(sampleFile("sample_ja.txt"));
+    const QString ja = fileText(sampleFile("sample_ja.txt"));
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_s).globalMatch(ja)) {
         const QString run = m.captured();
         if (run.size() <= 6)

@@ -7,8 +7,8 @@
 
 #include <QString>
 
+using testsupport::fileText;
 using testsupport::sampleFile;
-QString readUtf8(const QString &path);
 // Builds the dictionary through the library's DicCreate from a source written into folder; true when
 // the build ended with success or a warning.
 bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, int entries);

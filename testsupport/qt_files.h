@@ -14,6 +14,9 @@ inline QByteArray fileBytes(const QString &path)
     return QByteArray::fromStdString(readBytes(path.toStdString()).value_or(std::string()));
 }
 
+// The whole file as UTF-8 text; empty when it cannot be read.
+inline QString fileText(const QString &path) { return QString::fromUtf8(fileBytes(path)); }
+
 // Replaces the file's content by bytes; a failed write is also a failure of the running test.
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
