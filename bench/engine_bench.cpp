@@ -19,6 +19,7 @@
 #include "main/engine/mdlHit.h"
 #include "platform/cp932/cp932.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/base/dictionary.h"
 #include "testsupport/qt_files.h"
 
 #include <QFile>
@@ -163,9 +164,7 @@ struct Files {
 
 bool build(const QString &sourcePath, const QString &dictionaryPath)
 {
-    DicCreateResult result{};
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                                   cp932::fromUtf8(dictionaryPath.toStdString()).c_str(), &result);
+    const int32_t code = testsupport::runDicCreate(sourcePath.toStdString(), dictionaryPath.toStdString()).code;
     return code == DicCreateOk || code == DicCreateWarning;
 }
 

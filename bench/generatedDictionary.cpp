@@ -2,6 +2,7 @@
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -57,11 +58,9 @@ bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, 
         ++made;
     }
     const QString sourcePath = folder + u"/generated.txt"_s;
-    std::ofstream(sourcePath.toStdString(), std::ios::binary) << cp932::fromUtf8(source.toStdString());
-    DicCreateResult result{};
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                                   cp932::fromUtf8(dictionary.toStdString()).c_str(), &result);
-    return code == DicCreateOk || code == DicCreateWarning;
+    const testsupport::DictionaryBuild built = testsupport::buildDictionary(
+        cp932::fromUtf8(source.toStdString()), sourcePath.toStdString(), dictionary.toStdString());
+    return built.code == DicCreateOk || built.code == DicCreateWarning;
 }
 
 double peakMegabytes()
