@@ -16,6 +16,7 @@
 #include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
 #include "testsupport/qt_files.h"
 
 #include <QDir>
@@ -45,13 +46,6 @@ extern char **environ;
 namespace {
 
 constexpr std::size_t kTextBytes = 1 << 20;
-
-bool writeAll(const QString &path, const std::string &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
 
 // Source, grep patterns (code page 932, one headword a line) and the 1 MB text.
 bool generate(const QString &folder, int entries)
@@ -119,13 +113,14 @@ bool generate(const QString &folder, int entries)
         text += unitBytes;
 
     const QString sourcePath = folder + u"/source.txt"_qs;
-    if (!writeAll(sourcePath, cp932::fromUtf8(source.toStdString())) || !writeAll(folder + u"/text.txt"_qs, text) ||
-        !writeAll(folder + u"/patterns.txt"_qs, cp932::fromUtf8((patterns.join(u'\n') + u'\n').toStdString())))
+    if (!testsupport::writeBytes(sourcePath.toStdString(), cp932::fromUtf8(source.toStdString())) ||
+        !testsupport::writeBytes((folder + u"/text.txt"_qs).toStdString(), text) ||
+        !testsupport::writeBytes((folder + u"/patterns.txt"_qs).toStdString(),
+                                 cp932::fromUtf8((patterns.join(u'\n') + u'\n').toStdString())))
         return false;
-    DicCreateResult result{};
     const auto started = std::chrono::steady_clock::now();
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                                   cp932::fromUtf8((folder + u"/dic.qv5"_qs).toStdString()).c_str(), &result);
+    const int32_t code =
+        testsupport::runDicCreate(sourcePath.toStdString(), (folder + u"/dic.qv5"_qs).toStdString()).code;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr, "built %d entries in %.1f s (%.0f entries/s), source %lld bytes, file %lld bytes\n", entries,
                  seconds, entries / seconds, static_cast<long long>(QFileInfo(sourcePath).size()),

@@ -126,7 +126,8 @@ TEST(Logs, FirstCallStartsAfreshLaterCallsAppend)
               "src.c -    7" + sjis("行目: ") + "first\nsrc.c - 12345" + sjis("行目: ") + sjis("二番目") + "\n");
 
     CommonError_log("e.c", 1, "error");
-    EXPECT_EQ(testsupport::readBytes(config.folder.path() / "qv4errorlog.log"), "e.c -    1" + sjis("行目: ") + "error\n");
+    EXPECT_EQ(testsupport::readBytes(config.folder.path() / "qv4errorlog.log"),
+              "e.c -    1" + sjis("行目: ") + "error\n");
 
     std::ofstream(config.folder.path() / "TERMAQV5.INI") << "[PATH]\nTMPPATH=/nonexistent/folder\n";
     CommonError_log("e.c", 2, "skipped");  // must neither fail nor write elsewhere

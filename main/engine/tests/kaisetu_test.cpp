@@ -123,8 +123,8 @@ TEST(CommSameText, IgnoresCaseWidthAndKanaKind)
 
 QByteArray meddra(const MainConfig &config)
 {
-    return QByteArray::fromStdString(
-        testsupport::readBytes(QDir(config.dataFolder()).filePath(u"MedDRA.txt"_s).toStdString()).value_or("<missing>"));
+    const QString path = QDir(config.dataFolder()).filePath(u"MedDRA.txt"_s);
+    return QByteArray::fromStdString(testsupport::readBytes(path.toStdString()).value_or("<missing>"));
 }
 
 TEST(CommAdoptYakugo, RecordsTheLastWordAndPutsItOnTheClipboard)

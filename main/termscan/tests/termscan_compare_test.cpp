@@ -264,7 +264,8 @@ struct Inputs {
         rtfJa = in("ja.rtf");
         rtfEn = in("en.rtf");
         // Without the samples there is nothing to generate from.
-        if (!QFile::exists(testsupport::sampleFile("sample_source.txt")) || !QFile::exists(sampleJa) || !QFile::exists(sampleEn))
+        if (!QFile::exists(testsupport::sampleFile("sample_source.txt")) || !QFile::exists(sampleJa) ||
+            !QFile::exists(sampleEn))
             return;
         const GeneratedDictionary g = generateDictionary(1500);
         const QString ja = QString::fromUtf8(testsupport::fileBytes(sampleJa));

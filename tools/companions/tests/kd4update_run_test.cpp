@@ -170,7 +170,8 @@ TEST_F(Kd4UpdateLayouts, TheOneInstallIsFoundOnce)
         makeInstall(install);
         EXPECT_TRUE(run());
         EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
-        EXPECT_EQ(cp932::toUtf16(testsupport::readBytes(data / "Err" / "ErrDate20260305.txt").value_or(std::string())), u"");
+        EXPECT_EQ(cp932::toUtf16(testsupport::readBytes(data / "Err" / "ErrDate20260305.txt").value_or(std::string())),
+                  u"");
         expectUpdated(install);
     }
 }
