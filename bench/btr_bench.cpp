@@ -8,9 +8,9 @@
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,15 +50,10 @@ struct Fixture {
             source += columns.join(u'\t') + u'\n';
         }
         const QString sourcePath = folder.filePath(u"source.txt"_qs);
-        QFile file(sourcePath);
-        file.open(QIODevice::WriteOnly);
-        file.write(QByteArray::fromStdString(cp932::fromUtf8(source.toStdString())));
-        file.close();
         path = folder.filePath(u"bench.qv5"_qs);
-        DicCreateResult result;
-        std::memset(&result, 0, sizeof result);
-        built = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                          cp932::fromUtf8(path.toStdString()).c_str(), &result) == DicCreateOk;
+        built = testsupport::buildDictionary(cp932::fromUtf8(source.toStdString()), sourcePath.toStdString(),
+                                             path.toStdString())
+                    .ok();
     }
 };
 

@@ -19,6 +19,8 @@
 #include "main/engine/mdlHit.h"
 #include "platform/cp932/cp932.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/base/dictionary.h"
+#include "testsupport/qt_files.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -50,18 +52,8 @@ namespace {
 constexpr int kGeneratedEntries = 100'000;
 constexpr std::size_t kTextBytes = 1 << 20;  // code page 932
 
-QString readUtf8(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-QString sampleFile(const char *name)
-{
-    return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name);
-}
+using testsupport::fileText;
+using testsupport::sampleFile;
 
 // The sample document repeated until it fills kTextBytes of code page 932, with CR LF line ends.
 QString oneMegabyte(const QString &sample)
@@ -110,7 +102,7 @@ Generated generate()
 
     // Morphemes: every kanji or katakana run of the Japanese sample and its two-character pieces.
     QStringList morphemes;
-    const QString ja = readUtf8(sampleFile("sample_ja.txt"));
+    const QString ja = fileText(sampleFile("sample_ja.txt"));
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
         const QString run = m.captured();
         if (run.size() <= 6) morphemes << run;
@@ -118,7 +110,7 @@ Generated generate()
     }
     morphemes.removeDuplicates();
     QStringList words;
-    const QString en = readUtf8(sampleFile("sample_en.txt")).toLower();
+    const QString en = fileText(sampleFile("sample_en.txt")).toLower();
     for (const auto &m : QRegularExpression(u"[a-z]{2,}"_qs).globalMatch(en)) words << m.captured();
     words.removeDuplicates();
 
@@ -172,9 +164,7 @@ struct Files {
 
 bool build(const QString &sourcePath, const QString &dictionaryPath)
 {
-    DicCreateResult result{};
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                                   cp932::fromUtf8(dictionaryPath.toStdString()).c_str(), &result);
+    const int32_t code = testsupport::runDicCreate(sourcePath.toStdString(), dictionaryPath.toStdString()).code;
     return code == DicCreateOk || code == DicCreateWarning;
 }
 
@@ -201,8 +191,8 @@ struct Data {
 
     Data()
     {
-        japaneseText = oneMegabyte(readUtf8(sampleFile("sample_ja.txt")));
-        englishText = oneMegabyte(readUtf8(sampleFile("sample_en.txt")));
+        japaneseText = oneMegabyte(fileText(sampleFile("sample_ja.txt")));
+        englishText = oneMegabyte(fileText(sampleFile("sample_en.txt")));
         writeFile(files.japaneseFile, japaneseText.toStdString());
         writeFile(files.englishFile, englishText.toStdString());
         const pid_t child = fork();

@@ -2,6 +2,7 @@
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,14 +14,6 @@
 #include <string>
 
 using namespace Qt::StringLiterals;
-
-QString sampleFile(const char *name) { return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name); }
-
-QString readUtf8(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The sample's source lines, then generated entries of one to three morphemes of the sample text.
 bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, int entries)
@@ -38,7 +31,7 @@ bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, 
             seen.insert(columns[1]);
     }
     QStringList morphemes;
-    const QString ja = readUtf8(sampleFile("sample_ja.txt"));
+    const QString ja = fileText(sampleFile("sample_ja.txt"));
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_s).globalMatch(ja)) {
         const QString run = m.captured();
         if (run.size() <= 6)
@@ -65,11 +58,9 @@ bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, 
         ++made;
     }
     const QString sourcePath = folder + u"/generated.txt"_s;
-    std::ofstream(sourcePath.toStdString(), std::ios::binary) << cp932::fromUtf8(source.toStdString());
-    DicCreateResult result{};
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                                   cp932::fromUtf8(dictionary.toStdString()).c_str(), &result);
-    return code == DicCreateOk || code == DicCreateWarning;
+    const testsupport::DictionaryBuild built = testsupport::buildDictionary(
+        cp932::fromUtf8(source.toStdString()), sourcePath.toStdString(), dictionary.toStdString());
+    return built.code == DicCreateOk || built.code == DicCreateWarning;
 }
 
 double peakMegabytes()

@@ -3,10 +3,12 @@
 // many headwords at many places.
 #pragma once
 
+#include "testsupport/qt_files.h"
+
 #include <QString>
 
-QString sampleFile(const char *name);
-QString readUtf8(const QString &path);
+using testsupport::fileText;
+using testsupport::sampleFile;
 // Builds the dictionary through the library's DicCreate from a source written into folder; true when
 // the build ended with success or a warning.
 bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, int entries);

@@ -16,6 +16,8 @@
 #include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
+#include "testsupport/qt_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,28 +47,10 @@ namespace {
 
 constexpr std::size_t kTextBytes = 1 << 20;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const std::string &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-}
-
-QString samplePath(const char *name)
-{
-    return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name);
-}
-
 // Source, grep patterns (code page 932, one headword a line) and the 1 MB text.
 bool generate(const QString &folder, int entries)
 {
-    const QString ja = QString::fromUtf8(readAll(samplePath("sample_ja.txt")));
+    const QString ja = QString::fromUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_ja.txt")));
     QStringList morphemes, shortOnes;
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
         const QString run = m.captured();
@@ -129,13 +113,14 @@ bool generate(const QString &folder, int entries)
         text += unitBytes;
 
     const QString sourcePath = folder + u"/source.txt"_qs;
-    if (!writeAll(sourcePath, cp932::fromUtf8(source.toStdString())) || !writeAll(folder + u"/text.txt"_qs, text) ||
-        !writeAll(folder + u"/patterns.txt"_qs, cp932::fromUtf8((patterns.join(u'\n') + u'\n').toStdString())))
+    if (!testsupport::writeBytes(sourcePath.toStdString(), cp932::fromUtf8(source.toStdString())) ||
+        !testsupport::writeBytes((folder + u"/text.txt"_qs).toStdString(), text) ||
+        !testsupport::writeBytes((folder + u"/patterns.txt"_qs).toStdString(),
+                                 cp932::fromUtf8((patterns.join(u'\n') + u'\n').toStdString())))
         return false;
-    DicCreateResult result{};
     const auto started = std::chrono::steady_clock::now();
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourcePath.toStdString()).c_str(),
-                                   cp932::fromUtf8((folder + u"/dic.qv5"_qs).toStdString()).c_str(), &result);
+    const int32_t code =
+        testsupport::runDicCreate(sourcePath.toStdString(), (folder + u"/dic.qv5"_qs).toStdString()).code;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::fprintf(stderr, "built %d entries in %.1f s (%.0f entries/s), source %lld bytes, file %lld bytes\n", entries,
                  seconds, entries / seconds, static_cast<long long>(QFileInfo(sourcePath).size()),
@@ -269,7 +254,7 @@ int main(int argc, char **argv)
     std::printf("(a peak cannot read below this program's own, %.0f MB)\n", own.ru_maxrss / 1024.0);
     if (!baseline.empty()) {
         const double b = median(bs);
-        const bool same = readAll(folder + u"/termscan.out"_qs) == readAll(folder + u"/baseline.out"_qs);
+        const bool same = testsupport::fileBytes(folder + u"/termscan.out"_qs) == testsupport::fileBytes(folder + u"/baseline.out"_qs);
         std::printf("baseline: %.3f s, ratio to grep %.2f, peak memory %.0f MB; output %s\n", b, b / g,
                     bPeak / 1024.0, same ? "the same" : "DIFFERS");
     }

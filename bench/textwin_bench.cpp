@@ -51,7 +51,7 @@ constexpr std::size_t kTextBytes = 1 << 20;
 
 QString oneMegabyte()
 {
-    QString unit = readUtf8(sampleFile("sample_ja.txt"));
+    QString unit = fileText(sampleFile("sample_ja.txt"));
     unit.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
     const std::size_t unitBytes = cp932::fromUtf16(unit.toStdU16String()).size();
     QString text;

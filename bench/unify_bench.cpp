@@ -17,6 +17,8 @@
 #include "platform/cp932/cp932.h"
 #include "platform/host/prompter.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/base/dictionary.h"
+#include "testsupport/qt_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,7 +33,7 @@ using namespace Qt::StringLiterals;
 
 constexpr std::size_t kTextBytes = 1 << 20;
 
-QString sampleFile(const char *name) { return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name); }
+using testsupport::sampleFile;
 
 QString oneMegabyte()
 {
@@ -78,9 +80,8 @@ struct Program {
 
     Program()
     {
-        DicCreateResult result{};
-        const int32_t code = DicCreate(0, cp932::fromUtf8(sampleFile("sample_source.txt").toStdString()).c_str(),
-                                       cp932::fromUtf8(dictionary.toStdString()).c_str(), &result);
+        const int32_t code =
+            testsupport::runDicCreate(testsupport::samplePath("sample_source.txt"), dictionary.toStdString()).code;
         Api_WriteIni(u"Path"_s, u"INSTPATH"_s, folder.filePath(u"data"_s), config.gstrIniFile());
         Api_WriteIni(u"DIC"_s, u"DICNAME"_s, dictionary, config.gstrIniFile());
         config.startUp(folder.path());

@@ -58,7 +58,7 @@ QString paragraphXml(const QString &text) { return u"<w:p><w:r><w:t xml:space=\"
 // The sample's lines as paragraphs up to kDocumentChars, a table after every 20 paragraphs.
 QString writeDocument(const QString &folder)
 {
-    const QStringList lines = readUtf8(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
+    const QStringList lines = fileText(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
     QString body;
     qsizetype chars = 0;
     for (int i = 0; chars < kDocumentChars; ++i) {

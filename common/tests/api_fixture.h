@@ -3,6 +3,7 @@
 // suite reads; and a reader of the configuration file's exact text.
 
 #include "common/mdlApi.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
 #include <QDir>
@@ -34,11 +35,7 @@ protected:
     QString dataFolder() const { return QDir(data).filePath(u"termaqv5"_qs); }
 
     // The file's text, "" when it does not exist.
-    QString iniText() const
-    {
-        QFile file(ini());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString iniText() const { return testsupport::fileText(ini()); }
     void writeIni(const QString &text) const
     {
         QDir().mkpath(config);

@@ -1,6 +1,7 @@
 #include "common/internal/mdlBtrLibrary.h"
 #include "common/mdlBtr.h"
 #include "common/mdlMsg.h"
+#include "testsupport/base/dictionary.h"
 #include "testsupport/qt_print.h"
 
 #include "lib/dictdb/dllqv5.h"
@@ -47,18 +48,12 @@ protected:
             sourceLine(u"しゅつりょく"_qs, u"出力"_qs, u"power"_qs),
             sourceLine(u"にゅうりょく"_qs, u"入力"_qs, u"input"_qs),
         };
-        const QString source = folder->filePath(u"source.txt"_qs);
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(cp932::fromUtf8((lines.join(u"\r\n"_qs) + u"\r\n"_qs).toStdString())));
-        file.close();
         path = new QString(folder->filePath(u"辞書 テスト.qv5"_qs));
-        DicCreateResult result;
-        std::memset(&result, 0, sizeof result);
-        const int32_t rc = DicCreate(0, cp932::fromUtf8(source.toStdString()).c_str(),
-                                     cp932::fromUtf8(path->toStdString()).c_str(), &result);
-        ASSERT_EQ(rc, DicCreateOk) << result.Messages;
-        ASSERT_EQ(result.LineCount, 10u);
+        const testsupport::DictionaryBuild built =
+            testsupport::buildDictionary(cp932::fromUtf8((lines.join(u"\r\n"_qs) + u"\r\n"_qs).toStdString()),
+                                         folder->filePath(u"source.txt"_qs).toStdString(), path->toStdString());
+        ASSERT_EQ(built.code, DicCreateOk) << built.messages;
+        ASSERT_EQ(built.result.LineCount, 10u);
     }
     static void TearDownTestSuite()
     {

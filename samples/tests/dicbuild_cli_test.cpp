@@ -5,6 +5,7 @@
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/btrieve/btrieve.h"
+#include "testsupport/base/files.h"
 
 #include <gtest/gtest.h>
 
@@ -22,33 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "dicbuild-cli-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp";
-        path_ = pattern;
-    }
-    ~Folder()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-    std::set<std::string> names() const
-    {
-        std::set<std::string> out;
-        for (const auto &entry : fs::directory_iterator(path_)) out.insert(entry.path().filename().string());
-        return out;
-    }
-
-private:
-    fs::path path_;
-};
-
 // A source of two header lines and `entries` entry lines named term0, term1, ... (plain ASCII).
-std::string writeSource(const Folder &folder, const std::string &name, int entries)
+std::string writeSource(const testsupport::TempFolder &folder, const std::string &name, int entries)
 {
     const std::string path = folder.file(name);
     std::ofstream out(path, std::ios::binary);
@@ -85,8 +61,7 @@ CliRun build(const std::string &source, const std::string &target, rlim_t fileLi
     CliRun run;
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exit = WEXITSTATUS(status);
-    std::ifstream in(errors);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    run.errors = testsupport::readBytes(errors).value_or(std::string());
     fs::remove(errors);
     return run;
 }
@@ -135,7 +110,7 @@ protected:
         ASSERT_EQ(japaneseOf(target), kOld);
         fs::remove(folder.file("old.txt"));
     }
-    Folder folder;
+    testsupport::TempFolder folder{"dicbuild-cli"};
     std::string target;
 };
 

@@ -4,6 +4,8 @@
 #include "lib/dictdb/dllqv5.h"
 
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
+#include "testsupport/base/files.h"
 
 #include <gtest/gtest.h>
 
@@ -81,47 +83,28 @@ inline Record recordOf(const DicRecord &r, int16_t length)
 // A folder of its own per test, with the source and dictionary paths in the library's code page.
 class BuildFolder {
 public:
-    BuildFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "diccreate-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~BuildFolder() { std::filesystem::remove_all(folder_); }
-
-    std::filesystem::path sourceFile() const { return folder_ / "source.txt"; }
-    std::filesystem::path dictionaryFile() const { return folder_ / "dictionary.qv5"; }
+    std::filesystem::path sourceFile() const { return folder_.path() / "source.txt"; }
+    std::filesystem::path dictionaryFile() const { return folder_.path() / "dictionary.qv5"; }
     std::string sourcePath() const { return cp932::fromUtf8(sourceFile().string()); }
     std::string dictionaryPath() const { return cp932::fromUtf8(dictionaryFile().string()); }
 
-    void writeSource(const std::string &bytes) const
-    {
-        std::ofstream out(sourceFile(), std::ios::binary);
-        out << bytes;
-    }
+    void writeSource(const std::string &bytes) const { testsupport::writeBytes(sourceFile(), bytes); }
 
 private:
-    std::filesystem::path folder_;
+    testsupport::TempFolder folder_{"diccreate"};
 };
 
-struct BuildOutcome {
-    int32_t code = 0;
-    DicCreateResult result{};
-    std::string messages;  // UTF-8
-};
+using BuildOutcome = testsupport::DictionaryBuild;
 
 // Builds the given source; the result record starts with the given counts so that tests can see
 // which counts the run copied.
 inline BuildOutcome build(const BuildFolder &folder, const std::string &sourceBytes, int32_t numberByLine = 0,
                           uint32_t presetCount = 0)
 {
+    DicCreateResult preset{};
+    preset.JeCount = preset.EjCount = preset.LineCount = presetCount;
     folder.writeSource(sourceBytes);
-    BuildOutcome outcome;
-    outcome.result.JeCount = outcome.result.EjCount = outcome.result.LineCount = presetCount;
-    outcome.code = DicCreate(numberByLine, folder.sourcePath().c_str(), folder.dictionaryPath().c_str(),
-                             &outcome.result);
-    outcome.messages = cp932::toUtf8(std::string(outcome.result.Messages,
-                                                  strnlen(outcome.result.Messages, sizeof outcome.result.Messages)));
-    return outcome;
+    return testsupport::runDicCreate(folder.sourceFile(), folder.dictionaryFile(), numberByLine, preset);
 }
 
 // Every record of the dictionary in entry-number order (records of one entry in the order written).

@@ -4,10 +4,6 @@
 
 #include <map>
 
-#ifndef DICCREATE_SAMPLES_DIR
-#error "DICCREATE_SAMPLES_DIR names the samples folder"
-#endif
-
 using namespace diccreate_test;
 
 namespace {
@@ -17,8 +13,10 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new BuildFolder;
-        const std::string source = cp932::fromUtf8(std::string(DICCREATE_SAMPLES_DIR) + "/sample_source.txt");
-        code_ = DicCreate(0, source.c_str(), folder_->dictionaryPath().c_str(), &result_);
+        const BuildOutcome built =
+            testsupport::runDicCreate(testsupport::samplePath("sample_source.txt"), folder_->dictionaryFile());
+        code_ = built.code;
+        result_ = built.result;
         records_ = readAll(folder_->dictionaryPath());
         for (const Record &r : records_) entries_[r.no].push_back(r);
     }

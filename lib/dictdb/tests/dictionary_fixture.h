@@ -4,6 +4,7 @@
 #include "lib/dictdb/dllqv5.h"
 
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/files.h"
 
 #include <gtest/gtest.h>
 
@@ -50,22 +51,13 @@ inline std::string midashiOf(const DicRecord &record)
     return cp932::toUtf8(std::string(record.Midashi, strnlen(record.Midashi, sizeof record.Midashi)));
 }
 
-// A folder of its own for each test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dictdb-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path &path() const { return path_; }
-    // The path in the library's code page, as callers pass it.
-    std::string cp932(const std::string &name) const { return cp932::fromUtf8((path_ / name).string()); }
+using testsupport::TempFolder;
 
-private:
-    std::filesystem::path path_;
-};
+// The path of a file in the folder in the library's code page, as callers pass it.
+inline std::string cp932Path(const TempFolder &folder, const std::string &name)
+{
+    return cp932::fromUtf8((folder.path() / name).string());
+}
 
 // An open dictionary holding the given records, inserted in order with their stored lengths.
 class OpenDictionary {

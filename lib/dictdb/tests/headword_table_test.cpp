@@ -20,8 +20,7 @@ using namespace diccreate_test;
 
 std::string sampleSource()
 {
-    std::ifstream in(std::string(DICCREATE_SAMPLES_DIR) + "/sample_source.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return testsupport::readBytes(testsupport::samplePath("sample_source.txt")).value_or(std::string());
 }
 
 // JE and Midashi of every record in key-5 order, as the library's reads give them.

@@ -60,7 +60,7 @@ TEST(StoredLength, FollowsTheLastNonEmptyTextField)
 TEST(RecordAccess, RecordReadBackHoldsExactlyTheStoredBytes)
 {
     TempFolder folder;
-    const std::string path = folder.cp932("a.qv5");
+    const std::string path = cp932Path(folder, "a.qv5");
     RecordSpec spec{.midashi = "電圧", .kaisetu = std::string(3000, 'k')};
     OpenDictionary dictionary(path, {spec});
 
@@ -87,7 +87,7 @@ TEST(RecordAccess, RecordReadBackHoldsExactlyTheStoredBytes)
 TEST(RecordAccess, KeysOrderRecordsAsDefined)
 {
     TempFolder folder;
-    OpenDictionary dictionary(folder.cp932("keys.qv5"),
+    OpenDictionary dictionary(cp932Path(folder, "keys.qv5"),
                               {
                                   {.midashi = "beta", .je = '1', .no = "0000002", .typ = '0'},
                                   {.midashi = "Alpha", .je = '1', .no = "0000001", .typ = '2'},
@@ -140,7 +140,7 @@ TEST(RecordAccess, JapaneseCorrectionSkipsCaseFoldedNeighbours)
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        OpenDictionary dictionary(folder.cp932("j" + std::to_string(n++) + ".qv5"), c.records);
+        OpenDictionary dictionary(cp932Path(folder, "j" + std::to_string(n++) + ".qv5"), c.records);
         DicRecord record;
         int16_t length = 0;
         const std::string key = cp932::fromUtf8(c.key);
@@ -154,7 +154,7 @@ TEST(RecordAccess, JapaneseCorrectionSkipsCaseFoldedNeighbours)
 TEST(RecordAccess, RecordAfterASkippedLongerOneHasNoLeftoverBytes)
 {
     TempFolder folder;
-    OpenDictionary dictionary(folder.cp932("tail.qv5"),
+    OpenDictionary dictionary(cp932Path(folder, "tail.qv5"),
                               {{.midashi = kShoku, .no = "0000001", .kaisetu = "long explanation of the twin"},
                                {.midashi = kShin, .no = "0000002"}});
     DicRecord record;
@@ -172,7 +172,7 @@ TEST(RecordAccess, RecordAfterASkippedLongerOneHasNoLeftoverBytes)
 TEST(RecordAccess, EveryReadLeavesTheBufferAsIfClearedFirst)
 {
     TempFolder folder;
-    OpenDictionary dictionary(folder.cp932("clear.qv5"),
+    OpenDictionary dictionary(cp932Path(folder, "clear.qv5"),
                               {{.midashi = "gear", .je = '1', .no = "0000001", .kaisetu = "toothed wheel"},
                                {.midashi = "shaft", .je = '1', .no = "0000002"}});
     DicRecord record;
@@ -194,7 +194,7 @@ TEST(RecordAccess, EveryReadLeavesTheBufferAsIfClearedFirst)
 TEST(RecordAccess, UpdateAndDeleteActOnTheCurrentRecord)
 {
     TempFolder folder;
-    OpenDictionary dictionary(folder.cp932("edit.qv5"),
+    OpenDictionary dictionary(cp932Path(folder, "edit.qv5"),
                               {{.midashi = "gear", .je = '1', .no = "0000001", .kaisetu = "toothed wheel"},
                                {.midashi = "shaft", .je = '1', .no = "0000002"}});
     DicRecord record;
@@ -216,7 +216,7 @@ TEST(RecordAccess, UpdateAndDeleteActOnTheCurrentRecord)
 TEST(RecordAccess, SecondHandleSeesWritesAtOnce)
 {
     TempFolder folder;
-    const std::string path = folder.cp932("shared.qv5");
+    const std::string path = cp932Path(folder, "shared.qv5");
     OpenDictionary first(path, {{.midashi = "bolt", .je = '1'}});
     PosBlock second;
     std::memset(&second, ' ', sizeof second);
@@ -232,7 +232,7 @@ TEST(RecordAccess, SecondHandleSeesWritesAtOnce)
 TEST(RecordAccess, CreateReplacesAnExistingFile)
 {
     TempFolder folder;
-    const std::string path = folder.cp932("again.qv5");
+    const std::string path = cp932Path(folder, "again.qv5");
     { OpenDictionary dictionary(path, {{.midashi = "old"}}); }
     ASSERT_EQ(DBIO_Create(path.c_str()), DbioOk);
     PosBlock pos;
@@ -244,7 +244,7 @@ TEST(RecordAccess, CreateReplacesAnExistingFile)
 TEST(RecordAccess, PathsAreQuotedOnceAndConvertedFromShiftJis)
 {
     TempFolder folder;
-    const std::string japanese = folder.cp932("辞書.qv5");
+    const std::string japanese = cp932Path(folder, "辞書.qv5");
     ASSERT_EQ(DBIO_Create(japanese.c_str()), DbioOk);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "辞書.qv5")) << "the file system sees UTF-8";
 
@@ -259,18 +259,18 @@ TEST(RecordAccess, PathsAreQuotedOnceAndConvertedFromShiftJis)
 TEST(RecordAccess, FailuresReturnTheirStatus)
 {
     TempFolder folder;
-    const std::string path = folder.cp932("s.qv5");
+    const std::string path = cp932Path(folder, "s.qv5");
     OpenDictionary dictionary(path, {{.midashi = "x", .je = '1'}});
     DicRecord record;
     int16_t length = 0;
     PosBlock garbage;
     std::memset(&garbage, 0x5A, sizeof garbage);
-    const std::string notThere = folder.cp932("missing.qv5");
+    const std::string notThere = cp932Path(folder, "missing.qv5");
     const std::string tooLong = "/" + std::string(253, 'p');
-    std::string longestUnquoted = folder.cp932("missing/");
+    std::string longestUnquoted = cp932Path(folder, "missing/");
     longestUnquoted += std::string(253 - longestUnquoted.size(), 'p');
     const std::string tooLongKey(255, 'k');
-    const std::string notADictionary = folder.cp932("plain.qv5");
+    const std::string notADictionary = cp932Path(folder, "plain.qv5");
     { std::FILE *f = std::fopen((folder.path() / "plain.qv5").c_str(), "w"); std::fputs("text\n", f); std::fclose(f); }
 
     struct Case {
@@ -318,7 +318,7 @@ TEST(RecordAccess, LoadsByNameAndWorksThroughTheExports)
     }
     ASSERT_TRUE(create && open && close);
     TempFolder folder;
-    const std::string path = folder.cp932("byname.qv5");
+    const std::string path = cp932Path(folder, "byname.qv5");
     PosBlock pos;
     EXPECT_EQ(create(path.c_str()), DbioOk);
     EXPECT_EQ(open(path.c_str(), &pos), DbioOk);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 using namespace dictdb_test;
 
@@ -10,21 +9,13 @@ namespace {
 
 std::string sjis(const std::string &utf8) { return cp932::fromUtf8(utf8); }
 
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
 // Points the library at a TERMAQV5.INI of the test's own.
 class ConfigFolder {
 public:
     explicit ConfigFolder(const std::string &iniText)
     {
         setenv("TERMAQV5_CONFIG_DIR", folder.path().c_str(), 1);
-        std::ofstream(folder.path() / "TERMAQV5.INI") << iniText;
+        testsupport::writeBytes(folder.path() / "TERMAQV5.INI", iniText);
     }
     ~ConfigFolder() { unsetenv("TERMAQV5_CONFIG_DIR"); }
     TempFolder folder;
@@ -129,13 +120,14 @@ TEST(Logs, FirstCallStartsAfreshLaterCallsAppend)
     std::ofstream(debugLog) << "old line 1\nold line 2\n";
 
     CommonDEBUG_log("src.c", 7, "first");
-    EXPECT_EQ(readFile(debugLog), "src.c -    7" + sjis("行目: ") + "first\n");
+    EXPECT_EQ(testsupport::readBytes(debugLog), "src.c -    7" + sjis("行目: ") + "first\n");
     CommonDEBUG_log("src.c", 12345, sjis("二番目").c_str());
-    EXPECT_EQ(readFile(debugLog),
+    EXPECT_EQ(testsupport::readBytes(debugLog),
               "src.c -    7" + sjis("行目: ") + "first\nsrc.c - 12345" + sjis("行目: ") + sjis("二番目") + "\n");
 
     CommonError_log("e.c", 1, "error");
-    EXPECT_EQ(readFile(config.folder.path() / "qv4errorlog.log"), "e.c -    1" + sjis("行目: ") + "error\n");
+    EXPECT_EQ(testsupport::readBytes(config.folder.path() / "qv4errorlog.log"),
+              "e.c -    1" + sjis("行目: ") + "error\n");
 
     std::ofstream(config.folder.path() / "TERMAQV5.INI") << "[PATH]\nTMPPATH=/nonexistent/folder\n";
     CommonError_log("e.c", 2, "skipped");  // must neither fail nor write elsewhere

@@ -1,4 +1,5 @@
 #include "main/config/config.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
 #include <QAction>
@@ -74,11 +75,7 @@ protected:
     }
     QString ini() const { return root.filePath(u"config/TERMAQV5.INI"_qs); }
     QString data() const { return root.filePath(u"data/termaqv5"_qs); }
-    QString iniText() const
-    {
-        QFile file(ini());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString iniText() const { return testsupport::fileText(ini()); }
     void writeIni(const QString &text) const
     {
         QDir().mkpath(QFileInfo(ini()).absolutePath());

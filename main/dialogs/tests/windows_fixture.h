@@ -4,6 +4,7 @@
 
 #include "main/config/config.h"
 #include "platform/profile/profile.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
 #include <QApplication>
@@ -78,11 +79,7 @@ protected:
 
     QString ini() const { return root.filePath(u"config/TERMAQV5.INI"_qs); }
     QString data() const { return root.filePath(u"data/termaqv5"_qs); }
-    QString iniText() const
-    {
-        QFile file(ini());
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString iniText() const { return testsupport::fileText(ini()); }
     // The value of a key as the file holds it; nothing when it is missing.
     std::optional<QString> iniValue(const char *section, const char *key) const
     {

@@ -8,6 +8,7 @@
 #include "main/config/config.h"
 #include "main/engine/mdlHit.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,13 +83,10 @@ public:
                                       e.enSyn,    u""_s, u""_s,      u""_s,   u""_s, u""_s,       e.bunya};
             source += cp932::fromUtf8(columns.join(u'\t').toStdString()) + "\r\n";
         }
-        const QString sourceFile = folder_.filePath(u"source.txt"_s);
-        std::ofstream(sourceFile.toStdString(), std::ios::binary) << source;
         path_ = folder_.filePath(u"dictionary.qv5"_s);
-        DicCreateResult result{};
-        const int32_t code = DicCreate(0, cp932::fromUtf8(sourceFile.toStdString()).c_str(),
-                                       cp932::fromUtf8(path_.toStdString()).c_str(), &result);
-        EXPECT_EQ(code, DicCreateOk) << result.Messages;
+        const testsupport::DictionaryBuild built = testsupport::buildDictionary(
+            source, folder_.filePath(u"source.txt"_s).toStdString(), path_.toStdString());
+        EXPECT_EQ(built.code, DicCreateOk) << built.messages;
     }
 
     const QString &path() const { return path_; }

@@ -4,6 +4,8 @@
 #include "main/engine/mdlRichMark.h"
 #include "main/engine/tests/suite_dictionary_fixture.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/base/dictionary.h"
+#include "testsupport/qt_files.h"
 
 #include "common/mdlBtr.h"
 
@@ -368,21 +370,15 @@ TEST_F(IrowakeRunTest, CheckDocumentOpensAndCloses)
 
 // --- the sample dictionary over the sample documents ---
 
-QString sampleFile(const char *name)
-{
-    return QStringLiteral(TERMA_SOURCE_DIR "/samples/") + QString::fromLatin1(name);
-}
-
 class SampleDocuments : public engine_test::EngineFixture, public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         folder_ = std::make_unique<QTemporaryDir>();
         path_ = folder_->filePath(u"sample.qv5"_s);
-        DicCreateResult result{};
-        const int32_t code = DicCreate(0, cp932::fromUtf8(sampleFile("sample_source.txt").toStdString()).c_str(),
-                                       cp932::fromUtf8(path_.toStdString()).c_str(), &result);
-        ASSERT_TRUE(code == DicCreateOk || code == DicCreateWarning) << result.Messages;
+        const testsupport::DictionaryBuild built =
+            testsupport::runDicCreate(testsupport::samplePath("sample_source.txt"), path_.toStdString());
+        ASSERT_TRUE(built.code == DicCreateOk || built.code == DicCreateWarning) << built.messages;
     }
     static void TearDownTestSuite() { folder_.reset(); }
 
@@ -390,7 +386,7 @@ protected:
     {
         engine_test::startUp(*this);
         apply(modes);
-        ASSERT_TRUE(box.LoadFile(sampleFile(document), richtext::FileType::Text));
+        ASSERT_TRUE(box.LoadFile(testsupport::sampleFile(document), richtext::FileType::Text));
         TestWindow window;
         ASSERT_EQ(Irowake_CheckDocument(engine, path_, box, vaSpread1, vaSpread2, window).status, 0);
         const ListCols o(vaSpread1);

@@ -7,6 +7,7 @@
 #include "platform/cp932/cp932.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "testsupport/base/files.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/qt_print.h"
 
@@ -123,8 +124,8 @@ TEST(CommSameText, IgnoresCaseWidthAndKanaKind)
 
 QByteArray meddra(const MainConfig &config)
 {
-    QFile file(QDir(config.dataFolder()).filePath(u"MedDRA.txt"_s));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    const QString path = QDir(config.dataFolder()).filePath(u"MedDRA.txt"_s);
+    return QByteArray::fromStdString(testsupport::readBytes(path.toStdString()).value_or("<missing>"));
 }
 
 TEST(CommAdoptYakugo, RecordsTheLastWordAndPutsItOnTheClipboard)

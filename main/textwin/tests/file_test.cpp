@@ -2,6 +2,7 @@
 
 #include "main/engine/listRows.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/qt_files.h"
 
 #include <QFile>
 
@@ -13,19 +14,6 @@ const QString kDocument = u"電圧と電流。\r\n抵抗の電圧を測る。\r\
 const QString kOpenFailed = u"ファイルを開けませんでした。"_s;
 const QString kSaveFailed = u"ファイルを保存できませんでした。"_s;
 const QString kFilter = u"リッチテキストファイル(*.rtf)|*.rtf|テキストファイル (*.txt)|*.txt"_s;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 struct FileFixture : WindowFixture {
     // The next dialog answers path (nullopt: cancelled).
@@ -65,7 +53,7 @@ TEST(MnuOpen, TheNameDecidesRtfOrPlainText)
         SCOPED_TRACE(c.name);
         FileFixture f;
         const QString path = f.file(QString::fromUtf16(c.fileName));
-        writeFile(path, c.bytes);
+        testsupport::writeFile(path, c.bytes);
         f.w().vaSpread1.setMaxRows(3);
         f.engine.glngHitCount = 4;
         f.w().glngTextChars = 9;
@@ -98,7 +86,7 @@ TEST(MnuOpen, RemovesThePartFilesButNotTheMerge)
 {
     FileFixture f;
     const QString path = f.file(u"doc.txt"_s);
-    writeFile(path, "text");
+    testsupport::writeFile(path, "text");
     f.makeWorkFiles({u"Work.rtf"_s, u"d1.rtf"_s, u"t3.rtf"_s, u"s2.sp1"_s, u"s2.sp2"_s, u"Merge.rtf"_s});
     ASSERT_EQ(f.open(path), frmRichMode::FileStep::Done);
     EXPECT_EQ(f.workFiles(), QStringList{u"Merge.rtf"_s});
@@ -136,7 +124,7 @@ TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
         f.w().RichTextBox1.setText(kDocument);
         const QString path = f.file(QString::fromUtf16(c.fileName));
         if (!c.bytes.isEmpty())
-            writeFile(path, c.bytes);
+            testsupport::writeFile(path, c.bytes);
         if (QString::fromUtf16(c.fileName) == u"folder.rtf")
             QDir().mkpath(path);
         EXPECT_EQ(f.open(path), frmRichMode::FileStep::Failed);
@@ -158,7 +146,7 @@ TEST(MnuSave, RoundTripsTheCheckedDocumentAsRtf)
     ASSERT_EQ(f.save(path), frmRichMode::FileStep::Done);
     EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５("_s + path + u')');
     EXPECT_EQ(f.ini("DOC", "DOCPATH"), f.folder.path() + u'/');
-    EXPECT_TRUE(readFile(path).startsWith("{\\rtf1"));
+    EXPECT_TRUE(testsupport::fileBytes(path).startsWith("{\\rtf1"));
     EXPECT_TRUE(f.workFiles().isEmpty());
     EXPECT_EQ(f.w().vaSpread1.maxRows(), 4);  // the lists stay
     EXPECT_FALSE(f.w().isDocumentChanged());
@@ -182,7 +170,7 @@ TEST(MnuSave, ANameWithoutExtensionIsPlainTextUnderThatName)
     f.w().RichTextBox1.setText(kDocument);
     const QString path = f.file(u"notes"_s);
     ASSERT_EQ(f.save(path), frmRichMode::FileStep::Done);
-    EXPECT_EQ(readFile(path), QByteArray(cp932::fromUtf8(kDocument.toStdString()).c_str()));
+    EXPECT_EQ(testsupport::fileBytes(path), QByteArray(cp932::fromUtf8(kDocument.toStdString()).c_str()));
     EXPECT_FALSE(QFileInfo::exists(path + u".txt"_s));
 }
 
@@ -248,7 +236,7 @@ TEST(CloseBox, AsksOnlyForAChangedDocument)
 {
     FileFixture f;
     const QString path = f.file(u"doc.txt"_s);
-    writeFile(path, "電圧");
+    testsupport::writeFile(path, "電圧");
     ASSERT_EQ(f.open(path), frmRichMode::FileStep::Done);
     f.makeWorkFiles({u"Work.rtf"_s, u"s1.sp1"_s});
     int unloaded = 0;
@@ -289,7 +277,7 @@ TEST(MnuSprFiles, KeepTheOccurrenceListBesideTheDocument)
 
     FileFixture missing;
     const QString other = missing.file(u"other.txt"_s);
-    writeFile(other, "電圧");
+    testsupport::writeFile(other, "電圧");
     missing.answer(other);
     EXPECT_EQ(missing.w().mnuSprOpen_Click(), frmRichMode::FileStep::Failed);
     ASSERT_EQ(missing.prompter.asked.size(), 1u);

@@ -46,7 +46,7 @@ protected:
         ASSERT_EQ(create(path, dictionarySpec()), st::Ok);
         ASSERT_EQ(block.open(path), st::Ok);
     }
-    TempDir dir;
+    TempFolder dir;
     std::string path;
     Block block;
 };

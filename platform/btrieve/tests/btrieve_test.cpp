@@ -36,7 +36,7 @@ protected:
     {
         for (const Rec &r : kSix) ASSERT_EQ(block.insert(r), st::Ok);
     }
-    TempDir dir;
+    TempFolder dir;
     std::string path;
     Block block;
 };
@@ -215,7 +215,7 @@ TEST_F(RecordFileTest, CreateReplacesAnExistingFileOnlyWithKeyNumberZero)
 
 TEST(Create, RefusesBadBuffersAndLeavesNoFile)
 {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         const char *name;
         std::vector<unsigned char> buffer;
@@ -237,7 +237,7 @@ TEST(Create, RefusesBadBuffersAndLeavesNoFile)
 
 TEST(Create, AnswersForBadPaths)
 {
-    TempDir dir;
+    TempFolder dir;
     struct Case {
         const char *name;
         std::string path;
@@ -258,7 +258,7 @@ TEST(Create, AnswersForBadPaths)
 
 TEST(Open, AnswersForFilesThatAreNotRecordFiles)
 {
-    TempDir dir;
+    TempFolder dir;
     writeFile(dir.file("text.qv5"), "just some text, longer than an SQLite header would be\n");
     writeFile(dir.file("empty.qv5"), "");
     runSql(dir.file("other.qv5"), "CREATE TABLE t(x); INSERT INTO t VALUES(1);");
@@ -387,7 +387,7 @@ TEST_F(RecordFileTest, OpenIntoAnOpenBlockClosesTheFileOpenThere)
 
 TEST(KeyFlags, UniqueAndFixedKeysAreEnforced)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("unique.dat");
     // Key 0: bytes 1-4, no duplicates, modifiable. Key 1: bytes 5-8, duplicates, not modifiable.
     ASSERT_EQ(create(path, creationBuffer(8, 2, {{1, 4, 0x0002}, {5, 4, 0x0001}}, 0, 48)), st::Ok);

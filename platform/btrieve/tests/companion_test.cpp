@@ -19,7 +19,7 @@ protected:
     }
     int16_t read(std::string &data) { return btr::readCompanion(block.raw(), "table", data); }
 
-    TempDir dir;
+    TempFolder dir;
     std::string path = dir.file("c.qv5");
     Block block;
 };

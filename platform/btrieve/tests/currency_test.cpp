@@ -20,7 +20,7 @@ protected:
             ASSERT_EQ(block.insert(r), st::Ok);
     }
     std::string noOf(const std::string &record) { return record.substr(kNo, 7); }
-    TempDir dir;
+    TempFolder dir;
     std::string path;
     Block block;
 };

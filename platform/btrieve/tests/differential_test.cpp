@@ -147,7 +147,7 @@ std::string randomRecord(std::mt19937 &rng, int serial)
 
 TEST(Differential, RandomWritesAndReadsMatchANaiveModel)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("random.qv5");
     ASSERT_EQ(create(path, dictionarySpec()), st::Ok);
     auto block = std::make_unique<Block>();

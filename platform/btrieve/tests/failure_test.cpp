@@ -185,24 +185,24 @@ void expectChildSucceeds(void (*child)(const std::string &), const std::string &
 
 TEST(Failure, AFailingCommitAtTheCloseIsTheClosesAnswer)
 {
-    TempDir dir;
+    TempFolder dir;
     expectChildSucceeds(closeRefused, dir.file("close.qv5"));
 }
 
 TEST(Failure, ARefusedWriteAnswersAnIoStatusAndKeepsAPrefix)
 {
-    TempDir dir;
+    TempFolder dir;
     expectChildSucceeds(writeUntilRefused, dir.file("full.qv5"));
 }
 
 TEST(Failure, AClosedFileOpensAndReadsOnAFullDisk)
 {
-    TempDir dir;
+    TempFolder dir;
     expectChildSucceeds(readOnFullDisk, dir.file("read.qv5"));
 }
 
 TEST(Failure, AnOpenThatTheDiskFailsSaysSoAndNotThatTheFileIsForeign)
 {
-    TempDir dir;
+    TempFolder dir;
     expectChildSucceeds(openFailsAsTheDisk, dir.file("log.qv5"));
 }

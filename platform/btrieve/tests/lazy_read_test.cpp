@@ -34,7 +34,7 @@ protected:
         });
     }
 
-    TempDir dir;
+    TempFolder dir;
     std::string path = dir.file("lazy.qv5");
     std::vector<std::pair<std::string, int>> expected;  // key-0 order: folded headword, then insertion
 };

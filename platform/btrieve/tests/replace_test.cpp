@@ -67,13 +67,6 @@ int rebuildElsewhere(const std::string &path, const std::string &headword)
     return runWriter({path, "rebuild", headword});
 }
 
-std::set<std::string> namesIn(const TempDir &dir)
-{
-    std::set<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(dir.path())) names.insert(entry.path().filename());
-    return names;
-}
-
 std::vector<std::string> headwords(const std::string &path)
 {
     Block b;
@@ -99,7 +92,7 @@ protected:
         path = dir.file("dict.qv5");
         ASSERT_EQ(fill(path, {"apple", "banana", "cherry"}), st::Ok);
     }
-    TempDir dir;
+    TempFolder dir;
     std::string path;
 };
 
@@ -109,15 +102,15 @@ TEST_F(ReplaceTest, CreateOverAFileAnotherProcessHoldsOpenIsRefused)
 {
     Holder other(path);
     ASSERT_TRUE(other.opened());
-    const std::set<std::string> before = namesIn(dir);
+    const std::set<std::string> before = dir.names();
     EXPECT_EQ(create(path, dictionarySpec()), st::FileInUse);
-    EXPECT_EQ(namesIn(dir), before) << "the file, its log and its shared memory stay";
+    EXPECT_EQ(dir.names(), before) << "the file, its log and its shared memory stay";
     EXPECT_EQ(headwords(path), (std::vector<std::string>{"apple", "banana", "cherry"}));
     EXPECT_EQ(other.letGo(), 0) << "the other process still reads its file";
 
     EXPECT_EQ(create(path, dictionarySpec()), st::Ok);
     EXPECT_EQ(headwords(path), std::vector<std::string>{});
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"dict.qv5"});
+    EXPECT_EQ(dir.names(), std::set<std::string>{"dict.qv5"});
 }
 
 TEST_F(ReplaceTest, TwoRebuildsOfOneTargetTheFirstToFinishWins)
@@ -131,7 +124,7 @@ TEST_F(ReplaceTest, TwoRebuildsOfOneTargetTheFirstToFinishWins)
     EXPECT_EQ(btr::finishRebuild(mine), st::FileInUse);
 
     EXPECT_EQ(headwords(path), std::vector<std::string>{"theirs"});
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"dict.qv5"}) << "the failed run leaves nothing behind";
+    EXPECT_EQ(dir.names(), std::set<std::string>{"dict.qv5"}) << "the failed run leaves nothing behind";
 }
 
 TEST_F(ReplaceTest, TwoRebuildsOfANewTargetTheFirstToFinishWins)
@@ -157,7 +150,7 @@ TEST_F(ReplaceTest, ARebuildDoesNotReplaceAFileAnotherProcessHoldsOpen)
         EXPECT_EQ(other.letGo(), 0);
     }
     EXPECT_EQ(headwords(path), (std::vector<std::string>{"apple", "banana", "cherry"}));
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"dict.qv5"});
+    EXPECT_EQ(dir.names(), std::set<std::string>{"dict.qv5"});
 }
 
 TEST_F(ReplaceTest, ARebuildDoesNotReplaceAFileChangedWhileItRan)
@@ -181,7 +174,7 @@ TEST_F(ReplaceTest, ARebuildPutsAWholeFileInPlace)
     ASSERT_EQ(fill(mine.temporary, {"mine"}), st::Ok);
     EXPECT_EQ(btr::finishRebuild(mine), st::Ok);
     EXPECT_EQ(headwords(path), std::vector<std::string>{"mine"});
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"dict.qv5"});
+    EXPECT_EQ(dir.names(), std::set<std::string>{"dict.qv5"});
 }
 
 TEST_F(ReplaceTest, ARebuildThatWroteNoFileFailsAndLeavesNothing)
@@ -207,7 +200,7 @@ TEST_F(ReplaceTest, ARebuildThatWroteNoFileFailsAndLeavesNothing)
         c.build(mine.temporary);
         EXPECT_EQ(btr::finishRebuild(mine), st::NotARecordFile);
         EXPECT_EQ(headwords(path), (std::vector<std::string>{"apple", "banana", "cherry"}));
-        EXPECT_EQ(namesIn(dir), std::set<std::string>{"dict.qv5"});
+        EXPECT_EQ(dir.names(), std::set<std::string>{"dict.qv5"});
     }
 }
 
@@ -221,6 +214,6 @@ TEST_F(ReplaceTest, AnAbandonedRebuildLeavesNothing)
     ASSERT_EQ(built.insert(Rec{"half"}), st::Ok);
     ASSERT_EQ(built.close(), st::Ok);
     btr::abandonRebuild(mine);
-    EXPECT_EQ(namesIn(dir), std::set<std::string>{"dict.qv5"});
+    EXPECT_EQ(dir.names(), std::set<std::string>{"dict.qv5"});
     EXPECT_EQ(headwords(path), (std::vector<std::string>{"apple", "banana", "cherry"}));
 }

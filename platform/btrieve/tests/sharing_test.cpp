@@ -28,7 +28,7 @@ protected:
         ASSERT_EQ(first.open(path), st::Ok);
         for (const char *h : {"apple", "banana", "cherry"}) ASSERT_EQ(first.insert(Rec{h}), st::Ok);
     }
-    TempDir dir;
+    TempFolder dir;
     std::string path;
     Block first;
 };

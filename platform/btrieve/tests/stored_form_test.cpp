@@ -97,7 +97,7 @@ void writeOldAndNewFiles(const std::string &oldFile, const std::string &newFile,
 
 TEST(StoredForm, OldAndNewFilesReadTheSameExactBytes)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::vector<std::string> records = awkwardRecords();
     const std::string oldFile = dir.file("old.qv5"), newFile = dir.file("new.qv5");
     ASSERT_NO_FATAL_FAILURE(writeOldAndNewFiles(oldFile, newFile, records));
@@ -118,7 +118,7 @@ TEST(StoredForm, OldAndNewFilesReadTheSameExactBytes)
 
 TEST(StoredForm, UpdatesAndDeletesKeepEachFileInItsForm)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::vector<std::string> records = awkwardRecords();
     const std::string oldFile = dir.file("old.qv5"), newFile = dir.file("new.qv5");
     ASSERT_NO_FATAL_FAILURE(writeOldAndNewFiles(oldFile, newFile, records));
@@ -141,7 +141,7 @@ TEST(StoredForm, UpdatesAndDeletesKeepEachFileInItsForm)
 
 TEST(StoredForm, DamagedPackedRecordIsAnErrorNotGarbage)
 {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("dict.qv5");
     ASSERT_EQ(create(path, dictionarySpec()), st::Ok);
     {

@@ -1,9 +1,10 @@
 #pragma once
 // Fixtures of the record manager's tests: a creation buffer shaped like the dictionary's (a 215-byte
-// fixed part, six keys in eight segments), records of that shape, a scratch folder and a small
+// fixed part, six keys in eight segments), records of that shape, the shared scratch folder and a small
 // wrapper around one position block.
 
 #include "platform/btrieve/btrieve.h"
+#include "testsupport/base/files.h"
 
 #include <gtest/gtest.h>
 
@@ -98,27 +99,7 @@ inline std::string recordBytes(const Rec &r)
 
 inline std::string midashiOf(const std::string &record) { return std::string(record.c_str()); }
 
-// A folder of its own for each test, removed afterwards.
-class TempDir {
-public:
-    TempDir()
-    {
-        const char *base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/btrieve-test-XXXXXX";
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp";
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempFolder;
 
 inline int16_t create(const std::string &path, const std::vector<unsigned char> &spec, int16_t keyNumber = 0)
 {

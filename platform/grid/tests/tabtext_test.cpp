@@ -2,6 +2,7 @@
 
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/tests/test_support.h"
+#include "testsupport/qt_files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ void report(GridModel &g, const QList<QStringList> &rows) {
     gridtest::fill(g, {kCaptions[0], kCaptions[1], kCaptions[2]}, rows);
 }
 
-QByteArray readAll(const QString &path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes) {
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
-
 TEST(TabText, WritesCp932LinesWithCrLfAndNoCaptions) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("_words.tb2"));
@@ -38,7 +27,7 @@ TEST(TabText, WritesCp932LinesWithCrLfAndNoCaptions) {
     report(g, {{QStringLiteral("電子"), QStringLiteral("B3, B7"), QString()}, {QStringLiteral("ｱ"), QString(), QStringLiteral("E5")}});
     ASSERT_TRUE(grid::saveTabFile(g, path));
     // 電子 is 93 64 8E 71 in code page 932, the half-width ｱ is B1.
-    EXPECT_EQ(readAll(path), QByteArray("\x93\x64\x8E\x71\tB3, B7\t\r\n\xB1\t\tE5\r\n"));
+    EXPECT_EQ(gridtest::fileBytes(path), QByteArray("\x93\x64\x8E\x71\tB3, B7\t\r\n\xB1\t\tE5\r\n"));
 }
 
 TEST(TabText, RoundTripKeepsCellsWithTabsBreaksAndQuotes) {
@@ -66,13 +55,13 @@ TEST(TabText, CharactersWithoutCp932FormBecomeQuestionMarks) {
     GridModel g;
     gridtest::fill(g, {QStringLiteral("a")}, {{QStringLiteral("x😀y")}});
     ASSERT_TRUE(grid::saveTabFile(g, path));
-    EXPECT_EQ(readAll(path), QByteArray("x?y\r\n"));
+    EXPECT_EQ(gridtest::fileBytes(path), QByteArray("x?y\r\n"));
 }
 
 TEST(TabText, LoadAddsColumnsForWideLinesAndKeepsFormats) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("w.txt"));
-    writeAll(path, QByteArray("1\tb\tc\td\n0\r\nlast"));
+    testsupport::writeFile(path, QByteArray("1\tb\tc\td\n0\r\nlast"));
     GridModel g;
     gridtest::fill(g, {QStringLiteral("作業対象"), QStringLiteral("B")}, {{QStringLiteral("old")}});
     grid::CellFormat check;
@@ -89,7 +78,7 @@ TEST(TabText, LoadAddsColumnsForWideLinesAndKeepsFormats) {
 TEST(TabText, EmptyFileGivesNoRows) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("e.tb2"));
-    writeAll(path, QByteArray());
+    testsupport::writeFile(path, QByteArray());
     GridModel g;
     report(g, {{QStringLiteral("a")}});
     ASSERT_TRUE(grid::loadTabFile(g, path));
@@ -113,7 +102,7 @@ TEST(TabText, DamagedOrForeignFilesChangeNothing) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("bad.tb2"));
-        writeAll(path, c.bytes);
+        testsupport::writeFile(path, c.bytes);
         GridModel g;
         report(g, {{QStringLiteral("keep"), QStringLiteral("me")}});
         const auto result = grid::loadTabFile(g, path);

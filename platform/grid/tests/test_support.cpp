@@ -19,11 +19,6 @@ QString columnTexts(const grid::GridModel &grid, int col) {
     return texts.join(QLatin1Char(','));
 }
 
-QByteArray fileBytes(const QString &path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList everyCell(const grid::GridModel &grid) {
     QStringList out;
     for (int32_t row = 1; row <= grid.maxRows(); ++row)

@@ -2,6 +2,7 @@
 // Helpers shared by the grid tests.
 
 #include "platform/grid/gridmodel.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
 #include <QList>
@@ -23,6 +24,6 @@ QString columnTexts(const grid::GridModel &grid, int col);
 QStringList everyCell(const grid::GridModel &grid);
 
 // The bytes of a file; empty when it cannot be read.
-QByteArray fileBytes(const QString &path);
+using testsupport::fileBytes;
 
 }  // namespace gridtest

@@ -50,7 +50,7 @@ const ReadCase kReads[] = {
     {"empty key asked", "[s]\n=1\n", "s", "", std::nullopt},
 };
 
-class ProfileRead : public TempFolder {};
+class ProfileRead : public FolderTest {};
 
 TEST_F(ProfileRead, FollowsTheProfileRules)
 {

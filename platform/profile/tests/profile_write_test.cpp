@@ -53,7 +53,7 @@ const WriteCase kWrites[] = {
     {"replacing drops the blanks after the old value", "[A]\nk = v \n", "A", "k", "v", "[A]\nk = v\n"},
 };
 
-class ProfileWrite : public TempFolder {};
+class ProfileWrite : public FolderTest {};
 
 TEST_F(ProfileWrite, EditsOnlyWhatItMust)
 {

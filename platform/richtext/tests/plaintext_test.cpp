@@ -1,6 +1,7 @@
 // Plain-text documents: which files are UTF-8, line ends, and saving back in the file's encoding.
 #include "platform/richtext/internal/plaintext.h"
 #include "platform/richtext/richtextbox.h"
+#include "testsupport/qt_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,23 +11,6 @@
 #include <gtest/gtest.h>
 
 using namespace richtext;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-}  // namespace
 
 TEST(PlainText, TheEncodingOfAFileIsDecidedByItsBytes)
 {
@@ -111,11 +95,11 @@ TEST(PlainText, FilesSaveBackInTheEncodingTheyCameIn)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(u"doc.txt"_qs);
-        writeAll(path, c.original);
+        testsupport::writeFile(path, c.original);
         RichTextBox box;
         ASSERT_TRUE(box.LoadFile(path, FileType::Text));
         ASSERT_TRUE(box.SaveFile(path, FileType::Text));
-        EXPECT_EQ(readAll(path), c.saved);
+        EXPECT_EQ(testsupport::fileBytes(path), c.saved);
     }
 }
 
@@ -126,7 +110,7 @@ TEST(PlainText, TextThatCodePage932CannotHoldIsSavedAsUtf8InsteadOfQuestionMarks
     box.setTextRTF("{\\rtf1 caf\\u233?\\par \\u-10179?\\u-8704?}");
     const QString path = dir.filePath(u"out.txt"_qs);
     ASSERT_TRUE(box.SaveFile(path, FileType::Text));
-    EXPECT_EQ(readAll(path), QByteArray("caf\xC3\xA9\r\n\xF0\x9F\x98\x80"));
+    EXPECT_EQ(testsupport::fileBytes(path), QByteArray("caf\xC3\xA9\r\n\xF0\x9F\x98\x80"));
     RichTextBox again;
     ASSERT_TRUE(again.LoadFile(path, FileType::Text));
     EXPECT_EQ(again.Text(), box.Text());

@@ -5,6 +5,7 @@
 #include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
+#include "testsupport/qt_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,19 +16,6 @@
 using namespace wordlayer;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QStringList textsOf(Document &doc)
 {
@@ -100,7 +88,7 @@ QByteArray compoundFile(bool encrypted)
 
 TEST_F(Refusals, DamagedAndForeignFiles)
 {
-    const QByteArray sample = fileBytes(test::samplePath());
+    const QByteArray sample = testsupport::fileBytes(test::samplePath());
     const QByteArray rels =
         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
@@ -112,9 +100,9 @@ TEST_F(Refusals, DamagedAndForeignFiles)
     };
     const Case cases[] = {
         {"missing file", [](const QString &) {}, OpenStatus::NotFound},
-        {"plain text named .docx", [](const QString &p) { writeFile(p, "hello"); }, OpenStatus::NotAWordDocument},
-        {"empty file", [](const QString &p) { writeFile(p, ""); }, OpenStatus::NotAWordDocument},
-        {"truncated archive", [&](const QString &p) { writeFile(p, sample.left(sample.size() / 2)); }, OpenStatus::Damaged},
+        {"plain text named .docx", [](const QString &p) { testsupport::writeFile(p, "hello"); }, OpenStatus::NotAWordDocument},
+        {"empty file", [](const QString &p) { testsupport::writeFile(p, ""); }, OpenStatus::NotAWordDocument},
+        {"truncated archive", [&](const QString &p) { testsupport::writeFile(p, sample.left(sample.size() / 2)); }, OpenStatus::Damaged},
         {"zip without relationships", [](const QString &p) { test::writeZip(p, {{"a.txt", "x"}}); }, OpenStatus::NotAWordDocument},
         {"main part missing", [&](const QString &p) { test::writeZip(p, {{"_rels/.rels", rels}}); }, OpenStatus::Damaged},
         {"a spreadsheet package",
@@ -126,9 +114,9 @@ TEST_F(Refusals, DamagedAndForeignFiles)
                                 {"d.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"}});
          }, OpenStatus::Damaged},
         {"tables nested beyond reason", [](const QString &p) { test::writeDocx(p, nestedTables(200)); }, OpenStatus::Damaged},
-        {"a package saved with a password", [&](const QString &p) { writeFile(p, compoundFile(true)); },
+        {"a package saved with a password", [&](const QString &p) { testsupport::writeFile(p, compoundFile(true)); },
          OpenStatus::Encrypted},
-        {"an old .doc named .docx", [&](const QString &p) { writeFile(p, compoundFile(false)); },
+        {"an old .doc named .docx", [&](const QString &p) { testsupport::writeFile(p, compoundFile(false)); },
          OpenStatus::NotAWordDocument},
     };
     for (const Case &c : cases) {
@@ -206,7 +194,7 @@ TEST_F(Refusals, SoundPartsOfUnusualDocumentsAreRead)
 TEST_F(Refusals, DocFilesGoThroughTheConverter)
 {
     const QString doc97 = path("old.doc");
-    writeFile(doc97, "binary word file");
+    testsupport::writeFile(doc97, "binary word file");
 
     doc.setConverter(std::make_shared<NoConverter>());
     EXPECT_EQ(doc.open(doc97), OpenStatus::NoConverter);

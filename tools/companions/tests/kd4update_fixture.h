@@ -5,6 +5,7 @@
 #include "platform/cp932/cp932.h"
 #include "platform/host/mounts.h"
 #include "platform/host/prompter.h"
+#include "testsupport/base/files.h"
 #include "tools/companions/modMain.h"
 
 #include <QDateTime>
@@ -42,12 +43,6 @@ inline void writeFile(const fs::path &path, const std::string &content)
     std::ofstream(path, std::ios::binary) << content;
 }
 
-inline std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 inline const QDateTime kFixedNow(QDate(2026, 3, 5), QTime(9, 7, 3));
 
 // A temporary folder with Kd4Update's own folder (own/), the data folder (data/) and room for disks.
@@ -65,7 +60,10 @@ protected:
     }
 
     // The day's log as text, or "" when there is none.
-    std::string logBytes() const { return readFile(data / "Err" / "ErrDate20260305.txt"); }
+    std::string logBytes() const
+    {
+        return testsupport::readBytes(data / "Err" / "ErrDate20260305.txt").value_or(std::string());
+    }
     std::u16string logText() const { return cp932::toUtf16(logBytes()); }
 
     QTemporaryDir tempDir;

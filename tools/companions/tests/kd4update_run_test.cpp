@@ -31,7 +31,7 @@ std::map<std::string, std::string> tree(const fs::path &folder)
         else if (it->is_directory())
             entries[name] = "<folder>";
         else
-            entries[name] = readFile(it->path());
+            entries[name] = testsupport::readBytes(it->path()).value_or(std::string());
     }
     return entries;
 }
@@ -75,12 +75,12 @@ protected:
 
     void expectUpdated(const fs::path &install)
     {
-        EXPECT_EQ(readFile(install / "AboutQV5"), "new AboutQV5");
-        EXPECT_EQ(readFile(install / "DictBuild"), "new DictBuild");
-        EXPECT_EQ(readFile(install / "TermaQV5"), "new TermaQV5");
-        EXPECT_EQ(readFile(install / "libdllqv5.so"), "new LibDllQv5.so");
+        EXPECT_EQ(testsupport::readBytes(install / "AboutQV5"), "new AboutQV5");
+        EXPECT_EQ(testsupport::readBytes(install / "DictBuild"), "new DictBuild");
+        EXPECT_EQ(testsupport::readBytes(install / "TermaQV5"), "new TermaQV5");
+        EXPECT_EQ(testsupport::readBytes(install / "libdllqv5.so"), "new LibDllQv5.so");
         for (const std::string &file : kHelpFiles)
-            EXPECT_EQ(readFile(install / file), "new " + file);
+            EXPECT_EQ(testsupport::readBytes(install / file), "new " + file);
     }
 
     fs::path disk1, disk2;
@@ -170,7 +170,8 @@ TEST_F(Kd4UpdateLayouts, TheOneInstallIsFoundOnce)
         makeInstall(install);
         EXPECT_TRUE(run());
         EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
-        EXPECT_EQ(cp932::toUtf16(readFile(data / "Err" / "ErrDate20260305.txt")), u"");
+        EXPECT_EQ(cp932::toUtf16(testsupport::readBytes(data / "Err" / "ErrDate20260305.txt").value_or(std::string())),
+                  u"");
         expectUpdated(install);
     }
 }
@@ -296,8 +297,8 @@ TEST_F(Kd4UpdateRun, AHelpFolderMissingInTheInstallIsNotCreated)
     EXPECT_TRUE(run());
     EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
     EXPECT_EQ(logText(), logLine(u"53ファイルが見つかりません。Sub_HelpCopy\r"));
-    EXPECT_EQ(readFile(install / "TermaQV5"), "new TermaQV5");
-    EXPECT_EQ(readFile(install / "help/a/a1.htm"), "new help/a/a1.htm");
+    EXPECT_EQ(testsupport::readBytes(install / "TermaQV5"), "new TermaQV5");
+    EXPECT_EQ(testsupport::readBytes(install / "help/a/a1.htm"), "new help/a/a1.htm");
     EXPECT_FALSE(fs::exists(install / "help" / "b"));
 }
 

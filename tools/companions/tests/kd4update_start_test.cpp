@@ -94,7 +94,7 @@ TEST_F(Kd4UpdateStart, OneLogFileADayLinesAppended)
 
     EXPECT_EQ(logText(), u"\"2026/03/05 9:07:03\tfirst\r\"\r\n"
                          u"\"2026/03/05 23:59:59\tsecond \"quoted\"\rrecord\r\"\r\n");
-    EXPECT_EQ(readFile(data / "Err" / "ErrDate20260306.txt"), "\"2026/03/06 0:00:01\tnext day\"\r\n");
+    EXPECT_EQ(testsupport::readBytes(data / "Err" / "ErrDate20260306.txt"), "\"2026/03/06 0:00:01\tnext day\"\r\n");
 }
 
 TEST_F(Kd4UpdateStart, ALogThatCannotBeWrittenKeepsTheText)

@@ -93,7 +93,7 @@ protected:
     {
         const char *source = std::getenv("TERMA_TEST_SOURCE_DIR");
         const fs::path pages = fs::path(source ? source : ".") / "tests" / "data" / "pages";
-        return replaceAll(replaceAll(readBytes(pages / std::string(file)), "@IMG@", sandbox_.img().string() + "/"),
+        return replaceAll(replaceAll(readBytes(pages / std::string(file)).value_or(std::string()), "@IMG@", sandbox_.img().string() + "/"),
                           "@DIC@", dictionary_.string());
     }
 

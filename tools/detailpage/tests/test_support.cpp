@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
-#include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
 
 extern char **environ;
 
@@ -19,35 +17,18 @@ namespace testing_kd4 {
 std::string sjis(std::string_view text) { return cp932::fromUtf8(text); }
 std::string utf8(std::string_view text) { return cp932::toUtf8(text); }
 
-std::string readBytes(const std::filesystem::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeBytes(const std::filesystem::path &file, std::string_view bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 Sandbox::Sandbox(std::string_view dataName, std::string_view imgName)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kd4result-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    root_ = pattern;
-    data_ = root_ / std::string(dataName);
-    img_ = root_ / std::string(imgName);
-    std::filesystem::create_directories(root_ / "config");
+    data_ = root() / std::string(dataName);
+    img_ = root() / std::string(imgName);
+    std::filesystem::create_directories(root() / "config");
     std::filesystem::create_directories(data_);
     std::filesystem::create_directories(img_);
     if (const char *previous = std::getenv("TERMAQV5_CONFIG_DIR")) {
         hadConfig_ = true;
         previousConfig_ = previous;
     }
-    ::setenv("TERMAQV5_CONFIG_DIR", (root_ / "config").c_str(), 1);
+    ::setenv("TERMAQV5_CONFIG_DIR", (root() / "config").c_str(), 1);
     writeIni(data_, img_);
 }
 
@@ -57,13 +38,11 @@ Sandbox::~Sandbox()
         ::setenv("TERMAQV5_CONFIG_DIR", previousConfig_.c_str(), 1);
     else
         ::unsetenv("TERMAQV5_CONFIG_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
 }
 
 void Sandbox::writeIni(const std::filesystem::path &data, const std::filesystem::path &img)
 {
-    writeBytes(root_ / "config" / "TERMAQV5.INI",
+    writeBytes(root() / "config" / "TERMAQV5.INI",
                "[PATH]\nINSTPATH=" + data.string() + "\nKD4IMGPATH=" + img.string() + "\n");
 }
 
@@ -72,9 +51,7 @@ int buildDictionary(const std::filesystem::path &dictionary, const std::vector<s
     std::string source = "reading\tnotation\n(header)\n";
     for (const std::string &line : entryLines) source += line + "\r\n";
     const std::filesystem::path sourceFile = dictionary.parent_path() / (dictionary.stem().string() + ".txt");
-    writeBytes(sourceFile, sjis(source));
-    DicCreateResult result{};
-    return DicCreate(0, sjis(sourceFile.string()).c_str(), sjis(dictionary.string()).c_str(), &result);
+    return testsupport::buildDictionary(sjis(source), sourceFile, dictionary).code;
 }
 
 RunResult runKd4Result(const std::vector<std::string> &arguments)
@@ -112,7 +89,7 @@ RunResult runKd4Result(const std::vector<std::string> &arguments)
 
 std::string readPage(const std::filesystem::path &file)
 {
-    const std::string bytes = readBytes(file);
+    const std::string bytes = readBytes(file).value_or(std::string());
     std::string lf;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r') {

@@ -2,6 +2,8 @@
 // A sandbox for Kd4Result: its own TERMAQV5.INI whose [PATH] names a data folder and a figure folder,
 // fixture dictionaries built from small source texts, and runs of the built program.
 
+#include "testsupport/base/files.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,8 +15,8 @@ namespace testing_kd4 {
 std::string sjis(std::string_view utf8);
 std::string utf8(std::string_view cp932);
 
-std::string readBytes(const std::filesystem::path &file);
-void writeBytes(const std::filesystem::path &file, std::string_view bytes);
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 class Sandbox {
 public:
@@ -28,12 +30,12 @@ public:
     // Writes TERMAQV5.INI with [PATH] INSTPATH and KD4IMGPATH.
     void writeIni(const std::filesystem::path &data, const std::filesystem::path &img);
 
-    const std::filesystem::path &root() const { return root_; }
+    const std::filesystem::path &root() const { return folder_.path(); }
     const std::filesystem::path &data() const { return data_; }
     const std::filesystem::path &img() const { return img_; }
 
 private:
-    std::filesystem::path root_;
+    testsupport::TempFolder folder_{"kd4result"};
     std::filesystem::path data_;
     std::filesystem::path img_;
     std::string previousConfig_;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
 namespace admin_test {
@@ -60,11 +61,7 @@ protected:
     }
 
     // The configuration file's text.
-    QString iniText() const
-    {
-        QFile file(services.iniFile);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
+    QString iniText() const { return testsupport::fileText(services.iniFile); }
 
     // The rows of a grid, each its cells of the given captions joined by "|".
     static QStringList rows(grid::GridModel &grid, const QStringList &captions)

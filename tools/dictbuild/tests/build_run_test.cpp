@@ -126,7 +126,7 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
     f.add(source);
     f.build();
     const QString dictionary = f.cell(kQV5辞書名, 1);
-    const QByteArray good = dictbuildtest::readFile(dictionary);
+    const QByteArray good = dictbuildtest::fileBytes(dictionary);
     ASSERT_FALSE(good.isEmpty());
 
     struct Case { const char *name; std::vector<std::string> lines; QString status; };
@@ -143,7 +143,7 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
         f.set(k重複ﾁｪｯｸ, 1, QStringLiteral("OK"));
         f.build();
         EXPECT_EQ(f.cell(k処理状況, 1), c.status);
-        EXPECT_EQ(dictbuildtest::readFile(dictionary), good);
+        EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
         EXPECT_EQ(RunFixture::headwords(dictionary).size(), 22u);
         const QStringList leftovers = QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
@@ -156,7 +156,7 @@ TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
     f.add(f.text(QStringLiteral("words.txt"), runtest::cleanLines()));
     f.build();
     const QString dictionary = f.cell(kQV5辞書名, 1);
-    const QByteArray good = dictbuildtest::readFile(dictionary);
+    const QByteArray good = dictbuildtest::fileBytes(dictionary);
     // Another program reads the dictionary: a shell that holds it open on a descriptor of its own.
     QProcess reader;
     reader.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; sleep 30"),
@@ -178,7 +178,7 @@ TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
     EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("ｴﾗｰ"));
     EXPECT_TRUE(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).endsWith(QStringLiteral("辞書DBエラーが発生しました。[CODE=85]")))
         << f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).toStdString();
-    EXPECT_EQ(dictbuildtest::readFile(dictionary), good);
+    EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
     EXPECT_TRUE(QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 

@@ -47,7 +47,7 @@ TEST_F(Convert, ABookBecomesItsNarrowedTextWithMarksInBAndE)
     EXPECT_EQ(result.path, WorkTextPath(work, book("source.xls")));
     // Line n is sheet row n; rows 1 and 2 get no marks, every later row up to the last used one does
     // where B or E is empty or blank, the empty row 7 included.
-    EXPECT_EQ(dictbuildtest::readFile(result.path), lines({
+    EXPECT_EQ(dictbuildtest::fileBytes(result.path), lines({
                                                          u"QV5辞書ｿｰｽ\t\t\t\t\t",
                                                          u"読み\t日本語標準表記\t品詞\t日本語同義語\t英語標準表記1\t品詞",
                                                          u"ようご\tABC用語ｶﾀｶﾅ\t42\t\"say \"\"hi\"\"\"\tterm ～ “q”\t",
@@ -99,7 +99,7 @@ TEST_F(Convert, WithoutTheBoxEmptyCellsStayEmpty)
 {
     const ConvertResult result = convert(book("source.xls"), 0);
     ASSERT_TRUE(result);
-    const QByteArray text = dictbuildtest::readFile(result.path);
+    const QByteArray text = dictbuildtest::fileBytes(result.path);
     EXPECT_FALSE(text.contains("*?!"));
     EXPECT_TRUE(text.contains(cp932Bytes(QStringLiteral("\r\n\t\t3.25\t"))));
 }
@@ -109,7 +109,7 @@ TEST_F(Convert, MarksStandInSheetColumnsAndRowsWhereverTheUsedRangeStarts)
     // Column A and rows 1 and 2 are empty: the used range starts at B3.
     const ConvertResult result = convert(book("offset.xls"));
     ASSERT_TRUE(result);
-    EXPECT_EQ(dictbuildtest::readFile(result.path),
+    EXPECT_EQ(dictbuildtest::fileBytes(result.path),
               lines({u"\t\t\t\t", u"\t\t\t\t", u"\tb3\t\t\te3", u"\t*?!4\tc4\t\t*?!4", u"\tb5\t\t\t*?!5"}));
 }
 
@@ -125,7 +125,7 @@ TEST_F(Convert, MarksAndLinesStopAtTheLastRowWithAHeadword)
     dictbuildtest::writeFile(path, excel::detail::compoundFileOf(workbook(true, {}, {sheet})));
     const ConvertResult result = convert(path);
     ASSERT_TRUE(result);
-    EXPECT_EQ(dictbuildtest::readFile(result.path),
+    EXPECT_EQ(dictbuildtest::fileBytes(result.path),
               lines({u"head\t\t\t\t", u"captions\t\t\t\t", u"\t電子\t\t\telectron", u"\t*?!4\t\t\toutput"}));
 }
 
@@ -133,7 +133,7 @@ TEST_F(Convert, ABookWithoutDataRowsGetsNoMarks)
 {
     const ConvertResult result = convert(book("short.xls"));
     ASSERT_TRUE(result);
-    EXPECT_EQ(dictbuildtest::readFile(result.path), lines({u"head\t", u"\tcaptions"}));
+    EXPECT_EQ(dictbuildtest::fileBytes(result.path), lines({u"head\t", u"\tcaptions"}));
 }
 
 TEST_F(Convert, ATextSourceIsCopiedAndNarrowedWithoutMarks)
@@ -143,8 +143,8 @@ TEST_F(Convert, ATextSourceIsCopiedAndNarrowedWithoutMarks)
     dictbuildtest::writeFile(source, original);
     const ConvertResult result = convert(source);
     ASSERT_TRUE(result);
-    EXPECT_EQ(dictbuildtest::readFile(result.path), cp932Bytes(QStringLiteral("h1\r\nh2\r\nよみ\t\tNOTE～\t\t\r\n")));
-    EXPECT_EQ(dictbuildtest::readFile(source), original) << "the source itself is not touched";
+    EXPECT_EQ(dictbuildtest::fileBytes(result.path), cp932Bytes(QStringLiteral("h1\r\nh2\r\nよみ\t\tNOTE～\t\t\r\n")));
+    EXPECT_EQ(dictbuildtest::fileBytes(source), original) << "the source itself is not touched";
 }
 
 TEST_F(Convert, FailuresAreReportedAndLeaveNoOldText)
@@ -204,8 +204,8 @@ TEST_F(Convert, TwoSourcesOfOneNameKeepTheirOwnTexts)
     dictbuildtest::writeFile(b, "b\r\n");
     const ConvertResult ra = convert(a), rb = convert(b);
     EXPECT_NE(ra.path, rb.path);
-    EXPECT_EQ(dictbuildtest::readFile(ra.path), QByteArray("a\r\n"));
-    EXPECT_EQ(dictbuildtest::readFile(rb.path), QByteArray("b\r\n"));
+    EXPECT_EQ(dictbuildtest::fileBytes(ra.path), QByteArray("a\r\n"));
+    EXPECT_EQ(dictbuildtest::fileBytes(rb.path), QByteArray("b\r\n"));
 }
 
 TEST_F(Convert, PreparationCountsTheDataRowsOfTickedBooks)
@@ -225,7 +225,7 @@ TEST_F(Convert, PreparationCountsTheDataRowsOfTickedBooks)
     // Sheet rows 3 to the last used row: 8 - 2 and 5 - 2; a text, a book without data rows, an
     // unticked row and a missing book count 0.
     EXPECT_EQ(rows, (std::vector<int32_t>{0, 6, 3, 0, 0, 0, 0}));
-    EXPECT_EQ(dictbuildtest::readFile(WorkCopyPath(work, book("source.xls"))), dictbuildtest::readFile(book("source.xls")))
+    EXPECT_EQ(dictbuildtest::fileBytes(WorkCopyPath(work, book("source.xls"))), dictbuildtest::fileBytes(book("source.xls")))
         << "ticked books are copied into the work folder";
     EXPECT_FALSE(QFileInfo::exists(WorkCopyPath(work, text))) << "texts are not copied";
 }
@@ -243,7 +243,7 @@ TEST_F(Convert, TheConversionReadsThePreparedCopy)
     ASSERT_TRUE(QFile::copy(book("offset.xls"), source));
     const ConvertResult result = convert(source);
     ASSERT_TRUE(result);
-    EXPECT_EQ(dictbuildtest::readFile(result.path), lines({u"head\t", u"\tcaptions"}));
+    EXPECT_EQ(dictbuildtest::fileBytes(result.path), lines({u"head\t", u"\tcaptions"}));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(DupCheck, ReportsEachHeadwordThatOneSideHoldsTwice)
         const DupOutcome outcome = check(c.lines);
         EXPECT_EQ(outcome, c.report.empty() ? DupOutcome::Clean : DupOutcome::Duplicates);
         ASSERT_TRUE(QFileInfo::exists(report())) << "an empty report is still written";
-        EXPECT_EQ(dictbuildtest::readFile(report()), cp932Bytes(QString::fromStdU16String(c.report)));
+        EXPECT_EQ(dictbuildtest::fileBytes(report()), cp932Bytes(QString::fromStdU16String(c.report)));
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(DupCheck, TheReportIsNeverWrittenThroughALink)
     ASSERT_TRUE(QFile::link(elsewhere, report()));
     check({row({"", "電子", "", "", "electron"}), row({"", "電子", "", "", "electronic"})});
     EXPECT_FALSE(QFileInfo(report()).isSymLink());
-    EXPECT_EQ(dictbuildtest::readFile(report()), cp932Bytes(u"電子\tB3, B4\t\r\n"_qs));
-    EXPECT_EQ(dictbuildtest::readFile(elsewhere), QByteArray("not the report's"));
+    EXPECT_EQ(dictbuildtest::fileBytes(report()), cp932Bytes(u"電子\tB3, B4\t\r\n"_qs));
+    EXPECT_EQ(dictbuildtest::fileBytes(elsewhere), QByteArray("not the report's"));
 }
 
 TEST_F(DupCheck, TheRowTakesTheOutcome)
@@ -139,12 +139,12 @@ TEST_F(DupCheck, TheRowTakesTheOutcome)
     EXPECT_EQ(cell(buildlist::kｴﾗｰﾒｯｾｰｼﾞ), u"前回のﾒｯｾｰｼﾞ"_qs);
 
     // No valid entry: no check dictionary, an error; an older report stays.
-    const QByteArray before = dictbuildtest::readFile(report());
+    const QByteArray before = dictbuildtest::fileBytes(report());
     ASSERT_EQ(check({row({"よみだけ"})}), DupOutcome::Failed);
     EXPECT_EQ(cell(buildlist::k重複ﾁｪｯｸ), u"ｴﾗｰ"_qs);
     EXPECT_EQ(cell(buildlist::k作業対象), u"0"_qs);
     EXPECT_EQ(cell(buildlist::kｴﾗｰﾒｯｾｰｼﾞ), u"辞書重複ﾁｪｯｸｴﾗｰ。"_qs);
-    EXPECT_EQ(dictbuildtest::readFile(report()), before);
+    EXPECT_EQ(dictbuildtest::fileBytes(report()), before);
 }
 
 TEST_F(DupCheck, AnOlderCheckDictionaryIsReplaced)
@@ -152,7 +152,7 @@ TEST_F(DupCheck, AnOlderCheckDictionaryIsReplaced)
     ASSERT_EQ(check({row({"", "電子", "", "", "a"}), row({"", "電子", "", "", "b"})}), DupOutcome::Duplicates);
     // The same name again, now without duplicates: the walk reads the new dictionary alone.
     ASSERT_EQ(check({row({"", "電子", "", "", "a"})}), DupOutcome::Clean);
-    EXPECT_EQ(dictbuildtest::readFile(report()), QByteArray());
+    EXPECT_EQ(dictbuildtest::fileBytes(report()), QByteArray());
 }
 
 TEST(ApiFindDuplicates, AMissingDictionaryIsAFailureAndWritesNoReport)

@@ -100,8 +100,8 @@ TEST(DupCheckRun, EachTickedRowGetsItsOutcomeAndNothingIsBuilt)
         EXPECT_EQ(f.isButton(n), r.button);
     }
     EXPECT_TRUE(QDir(f.sources + QStringLiteral("out")).isEmpty()) << "a check builds no dictionary";
-    EXPECT_EQ(dictbuildtest::readFile(reportOf(f, 1)), dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
-    EXPECT_EQ(dictbuildtest::readFile(reportOf(f, 2)), QByteArray()) << "a clean source has an empty report";
+    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 1)), dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
+    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 2)), QByteArray()) << "a clean source has an empty report";
     EXPECT_TRUE(f.w().lblCount->text().isEmpty());
 }
 
@@ -118,8 +118,8 @@ TEST(DupCheckRun, TwoSourcesOfOneNameKeepTheirOwnReports)
     EXPECT_TRUE(f.isButton(1));
     EXPECT_TRUE(f.isButton(2));
     ASSERT_NE(reportOf(f, 1), reportOf(f, 2));
-    EXPECT_EQ(dictbuildtest::readFile(reportOf(f, 1)), dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
-    EXPECT_EQ(dictbuildtest::readFile(reportOf(f, 2)), dictbuildtest::cp932Bytes(QStringLiteral("制御\tB9, B10\t\r\n")));
+    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 1)), dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
+    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 2)), dictbuildtest::cp932Bytes(QStringLiteral("制御\tB9, B10\t\r\n")));
     Shown shown;
     watchReport(f, shown);
     clickCheckButton(f, 2);

@@ -67,7 +67,7 @@ TEST(WorkFolder, EmptyingDeletesFilesKeepsFoldersAndFollowsNoLink)
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("sub")});
     EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("sub/inner.txt"))) << "subfolders are not entered";
-    EXPECT_EQ(dictbuildtest::readFile(outside + QStringLiteral("keep.txt")), QByteArray("keep"))
+    EXPECT_EQ(dictbuildtest::fileBytes(outside + QStringLiteral("keep.txt")), QByteArray("keep"))
         << "links are removed, never followed";
 
     // A work folder that is itself a link is left alone.

@@ -2,6 +2,7 @@
 // Helpers of DictBuild's tests.
 
 #include "platform/cp932/cp932.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
 #include <QByteArray>
@@ -22,19 +23,7 @@ inline QString book(const char *name)
 
 inline QByteArray cp932Bytes(const QString &text) { return QByteArray::fromStdString(cp932::fromUtf16(text.toStdU16String())); }
 
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
+using testsupport::fileBytes;
+using testsupport::writeFile;
 
 }  // namespace dictbuildtest

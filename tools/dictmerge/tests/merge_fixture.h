@@ -70,9 +70,9 @@ inline void buildDictionary(const QString &path, const std::vector<std::pair<std
     for (const auto &[japanese, english] : entries)
         lines.push_back(diccreate_test::row({"よみ", japanese, "", "", english, "", "", "", "", "説明" + japanese}));
     const QString source = path + QStringLiteral(".txt");
-    dictbuildtest::writeFile(source, QByteArray::fromStdString(diccreate_test::source(lines)));
-    DicCreateResult result{};
-    ASSERT_EQ(DicCreate(0, cp(source).c_str(), cp(path).c_str(), &result), DicCreateOk) << result.Messages;
+    const testsupport::DictionaryBuild built =
+        testsupport::buildDictionary(diccreate_test::source(lines), source.toStdString(), path.toStdString());
+    ASSERT_EQ(built.code, DicCreateOk) << built.messages;
     QFile::remove(source);
     PosBlock pos;
     std::memset(&pos, ' ', sizeof pos);

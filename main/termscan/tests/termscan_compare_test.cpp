@@ -9,6 +9,8 @@
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "testsupport/base/dictionary.h"
+#include "testsupport/qt_files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -39,26 +41,9 @@ QString binDir()
     return QString::fromLocal8Bit(qgetenv("TERMA_BIN_DIR"));
 }
 
-QString samplePath(const char *name)
-{
-    return sourceDir() + u"/../samples/"_qs + QString::fromLatin1(name);
-}
-
 QString expectedPath(const QString &name)
 {
     return sourceDir() + u"/tests/expected/"_qs + name + u".txt"_qs;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // A linear congruential sequence: the same numbers on every platform and library, unlike the
@@ -79,7 +64,7 @@ private:
 
 QStringList sampleSourceLines()
 {
-    const std::string bytes = readAll(samplePath("sample_source.txt")).toStdString();
+    const std::string bytes = testsupport::fileBytes(testsupport::sampleFile("sample_source.txt")).toStdString();
     return QString::fromStdString(cp932::toUtf8(bytes)).split(QRegularExpression(u"\r?\n"_qs), Qt::SkipEmptyParts);
 }
 
@@ -92,7 +77,7 @@ struct Pieces {
 Pieces samplePieces()
 {
     Pieces p;
-    const QString ja = QString::fromUtf8(readAll(samplePath("sample_ja.txt")));
+    const QString ja = QString::fromUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_ja.txt")));
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
         const QString run = m.captured();
         if (run.size() <= 6)
@@ -105,7 +90,7 @@ Pieces samplePieces()
     }
     p.morphemes.removeDuplicates();
     p.shortOnes.removeDuplicates();
-    const QString en = QString::fromUtf8(readAll(samplePath("sample_en.txt"))).toLower();
+    const QString en = QString::fromUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_en.txt"))).toLower();
     for (const auto &m : QRegularExpression(u"[a-z]{2,}"_qs).globalMatch(en))
         p.words << m.captured();
     p.words.removeDuplicates();
@@ -254,14 +239,9 @@ QByteArray generateRtf(const QStringList &terms, const QString &sample, int sent
 
 bool buildDictionary(const QString &source, const QString &dictionary)
 {
-    const std::string bytes = cp932::fromUtf8(source.toStdString());
-    const QString sourceFile = dictionary + u".src"_qs;
-    if (!writeAll(sourceFile, QByteArray::fromStdString(bytes)))
-        return false;
-    DicCreateResult result{};
-    const int32_t code = DicCreate(0, cp932::fromUtf8(sourceFile.toStdString()).c_str(),
-                                   cp932::fromUtf8(dictionary.toStdString()).c_str(), &result);
-    return code == DicCreateOk || code == DicCreateWarning;
+    const testsupport::DictionaryBuild built = testsupport::buildDictionary(
+        cp932::fromUtf8(source.toStdString()), (dictionary + u".src"_qs).toStdString(), dictionary.toStdString());
+    return built.code == DicCreateOk || built.code == DicCreateWarning;
 }
 
 struct Inputs {
@@ -276,25 +256,26 @@ struct Inputs {
         const auto in = [this](const char *name) { return folder.filePath(QString::fromLatin1(name)); };
         sampleDic = in("sample.qv5");
         generatedDic = in("generated.qv5");
-        sampleJa = samplePath("sample_ja.txt");
-        sampleEn = samplePath("sample_en.txt");
-        wordJa = sourceDir() + u"/../main/wordwin/tests/data/fixture.docx"_qs;
+        sampleJa = testsupport::sampleFile("sample_ja.txt");
+        sampleEn = testsupport::sampleFile("sample_en.txt");
+        wordJa = QString::fromStdString(testsupport::sourcePath("main/wordwin/tests/data/fixture.docx").string());
         textJa = in("ja.txt");
         textEn = in("en.txt");
         rtfJa = in("ja.rtf");
         rtfEn = in("en.rtf");
-        // Run outside CTest the samples are not found: nothing to generate from.
-        if (!QFile::exists(samplePath("sample_source.txt")) || !QFile::exists(sampleJa) || !QFile::exists(sampleEn))
+        // Without the samples there is nothing to generate from.
+        if (!QFile::exists(testsupport::sampleFile("sample_source.txt")) || !QFile::exists(sampleJa) ||
+            !QFile::exists(sampleEn))
             return;
         const GeneratedDictionary g = generateDictionary(1500);
-        const QString ja = QString::fromUtf8(readAll(sampleJa));
-        const QString en = QString::fromUtf8(readAll(sampleEn));
-        ready = folder.isValid() && buildDictionary(QString::fromStdString(cp932::toUtf8(readAll(samplePath("sample_source.txt")).toStdString())), sampleDic) &&
+        const QString ja = QString::fromUtf8(testsupport::fileBytes(sampleJa));
+        const QString en = QString::fromUtf8(testsupport::fileBytes(sampleEn));
+        ready = folder.isValid() && buildDictionary(QString::fromStdString(cp932::toUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_source.txt")).toStdString())), sampleDic) &&
                 buildDictionary(g.source, generatedDic) &&
-                writeAll(textJa, QByteArray::fromStdString(cp932::fromUtf8(generateText(g.japanese, ja, 200, false).toStdString()))) &&
-                writeAll(textEn, generateText(g.english, en, 200, true).toUtf8()) &&
-                writeAll(rtfJa, generateRtf(g.japanese, ja, 200, false)) &&
-                writeAll(rtfEn, generateRtf(g.english, en, 200, true));
+                testsupport::writeFile(textJa, QByteArray::fromStdString(cp932::fromUtf8(generateText(g.japanese, ja, 200, false).toStdString()))) &&
+                testsupport::writeFile(textEn, generateText(g.english, en, 200, true).toUtf8()) &&
+                testsupport::writeFile(rtfJa, generateRtf(g.japanese, ja, 200, false)) &&
+                testsupport::writeFile(rtfEn, generateRtf(g.english, en, 200, true));
     }
 };
 
@@ -354,10 +335,10 @@ TEST_P(TermscanOutput, IsByteForByteTheStoredOne)
     const QString expected = expectedPath(QString::fromLatin1(c.name));
     if (!qEnvironmentVariableIsEmpty("TERMSCAN_WRITE_EXPECTED")) {
         QDir().mkpath(QFileInfo(expected).path());
-        ASSERT_TRUE(writeAll(expected, output));
+        ASSERT_TRUE(testsupport::writeFile(expected, output));
         return;
     }
-    const QByteArray stored = readAll(expected);
+    const QByteArray stored = testsupport::fileBytes(expected);
     ASSERT_FALSE(stored.isEmpty()) << "no stored output " << expected.toStdString();
     if (output == stored)
         return;
