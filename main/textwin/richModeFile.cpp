@@ -1,5 +1,5 @@
-// The file menu of the text window: open and save of RTF and plain-text documents, the close
-// question, and the two hidden entries that keep the occurrence list beside the document.
+// The file menu of the text window: open and save of RTF and plain-text documents, and the two hidden
+// entries that keep the occurrence list beside the document.
 #include "main/textwin/frmRichMode.h"
 
 #include "main/config/config.h"
@@ -119,23 +119,6 @@ void frmRichMode::setDocumentPath(const QString &path)
 {
     services_.config.setDocPath(Api_GetFolder(QFileInfo(path).absoluteFilePath()));
     setWindowTitle(u"テルマＱＶ５("_s + path + u')');
-}
-
-void frmRichMode::mnuExit_Click()
-{
-    if (!askSaveBeforeClose())
-        return;
-    closing_ = true;
-    close();
-}
-
-bool frmRichMode::askSaveBeforeClose()
-{
-    const host::Answer answer = services_.prompter.ask(
-        {u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel});
-    if (answer == host::Answer::Yes)
-        return mnuSave_Click() == FileStep::Done;
-    return answer == host::Answer::No;
 }
 
 frmRichMode::FileStep frmRichMode::mnuSprOpen_Click()

@@ -1,5 +1,5 @@
-// The file menu of the Word window: open (.docx, or .doc through the converter), save as, and close
-// with the save question. The layer reads and writes the file; the window reloads on a new document.
+// The file menu of the Word window: open (.docx, or .doc through the converter) with the save question
+// first, and save as. The layer reads and writes the file; the window reloads on a new document.
 #include "main/wordwin/frmWordMode.h"
 
 #include "common/mdlApi.h"
@@ -86,23 +86,4 @@ void frmWordMode::setDocumentPath(const QString &path)
     gstrDocFile = path;
     services_.config.setDocPath(Api_GetFolder(QFileInfo(path).absoluteFilePath()));
     setWindowTitle(u"テルマＱＶ５("_s + path + u')');
-}
-
-void frmWordMode::mnuExit_Click()
-{
-    if (isRunning())
-        return;
-    if (!askSaveFirst())
-        return;
-    closing_ = true;
-    close();
-}
-
-bool frmWordMode::askSaveFirst()
-{
-    const host::Answer answer = services_.prompter.ask(
-        {u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel});
-    if (answer == host::Answer::Yes)
-        return mnuSave_Click() == FileStep::Done;
-    return answer == host::Answer::No;
 }
