@@ -17,12 +17,15 @@
 #include "main/dialogs/usedListRun.h"
 #include "main/engine/mdlCommKaisetu.h"
 #include "main/engine/mdlCommLabels.h"
+#include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "platform/grid/gridview.h"
+#include "platform/host/file_dialog.h"
 #include "platform/host/prompter.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -114,6 +117,21 @@ void DocumentWindow::buildMenus()
         connect(item, &QAction::triggered, this, [this, i] { mnuSetRate_Click(i); });
         mnuSetRate << item;
     }
+}
+
+void DocumentWindow::Form_LoadFrame()
+{
+    MainConfig &config = services_.config;
+    HitListRow_SetUp(vaSpread1, kind());
+    TermListRow_SetUp(vaSpread2);
+    services_.gintSortOrder = 1;
+    Command1->setEnabled(false);
+
+    config.openWindow(kind(), mnuSetRate);
+    Label1->setText(config.gstrDicName());
+    Label2->setText(config.gstrJE());
+    Comm_LoadModeLabel(config, *Label3, config.gstrJE());
+    Label4->setText(config.gstrYakugoFlg());
 }
 
 void DocumentWindow::setDocumentPane(QWidget *pane)
@@ -241,6 +259,36 @@ bool DocumentWindow::closeDictionary()
         return true;
     services_.prompter.ask(Run_ErrorMessage(Msg_DbError(status)));
     return false;
+}
+
+// --- the file menu ---
+
+std::optional<QString> DocumentWindow::chooseDocumentFile(bool save, const QString &filter, const QString &fileName)
+{
+    MainConfig &config = services_.config;
+    config.loadDocPath();
+    host::FileRequest request;
+    request.kind = save ? host::FileRequest::Kind::Save : host::FileRequest::Kind::Open;
+    request.filter = filter;
+    request.folder = config.gstrDocPath();
+    request.fileName = fileName;
+    std::optional<QString> chosen = services_.fileDialog.choose(request);
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+DocumentWindow::FileStep DocumentWindow::fileStepFailed(const QString &text, const QString &reason)
+{
+    services_.prompter.ask({text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok, reason});
+    return FileStep::Failed;
+}
+
+void DocumentWindow::setDocumentPath(const QString &path)
+{
+    gstrDocFile = path;
+    services_.config.setDocPath(Api_GetFolder(QFileInfo(path).absoluteFilePath()));
+    setWindowTitle(u"テルマＱＶ５("_s + path + u')');
 }
 
 // --- closing ---

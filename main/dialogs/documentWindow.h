@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class DocumentGrid;
@@ -171,6 +172,10 @@ protected:
     // next and hands it to setDocumentPane.
     DocumentWindow(MainServices &services, const DocumentFrameLayout &layout, QWidget *parent);
 
+    // The frame's part of the loading: both lists laid out empty, the sort order back to 1, 中止
+    // disabled, the window's settings read (SCREENRATE ticking the list-height menu, DICNAME, JE, the
+    // mode keys, YAKUGOFLG and the text window's DEVSTRLEN) and shown in the four labels.
+    void Form_LoadFrame();
     // The pane that shows the document, laid out between the toolbar and the lists.
     void setDocumentPane(QWidget *pane);
     // The list events and what the occurrence list of one term borrows of the window: the 使用箇所
@@ -178,6 +183,13 @@ protected:
     void setLists(DocumentGrid &grid, std::unique_ptr<UsedListDocument> document);
     // Closed, never deleted: the list may be inside its walk, and deletes itself once it has unloaded.
     void closeListWindows();
+    // The file dialog of the file menu on the document folder last used, for an open or a save (offering
+    // fileName); the path chosen, nothing when the user cancelled.
+    std::optional<QString> chooseDocumentFile(bool save, const QString &filter, const QString &fileName = QString());
+    // A failed file step told the user (error icon, title "メッセージ", reason below the text): Failed.
+    FileStep fileStepFailed(const QString &text, const QString &reason = QString());
+    // The document now lives at path: gstrDocFile, the document folder kept and the caption.
+    void setDocumentPath(const QString &path);
     // The save question "文書を保存しますか？": true when the caller may go on (No, or Yes with the
     // document saved).
     bool askSaveFirst();

@@ -26,19 +26,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-DocumentFrameLayout textFrame()
-{
-    DocumentFrameLayout frame;
-    frame.window = DocWindow::Text;
-    frame.buttons = {{{0, 975}, {975, 975}, {1950, 975}, {2925, 975}, {3900, 975}, {4875, 1680}}};
-    frame.labels = {{{2160, 4815}, {6960, 735}, {7680, 735}, {8400, 1215}}};
-    frame.labelsOnDoubleClick = true;
-    return frame;
-}
+const DocumentFrameLayout kTextFrame{DocWindow::Text,
+                                     {{{0, 975}, {975, 975}, {1950, 975}, {2925, 975}, {3900, 975}, {4875, 1680}}},
+                                     {{{2160, 4815}, {6960, 735}, {7680, 735}, {8400, 1215}}},
+                                     true};
 
 }  // namespace
 
-frmRichMode::frmRichMode(MainServices &services, QWidget *parent) : DocumentWindow(services, textFrame(), parent)
+frmRichMode::frmRichMode(MainServices &services, QWidget *parent) : DocumentWindow(services, kTextFrame, parent)
 {
     setWindowTitle(u"テルマＱＶ５"_s);
     buildControls();
@@ -98,19 +93,8 @@ void frmRichMode::buildMenus()
 
 void frmRichMode::Form_Load()
 {
-    MainConfig &config = services_.config;
-    HitListRow_SetUp(vaSpread1, DocWindow::Text);
-    TermListRow_SetUp(vaSpread2);
-    services_.gintSortOrder = 1;
-    Command1->setEnabled(false);
-
-    // SCREENRATE (ticking the list-height menu), DICNAME, JE, the mode keys, YAKUGOFLG, DEVSTRLEN.
-    config.openWindow(DocWindow::Text, mnuSetRate);
+    Form_LoadFrame();
     cmbPara->hide();
-    Label1->setText(config.gstrDicName());
-    Label2->setText(config.gstrJE());
-    Comm_LoadModeLabel(config, *Label3, config.gstrJE());
-    Label4->setText(config.gstrYakugoFlg());
     showSplitLabel();
     changed_ = false;
 }

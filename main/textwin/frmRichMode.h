@@ -117,7 +117,6 @@ private:
     // False when the document could not be written (reason: the system's words) or the work folder
     // not be cleared.
     bool saveDocument(const QString &path, QString &reason);
-    void setDocumentPath(const QString &path);
     void initSplit();
 
     bool changed_ = false;

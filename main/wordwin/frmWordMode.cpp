@@ -24,19 +24,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-DocumentFrameLayout wordFrame()
-{
-    DocumentFrameLayout frame;
-    frame.window = DocWindow::Word;
-    frame.buttons = {{{0, 975}, {975, 975}, {1950, 990}, {2940, 975}, {3915, 975}, {4890, 1770}}};
-    frame.labels = {{{2160, 5250}, {7425, 720}, {8175, 735}, {8940, 1680}}};
-    frame.labelsOnDoubleClick = false;
-    return frame;
-}
+const DocumentFrameLayout kWordFrame{DocWindow::Word,
+                                     {{{0, 975}, {975, 975}, {1950, 990}, {2940, 975}, {3915, 975}, {4890, 1770}}},
+                                     {{{2160, 5250}, {7425, 720}, {8175, 735}, {8940, 1680}}},
+                                     false};
 
 }  // namespace
 
-frmWordMode::frmWordMode(MainServices &services, QWidget *parent) : DocumentWindow(services, wordFrame(), parent)
+frmWordMode::frmWordMode(MainServices &services, QWidget *parent) : DocumentWindow(services, kWordFrame, parent)
 {
     buildControls();
     menus_ = new WordModeMenus(*this);
@@ -83,20 +78,9 @@ void frmWordMode::buildControls()
 
 void frmWordMode::Form_Load()
 {
-    MainConfig &config = services_.config;
     setWindowTitle(u"テルマＱＶ５("_s + services_.gstrWordDoc + u')');
     services_.engine.Hit_ResetCounts();
-    HitListRow_SetUp(vaSpread1, DocWindow::Word);
-    TermListRow_SetUp(vaSpread2);
-    services_.gintSortOrder = 1;
-    Command1->setEnabled(false);
-
-    // SCREENRATE (ticking the list-height menu), DICNAME, JE, the mode keys, YAKUGOFLG.
-    config.openWindow(DocWindow::Word, mnuSetRate);
-    Label1->setText(config.gstrDicName());
-    Label2->setText(config.gstrJE());
-    Comm_LoadModeLabel(config, *Label3, config.gstrJE());
-    Label4->setText(config.gstrYakugoFlg());
+    Form_LoadFrame();
 
     // The pane shows gstrWordDoc; the open command has the document open already when it reloads.
     if (!gobjWordDoc.isOpen() || gobjWordDoc.path() != services_.gstrWordDoc)

@@ -96,7 +96,6 @@ private:
     // The loading: title, counters, lists, labels, and the document gstrWordDoc unless the window
     // already holds it (the open command opened it before it reloads the window).
     void Form_Load();
-    void setDocumentPath(const QString &path);
     // The list commands, wired once at construction (wordModeLists.cpp).
     void initListCommands();
 
