@@ -71,6 +71,9 @@ public:
     QPushButton *cmdHitList = nullptr;  // ﾋｯﾄ確認
     QPushButton *cmdKaisetu = nullptr;  // 指定範囲解説表示
 
+    // The pane that shows the document (the window's own kind of view).
+    QWidget *documentPane() const { return documentPane_; }
+
     // The occurrence list (HitListRow) and the used-term list (TermListRow), and their views, which lie
     // over one another: which list the user sees is which view is not hidden (vaSpread2 in front).
     grid::GridModel vaSpread1;
