@@ -4,10 +4,7 @@
 
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
-#include "main/dialogs/statusLabel.h"
 #include "main/dialogs/twips.h"
-#include "main/engine/listRows.h"
-#include "main/engine/mdlCommLabels.h"
 #include "main/engine/mdlHit.h"
 #include "main/wordwin/frmWordModeMenus.h"
 #include "main/wordwin/wordStatusText.h"
