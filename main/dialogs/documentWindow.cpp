@@ -137,6 +137,9 @@ void DocumentWindow::Form_LoadFrame()
 void DocumentWindow::setDocumentPane(QWidget *pane)
 {
     documentPane_ = pane;
+    // Under the lists, as if made before them: where the lists keep their place over a grown pane
+    // (the 0% list height), they stay in front.
+    pane->stackUnder(vaSpread1View);
     Form_Resize();
 }
 
