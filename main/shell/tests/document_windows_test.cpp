@@ -4,17 +4,12 @@
 #include "main/engine/tests/engine_fixture.h"
 #include "main/textwin/frmRichMode.h"
 #include "main/wordwin/frmWordMode.h"
-#include "platform/host/qt_dialogs.h"
+#include "testsupport/message_boxes.h"
 #include "testsupport/program.h"
 #include "testsupport/qt_print.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +19,11 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+using testsupport::AnswerBoxes;
+using testsupport::clickButton;
+using testsupport::pressKey;
 
-// Twenty lines of two terms each: a whole term check lists forty occurrences.
+// Twenty sentences of two terms each: a whole term check lists forty occurrences.
 constexpr int kHits = 40;
 QString documentText() { return u"電圧と電流を測る。"_s.repeated(kHits / 2); }
 
@@ -36,21 +34,10 @@ const engine_test::Dictionary &dictionary()
     return terms;
 }
 
-// The program's message boxes, real ones over the window, with the texts they asked.
-struct WindowBoxes final : host::Prompter {
-    std::unique_ptr<host::QtPrompter> boxes;
-    std::vector<QString> asked;
-    host::Answer ask(const host::Message &message) override
-    {
-        asked.push_back(message.text);
-        return boxes->ask(message);
-    }
-};
-
 // The program started with real message boxes, and one of its document windows holding documentText(),
 // changed since it was opened.
 struct WindowFixture : testsupport::Program {
-    WindowBoxes boxes;
+    testsupport::WindowBoxes boxes;
     MainServices boxServices{config, engine, boxes, fileDialog, launcher};
     std::unique_ptr<DocumentWindow> window;
     int unloaded = 0;
@@ -98,46 +85,6 @@ void openWindow(WindowFixture &f, const WindowKind &kind)
     f.window->pump = [] {};
     QObject::connect(f.window.get(), &DocumentWindow::unloaded, [&f] { ++f.unloaded; });
     f.window->show();
-}
-
-// Answers each message box that opens as the user would; a box the answer did not close is closed after
-// a while with `otherwise`, so that a deaf box fails the test instead of hanging it.
-class AnswerBoxes {
-public:
-    AnswerBoxes(std::function<void(QMessageBox &)> answer, QMessageBox::StandardButton otherwise)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this, answer, otherwise] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            if (box != answered_) {
-                answered_ = box;
-                since_.start();
-                answer(*box);
-            } else if (since_.elapsed() > 2000) {
-                ++deaf;
-                box->done(otherwise);
-            }
-        });
-        timer_.start(10);
-    }
-    int deaf = 0;  // boxes the answer did not reach
-
-private:
-    QTimer timer_;
-    QMessageBox *answered_ = nullptr;
-    QElapsedTimer since_;
-};
-
-std::function<void(QMessageBox &)> pressKey(Qt::Key key)
-{
-    // Keys go where the box's focus is (its default button), as the user's would.
-    return [key](QMessageBox &box) { QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key); };
-}
-
-std::function<void(QMessageBox &)> clickButton(QMessageBox::StandardButton which)
-{
-    return [which](QMessageBox &box) { QTest::mouseClick(box.button(which), Qt::LeftButton); };
 }
 
 TEST(DocumentWindows, EscDuringARunPressesStopAndTheRunEndsEarly)
@@ -204,7 +151,7 @@ TEST(DocumentWindows, TheSaveQuestionOfAChangedDocumentOnClosing)
 {
     struct Answer {
         const char *name;
-        std::function<void(QMessageBox &)> answer;
+        testsupport::BoxAnswer answer;
         QMessageBox::StandardButton otherwise;
         bool closes;
         bool saves;
