@@ -115,18 +115,27 @@ void IrowakeRun::addRow()
     tally_.add(grid, *cols_, n, DocWindow::Text);
 }
 
-IrowakeResult Irowake_CheckDocument(HitEngine &engine, const QString &dicPath, richtext::RichTextBox &box,
-                                    grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window)
+IrowakeResult Irowake_CheckWith(HitEngine &engine, const QString &dicPath, DocWindow window, grid::GridModel &vaSpread1,
+                                grid::GridModel &vaSpread2, const std::function<IrowakeScan()> &run)
 {
     IrowakeResult result;
     result.status = Btr_Open(dicPath, engine.gbytPosBlock);
     if (result.status != 0)
         return result;
-    HitListRow_SetUp(vaSpread1, DocWindow::Text);
+    HitListRow_SetUp(vaSpread1, window);
     TermListRow_SetUp(vaSpread2);
-    IrowakeRun run(engine, box, vaSpread1, vaSpread2, window);
-    result.stop = run.run();
-    result.glngTextChars = run.glngTextChars;
+    const IrowakeScan scan = run();
+    result.stop = scan.stop;
+    result.glngTextChars = scan.glngTextChars;
     result.status = Btr_Close(engine.gbytPosBlock);
     return result;
+}
+
+IrowakeResult Irowake_CheckDocument(HitEngine &engine, const QString &dicPath, richtext::RichTextBox &box,
+                                    grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window)
+{
+    return Irowake_CheckWith(engine, dicPath, DocWindow::Text, vaSpread1, vaSpread2, [&] {
+        IrowakeRun run(engine, box, vaSpread1, vaSpread2, window);
+        return IrowakeScan{run.run(), run.glngTextChars};
+    });
 }

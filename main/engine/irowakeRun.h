@@ -30,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class HitEngine;
@@ -106,8 +107,20 @@ struct IrowakeResult {
     int32_t glngTextChars = 0;  // characters scanned
 };
 
-// A whole term check without a window, as the command-line driver and the benchmarks make it: opens the
-// dictionary at dicPath into the engine, lays out and empties both grids (text window columns), runs,
-// and closes the dictionary. An open that fails leaves box and grids unchanged.
+// What one whole run of a term check answers: how the scan ended and the characters it scanned.
+struct IrowakeScan {
+    ScanStop stop = ScanStop::None;
+    int32_t glngTextChars = 0;
+};
+
+// A whole term check without a window, for either document window's kind: opens the dictionary at
+// dicPath into the engine, lays out and empties both grids with window's columns, calls run (which
+// makes the run object over its document and the grids and runs it), and closes the dictionary. An
+// open that fails leaves document and grids unchanged, and run is not called.
+IrowakeResult Irowake_CheckWith(HitEngine &engine, const QString &dicPath, DocWindow window, grid::GridModel &vaSpread1,
+                                grid::GridModel &vaSpread2, const std::function<IrowakeScan()> &run);
+
+// The whole term check of a rich-text document without a window, as the command-line driver and the
+// benchmarks make it (text window columns).
 IrowakeResult Irowake_CheckDocument(HitEngine &engine, const QString &dicPath, richtext::RichTextBox &box,
                                     grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window);

@@ -1,5 +1,5 @@
-// The file menu of the text window: open and save of RTF and plain-text documents, the close
-// question, and the two hidden entries that keep the occurrence list beside the document.
+// The file menu of the text window: open and save of RTF and plain-text documents, and the two hidden
+// entries that keep the occurrence list beside the document.
 #include "main/textwin/frmRichMode.h"
 
 #include "main/config/config.h"
@@ -30,28 +30,15 @@ richtext::FileType documentKind(const QString &path)
 // The occurrence list beside a document: its path without the last four characters, then ".ss3".
 QString occurrenceFile(const QString &path) { return path.left(path.size() - 4) + u".ss3"_s; }
 
-host::Message failure(const QString &text, const QString &reason = QString())
-{
-    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok, reason};
-}
-
 }  // namespace
 
 frmRichMode::FileStep frmRichMode::mnuOpen_Click()
 {
-    MainConfig &config = services_.config;
-    config.loadDocPath();
-    host::FileRequest request;
-    request.kind = host::FileRequest::Kind::Open;
-    request.filter = kFilter;
-    request.folder = config.gstrDocPath();
-    const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
+    if (!chosen)
         return FileStep::Cancelled;
-    if (!loadDocument(*chosen)) {
-        services_.prompter.ask(failure(u"ファイルを開けませんでした。"_s));
-        return FileStep::Failed;
-    }
+    if (!loadDocument(*chosen))
+        return fileStepFailed(u"ファイルを開けませんでした。"_s);
     return FileStep::Done;
 }
 
@@ -60,7 +47,6 @@ bool frmRichMode::loadDocument(const QString &path)
     if (!RichTextBox1.LoadFile(path, documentKind(path)))
         return false;
     changed_ = false;
-    gstrDocFile = path;
     glngTextChars = 0;
     setDocumentPath(path);
     services_.engine.Hit_ResetCounts();
@@ -77,25 +63,14 @@ frmRichMode::FileStep frmRichMode::mnuSave_Click()
     // A part of a split document is joined back into the whole first, also when the dialog is then
     // cancelled: the box holds the whole document afterwards either way, and the lists of the part
     // then point into it.
-    if (!splitDocument().mergeBack(false, SplitDocument::JoinedLists::Kept)) {
-        services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s));
-        return FileStep::Failed;
-    }
-    MainConfig &config = services_.config;
-    config.loadDocPath();
-    host::FileRequest request;
-    request.kind = host::FileRequest::Kind::Save;
-    request.filter = kFilter;
-    request.folder = config.gstrDocPath();
-    request.fileName = QFileInfo(gstrDocFile).fileName();
-    const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
+    if (!splitDocument().mergeBack(false, SplitDocument::JoinedLists::Kept))
+        return fileStepFailed(u"ファイルを保存できませんでした。"_s);
+    const std::optional<QString> chosen = chooseDocumentFile(true, kFilter, QFileInfo(gstrDocFile).fileName());
+    if (!chosen)
         return FileStep::Cancelled;
     QString reason;
-    if (!saveDocument(*chosen, reason)) {
-        services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s, reason));
-        return FileStep::Failed;
-    }
+    if (!saveDocument(*chosen, reason))
+        return fileStepFailed(u"ファイルを保存できませんでした。"_s, reason);
     return FileStep::Done;
 }
 
@@ -107,35 +82,11 @@ bool frmRichMode::saveDocument(const QString &path, QString &reason)
         return false;
     }
     changed_ = false;
-    gstrDocFile = path;
     setDocumentPath(path);
     cmbPara->hide();
     const bool removed = Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
     splitDocument().partsRemoved();
     return removed;
-}
-
-void frmRichMode::setDocumentPath(const QString &path)
-{
-    services_.config.setDocPath(Api_GetFolder(QFileInfo(path).absoluteFilePath()));
-    setWindowTitle(u"テルマＱＶ５("_s + path + u')');
-}
-
-void frmRichMode::mnuExit_Click()
-{
-    if (!askSaveBeforeClose())
-        return;
-    closing_ = true;
-    close();
-}
-
-bool frmRichMode::askSaveBeforeClose()
-{
-    const host::Answer answer = services_.prompter.ask(
-        {u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel});
-    if (answer == host::Answer::Yes)
-        return mnuSave_Click() == FileStep::Done;
-    return answer == host::Answer::No;
 }
 
 frmRichMode::FileStep frmRichMode::mnuSprOpen_Click()

@@ -1,47 +1,17 @@
-// The text window's buttons and status labels: the dictionary dialog, the label toggles, the stop
-// button, the hit check and the explanation of the selection.
+// The text window's own button and label: the split label and the hit check.
 #include "main/textwin/frmRichMode.h"
 
 #include "common/mdlSpr.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
-#include "main/dialogs/frmSelDic.h"
 #include "main/dialogs/listEvents.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
-#include "main/engine/mdlCommKaisetu.h"
 #include "main/engine/mdlCommLabels.h"
 #include "main/textwin/hitCheck.h"
 #include "platform/grid/gridview.h"
-#include "platform/host/prompter.h"
 
 #include <QComboBox>
-#include <QProgressBar>
-#include <QPushButton>
-
-using namespace Qt::StringLiterals;
-
-void frmRichMode::cmdSelDic_Click()
-{
-    frmSelDic dialog(services_.config, services_.prompter, services_.fileDialog, this);
-    if (dialog.exec() == QDialog::Accepted)
-        Label1->setText(services_.config.gstrDicName());
-}
-
-void frmRichMode::Label2_DblClick()
-{
-    Comm_ToggleLang(services_.config, *Label2, *Label3);
-}
-
-void frmRichMode::Label3_DblClick()
-{
-    Comm_ToggleMode(services_.config, *Label3, Label2->text());
-}
-
-void frmRichMode::Label4_DblClick()
-{
-    Comm_CycleYakugo(services_.config, *Label4);
-}
 
 void frmRichMode::Label5_DblClick()
 {
@@ -52,12 +22,6 @@ void frmRichMode::Label5_DblClick()
     if (turnsOff && !Split_MergeBack())
         return;
     Comm_CycleBunkatu(services_.config, *Label5, cmbPara);
-}
-
-void frmRichMode::Command1_Click()
-{
-    gblnAbort = true;
-    ProgressBar1->setValue(ProgressBar1->minimum());
 }
 
 void frmRichMode::cmdHitList_Click()
@@ -74,9 +38,4 @@ void frmRichMode::cmdHitList_Click()
         if (term > 0)
             Spr_SelectRows(vaSpread2, term, term);
     }
-}
-
-void frmRichMode::cmdKaisetu_Click()
-{
-    Comm_KaisetuOfSel(services_.config, services_.prompter, services_.launcher, RichTextBox1.SelText());
 }

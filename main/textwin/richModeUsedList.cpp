@@ -2,18 +2,13 @@
 #include "main/textwin/richModeUsedList.h"
 
 #include "main/config/mainServices.h"
-#include "main/dialogs/frmUsedList.h"
 #include "main/dialogs/runMessages.h"
-#include "main/textwin/frmRichModeGrid.h"
 #include "main/textwin/mdlRich.h"
 #include "main/textwin/partFiles.h"
 #include "main/textwin/richModeGrid.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/host/prompter.h"
-
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -29,20 +24,7 @@ void addToPart(std::vector<int32_t> &counts, int part, int32_t move)
 
 }  // namespace
 
-void frmRichMode::initUsedList(RichModeGrid &lists)
-{
-    usedListDocument_ = std::make_unique<RichModeUsedList>(*this);
-    // The list grid has made the clicked cell current, which names the term.
-    lists.showUsedList = [this](int32_t) { UsedList_Open(usedList_, services_, *usedListDocument_, this); };
-}
-
-RichModeUsedList::RichModeUsedList(frmRichMode &window) : window_(window) {}
-
-RichModeUsedList::~RichModeUsedList() = default;
-
-grid::GridModel &RichModeUsedList::occurrenceList() { return window_.vaSpread1; }
-
-grid::GridModel &RichModeUsedList::termList() { return window_.vaSpread2; }
+RichModeUsedList::RichModeUsedList(frmRichMode &window) : DocumentUsedList(window), window_(window) {}
 
 void RichModeUsedList::showPlace(int32_t paragraph, int32_t start, int32_t length)
 {
@@ -66,22 +48,10 @@ SplitClassSums RichModeUsedList::splitClassSums()
     return {&para.gvarSumIro0, &para.gvarSumIro1, &para.gvarSumIro2, &para.glngSumIro3};
 }
 
-bool RichModeUsedList::beginWalk()
-{
-    guard_ = std::make_unique<frmRichMode::RunGuard>(window_);
-    if (!guard_->active()) {
-        guard_.reset();
-        return false;
-    }
-    window_.Command1->setEnabled(true);
-    return true;
-}
-
 void RichModeUsedList::endWalk(const UsedListWalkResult &result)
 {
     storeWalk(result);
-    // Letting go may close the window (a close asked for during the walk); nothing of it is used after.
-    guard_.reset();
+    DocumentUsedList::endWalk(result);
 }
 
 void RichModeUsedList::storeWalk(const UsedListWalkResult &result)
@@ -109,20 +79,4 @@ void RichModeUsedList::storeWalk(const UsedListWalkResult &result)
         prompter.ask(Run_WorkFileFailure(Split_HitsFile(folder, part)));
     else if (!Split_SaveTerms(window_.vaSpread2, folder, part))
         prompter.ask(Run_WorkFileFailure(Split_TermsFile(folder, part)));
-}
-
-void RichModeUsedList::pump() { window_.pump(); }
-
-bool RichModeUsedList::abortRequested() const { return window_.gblnAbort; }
-
-void RichModeUsedList::clearAbort() { window_.gblnAbort = false; }
-
-void RichModeUsedList::setProgressMaximum(int32_t maximum)
-{
-    window_.ProgressBar1->setRange(0, std::max(maximum, 1));
-}
-
-void RichModeUsedList::setProgressValue(int32_t value)
-{
-    window_.ProgressBar1->setValue(std::clamp(value, 0, window_.ProgressBar1->maximum()));
 }

@@ -1,7 +1,6 @@
 // The Word window's term check: range, paragraphs, marks, occurrence rows and the used-term list.
 #include "main/wordwin/irowakeRunW.h"
 
-#include "common/mdlBtr.h"
 #include "main/config/config.h"
 #include "main/engine/hitRowCells.h"
 #include "main/engine/mdlCommUsedList.h"
@@ -95,15 +94,8 @@ IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPat
                                         grid::GridModel &vaSpread1, grid::GridModel &vaSpread2,
                                         IrowakeWindow &window)
 {
-    IrowakeResult result;
-    result.status = Btr_Open(dicPath, engine.gbytPosBlock);
-    if (result.status != 0)
-        return result;
-    HitListRow_SetUp(vaSpread1, DocWindow::Word);
-    TermListRow_SetUp(vaSpread2);
-    IrowakeRunW run(engine, doc, vaSpread1, vaSpread2, window);
-    result.stop = run.run();
-    result.glngTextChars = run.glngTextChars;
-    result.status = Btr_Close(engine.gbytPosBlock);
-    return result;
+    return Irowake_CheckWith(engine, dicPath, DocWindow::Word, vaSpread1, vaSpread2, [&] {
+        IrowakeRunW run(engine, doc, vaSpread1, vaSpread2, window);
+        return IrowakeScan{run.run(), run.glngTextChars};
+    });
 }

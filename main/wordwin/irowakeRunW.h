@@ -54,10 +54,8 @@ private:
     UsedTermTally tally_;  // the terms of the occurrence rows, for the used-term list
 };
 
-// A whole term check of a Word document without a window, as the command-line driver and the
-// benchmarks make it: opens the dictionary at dicPath into the engine, lays out and empties both grids
-// (Word window columns), runs, and closes the dictionary. An open that fails leaves document and grids
-// unchanged.
+// The whole term check of a Word document without a window (Irowake_CheckWith), as the command-line
+// driver and the benchmarks make it (Word window columns).
 IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,
                                         grid::GridModel &vaSpread1, grid::GridModel &vaSpread2,
                                         IrowakeWindow &window);

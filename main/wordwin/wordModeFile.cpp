@@ -1,5 +1,5 @@
-// The file menu of the Word window: open (.docx, or .doc through the converter), save as, and close
-// with the save question. The layer reads and writes the file; the window reloads on a new document.
+// The file menu of the Word window: open (.docx, or .doc through the converter) with the save question
+// first, and save as. The layer reads and writes the file; the window reloads on a new document.
 #include "main/wordwin/frmWordMode.h"
 
 #include "common/mdlApi.h"
@@ -18,11 +18,6 @@ namespace {
 
 const QString kFilter = u"Word文章(*.docx)|*.docx|Word文章(*.doc)|*.doc"_s;
 
-host::Message failure(const QString &text, const QString &reason)
-{
-    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok, reason};
-}
-
 }  // namespace
 
 frmWordMode::FileStep frmWordMode::mnuOpen_Click()
@@ -32,14 +27,8 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
     // The document shown goes when another opens: a changed one is offered for saving first.
     if (gobjWordDoc.isModified() && !askSaveFirst())
         return FileStep::Cancelled;
-    MainConfig &config = services_.config;
-    config.loadDocPath();
-    host::FileRequest request;
-    request.kind = host::FileRequest::Kind::Open;
-    request.filter = kFilter;
-    request.folder = config.gstrDocPath();
-    const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
+    if (!chosen)
         return FileStep::Cancelled;
 
     // The layer opens the file before anything of the window changes, so a refused file keeps the
@@ -52,15 +41,13 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
     // A stop is the user's own choice: the document shown stays, and nothing needs saying.
     if (status == wordlayer::OpenStatus::ConversionStopped)
         return FileStep::Cancelled;
-    if (status != wordlayer::OpenStatus::Ok) {
-        services_.prompter.ask(failure(u"ファイルを開けませんでした。"_s, Word_OpenFailureText(status)));
-        return FileStep::Failed;
-    }
+    if (status != wordlayer::OpenStatus::Ok)
+        return fileStepFailed(u"ファイルを開けませんでした。"_s, Word_OpenFailureText(status));
     openStatus_ = status;
     gstrDocFile = *chosen;
     glngTextChars = 0;
     services_.gstrWordDoc = *chosen;
-    config.setDocPath(Api_GetFolder(QFileInfo(*chosen).absoluteFilePath()));
+    services_.config.setDocPath(Api_GetFolder(QFileInfo(*chosen).absoluteFilePath()));
     // The window loads again on the new document: its lists and their windows go, the settings are
     // read again.
     closeListWindows();
@@ -70,15 +57,9 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
 
 frmWordMode::FileStep frmWordMode::mnuSave_Click()
 {
-    MainConfig &config = services_.config;
-    config.loadDocPath();
-    host::FileRequest request;
-    request.kind = host::FileRequest::Kind::Save;
-    request.filter = kFilter;
-    request.folder = config.gstrDocPath();
-    request.fileName = QFileInfo(gstrDocFile.isEmpty() ? services_.gstrWordDoc : gstrDocFile).fileName();
-    const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
+    const QString offered = QFileInfo(gstrDocFile.isEmpty() ? services_.gstrWordDoc : gstrDocFile).fileName();
+    const std::optional<QString> chosen = chooseDocumentFile(true, kFilter, offered);
+    if (!chosen)
         return FileStep::Cancelled;
     wordlayer::SaveStatus status;
     {
@@ -87,36 +68,8 @@ frmWordMode::FileStep frmWordMode::mnuSave_Click()
     }
     if (status == wordlayer::SaveStatus::ConversionStopped)
         return FileStep::Cancelled;
-    if (status != wordlayer::SaveStatus::Ok) {
-        services_.prompter.ask(failure(u"ファイルを保存できませんでした。"_s, Word_SaveFailureText(status)));
-        return FileStep::Failed;
-    }
+    if (status != wordlayer::SaveStatus::Ok)
+        return fileStepFailed(u"ファイルを保存できませんでした。"_s, Word_SaveFailureText(status));
     setDocumentPath(*chosen);
     return FileStep::Done;
-}
-
-void frmWordMode::setDocumentPath(const QString &path)
-{
-    gstrDocFile = path;
-    services_.config.setDocPath(Api_GetFolder(QFileInfo(path).absoluteFilePath()));
-    setWindowTitle(u"テルマＱＶ５("_s + path + u')');
-}
-
-void frmWordMode::mnuExit_Click()
-{
-    if (isRunning())
-        return;
-    if (!askSaveFirst())
-        return;
-    closing_ = true;
-    close();
-}
-
-bool frmWordMode::askSaveFirst()
-{
-    const host::Answer answer = services_.prompter.ask(
-        {u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel});
-    if (answer == host::Answer::Yes)
-        return mnuSave_Click() == FileStep::Done;
-    return answer == host::Answer::No;
 }

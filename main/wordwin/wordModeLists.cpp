@@ -1,7 +1,5 @@
-// The list commands of the Word window and the windows they open: ﾋｯﾄ確認, the events of both lists
-// (jump to an occurrence, 採用, 解説, the occurrence list of one term, candidate choice, header sorts),
-// the list filter, the two statistics windows and the options dialog. 用語統一 and 訳語付与 are
-// wordModeUnify.cpp's.
+// The list commands of the Word window: ﾋｯﾄ確認, the list filter, and the list events with the
+// occurrence list of one term wired. 用語統一 and 訳語付与 are wordModeUnify.cpp's.
 #include "main/wordwin/frmWordMode.h"
 
 #include "common/mdlSpr.h"
@@ -9,45 +7,26 @@
 #include "main/dialogs/frmUsedList.h"
 #include "main/dialogs/listEvents.h"
 #include "main/engine/mdlCommUsedList.h"
-#include "main/wordwin/frmWordModeMenus.h"
 #include "main/wordwin/wordModeGrid.h"
 #include "main/wordwin/wordModeUsedList.h"
 #include "main/wordwin/wordPlaces.h"
 #include "platform/grid/gridview.h"
 
-#include <QAction>
-#include <QPushButton>
 #include <QRadioButton>
 
 void frmWordMode::initListCommands()
 {
     lists_ = new WordModeGrid(*this);
-    usedListDocument_ = std::make_unique<WordModeUsedList>(*this);
-    // The list grid has made the clicked cell current, which names the term.
-    lists_->showUsedList = [this](int32_t) { UsedList_Open(usedList_, services_, *usedListDocument_, this); };
-
+    setLists(*lists_, std::make_unique<WordModeUsedList>(*this));
     // The lists hold places as paragraph and offset: what the user types moves the places behind it.
     connect(&gobjWordDoc, &wordlayer::Document::textTyped, this, [this](int paragraph, int offset, int removed, int added) {
         Word_FollowTyping(vaSpread1, paragraph + 1, offset, removed, added);
-        if (usedList_)
-            Word_FollowTyping(usedList_->vaSpread1, paragraph + 1, offset, removed, added);
+        if (frmUsedList *list = usedList())
+            Word_FollowTyping(list->vaSpread1, paragraph + 1, offset, removed, added);
     });
-    connect(cmdHitList, &QPushButton::clicked, this, &frmWordMode::cmdHitList_Click);
     for (QRadioButton *option : optSelect)
         connect(option, &QRadioButton::clicked, this, &frmWordMode::optSelect_Click);
-    connect(menus_->mnuTokeHit, &QAction::triggered, menus_, &WordModeMenus::mnuTokeHit_Click);
-    connect(menus_->mnuTokeYaku, &QAction::triggered, menus_, &WordModeMenus::mnuTokeYaku_Click);
-    connect(menus_->mnuOption, &QAction::triggered, menus_, &WordModeMenus::mnuOption_Click);
 }
-
-void frmWordMode::closeListWindows()
-{
-    // Closed, never deleted: the list deletes itself once it has unloaded.
-    if (usedList_)
-        usedList_->close();
-}
-
-frmUsedList *frmWordMode::usedList() const { return usedList_.data(); }
 
 std::array<bool, 3> frmWordMode::optSelectChoice() const
 {

@@ -1,0 +1,188 @@
+// What both document windows do alike on their frame, tried on the real windows from one table: Esc
+// during a run presses 中止, closing during a run stops the run first, and the save question of a
+// changed document on closing, answered in real message boxes by a real key or a real click.
+#include "main/engine/tests/engine_fixture.h"
+#include "main/textwin/frmRichMode.h"
+#include "main/wordwin/frmWordMode.h"
+#include "testsupport/message_boxes.h"
+#include "testsupport/program.h"
+#include "testsupport/qt_print.h"
+
+#include <QFile>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using testsupport::AnswerBoxes;
+using testsupport::clickButton;
+using testsupport::pressKey;
+
+// Twenty sentences of two terms each: a whole term check lists forty occurrences.
+constexpr int kHits = 40;
+QString documentText() { return u"電圧と電流を測る。"_s.repeated(kHits / 2); }
+
+const engine_test::Dictionary &dictionary()
+{
+    static const engine_test::Dictionary terms({engine_test::Entry(u"電圧"_s, u"voltage"_s),
+                                                engine_test::Entry(u"電流"_s, u"current"_s)});
+    return terms;
+}
+
+// The program started with real message boxes, and one of its document windows holding documentText(),
+// changed since it was opened.
+struct WindowFixture : testsupport::Program {
+    testsupport::WindowBoxes boxes;
+    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
+    std::unique_ptr<DocumentWindow> window;
+    int unloaded = 0;
+
+    DocumentWindow &w() { return *window; }
+};
+
+struct WindowKind {
+    const char *name;
+    const char16_t *savedName;  // a name the window saves its document under
+    std::function<void(WindowFixture &)> open;
+};
+
+const WindowKind kWindows[] = {
+    {"text window", u"saved.rtf",
+     [](WindowFixture &f) {
+         auto window = std::make_unique<frmRichMode>(f.boxServices);
+         window->RichTextBox1.setText(documentText());
+         f.window = std::move(window);
+     }},
+    {"Word window", u"saved.docx",
+     [](WindowFixture &f) {
+         const QString document = f.file(u"document.docx"_s);
+         ASSERT_TRUE(QFile::copy(qEnvironmentVariable("TERMA_BIN_DIR") + u"/新規文書.docx"_s, document));
+         QFile(document).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+         f.boxServices.gstrWordDoc = document;
+         auto window = std::make_unique<frmWordMode>(f.boxServices);
+         ASSERT_TRUE(window->gobjWordDoc.isOpen());
+         window->gobjWordDoc.typeText(0, 0, documentText());
+         f.window = std::move(window);
+     }},
+};
+
+// Opens the window of kind over the fixture: started up, the dictionary chosen, splitting off, runs
+// never waiting.
+void openWindow(WindowFixture &f, const WindowKind &kind)
+{
+    f.startUp();
+    f.setIni("DIC", "DICNAME", dictionary().path());
+    f.setIni("FLG", "JE", u"日本語"_s);
+    f.setIni("BUNKATU", "DEVSTRLEN", u"1"_s);  // the text window checks the whole document at once
+    kind.open(f);
+    ASSERT_TRUE(f.window);
+    f.boxes.boxes = std::make_unique<host::QtPrompter>(f.window.get());
+    f.window->pump = [] {};
+    QObject::connect(f.window.get(), &DocumentWindow::unloaded, [&f] { ++f.unloaded; });
+    f.window->show();
+}
+
+TEST(DocumentWindows, EscDuringARunPressesStopAndTheRunEndsEarly)
+{
+    for (const WindowKind &kind : kWindows) {
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(kind.name) + (escape ? ", Esc pressed" : ", no key"));
+            WindowFixture f;
+            ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
+            DocumentWindow &w = f.w();
+            int stops = 0;
+            QObject::connect(w.Command1, &QPushButton::clicked, [&stops] { ++stops; });
+            bool pressed = false;
+            w.pump = [&] {
+                if (!escape || pressed || !w.Command1->isEnabled())
+                    return;
+                pressed = true;
+                QTest::keyClick(w.documentPane(), Qt::Key_Escape);
+            };
+            QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+
+            EXPECT_EQ(stops, escape ? 1 : 0);
+            if (escape)
+                EXPECT_LT(w.vaSpread1.maxRows(), kHits);
+            else
+                EXPECT_EQ(w.vaSpread1.maxRows(), kHits);
+            EXPECT_FALSE(w.isRunning());
+            EXPECT_FALSE(w.Command1->isEnabled());
+            EXPECT_TRUE(f.boxes.asked.empty());
+            // Outside a run Esc does nothing: 中止 is disabled.
+            QTest::keyClick(w.documentPane(), Qt::Key_Escape);
+            EXPECT_EQ(stops, escape ? 1 : 0);
+        }
+    }
+}
+
+TEST(DocumentWindows, ClosingDuringARunStopsTheRunFirstThenAsksAndCloses)
+{
+    for (const WindowKind &kind : kWindows) {
+        SCOPED_TRACE(kind.name);
+        WindowFixture f;
+        ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
+        DocumentWindow &w = f.w();
+        std::optional<bool> closedAtOnce;
+        w.pump = [&] {
+            if (!closedAtOnce && w.Command1->isEnabled())
+                closedAtOnce = w.close();
+        };
+        AnswerBoxes answers(clickButton(QMessageBox::No), QMessageBox::Cancel);
+        QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+
+        ASSERT_TRUE(closedAtOnce.has_value());
+        EXPECT_FALSE(*closedAtOnce);
+        EXPECT_LT(w.vaSpread1.maxRows(), kHits);
+        EXPECT_EQ(answers.deaf, 0);
+        EXPECT_EQ(f.boxes.asked, std::vector<QString>{u"文書を保存しますか？"_s});
+        EXPECT_EQ(f.unloaded, 1);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_FALSE(w.isRunning());
+    }
+}
+
+TEST(DocumentWindows, TheSaveQuestionOfAChangedDocumentOnClosing)
+{
+    struct Answer {
+        const char *name;
+        testsupport::BoxAnswer answer;
+        QMessageBox::StandardButton otherwise;
+        bool closes;
+        bool saves;
+    };
+    const Answer answers[] = {
+        {"Esc cancels: the window stays", pressKey(Qt::Key_Escape), QMessageBox::No, false, false},
+        {"a click on No closes without saving", clickButton(QMessageBox::No), QMessageBox::Cancel, true, false},
+        {"Enter says Yes: saved, then closed", pressKey(Qt::Key_Return), QMessageBox::Cancel, true, true},
+    };
+    for (const WindowKind &kind : kWindows) {
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + a.name);
+            WindowFixture f;
+            ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
+            DocumentWindow &w = f.w();
+            ASSERT_TRUE(w.isDocumentChanged());
+            const QString saved = f.file(QString::fromUtf16(kind.savedName));
+            f.fileDialog.answers = {saved};
+            AnswerBoxes boxes(a.answer, a.otherwise);
+
+            const bool closed = w.close();
+
+            EXPECT_EQ(boxes.deaf, 0);
+            EXPECT_EQ(f.boxes.asked, std::vector<QString>{u"文書を保存しますか？"_s});
+            EXPECT_EQ(closed, a.closes);
+            EXPECT_EQ(f.unloaded, a.closes ? 1 : 0);
+            EXPECT_EQ(w.isVisible(), !a.closes);
+            EXPECT_EQ(QFile::exists(saved), a.saves);
+            EXPECT_EQ(f.fileDialog.requested.size(), a.saves ? 1u : 0u);
+        }
+    }
+}
+
+}  // namespace
