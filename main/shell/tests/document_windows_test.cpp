@@ -4,12 +4,14 @@
 #include "main/engine/tests/engine_fixture.h"
 #include "main/textwin/frmRichMode.h"
 #include "main/wordwin/frmWordMode.h"
-#include "testsupport/message_boxes.h"
+#include "testsupport/realBoxes.h"
 #include "testsupport/program.h"
 #include "testsupport/qt_print.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +21,8 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-using testsupport::AnswerBoxes;
-using testsupport::clickButton;
-using testsupport::pressKey;
+using testsupport::BoxAnswerer;
+using testsupport::BoxInput;
 
 // Twenty sentences of two terms each: a whole term check lists forty occurrences.
 constexpr int kHits = 40;
@@ -37,7 +38,7 @@ const engine_test::Dictionary &dictionary()
 // The program started with real message boxes, and one of its document windows holding documentText(),
 // changed since it was opened.
 struct WindowFixture : testsupport::Program {
-    testsupport::WindowBoxes boxes;
+    testsupport::RealBoxes boxes;
     MainServices boxServices{config, engine, boxes, fileDialog, launcher};
     std::unique_ptr<DocumentWindow> window;
     int unloaded = 0;
@@ -81,7 +82,7 @@ void openWindow(WindowFixture &f, const WindowKind &kind)
     f.setIni("BUNKATU", "DEVSTRLEN", u"1"_s);  // the text window checks the whole document at once
     kind.open(f);
     ASSERT_TRUE(f.window);
-    f.boxes.boxes = std::make_unique<host::QtPrompter>(f.window.get());
+    f.boxes.owner = f.window.get();
     f.window->pump = [] {};
     QObject::connect(f.window.get(), &DocumentWindow::unloaded, [&f] { ++f.unloaded; });
     f.window->show();
@@ -133,14 +134,14 @@ TEST(DocumentWindows, ClosingDuringARunStopsTheRunFirstThenAsksAndCloses)
             if (!closedAtOnce && w.Command1->isEnabled())
                 closedAtOnce = w.close();
         };
-        AnswerBoxes answers(clickButton(QMessageBox::No), QMessageBox::Cancel);
+        BoxAnswerer answers(BoxInput::click(QMessageBox::No));
         QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
 
         ASSERT_TRUE(closedAtOnce.has_value());
         EXPECT_FALSE(*closedAtOnce);
         EXPECT_LT(w.vaSpread1.maxRows(), kHits);
         EXPECT_EQ(answers.deaf, 0);
-        EXPECT_EQ(f.boxes.asked, std::vector<QString>{u"文書を保存しますか？"_s});
+        EXPECT_EQ(f.boxes.asked, QStringList{u"文書を保存しますか？"_s});
         EXPECT_EQ(f.unloaded, 1);
         EXPECT_FALSE(w.isVisible());
         EXPECT_FALSE(w.isRunning());
@@ -151,15 +152,14 @@ TEST(DocumentWindows, TheSaveQuestionOfAChangedDocumentOnClosing)
 {
     struct Answer {
         const char *name;
-        testsupport::BoxAnswer answer;
-        QMessageBox::StandardButton otherwise;
+        BoxInput answer;
         bool closes;
         bool saves;
     };
     const Answer answers[] = {
-        {"Esc cancels: the window stays", pressKey(Qt::Key_Escape), QMessageBox::No, false, false},
-        {"a click on No closes without saving", clickButton(QMessageBox::No), QMessageBox::Cancel, true, false},
-        {"Enter says Yes: saved, then closed", pressKey(Qt::Key_Return), QMessageBox::Cancel, true, true},
+        {"Esc cancels: the window stays", BoxInput::press(Qt::Key_Escape), false, false},
+        {"a click on No closes without saving", BoxInput::click(QMessageBox::No), true, false},
+        {"Enter says Yes: saved, then closed", BoxInput::press(Qt::Key_Return), true, true},
     };
     for (const WindowKind &kind : kWindows) {
         for (const Answer &a : answers) {
@@ -170,12 +170,12 @@ TEST(DocumentWindows, TheSaveQuestionOfAChangedDocumentOnClosing)
             ASSERT_TRUE(w.isDocumentChanged());
             const QString saved = f.file(QString::fromUtf16(kind.savedName));
             f.fileDialog.answers = {saved};
-            AnswerBoxes boxes(a.answer, a.otherwise);
+            BoxAnswerer boxes(a.answer);
 
             const bool closed = w.close();
 
             EXPECT_EQ(boxes.deaf, 0);
-            EXPECT_EQ(f.boxes.asked, std::vector<QString>{u"文書を保存しますか？"_s});
+            EXPECT_EQ(f.boxes.asked, QStringList{u"文書を保存しますか？"_s});
             EXPECT_EQ(closed, a.closes);
             EXPECT_EQ(f.unloaded, a.closes ? 1 : 0);
             EXPECT_EQ(w.isVisible(), !a.closes);
