@@ -107,6 +107,23 @@ TEST_F(View, TypingAndDeletingStayInsideTheParagraph)
          QStringLiteral("電子計算機の\t設計\r")},
         {"enter makes no paragraph", 3, 3, [&] { QTest::keyClick(view, Qt::Key_Return); }, 1, QStringLiteral("電子計算機の\t設計\r")},
         {"typing in an empty cell", 29, 29, [&] { QTest::keyClicks(view, "q"); }, 8, QStringLiteral("q\a")},
+        {"cut takes the selection out", 2, 5, [&] { QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier); }, 1,
+         QStringLiteral("電子の\t設計\r")},
+        {"cut, then paste puts it back", 2, 5,
+         [&] {
+             QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+             QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+         },
+         1, QStringLiteral("電子計算機の\t設計\r")},
+        {"copy, then paste after the selection", 2, 5,
+         [&] {
+             QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+             QTest::keyClick(view, Qt::Key_End);
+             QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+         },
+         1, QStringLiteral("電子計算機の\t設計計算機\r")},
+        {"cut across a mark only copies", 8, 12, [&] { QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier); }, 1,
+         QStringLiteral("電子計算機の\t設計\r")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -234,6 +234,14 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
         setSelection(0, m_doc->characterCount());
         return;
     }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
+        if (start == end) return;
+        QGuiApplication::clipboard()->setText(m_doc->range(start, end).text());
+        // A cut stays within the paragraph, as typing does: across a mark it only copies.
+        if (event->matches(QKeySequence::Cut)) insertText(QString());
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         const QString text = QGuiApplication::clipboard()->text();
         if (!text.isEmpty()) insertText(text);
