@@ -9,6 +9,7 @@
 #include "main/dialogs/documentGrid.h"
 #include "main/dialogs/frmSelDic.h"
 #include "main/dialogs/frmUsedList.h"
+#include "main/dialogs/runPrompter.h"
 #include "main/dialogs/paneLayout.h"
 #include "common/runLock.h"
 #include "main/dialogs/runMessages.h"
@@ -37,9 +38,13 @@ DocumentWindow::DocumentWindow(MainServices &services, const DocumentFrameLayout
 {
     pump_ = std::make_unique<RunPump>();
     pump = [this] { (*pump_)(); };
+    runPrompter_ = std::make_unique<RunPrompter>(
+        services_.prompter, [this] { return isRunning(); }, [this](bool frozen) { freezeView(frozen); });
     buildControls();
     buildMenus();
 }
+
+host::Prompter &DocumentWindow::runPrompter() { return *runPrompter_; }
 
 DocumentWindow::~DocumentWindow()
 {

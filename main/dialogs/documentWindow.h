@@ -33,11 +33,16 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class RunLock;
+class RunPrompter;
 class RunPump;
 class StatusLabel;
 class UsedListDocument;
 class frmUsedList;
 struct MainServices;
+
+namespace host {
+class Prompter;
+}
 
 namespace grid {
 class GridView;
@@ -132,6 +137,9 @@ public:
 
     // True while a run works (the window is locked).
     bool isRunning() const { return running_ != nullptr; }
+    // What the window's runs ask through: a box shows over the document as it is, not as the run's
+    // frozen view last drew it (runPrompter.h).
+    host::Prompter &runPrompter();
     // True when the document changed since it was opened or saved.
     virtual bool isDocumentChanged() const = 0;
 
@@ -223,6 +231,7 @@ private:
     QWidget *documentPane_ = nullptr;
     std::unique_ptr<RunLock> running_;
     std::unique_ptr<RunPump> pump_;
+    std::unique_ptr<RunPrompter> runPrompter_;
     bool closeAfterRun_ = false;
     bool closing_ = false;           // the window is unloading (a close was accepted)
     std::unique_ptr<UsedListDocument> usedListDocument_;  // what the occurrence list of one term borrows

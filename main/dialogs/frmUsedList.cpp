@@ -152,10 +152,10 @@ void frmUsedList::Command1_Click()
     }
     Timer1.stop();
     hide();
-    const UsedListWalkResult result =
-        document_.window() == DocWindow::Word
-            ? UsedList_ReplaceW(services_.engine, services_.prompter, vaSpread1, document_)
-            : UsedList_Replace(services_.engine, services_.prompter, vaSpread1, document_);
+    host::Prompter &prompter = document_.walkPrompter() ? *document_.walkPrompter() : services_.prompter;
+    const UsedListWalkResult result = document_.window() == DocWindow::Word
+                                          ? UsedList_ReplaceW(services_.engine, prompter, vaSpread1, document_)
+                                          : UsedList_Replace(services_.engine, prompter, vaSpread1, document_);
     walking_ = false;
     // Letting go of the document window may close it (a close asked for during the walk), and with it
     // this window.

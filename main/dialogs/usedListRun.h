@@ -71,6 +71,9 @@ public:
     // After the walk (used-term list rebuilt, totals given back): the window stores what changed (a
     // split part's files and counters) and lets go.
     virtual void endWalk(const UsedListWalkResult &result) { (void)result; }
+    // What the walk asks through while it holds the window (the count of the places it left); null: the
+    // services' prompter.
+    virtual host::Prompter *walkPrompter() { return nullptr; }
     // Lets the windows process pending messages (the window throttles it); once per occurrence row.
     virtual void pump() {}
     // The window's stop request (gblnAbort) and its clearing.

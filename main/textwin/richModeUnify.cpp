@@ -45,7 +45,7 @@ void frmRichMode::Ikatu1()
     // An unsplit run works on the whole document: a part still shown is joined back first.
     if (!Split_MergeBack())
         return;
-    IkatuRun run(services_.engine, services_.prompter, RichTextBox1, vaSpread1, vaSpread2, *split_);
+    IkatuRun run(services_.engine, runPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Ikatu1();
 }
 
@@ -54,7 +54,7 @@ void frmRichMode::Ikatu2()
     RunGuard guard(*this);
     if (!guard.active())
         return;
-    IkatuRun run(services_.engine, services_.prompter, RichTextBox1, vaSpread1, vaSpread2, *split_);
+    IkatuRun run(services_.engine, runPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Ikatu2(split_->document);
 }
 

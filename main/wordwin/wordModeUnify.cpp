@@ -15,7 +15,7 @@ void frmWordMode::cmdIkatu_Click()
     if (!guard.active())
         return;
     DocumentWindowScan window(*this);
-    IkatuRunW run(services_.engine, services_.prompter, gobjWordDoc, vaSpread1, vaSpread2, window);
+    IkatuRunW run(services_.engine, runPrompter(), gobjWordDoc, vaSpread1, vaSpread2, window);
     run.run();
 }
 

@@ -1,6 +1,7 @@
 // What both document windows do alike on their frame, tried on the real windows from one table: Esc
 // during a run presses 中止, closing during a run stops the run first, and the save question of a
 // changed document on closing, answered in real message boxes by a real key or a real click.
+#include "main/dialogs/runMessages.h"
 #include "main/engine/tests/engine_fixture.h"
 #include "main/textwin/frmRichMode.h"
 #include "main/wordwin/frmWordMode.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QApplication>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -145,6 +148,43 @@ TEST(DocumentWindows, ClosingDuringARunStopsTheRunFirstThenAsksAndCloses)
         EXPECT_EQ(f.unloaded, 1);
         EXPECT_FALSE(w.isVisible());
         EXPECT_FALSE(w.isRunning());
+    }
+}
+
+// A run freezes the document's view; the count of the places a unification left was asked over the
+// picture the view drew before the run. A box of a run now shows over the document as it is.
+TEST(DocumentWindows, ABoxAskedDuringARunShowsOverTheDocumentAsItIs)
+{
+    for (const WindowKind &kind : kWindows) {
+        SCOPED_TRACE(kind.name);
+        WindowFixture f;
+        ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
+        DocumentWindow &w = f.w();
+        QWidget *pane = w.documentPane();
+        std::optional<bool> repaintingUnderTheBox;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || repaintingUnderTheBox || QApplication::activeWindow() != box)
+                return;
+            repaintingUnderTheBox = pane->updatesEnabled();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        look.start(10);
+        // A box the key did not reach is closed, so that the test fails instead of hanging.
+        QTimer::singleShot(3000, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        {
+            DocumentWindow::RunGuard run(w);
+            ASSERT_FALSE(pane->updatesEnabled());
+            w.runPrompter().ask(Run_SkippedMessage(1));
+            EXPECT_FALSE(pane->updatesEnabled()) << "frozen again for the rest of the run";
+        }
+        EXPECT_EQ(repaintingUnderTheBox, std::optional<bool>(true));
+        EXPECT_EQ(f.boxes.asked, QStringList{Run_SkippedMessage(1).text});
+        EXPECT_TRUE(pane->updatesEnabled());
     }
 }
 
