@@ -118,53 +118,130 @@ pugi::xml_node DocumentData::splitRunBefore(pugi::xml_node run, pugi::xml_node i
     return second;
 }
 
-bool DocumentData::boundary(int paragraph, int local, bool rereadAfter)
+size_t DocumentData::pieceAt(int paragraph, int local) const
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    const auto after = std::upper_bound(pieces.begin(), pieces.end(), local,
+                                        [](int pos, const Piece &piece) { return pos < piece.start; });
+    return after == pieces.begin() ? 0 : static_cast<size_t>(after - pieces.begin()) - 1;
+}
+
+std::pair<size_t, size_t> DocumentData::piecesWithin(int paragraph, int a, int b) const
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    const auto first = std::lower_bound(pieces.begin(), pieces.end(), a,
+                                        [](const Piece &piece, int pos) { return piece.start < pos; });
+    const auto last = std::lower_bound(first, pieces.end(), b,
+                                       [](const Piece &piece, int pos) { return piece.start < pos; });
+    return {static_cast<size_t>(first - pieces.begin()), static_cast<size_t>(last - pieces.begin())};
+}
+
+bool DocumentData::boundary(int paragraph, int local)
 {
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
-    for (const Piece &piece : para.pieces) {
-        if (local < piece.start || local >= piece.start + piece.length) continue;
-        if (piece.run == piece.item) return false;  // an object directly in the paragraph is its own unit
-        if (local > piece.start) {
-            // Inside a w:t: cut its text in two and the run between the halves.
-            pugi::xml_node run = piece.run, head = piece.item;
-            const QString text = QString::fromUtf8(head.text().get());
-            const int cut = local - piece.start;
-            pugi::xml_node tail = run.insert_child_after(w->t.c_str(), head);
-            head.text().set(text.left(cut).toUtf8().constData());
-            tail.text().set(text.mid(cut).toUtf8().constData());
-            preserveSpace(head);
-            preserveSpace(tail);
-            splitRunBefore(run, tail);
-        } else if (hasContentBefore(piece.run, piece.item, *w)) {
-            splitRunBefore(piece.run, piece.item);
-        } else {
-            return false;
-        }
-        xmlDirty = true;
-        if (rereadAfter) reread(paragraph);
-        return true;
+    if (para.pieces.empty()) return false;
+    const size_t k = pieceAt(paragraph, local);
+    const Piece piece = para.pieces[k];
+    if (local < piece.start || local >= piece.start + piece.length) return false;
+    if (piece.run == piece.item) return false;  // an object directly in the paragraph is its own unit
+    pugi::xml_node second;
+    size_t firstMoved = k;
+    if (local > piece.start) {
+        // Inside a w:t: cut its text in two and the run between the halves.
+        pugi::xml_node run = piece.run, head = piece.item;
+        const int cut = local - piece.start;
+        pugi::xml_node tail = run.insert_child_after(w->t.c_str(), head);
+        splitText(head, tail, cut);
+        preserveSpace(head);
+        preserveSpace(tail);
+        second = splitRunBefore(run, tail);
+        Piece rest = piece;
+        rest.run = second;
+        rest.item = tail;
+        rest.start = local;
+        rest.length = piece.length - cut;
+        para.pieces[k].length = cut;
+        para.pieces.insert(para.pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, rest);
+        firstMoved = k + 2;
+    } else if (hasContentBefore(piece.run, piece.item, *w)) {
+        second = splitRunBefore(piece.run, piece.item);
+    } else {
+        return false;
     }
-    return false;
+    // The pieces of the run's second half now belong to the new run; the text is as it was.
+    for (size_t n = firstMoved; n < para.pieces.size() && para.pieces[n].run == piece.run; ++n)
+        para.pieces[n].run = second;
+    xmlDirty = true;
+    return true;
+}
+
+void DocumentData::splitText(pugi::xml_node head, pugi::xml_node tail, int cut)
+{
+    // The cut is found in the UTF-8 itself, so that a long text is not converted as a whole at every
+    // cut; anything the walk does not take for well-formed UTF-8 goes the way of the reader's decoding.
+    const char *bytes = head.text().get();
+    size_t at = 0;
+    int units = 0;
+    bool wellFormed = true;
+    while (units < cut && wellFormed) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        auto continuation = [&](size_t n) { return (static_cast<unsigned char>(bytes[at + n]) & 0xC0) == 0x80; };
+        if (c == 0) {
+            wellFormed = false;
+        } else if (c < 0x80) {
+            at += 1;
+            units += 1;
+        } else if (c >= 0xC2 && c <= 0xDF && continuation(1)) {
+            at += 2;
+            units += 1;
+        } else if (c >= 0xE0 && c <= 0xEF && continuation(1) && continuation(2)) {
+            const auto c1 = static_cast<unsigned char>(bytes[at + 1]);
+            wellFormed = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+            at += 3;
+            units += 1;
+        } else if (c >= 0xF0 && c <= 0xF4 && continuation(1) && continuation(2) && continuation(3)) {
+            const auto c1 = static_cast<unsigned char>(bytes[at + 1]);
+            wellFormed = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90) && units + 2 <= cut;
+            at += 4;
+            units += 2;
+        } else {
+            wellFormed = false;
+        }
+    }
+    if (wellFormed) {
+        const std::string first(bytes, at);
+        tail.text().set(bytes + at);
+        head.text().set(first.c_str());
+        return;
+    }
+    const QString text = QString::fromUtf8(bytes);
+    tail.text().set(text.mid(cut).toUtf8().constData());
+    head.text().set(text.left(cut).toUtf8().constData());
 }
 
 std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
 {
-    // The later cut first: it leaves the pieces before it valid for the earlier one.
-    const bool cutEnd = boundary(paragraph, b, false);
-    const bool cutStart = boundary(paragraph, a, false);
-    if (cutEnd || cutStart) reread(paragraph);
+    boundary(paragraph, b);
+    boundary(paragraph, a);
     // Objects get runs of their own, so that what changes the text around them never touches them.
     std::vector<int> objectEdges;
-    for (const Piece &piece : paras[static_cast<size_t>(paragraph)].pieces)
-        if (piece.kind == PieceKind::Object && piece.start >= a && piece.start < b) {
-            objectEdges.push_back(piece.start);
-            objectEdges.push_back(piece.start + 1);
+    {
+        const auto [first, last] = piecesWithin(paragraph, a, b);
+        for (size_t n = first; n < last; ++n) {
+            const Piece &piece = paras[static_cast<size_t>(paragraph)].pieces[n];
+            if (piece.kind == PieceKind::Object) {
+                objectEdges.push_back(piece.start);
+                objectEdges.push_back(piece.start + 1);
+            }
         }
+    }
     for (int edge : objectEdges) boundary(paragraph, edge);
 
     std::vector<pugi::xml_node> runs;
-    for (const Piece &piece : paras[static_cast<size_t>(paragraph)].pieces) {
-        if (piece.start < a || piece.start + piece.length > b) continue;
+    const auto [first, last] = piecesWithin(paragraph, a, b);
+    for (size_t n = first; n < last; ++n) {
+        const Piece &piece = paras[static_cast<size_t>(paragraph)].pieces[n];
+        if (piece.start + piece.length > b) continue;
         if (piece.kind == PieceKind::Object || piece.run == piece.item) continue;
         if (runs.empty() || runs.back() != piece.run) runs.push_back(piece.run);
     }
@@ -182,7 +259,8 @@ bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) co
     return plain(a) && plain(b) && printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()));
 }
 
-bool DocumentData::join(const std::vector<pugi::xml_node> &touched)
+bool DocumentData::join(const std::vector<pugi::xml_node> &touched,
+                        const std::function<void(pugi::xml_node into, pugi::xml_node from)> &absorbed)
 {
     bool merged = false;
     std::unordered_set<pugi::xml_node_struct *> alive;
@@ -207,6 +285,7 @@ bool DocumentData::join(const std::vector<pugi::xml_node> &touched)
         t.text().set(text.c_str());
         preserveSpace(t);
         alive.erase(from.internal_object());
+        if (absorbed) absorbed(into, from);
         from.parent().remove_child(from);
         merged = true;
     };
@@ -227,21 +306,41 @@ bool DocumentData::join(const std::vector<pugi::xml_node> &touched)
     return merged;
 }
 
-void DocumentData::refreshFormats(int paragraph, const std::vector<pugi::xml_node> &runs)
+void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
 {
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
     const StoryReader reader(*w, styles);
     const std::string paraStyle = reader.paragraphStyle(para.node);
     pugi::xml_node run;
     CharFormat format;
-    for (Piece &piece : para.pieces) {
-        if (std::find(runs.begin(), runs.end(), piece.run) == runs.end()) continue;
+    for (size_t n = first; n < last && n < para.pieces.size(); ++n) {
+        Piece &piece = para.pieces[n];
+        if (piece.kind == PieceKind::Object || piece.run == piece.item) continue;
         if (piece.run != run) {
             run = piece.run;
             format = reader.runFormat(run, paraStyle);
         }
         piece.format = format;
     }
+}
+
+void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from)
+{
+    // Both runs hold only text, which join has put into the first w:t of into.
+    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    size_t begin = first;
+    while (begin < last && pieces[begin].run != into && pieces[begin].run != from) ++begin;
+    size_t end = begin;
+    while (end < last && (pieces[end].run == into || pieces[end].run == from)) ++end;
+    if (begin == end) return;
+    Piece merged = pieces[begin];
+    merged.run = into;
+    merged.item = into.child(w->t.c_str());
+    merged.kind = PieceKind::Text;
+    merged.length = pieces[end - 1].start + pieces[end - 1].length - merged.start;
+    pieces[begin] = merged;
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(begin) + 1, pieces.begin() + static_cast<std::ptrdiff_t>(end));
+    last -= end - begin - 1;
 }
 
 std::pair<int, int> DocumentData::format(int start, int end, const std::function<void(pugi::xml_node)> &set)
@@ -262,9 +361,19 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
         if (runs.empty()) continue;
         for (const pugi::xml_node &run : runs) set(ensureRunProperties(run, *w));
         xmlDirty = true;
-        // A format change moves no text: unless runs were merged, only the touched runs' pieces change.
-        if (join(runs)) reread(i);
-        else refreshFormats(i, runs);
+        // A format change moves no text: only the pieces of the touched runs and of the neighbours
+        // that join merges with them change, so those are updated where they stand.
+        auto [from, to] = piecesWithin(i, a, b);
+        if (from > 0) {
+            const pugi::xml_node before = para.pieces[from - 1].run;
+            while (from > 0 && para.pieces[from - 1].run == before) --from;
+        }
+        if (to < para.pieces.size()) {
+            const pugi::xml_node after = para.pieces[to].run;
+            while (to < para.pieces.size() && para.pieces[to].run == after) ++to;
+        }
+        join(runs, [&](pugi::xml_node into, pugi::xml_node gone) { absorbPieces(i, from, to, into, gone); });
+        refreshFormats(i, from, to);
         changedFirst = std::min(changedFirst, i);
         changedLast = std::max(changedLast, i);
     }

@@ -59,15 +59,25 @@ struct DocumentData {
 
 private:
     int alignToCodePoint(int paragraph, int local) const;
-    // Cuts the run at local; returns whether it did. Pieces before local stay valid without a re-read.
-    bool boundary(int paragraph, int local, bool rereadAfter = true);
+    // Index of the piece that holds local (or the last one before it); pieces are in text order.
+    size_t pieceAt(int paragraph, int local) const;
+    // The pieces that start in a..b, as [first, last).
+    std::pair<size_t, size_t> piecesWithin(int paragraph, int a, int b) const;
+    // Cuts the run at local and keeps the pieces in step; returns whether it cut.
+    bool boundary(int paragraph, int local);
+    // Moves the text of head from unit cut on into tail.
+    void splitText(pugi::xml_node head, pugi::xml_node tail, int cut);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
-    // Merges the touched runs with like neighbours; returns whether it merged any.
-    bool join(const std::vector<pugi::xml_node> &touched);
-    // After a format change that left the runs as they were: the pieces of those runs take their new
-    // format, the rest of the paragraph stays as read.
-    void refreshFormats(int paragraph, const std::vector<pugi::xml_node> &runs);
+    // Merges the touched runs with like neighbours, telling absorbed about every merge before the
+    // absorbed run goes; returns whether it merged any.
+    bool join(const std::vector<pugi::xml_node> &touched,
+              const std::function<void(pugi::xml_node into, pugi::xml_node from)> &absorbed = {});
+    // The pieces of the runs that join merged become one piece of the merged run; first..last is the
+    // window of pieces that holds them and shrinks with it.
+    void absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from);
+    // After a format change: the pieces first..last take their runs' formats as they now stand.
+    void refreshFormats(int paragraph, size_t first, size_t last);
     bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
     void insertRuns(int paragraph, int local, const Fragment &fragment);
     void fillRun(pugi::xml_node run, const FragmentRun &part);

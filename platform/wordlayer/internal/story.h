@@ -80,6 +80,8 @@ public:
     CharFormat runFormat(const pugi::xml_node &run, const std::string &paraStyle) const;
     // The name of the style of the paragraph node p ("" for none).
     std::string paragraphStyle(const pugi::xml_node &p) const;
+    // The w:pPr of the paragraph node p (empty for none).
+    pugi::xml_node paragraphProperties(const pugi::xml_node &p) const;
 
 private:
     bool readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields);
