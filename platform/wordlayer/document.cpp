@@ -100,7 +100,47 @@ QByteArray DocumentData::serializedMainPart() const
             out.append(static_cast<const char *>(data), static_cast<qsizetype>(size));
         }
     } writer;
-    xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (!chunked) {
+        xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        return writer.out;
+    }
+    // The chunks of a long text are saved as the one w:t they stand for.
+    pugi::xml_document copy;
+    copy.reset(xml);
+    struct Chunks : pugi::xml_tree_walker {
+        std::vector<pugi::xml_node> found;
+        bool for_each(pugi::xml_node &node) override
+        {
+            if (node.type() == pugi::node_element && node.attribute(kContinuesText)) found.push_back(node);
+            return true;
+        }
+    } chunks;
+    copy.traverse(chunks);
+    const std::string t = w->t;
+    for (size_t n = 0; n < chunks.found.size();) {
+        pugi::xml_node head = chunks.found[n].previous_sibling();
+        while (head && head.type() != pugi::node_element) head = head.previous_sibling();
+        if (!head || t != head.name()) {
+            chunks.found[n++].remove_attribute(kContinuesText);
+            continue;
+        }
+        // head and the chunks that follow it, in document order, make one text.
+        std::string text = head.text().get();
+        bool preserve = static_cast<bool>(head.attribute("xml:space"));
+        std::vector<pugi::xml_node> joined;
+        pugi::xml_node next = chunks.found[n];
+        while (n < chunks.found.size() && next == chunks.found[n]) {
+            text += next.text().get();
+            preserve = preserve || next.attribute("xml:space");
+            joined.push_back(next);
+            ++n;
+            do next = next.next_sibling(); while (next && next.type() != pugi::node_element);
+        }
+        head.text().set(text.c_str());
+        if (preserve && !head.attribute("xml:space")) head.append_attribute("xml:space") = "preserve";
+        for (pugi::xml_node &chunk : joined) chunk.parent().remove_child(chunk);
+    }
+    copy.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.out;
 }
 

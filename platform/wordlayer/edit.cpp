@@ -87,6 +87,46 @@ bool isContent(const pugi::xml_node &c, const WordNames &w)
     return false;
 }
 
+// The byte length of the well-formed UTF-8 sequence at s (0 at the end or for anything else), and the
+// UTF-16 units it stands for.
+size_t utf8Step(const char *s, int &units)
+{
+    const auto c = static_cast<unsigned char>(s[0]);
+    auto next = [&](size_t n) { return static_cast<unsigned char>(s[n]); };
+    auto continuation = [&](size_t n) { return (next(n) & 0xC0) == 0x80; };
+    units = 1;
+    if (c == 0) return 0;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF && continuation(1)) return 2;
+    if (c >= 0xE0 && c <= 0xEF && continuation(1) && continuation(2)) {
+        if ((c == 0xE0 && next(1) < 0xA0) || (c == 0xED && next(1) >= 0xA0)) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4 && continuation(1) && continuation(2) && continuation(3)) {
+        if ((c == 0xF0 && next(1) < 0x90) || (c == 0xF4 && next(1) >= 0x90)) return 0;
+        units = 2;
+        return 4;
+    }
+    return 0;
+}
+
+pugi::xml_node previousElement(pugi::xml_node n)
+{
+    do n = n.previous_sibling(); while (n && n.type() != pugi::node_element);
+    return n;
+}
+
+pugi::xml_node nextElement(pugi::xml_node n)
+{
+    do n = n.next_sibling(); while (n && n.type() != pugi::node_element);
+    return n;
+}
+
+bool continues(const pugi::xml_node &t)
+{
+    return static_cast<bool>(t.attribute(kContinuesText));
+}
+
 bool hasContentBefore(const pugi::xml_node &run, const pugi::xml_node &item, const WordNames &w)
 {
     for (pugi::xml_node c = run.first_child(); c && c != item; c = c.next_sibling())
@@ -146,24 +186,37 @@ bool DocumentData::boundary(int paragraph, int local)
     if (piece.run == piece.item) return false;  // an object directly in the paragraph is its own unit
     pugi::xml_node second;
     size_t firstMoved = k;
+    if (local > piece.start && piece.length > 2 * kChunkUnits && chunkText(paragraph, k))
+        return boundary(paragraph, local);
     if (local > piece.start) {
-        // Inside a w:t: cut its text in two and the run between the halves.
-        pugi::xml_node run = piece.run, head = piece.item;
+        // Inside a w:t: cut its text in two and the run between the halves. The head goes into a new
+        // w:t that takes over the attributes; the w:t keeps the tail, in its own buffer where it fits.
+        pugi::xml_node run = piece.run, tail = piece.item;
         const int cut = local - piece.start;
-        pugi::xml_node tail = run.insert_child_after(w->t.c_str(), head);
-        splitText(head, tail, cut);
+        pugi::xml_node head = run.insert_child_before(w->t.c_str(), tail);
+        for (pugi::xml_attribute a = tail.first_attribute(); a; a = a.next_attribute())
+            head.append_attribute(a.name()) = a.value();
+        while (tail.first_attribute()) tail.remove_attribute(tail.first_attribute());
+        splitText(tail, head, cut);
         preserveSpace(head);
         preserveSpace(tail);
         second = splitRunBefore(run, tail);
         Piece rest = piece;
         rest.run = second;
-        rest.item = tail;
         rest.start = local;
         rest.length = piece.length - cut;
+        para.pieces[k].item = head;
         para.pieces[k].length = cut;
         para.pieces.insert(para.pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, rest);
         firstMoved = k + 2;
     } else if (hasContentBefore(piece.run, piece.item, *w)) {
+        if (pugi::xml_node item = piece.item; continues(item)) {
+            // The text that the chunks kept together is cut here: both halves stand on their own.
+            item.remove_attribute(kContinuesText);
+            preserveSpace(item);
+            if (const pugi::xml_node before = previousElement(item); before && w->t == before.name())
+                preserveSpace(before);
+        }
         second = splitRunBefore(piece.run, piece.item);
     } else {
         return false;
@@ -175,48 +228,79 @@ bool DocumentData::boundary(int paragraph, int local)
     return true;
 }
 
-void DocumentData::splitText(pugi::xml_node head, pugi::xml_node tail, int cut)
+void DocumentData::splitText(pugi::xml_node text, pugi::xml_node head, int cut)
 {
-    // The cut is found in the UTF-8 itself, so that a long text is not converted as a whole at every
-    // cut; anything the walk does not take for well-formed UTF-8 goes the way of the reader's decoding.
-    const char *bytes = head.text().get();
+    // The cut is found in the UTF-8 itself, so that the text is not converted as a whole at every cut;
+    // anything the walk does not take for well-formed UTF-8 goes the way of the reader's decoding.
+    const char *bytes = text.text().get();
     size_t at = 0;
     int units = 0;
-    bool wellFormed = true;
-    while (units < cut && wellFormed) {
-        const auto c = static_cast<unsigned char>(bytes[at]);
-        auto continuation = [&](size_t n) { return (static_cast<unsigned char>(bytes[at + n]) & 0xC0) == 0x80; };
-        if (c == 0) {
-            wellFormed = false;
-        } else if (c < 0x80) {
-            at += 1;
-            units += 1;
-        } else if (c >= 0xC2 && c <= 0xDF && continuation(1)) {
-            at += 2;
-            units += 1;
-        } else if (c >= 0xE0 && c <= 0xEF && continuation(1) && continuation(2)) {
-            const auto c1 = static_cast<unsigned char>(bytes[at + 1]);
-            wellFormed = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
-            at += 3;
-            units += 1;
-        } else if (c >= 0xF0 && c <= 0xF4 && continuation(1) && continuation(2) && continuation(3)) {
-            const auto c1 = static_cast<unsigned char>(bytes[at + 1]);
-            wellFormed = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90) && units + 2 <= cut;
-            at += 4;
-            units += 2;
-        } else {
-            wellFormed = false;
-        }
+    while (units < cut) {
+        int step = 0;
+        const size_t length = utf8Step(bytes + at, step);
+        if (length == 0 || units + step > cut) break;
+        at += length;
+        units += step;
     }
-    if (wellFormed) {
-        const std::string first(bytes, at);
-        tail.text().set(bytes + at);
-        head.text().set(first.c_str());
+    if (units == cut) {
+        head.text().set(std::string(bytes, at).c_str());
+        const std::string rest(bytes + at);
+        text.text().set(rest.c_str());
         return;
     }
-    const QString text = QString::fromUtf8(bytes);
-    tail.text().set(text.mid(cut).toUtf8().constData());
-    head.text().set(text.left(cut).toUtf8().constData());
+    const QString whole = QString::fromUtf8(bytes);
+    head.text().set(whole.left(cut).toUtf8().constData());
+    text.text().set(whole.mid(cut).toUtf8().constData());
+}
+
+bool DocumentData::chunkText(int paragraph, size_t k)
+{
+    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    const Piece piece = pieces[k];
+    const char *bytes = piece.item.text().get();
+    // Chunk ends at code point boundaries, as byte offsets and unit counts.
+    std::vector<std::pair<size_t, int>> ends;
+    size_t at = 0, chunkStart = 0;
+    int units = 0;
+    while (bytes[at]) {
+        int step = 0;
+        const size_t length = utf8Step(bytes + at, step);
+        if (length == 0) return false;
+        at += length;
+        units += step;
+        if (at - chunkStart >= kChunkBytes) {
+            ends.emplace_back(at, units);
+            chunkStart = at;
+        }
+    }
+    if (units != piece.length) return false;
+    if (ends.empty() || ends.back().first != at) ends.emplace_back(at, units);
+    if (ends.size() < 2) return false;
+
+    std::vector<Piece> parts;
+    pugi::xml_node previous = piece.item;
+    size_t from = ends.front().first;
+    int start = ends.front().second;
+    for (size_t n = 1; n < ends.size(); ++n) {
+        pugi::xml_node run = piece.run;
+        pugi::xml_node t = run.insert_child_after(w->t.c_str(), previous);
+        t.append_attribute(kContinuesText) = "";
+        t.text().set(std::string(bytes + from, ends[n].first - from).c_str());
+        Piece part = piece;
+        part.item = t;
+        part.start = piece.start + start;
+        part.length = ends[n].second - start;
+        parts.push_back(part);
+        previous = t;
+        from = ends[n].first;
+        start = ends[n].second;
+    }
+    pieces[k].length = ends.front().second;
+    piece.item.text().set(std::string(bytes, ends.front().first).c_str());
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, parts.begin(), parts.end());
+    xmlDirty = true;
+    chunked = true;
+    return true;
 }
 
 std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
@@ -260,32 +344,44 @@ bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) co
 }
 
 bool DocumentData::join(const std::vector<pugi::xml_node> &touched,
-                        const std::function<void(pugi::xml_node into, pugi::xml_node from)> &absorbed)
+                        const std::function<void(pugi::xml_node into, pugi::xml_node from, bool keptItems)> &absorbed)
 {
     bool merged = false;
     std::unordered_set<pugi::xml_node_struct *> alive;
     for (const pugi::xml_node &run : touched) alive.insert(run.internal_object());
 
-    auto previousElement = [](pugi::xml_node n) {
-        do n = n.previous_sibling(); while (n && n.type() != pugi::node_element);
-        return n;
-    };
-    auto nextElement = [](pugi::xml_node n) {
-        do n = n.next_sibling(); while (n && n.type() != pugi::node_element);
-        return n;
-    };
     // Moves the text of from to the end of into, as one w:t, and removes from.
+    // Moves the text of from to the end of into, as one w:t, and removes from. Text kept in chunks
+    // stays in them: the chunks move over and count as one text with into's.
     auto absorb = [&](pugi::xml_node into, pugi::xml_node from) {
-        std::string text;
-        for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
-        for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
-        while (pugi::xml_node extra = into.child(w->t.c_str()).next_sibling(w->t.c_str())) into.remove_child(extra);
-        pugi::xml_node t = into.child(w->t.c_str());
-        if (!t) t = into.append_child(w->t.c_str());
-        t.text().set(text.c_str());
-        preserveSpace(t);
+        bool chunked = false;
+        for (const pugi::xml_node &run : {into, from})
+            for (pugi::xml_node t = run.child(w->t.c_str()); t && !chunked; t = t.next_sibling(w->t.c_str()))
+                chunked = continues(t);
+        if (chunked) {
+            pugi::xml_node first = into.child(w->t.c_str());
+            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str()))
+                if (t != first && !continues(t)) t.append_attribute(kContinuesText) = "";
+            for (pugi::xml_node t = from.child(w->t.c_str()); t;) {
+                const pugi::xml_node next = t.next_sibling(w->t.c_str());
+                pugi::xml_node moved = into.append_move(t);
+                if (!first) first = moved;
+                else if (!continues(moved)) moved.append_attribute(kContinuesText) = "";
+                t = next;
+            }
+            if (first) preserveSpace(first);
+        } else {
+            std::string text;
+            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
+            for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
+            while (pugi::xml_node extra = into.child(w->t.c_str()).next_sibling(w->t.c_str())) into.remove_child(extra);
+            pugi::xml_node t = into.child(w->t.c_str());
+            if (!t) t = into.append_child(w->t.c_str());
+            t.text().set(text.c_str());
+            preserveSpace(t);
+        }
         alive.erase(from.internal_object());
-        if (absorbed) absorbed(into, from);
+        if (absorbed) absorbed(into, from, chunked);
         from.parent().remove_child(from);
         merged = true;
     };
@@ -324,15 +420,21 @@ void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
     }
 }
 
-void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from)
+void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into,
+                                pugi::xml_node from, bool keptItems)
 {
-    // Both runs hold only text, which join has put into the first w:t of into.
     std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
     size_t begin = first;
     while (begin < last && pieces[begin].run != into && pieces[begin].run != from) ++begin;
     size_t end = begin;
     while (end < last && (pieces[end].run == into || pieces[end].run == from)) ++end;
     if (begin == end) return;
+    if (keptItems) {
+        // The w:t elements moved as they were: only their run changed.
+        for (size_t n = begin; n < end; ++n) pieces[n].run = into;
+        return;
+    }
+    // Both runs hold only text, which join has put into the first w:t of into.
     Piece merged = pieces[begin];
     merged.run = into;
     merged.item = into.child(w->t.c_str());
@@ -372,7 +474,9 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
             const pugi::xml_node after = para.pieces[to].run;
             while (to < para.pieces.size() && para.pieces[to].run == after) ++to;
         }
-        join(runs, [&](pugi::xml_node into, pugi::xml_node gone) { absorbPieces(i, from, to, into, gone); });
+        join(runs, [&](pugi::xml_node into, pugi::xml_node gone, bool keptItems) {
+            absorbPieces(i, from, to, into, gone, keptItems);
+        });
         refreshFormats(i, from, to);
         changedFirst = std::min(changedFirst, i);
         changedLast = std::max(changedLast, i);

@@ -16,6 +16,12 @@
 
 namespace wordlayer {
 
+// A long text that edits cut again and again is kept as chunks, w:t elements that carry this
+// attribute: each continues the text of the w:t before it. The saved part joins them again.
+constexpr const char *kContinuesText = "wordlayer-continues";
+constexpr size_t kChunkBytes = 16384;
+constexpr int kChunkUnits = 4096;  // texts longer than twice this are chunked before they are cut
+
 struct DocumentData {
     // Reads a .docx; on failure the object is left half-filled and must be dropped.
     OpenStatus load(const QString &docxPath, const PackageLimits &limits);
@@ -46,6 +52,7 @@ struct DocumentData {
     std::vector<Paragraph> paras;
     ParagraphIndex index;
     bool xmlDirty = false;
+    bool chunked = false;  // some text is held in chunks (kContinuesText)
 
     std::vector<std::weak_ptr<RangeEnds>> live;
     size_t pruneAt = 256;
@@ -65,17 +72,23 @@ private:
     std::pair<size_t, size_t> piecesWithin(int paragraph, int a, int b) const;
     // Cuts the run at local and keeps the pieces in step; returns whether it cut.
     bool boundary(int paragraph, int local);
-    // Moves the text of head from unit cut on into tail.
-    void splitText(pugi::xml_node head, pugi::xml_node tail, int cut);
+    // Moves the first cut units of text's text into head; text keeps the rest.
+    void splitText(pugi::xml_node text, pugi::xml_node head, int cut);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
     // Merges the touched runs with like neighbours, telling absorbed about every merge before the
     // absorbed run goes; returns whether it merged any.
+    // keptItems: the w:t elements of from moved into into as they were (text kept in chunks).
     bool join(const std::vector<pugi::xml_node> &touched,
-              const std::function<void(pugi::xml_node into, pugi::xml_node from)> &absorbed = {});
-    // The pieces of the runs that join merged become one piece of the merged run; first..last is the
+              const std::function<void(pugi::xml_node into, pugi::xml_node from, bool keptItems)> &absorbed = {});
+    // The pieces of the runs that join merged become pieces of the merged run; first..last is the
     // window of pieces that holds them and shrinks with it.
-    void absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from);
+    void absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from,
+                      bool keptItems);
+    // Splits the long w:t of piece k into chunks of about kChunkBytes, w:t siblings marked as
+    // continuing the one before, so that later cuts copy one chunk, not the rest of the text; false
+    // (nothing changed) when its text is not well-formed UTF-8 or too short.
+    bool chunkText(int paragraph, size_t k);
     // After a format change: the pieces first..last take their runs' formats as they now stand.
     void refreshFormats(int paragraph, size_t first, size_t last);
     bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
