@@ -47,6 +47,11 @@ using namespace Qt::StringLiterals;
 
 constexpr int kGeneratedEntries = 100'000;
 constexpr qsizetype kDocumentChars = 420'000;  // about 300 pages of 1,400 characters
+constexpr qsizetype kLongParagraphChars = 300'000;
+
+// The documents of the benchmarks: the 300 pages with tables, and the sample's lines up to
+// kLongParagraphChars once as short paragraphs and once as one paragraph, the same text.
+enum class Layout { Pages, Lines, OneParagraph };
 
 QString escaped(QString text)
 {
@@ -55,17 +60,22 @@ QString escaped(QString text)
 
 QString paragraphXml(const QString &text) { return u"<w:p><w:r><w:t xml:space=\"preserve\">"_s + escaped(text) + u"</w:t></w:r></w:p>"_s; }
 
-// The sample's lines as paragraphs up to kDocumentChars, a table after every 20 paragraphs.
-QString writeDocument(const QString &folder)
+// Pages: the sample's lines as paragraphs up to kDocumentChars, a table after every 20 paragraphs.
+QString writeDocument(const QString &folder, Layout layout)
 {
     const QStringList lines = readUtf8(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
-    QString body;
+    QString body, oneParagraph;
     qsizetype chars = 0;
-    for (int i = 0; chars < kDocumentChars; ++i) {
+    const qsizetype size = layout == Layout::Pages ? kDocumentChars : kLongParagraphChars;
+    for (int i = 0; chars < size; ++i) {
         const QString &line = lines[i % lines.size()];
-        body += paragraphXml(line);
         chars += line.size() + 1;
-        if (i % 20 == 19) {
+        if (layout == Layout::OneParagraph) {
+            oneParagraph += line;
+            continue;
+        }
+        body += paragraphXml(line);
+        if (layout == Layout::Pages && i % 20 == 19) {
             body += u"<w:tbl>"_s;
             for (int r = 0; r < 5; ++r) {
                 body += u"<w:tr>"_s;
@@ -79,6 +89,8 @@ QString writeDocument(const QString &folder)
             body += u"</w:tbl>"_s;
         }
     }
+    if (layout == Layout::OneParagraph)
+        body = paragraphXml(oneParagraph);
     const std::string document =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
@@ -91,7 +103,7 @@ QString writeDocument(const QString &folder)
         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
         "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
-    const QString path = folder + u"/bench.docx"_s;
+    const QString path = folder + u"/bench"_s + QString::number(int(layout)) + u".docx"_s;
     int error = 0;
     zip_t *z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!z)
@@ -104,17 +116,26 @@ QString writeDocument(const QString &folder)
 
 struct Program : testsupport::Program {
     static QString dictionary;
-    static QString document;
-    Program()
+    static QString documents[3];  // by Layout
+    static QString document;      // the pages
+    explicit Program(Layout layout = Layout::Pages)
     {
         setIni("DIC", "DICNAME", dictionary);
         config.startUp(folder.path());
         engine.Hit_LoadParticles();
-        services.gstrWordDoc = document;
+        services.gstrWordDoc = documents[int(layout)];
     }
 };
 QString Program::dictionary;
+QString Program::documents[3];
 QString Program::document;
+
+const char *layoutLabel(int64_t layout)
+{
+    static const char *const labels[] = {"300 pages with tables", "300,000 characters in short paragraphs",
+                                         "300,000 characters in one paragraph"};
+    return labels[layout];
+}
 
 void report(benchmark::State &state, int64_t characters, int64_t hits)
 {
@@ -126,14 +147,16 @@ void report(benchmark::State &state, int64_t characters, int64_t hits)
 // The whole check: clearing, paragraphs, marks, occurrence rows, used-term list.
 void BM_WordTermCheck(benchmark::State &state)
 {
-    Program p;
+    const auto layout = Layout(state.range(0));
+    state.SetLabel(layoutLabel(state.range(0)));
+    Program p(layout);
     wordlayer::Document doc;
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow none;
     int32_t chars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok)
+        if (doc.open(Program::documents[int(layout)]) != wordlayer::OpenStatus::Ok)
             state.SkipWithError("the document did not open");
         state.ResumeTiming();
         const IrowakeResult result = Irowake_CheckWordDocument(p.engine, Program::dictionary, doc, vaSpread1, vaSpread2, none);
@@ -147,7 +170,8 @@ void BM_WordTermCheck(benchmark::State &state)
 // The window as the user has it: shown, the document in its pane, 用語確認 pressed.
 void BM_WordWindowTermCheck(benchmark::State &state)
 {
-    Program p;
+    state.SetLabel(layoutLabel(state.range(0)));
+    Program p(Layout(state.range(0)));
     int32_t chars = 0;
     int32_t hits = 0;
     for (auto _ : state) {
@@ -263,8 +287,8 @@ void BM_WordYakugo(benchmark::State &state)
 
 BENCHMARK(BM_WordUnification)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordYakugo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WordWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WordTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordWindowTermCheck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordTermCheck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EngineScanOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
@@ -278,10 +302,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "wordwin_bench: the dictionary could not be built\n");
         return 1;
     }
-    Program::document = writeDocument(folder.path());
-    if (Program::document.isEmpty()) {
-        std::fprintf(stderr, "wordwin_bench: the document could not be written\n");
-        return 1;
+    for (const Layout layout : {Layout::Pages, Layout::Lines, Layout::OneParagraph}) {
+        Program::documents[int(layout)] = writeDocument(folder.path(), layout);
+        if (Program::documents[int(layout)].isEmpty()) {
+            std::fprintf(stderr, "wordwin_bench: the documents could not be written\n");
+            return 1;
+        }
     }
+    Program::document = Program::documents[int(Layout::Pages)];
     return Bench_RunInApplication<QApplication>(argc, argv);
 }
