@@ -2,6 +2,7 @@
 
 #include "platform/wordlayer/internal/document_p.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -339,11 +340,19 @@ int Document::paragraphStart(int index) const
 
 ParagraphView Document::paragraphView(int index) const
 {
+    if (index < 0 || index >= paragraphCount()) return {};
+    return paragraphView(index, 0, d->paras[static_cast<size_t>(index)].contentLength());
+}
+
+ParagraphView Document::paragraphView(int index, int offset, int length) const
+{
     ParagraphView view;
     if (index < 0 || index >= paragraphCount()) return view;
     const Paragraph &p = d->paras[static_cast<size_t>(index)];
-    view.start = d->index.start(index);
-    view.text = p.text;
+    offset = std::clamp(offset, 0, p.contentLength());
+    length = std::clamp(length, 0, p.contentLength() - offset);
+    view.start = d->index.start(index) + offset;
+    view.text = p.text.mid(offset, length) + p.text.back();
     view.mark = p.mark == Mark::Paragraph ? ParagraphView::MarkKind::Paragraph
               : p.mark == Mark::Cell      ? ParagraphView::MarkKind::Cell
                                           : ParagraphView::MarkKind::RowEnd;
@@ -351,15 +360,26 @@ ParagraphView Document::paragraphView(int index) const
     view.row = p.row;
     view.column = p.column;
     view.markFormat = p.markFormat;
-    for (const Piece &piece : p.pieces) {
+    if (p.pieces.empty()) return view;
+    const int end = offset + length;
+    for (size_t n = d->pieceAt(index, offset); n < p.pieces.size() && p.pieces[n].start < end; ++n) {
+        const Piece &piece = p.pieces[n];
+        const int from = std::max(piece.start, offset), to = std::min(piece.start + piece.length, end);
+        if (from >= to) continue;
         if (!view.spans.empty() && !(piece.kind == PieceKind::Object) && !view.spans.back().object
             && view.spans.back().format == piece.format) {
-            view.spans.back().length += piece.length;
+            view.spans.back().length += to - from;
             continue;
         }
-        view.spans.push_back({piece.start, piece.length, piece.format, piece.kind == PieceKind::Object});
+        view.spans.push_back({from - offset, to - from, piece.format, piece.kind == PieceKind::Object});
     }
     return view;
+}
+
+int Document::paragraphLength(int index) const
+{
+    if (index < 0 || index >= paragraphCount()) return 0;
+    return d->paras[static_cast<size_t>(index)].length();
 }
 
 PasteStatus Document::typeText(int start, int end, const QString &text)

@@ -176,6 +176,31 @@ std::pair<size_t, size_t> DocumentData::piecesWithin(int paragraph, int a, int b
     return {static_cast<size_t>(first - pieces.begin()), static_cast<size_t>(last - pieces.begin())};
 }
 
+bool DocumentData::headMovable(const pugi::xml_node &run, const pugi::xml_node &item) const
+{
+    // Only elements, the properties first: the two ways of cutting then write the same runs.
+    for (pugi::xml_node c = run.first_child(); c && c != item; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) return false;
+        if (w->rPr == c.name() && c != run.first_child()) return false;
+    }
+    return true;
+}
+
+pugi::xml_node DocumentData::moveHead(pugi::xml_node run, pugi::xml_node item)
+{
+    pugi::xml_node first = run.parent().insert_child_before(w->r.c_str(), run);
+    for (pugi::xml_attribute a = run.first_attribute(); a; a = a.next_attribute())
+        first.append_attribute(a.name()) = a.value();
+    const pugi::xml_node rPr = w->rPr == run.first_child().name() ? run.first_child() : pugi::xml_node();
+    if (rPr) first.append_copy(rPr);
+    for (pugi::xml_node n = run.first_child(); n && n != item;) {
+        const pugi::xml_node next = n.next_sibling();
+        if (n != rPr) first.append_move(n);
+        n = next;
+    }
+    return first;
+}
+
 bool DocumentData::boundary(int paragraph, int local)
 {
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
@@ -184,14 +209,14 @@ bool DocumentData::boundary(int paragraph, int local)
     const Piece piece = para.pieces[k];
     if (local < piece.start || local >= piece.start + piece.length) return false;
     if (piece.run == piece.item) return false;  // an object directly in the paragraph is its own unit
-    pugi::xml_node second;
-    size_t firstMoved = k;
+    pugi::xml_node run = piece.run, cutItem = piece.item;
+    size_t firstAfter = k;  // the first piece after the cut
     if (local > piece.start && piece.length > 2 * kChunkUnits && chunkText(paragraph, k))
         return boundary(paragraph, local);
     if (local > piece.start) {
         // Inside a w:t: cut its text in two and the run between the halves. The head goes into a new
         // w:t that takes over the attributes; the w:t keeps the tail, in its own buffer where it fits.
-        pugi::xml_node run = piece.run, tail = piece.item;
+        pugi::xml_node tail = piece.item;
         const int cut = local - piece.start;
         pugi::xml_node head = run.insert_child_before(w->t.c_str(), tail);
         for (pugi::xml_attribute a = tail.first_attribute(); a; a = a.next_attribute())
@@ -200,15 +225,13 @@ bool DocumentData::boundary(int paragraph, int local)
         splitText(tail, head, cut);
         preserveSpace(head);
         preserveSpace(tail);
-        second = splitRunBefore(run, tail);
         Piece rest = piece;
-        rest.run = second;
         rest.start = local;
         rest.length = piece.length - cut;
         para.pieces[k].item = head;
         para.pieces[k].length = cut;
         para.pieces.insert(para.pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, rest);
-        firstMoved = k + 2;
+        firstAfter = k + 1;
     } else if (hasContentBefore(piece.run, piece.item, *w)) {
         if (pugi::xml_node item = piece.item; continues(item)) {
             // The text that the chunks kept together is cut here: both halves stand on their own.
@@ -217,13 +240,19 @@ bool DocumentData::boundary(int paragraph, int local)
             if (const pugi::xml_node before = previousElement(item); before && w->t == before.name())
                 preserveSpace(before);
         }
-        second = splitRunBefore(piece.run, piece.item);
     } else {
         return false;
     }
-    // The pieces of the run's second half now belong to the new run; the text is as it was.
-    for (size_t n = firstMoved; n < para.pieces.size() && para.pieces[n].run == piece.run; ++n)
-        para.pieces[n].run = second;
+    // The run's half before the cut goes into a new run where that gives the same XML, else the half
+    // after it: a text cut again and again from its start moves a few children each time, not the
+    // rest of the text. The pieces of the moved half take the new run; the text is as it was.
+    if (headMovable(run, cutItem)) {
+        const pugi::xml_node first = moveHead(run, cutItem);
+        for (size_t n = firstAfter; n-- > 0 && para.pieces[n].run == run;) para.pieces[n].run = first;
+    } else {
+        const pugi::xml_node second = splitRunBefore(run, cutItem);
+        for (size_t n = firstAfter; n < para.pieces.size() && para.pieces[n].run == run; ++n) para.pieces[n].run = second;
+    }
     xmlDirty = true;
     return true;
 }

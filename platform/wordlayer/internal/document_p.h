@@ -40,6 +40,11 @@ struct DocumentData {
     // Calls visit(format) for every character of start..end but the marks; false when there was none.
     bool eachFormat(int start, int end, const std::function<void(const CharFormat &)> &visit) const;
 
+    // Index of the piece that holds local (or the last one before it); pieces are in text order.
+    size_t pieceAt(int paragraph, int local) const;
+    // The pieces that start in a..b, as [first, last).
+    std::pair<size_t, size_t> piecesWithin(int paragraph, int a, int b) const;
+
     std::shared_ptr<RangeEnds> track(int start, int end);
     // Returns whether the selection moved.
     bool moveLiveRanges(int start, int end, int inserted);
@@ -66,16 +71,16 @@ struct DocumentData {
 
 private:
     int alignToCodePoint(int paragraph, int local) const;
-    // Index of the piece that holds local (or the last one before it); pieces are in text order.
-    size_t pieceAt(int paragraph, int local) const;
-    // The pieces that start in a..b, as [first, last).
-    std::pair<size_t, size_t> piecesWithin(int paragraph, int a, int b) const;
     // Cuts the run at local and keeps the pieces in step; returns whether it cut.
     bool boundary(int paragraph, int local);
     // Moves the first cut units of text's text into head; text keeps the rest.
     void splitText(pugi::xml_node text, pugi::xml_node head, int cut);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
+    // Whether moveHead writes the same XML as splitRunBefore at item.
+    bool headMovable(const pugi::xml_node &run, const pugi::xml_node &item) const;
+    // Moves what comes before item into a new run before run, which it returns.
+    pugi::xml_node moveHead(pugi::xml_node run, pugi::xml_node item);
     // Merges the touched runs with like neighbours, telling absorbed about every merge before the
     // absorbed run goes; returns whether it merged any.
     // keptItems: the w:t elements of from moved into into as they were (text kept in chunks).
