@@ -10,6 +10,7 @@
 // starts, so that this process's peak memory is the run's: the dictionary held by the record layer, the
 // document and the two lists.
 #include "bench/benchApplication.h"
+#include "bench/benchDocx.h"
 #include "bench/generatedDictionary.h"
 #include "bench/runApart.h"
 #include "common/mdlBtr.h"
@@ -33,7 +34,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <fstream>
 #include <memory>
@@ -53,13 +53,6 @@ constexpr qsizetype kLongParagraphChars = 300'000;
 // kLongParagraphChars once as short paragraphs and once as one paragraph, the same text.
 enum class Layout { Pages, Lines, OneParagraph };
 
-QString escaped(QString text)
-{
-    return text.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-}
-
-QString paragraphXml(const QString &text) { return u"<w:p><w:r><w:t xml:space=\"preserve\">"_s + escaped(text) + u"</w:t></w:r></w:p>"_s; }
-
 // Pages: the sample's lines as paragraphs up to kDocumentChars, a table after every 20 paragraphs.
 QString writeDocument(const QString &folder, Layout layout)
 {
@@ -74,14 +67,14 @@ QString writeDocument(const QString &folder, Layout layout)
             oneParagraph += line;
             continue;
         }
-        body += paragraphXml(line);
+        body += benchParagraphXml(line);
         if (layout == Layout::Pages && i % 20 == 19) {
             body += u"<w:tbl>"_s;
             for (int r = 0; r < 5; ++r) {
                 body += u"<w:tr>"_s;
                 for (int c = 0; c < 3; ++c) {
                     const QString &cell = lines[(i + r * 3 + c) % lines.size()].left(30);
-                    body += u"<w:tc>"_s + paragraphXml(cell) + u"</w:tc>"_s;
+                    body += u"<w:tc>"_s + benchParagraphXml(cell) + u"</w:tc>"_s;
                     chars += cell.size() + 1;
                 }
                 body += u"</w:tr>"_s;
@@ -90,27 +83,10 @@ QString writeDocument(const QString &folder, Layout layout)
         }
     }
     if (layout == Layout::OneParagraph)
-        body = paragraphXml(oneParagraph);
-    const std::string document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        + body.toStdString() + "<w:sectPr/></w:body></w:document>";
-    const std::string rels =
-        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-        "Target=\"word/document.xml\"/></Relationships>";
-    const std::string types =
-        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+        body = benchParagraphXml(oneParagraph);
     const QString path = folder + u"/bench"_s + QString::number(int(layout)) + u".docx"_s;
-    int error = 0;
-    zip_t *z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z)
+    if (!writeBenchDocx(path, body))
         return {};
-    for (const auto &[name, bytes] : {std::pair{"[Content_Types].xml", &types}, {"_rels/.rels", &rels}, {"word/document.xml", &document}})
-        zip_file_add(z, name, zip_source_buffer(z, bytes->data(), bytes->size(), 0), 0);
-    zip_close(z);
     return path;
 }
 
