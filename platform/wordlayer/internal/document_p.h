@@ -20,7 +20,8 @@ namespace wordlayer {
 // attribute: each continues the text of the w:t before it. The saved part joins them again.
 constexpr const char *kContinuesText = "wordlayer-continues";
 constexpr size_t kChunkBytes = 16384;
-constexpr int kChunkUnits = 4096;  // texts longer than twice this are chunked before they are cut
+// Texts longer than twice this are chunked before they are cut; no chunk is (one unit a byte at most).
+constexpr int kChunkUnits = static_cast<int>(kChunkBytes) / 2;
 
 struct DocumentData {
     // Reads a .docx; on failure the object is left half-filled and must be dropped.
