@@ -215,14 +215,16 @@ void BM_EngineScanOfParagraphs(benchmark::State &state)
 // candidate, every other row moved within its paragraph, the used-term list rebuilt.
 void BM_WordUnification(benchmark::State &state)
 {
-    Program p;
+    const auto layout = Layout(state.range(0));
+    state.SetLabel(layoutLabel(state.range(0)));
+    Program p(layout);
     wordlayer::Document doc;
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow none;
     int64_t replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok ||
+        if (doc.open(Program::documents[int(layout)]) != wordlayer::OpenStatus::Ok ||
             Irowake_CheckWordDocument(p.engine, Program::dictionary, doc, vaSpread1, vaSpread2, none).status != 0)
             state.SkipWithError("the document or the dictionary did not open");
         const int32_t before = p.engine.glngIroCount0;
@@ -261,7 +263,7 @@ void BM_WordYakugo(benchmark::State &state)
     report(state, doc.characterCount(), vaSpread1.maxRows());
 }
 
-BENCHMARK(BM_WordUnification)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordUnification)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordYakugo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordWindowTermCheck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordTermCheck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);

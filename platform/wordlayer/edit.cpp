@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <unordered_set>
 
 namespace wordlayer {
@@ -17,11 +18,6 @@ namespace {
 void preserveSpace(pugi::xml_node t)
 {
     if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
-}
-
-bool deletable(PieceKind kind)
-{
-    return kind != PieceKind::Object;
 }
 
 enum class CharClass { Plain, Special, Mark, Object, Bad };
@@ -546,22 +542,29 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
 {
     boundary(paragraph, local);  // inside a w:t, the run is cut there first
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
+    std::vector<Piece> &pieces = para.pieces;
+    // The pieces from local on, before which the new ones go.
+    const size_t at = piecesWithin(paragraph, local, local).first;
     // Where the new runs go: after the run of the character before local, else before the first run,
     // else at the end of an empty paragraph.
     pugi::xml_node parent, after, before;
-    const Piece *previous = nullptr;
-    for (const Piece &piece : para.pieces)
-        if (piece.start + piece.length == local) previous = &piece;
-    if (local > 0 && previous) {
-        if (previous->run != previous->item && previous->item.next_sibling())
-            splitRunBefore(previous->run, previous->item.next_sibling());
-        parent = previous->run.parent();
-        after = previous->run;
-    } else if (!para.pieces.empty()) {
-        const Piece &firstPiece = para.pieces.front();
+    if (local > 0 && at > 0 && pieces[at - 1].start + pieces[at - 1].length == local) {
+        const Piece &previous = pieces[at - 1];
+        if (previous.run != previous.item && previous.item.next_sibling()) {
+            const pugi::xml_node run = previous.run;
+            const pugi::xml_node second = splitRunBefore(run, previous.item.next_sibling());
+            for (size_t n = at; n < pieces.size() && pieces[n].run == run; ++n) pieces[n].run = second;
+        }
+        parent = previous.run.parent();
+        after = previous.run;
+    } else if (!pieces.empty()) {
+        const Piece &firstPiece = pieces.front();
         before = firstPiece.run;
-        if (firstPiece.run != firstPiece.item && hasContentBefore(firstPiece.run, firstPiece.item, *w))
-            before = splitRunBefore(firstPiece.run, firstPiece.item);
+        if (firstPiece.run != firstPiece.item && hasContentBefore(firstPiece.run, firstPiece.item, *w)) {
+            const pugi::xml_node run = firstPiece.run;
+            before = splitRunBefore(run, firstPiece.item);
+            for (size_t n = 0; n < pieces.size() && pieces[n].run == run; ++n) pieces[n].run = before;
+        }
         parent = before.parent();
     } else {
         parent = para.node;
@@ -578,7 +581,57 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
         before = {};
         added.push_back(run);
     }
-    join(added);
+
+    // The new runs' pieces, read from what fillRun wrote; the text moves on behind them.
+    const StoryReader reader(*w, styles);
+    const std::string paraStyle = reader.paragraphStyle(para.node);
+    std::vector<Piece> fresh;
+    int start = local;
+    for (const pugi::xml_node &run : added) {
+        const CharFormat format = reader.runFormat(run, paraStyle);
+        for (pugi::xml_node item = run.first_child(); item; item = item.next_sibling()) {
+            Piece piece;
+            piece.run = run;
+            piece.item = item;
+            piece.start = start;
+            piece.length = 1;
+            piece.format = format;
+            const std::string_view name = item.name();
+            if (name == w->t) {
+                piece.kind = PieceKind::Text;
+                piece.length = static_cast<int>(QString::fromUtf8(item.text().get()).size());
+            } else if (name == w->tab) {
+                piece.kind = PieceKind::Tab;
+            } else if (name == w->br) {
+                piece.kind = PieceKind::Break;
+            } else if (name == w->noBreakHyphen || name == w->softHyphen) {
+                piece.kind = PieceKind::Char;
+            } else {
+                continue;  // the properties
+            }
+            start += piece.length;
+            fresh.push_back(piece);
+        }
+    }
+    const int inserted = start - local;
+    for (size_t n = at; n < pieces.size(); ++n) pieces[n].start += inserted;
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(at), fresh.begin(), fresh.end());
+    para.text.insert(local, fragment.text());
+    index.setLength(paragraph, para.length());
+
+    size_t from = at, to = at + fresh.size();
+    if (from > 0) {
+        const pugi::xml_node neighbour = pieces[from - 1].run;
+        while (from > 0 && pieces[from - 1].run == neighbour) --from;
+    }
+    if (to < pieces.size()) {
+        const pugi::xml_node neighbour = pieces[to].run;
+        while (to < pieces.size() && pieces[to].run == neighbour) ++to;
+    }
+    join(added, [&](pugi::xml_node into, pugi::xml_node gone, bool keptItems) {
+        absorbPieces(paragraph, from, to, into, gone, keptItems);
+    });
+    refreshFormats(paragraph, from, to);
 }
 
 PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
@@ -596,31 +649,37 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
     if (!para.node || end - ps > para.contentLength()) return PasteStatus::CrossesMark;
     const int a = alignToCodePoint(i, start - ps);
     const int b = alignToCodePoint(i, end - ps);
-    for (const Piece &piece : para.pieces)
+    for (size_t n = para.pieces.empty() ? 0 : pieceAt(i, a); n < para.pieces.size() && para.pieces[n].start < b; ++n) {
+        const Piece &piece = para.pieces[n];
         if (piece.kind == PieceKind::Object && piece.start < b && piece.start + piece.length > a)
             return PasteStatus::CrossesObject;
-    const int oldLength = para.length();
+    }
 
+    // The paragraph's pieces and text follow the edit where they stand: it is not read again.
     if (a < b) {
         const std::vector<pugi::xml_node> runs = isolate(i, a, b);
-        std::vector<pugi::xml_node> items;
-        for (const Piece &piece : paras[static_cast<size_t>(i)].pieces)
-            if (piece.start >= a && piece.start + piece.length <= b && deletable(piece.kind)) items.push_back(piece.item);
-        for (pugi::xml_node &item : items) item.parent().remove_child(item);
+        const auto [first, last] = piecesWithin(i, a, b);
+        for (size_t n = first; n < last; ++n) {
+            pugi::xml_node item = para.pieces[n].item;
+            item.parent().remove_child(item);
+        }
         for (const pugi::xml_node &run : runs) {
             bool empty = true;
             for (pugi::xml_node c = run.first_child(); c && empty; c = c.next_sibling()) empty = !isContent(c, *w);
             if (empty) run.parent().remove_child(run);
         }
+        para.pieces.erase(para.pieces.begin() + static_cast<std::ptrdiff_t>(first),
+                          para.pieces.begin() + static_cast<std::ptrdiff_t>(last));
+        for (size_t n = first; n < para.pieces.size(); ++n) para.pieces[n].start -= b - a;
+        para.text.remove(a, b - a);
+        index.setLength(i, para.length());
         xmlDirty = true;
-        reread(i);
     }
     if (fragment.length() > 0) {
         insertRuns(i, a, fragment);
         xmlDirty = true;
-        reread(i);
     }
-    const int inserted = paras[static_cast<size_t>(i)].length() - (oldLength - (b - a));
+    const int inserted = static_cast<int>(fragment.length());
     selectionMoved = moveLiveRanges(ps + a, ps + b, inserted);
     insertedAt = ps + a;
     changed = {i, i};

@@ -153,8 +153,8 @@ TEST(ManyMarks, SavedAsOneRunPerStretchAndReadBackAlike)
 
 TEST(ManyMarks, TextTypedAmongChunksIsSavedInPlace)
 {
-    // A replacement inside and beside chunked text: the saved paragraph holds the new text where it
-    // was typed and the rest of the text unchanged around it.
+    // Replacements inside and beside chunked text: the saved paragraph holds the new text where it
+    // was typed and the rest of the text unchanged around it, with the formats it had.
     QTemporaryDir dir;
     const QString text = textOf(20'000);
     const QString source = dir.filePath("source.docx"), saved = dir.filePath("saved.docx");
@@ -168,6 +168,19 @@ TEST(ManyMarks, TextTypedAmongChunksIsSavedInPlace)
         ASSERT_EQ(doc.typeText(at, at + 1, QStringLiteral("置換")), PasteStatus::Ok);
         expected.replace(at, 1, QStringLiteral("置換"));
     }
+    // Then replacements and deletions anywhere, marks between them.
+    std::mt19937 random(23);
+    for (int n = 0; n < 300; ++n) {
+        int at = static_cast<int>(random() % static_cast<unsigned>(expected.size() - 10));
+        int to = at + static_cast<int>(random() % 6);
+        if (expected[at].isLowSurrogate()) --at;
+        if (expected[to].isLowSurrogate()) ++to;
+        const QString typed = n % 3 == 0 ? QString() : QStringLiteral("新%1").arg(n);
+        ASSERT_EQ(doc.typeText(at, to, typed), PasteStatus::Ok) << n;
+        expected.replace(at, to - at, typed);
+        if (n % 5 == 0) doc.range(at, at + 3).font().setColorIndex(n % 2 ? 6 : 2);
+    }
+    ASSERT_EQ(doc.range(0, doc.characterCount()).text(), expected + u'\r');
     ASSERT_EQ(doc.saveAs(saved), SaveStatus::Ok);
     Document reopened;
     ASSERT_EQ(reopened.open(saved), OpenStatus::Ok);
