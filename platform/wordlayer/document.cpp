@@ -145,13 +145,6 @@ QByteArray DocumentData::serializedMainPart() const
     return writer.out;
 }
 
-void DocumentData::reread(int paragraph)
-{
-    StoryReader reader(*w, styles);
-    reader.readContent(paras[static_cast<size_t>(paragraph)]);
-    index.setLength(paragraph, paras[static_cast<size_t>(paragraph)].length());
-}
-
 std::shared_ptr<RangeEnds> DocumentData::track(int start, int end)
 {
     auto ends = std::make_shared<RangeEnds>();

@@ -179,11 +179,6 @@ std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
     return fields;
 }
 
-void StoryReader::readContent(Paragraph &para) const
-{
-    readContentFrom(para);
-}
-
 std::string StoryReader::paragraphStyle(const pugi::xml_node &p) const
 {
     return paragraphProperties(p).child(w.pStyle.c_str()).attribute(w.val.c_str()).value();

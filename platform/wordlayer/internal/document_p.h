@@ -29,7 +29,6 @@ struct DocumentData {
     QByteArray serializedMainPart() const;
 
     int clamp(int pos) const { return pos < 0 ? 0 : pos > index.total() ? index.total() : pos; }
-    void reread(int paragraph);
 
     // Edits. Both return the paragraphs they changed (first > last: none). A place inside a surrogate
     // pair moves to the pair's start; replace reports where the new text went in insertedAt.
