@@ -369,6 +369,12 @@ ParagraphView Document::paragraphView(int index, int offset, int length) const
     return view;
 }
 
+QString Document::paragraphText(int index) const
+{
+    if (index < 0 || index >= paragraphCount()) return {};
+    return d->paras[static_cast<size_t>(index)].text;
+}
+
 int Document::paragraphLength(int index) const
 {
     if (index < 0 || index >= paragraphCount()) return 0;

@@ -204,6 +204,7 @@ public:
     // before it), spans count from the part's start; its cost follows the part, not the paragraph.
     ParagraphView paragraphView(int index, int offset, int length) const;
     int paragraphLength(int index) const;  // its characters, the mark included
+    QString paragraphText(int index) const;  // the same as the view's text, without building spans
     int paragraphAt(int pos) const;  // 0-based
     int paragraphStart(int index) const;
 

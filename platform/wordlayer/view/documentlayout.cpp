@@ -192,7 +192,7 @@ void DocumentLayout::refresh(int first, int last)
         if (lastBlock.offset + lastBlock.length != content) {
             std::vector<int> lengths = end - begin == 1 && content <= kBlockChars + kBlockChars / 2
                                          ? std::vector<int>{content}
-                                         : blockLengths(m_doc.paragraphView(i).text);
+                                         : blockLengths(m_doc.paragraphText(i));
             if (static_cast<int>(lengths.size()) != end - begin) {
                 rebuild();
                 return;
