@@ -4,6 +4,7 @@
 // alike. Prints the medians, their ratio and the peak memory of each.
 //
 //   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] [--baseline TERMSCAN]
+//   termscan_bench --long-paragraph [--entries N] [--rounds R] [--folder DIR]
 //
 // The dictionary of N generated entries (default 250,000) joins one to three kanji/katakana pieces of
 // the Japanese sample; a fifth of the entries are one or two kanji, so that hits are dense, as in real
@@ -12,7 +13,12 @@
 // --scan-only runs termscan's scan without classes, marks or lists (termscan --scan-only). --baseline
 // times another termscan program (an older build) in the same rounds and checks that its standard
 // output is the same.
+//
+// --long-paragraph times termscan on two .docx of the same 300,000 characters of the sample, its lines
+// once as paragraphs and once joined into one paragraph, alternated in the same rounds: a check's time
+// should follow the text, not the length of its paragraphs.
 
+#include "bench/benchDocx.h"
 #include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
@@ -167,13 +173,57 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+constexpr qsizetype kLongParagraphChars = 300'000;
+
+// lines.docx and one.docx in folder: the sample's lines up to kLongParagraphChars as paragraphs, and the
+// same lines as one paragraph.
+bool writeParagraphDocuments(const QString &folder)
+{
+    const QStringList lines =
+        testsupport::fileText(testsupport::sampleFile("sample_ja.txt")).split(QRegularExpression(u"\\r?\\n"_qs), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return false;
+    QString paragraphs, one;
+    for (qsizetype i = 0, chars = 0; chars < kLongParagraphChars; ++i) {
+        const QString &line = lines[i % lines.size()];
+        paragraphs += benchParagraphXml(line);
+        one += line;
+        chars += line.size() + 1;
+    }
+    return writeBenchDocx(folder + u"/lines.docx"_qs, paragraphs) && writeBenchDocx(folder + u"/one.docx"_qs, benchParagraphXml(one));
+}
+
+int runLongParagraph(const std::string &termscan, const std::string &folder, int rounds)
+{
+    std::vector<double> lineTimes, oneTimes;
+    long linePeak = 0, onePeak = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const Measure l = run({termscan, "--dic", folder + "/dic.qv5", "--text", folder + "/lines.docx"}, folder + "/lines.out");
+        const Measure o = run({termscan, "--dic", folder + "/dic.qv5", "--text", folder + "/one.docx"}, folder + "/one.out");
+        if (!l.ok || !o.ok) {
+            std::fprintf(stderr, "termscan_bench: termscan failed (see %s/*.err)\n", folder.c_str());
+            return 1;
+        }
+        lineTimes.push_back(l.seconds);
+        oneTimes.push_back(o.seconds);
+        linePeak = std::max(linePeak, l.peakKb);
+        onePeak = std::max(onePeak, o.peakKb);
+        std::printf("round %d: short paragraphs %.3f s, one paragraph %.3f s\n", r + 1, l.seconds, o.seconds);
+    }
+    const double l = median(lineTimes), o = median(oneTimes);
+    std::printf("%lld characters of .docx: short paragraphs %.3f s, one paragraph %.3f s, ratio %.2f; peak memory "
+                "%.0f MB and %.0f MB\n",
+                static_cast<long long>(kLongParagraphChars), l, o, o / l, linePeak / 1024.0, onePeak / 1024.0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     int entries = 250'000, rounds = 5;
     QString folder;
-    bool scanOnly = false;
+    bool scanOnly = false, longParagraph = false;
     std::string baseline;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -185,11 +235,14 @@ int main(int argc, char **argv)
             folder = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--scan-only")
             scanOnly = true;
+        else if (a == "--long-paragraph")
+            longParagraph = true;
         else if (a == "--baseline" && i + 1 < argc)
             baseline = argv[++i];
         else {
             std::fprintf(stderr, "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
-                                 "[--baseline TERMSCAN]\n");
+                                 "[--baseline TERMSCAN]\n       termscan_bench --long-paragraph [--entries N] "
+                                 "[--rounds R] [--folder DIR]\n");
             return 2;
         }
     }
@@ -208,6 +261,14 @@ int main(int argc, char **argv)
                                                 0, std::string(self).rfind('/'))
                                           : std::string(".");
     const std::string f = folder.toStdString();
+    if (longParagraph) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!writeParagraphDocuments(folder)) {
+            std::fprintf(stderr, "termscan_bench: the documents could not be written in %s\n", f.c_str());
+            return 1;
+        }
+        return runLongParagraph(binDir + "/termscan", f, rounds);
+    }
     std::vector<std::string> termscan{binDir + "/termscan", "--dic", f + "/dic.qv5", "--text", f + "/text.txt"};
     if (scanOnly)
         termscan.push_back("--scan-only");

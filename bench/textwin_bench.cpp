@@ -105,6 +105,34 @@ void windowTermCheck(benchmark::State &state, bool shown)
 }
 
 void BM_WindowTermCheck(benchmark::State &state) { windowTermCheck(state, true); }
+
+// The window on 300,000 characters of the sample: its lines as lines (0), or joined into one line (1).
+void BM_WindowLongLine(benchmark::State &state)
+{
+    const QStringList lines = fileText(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
+    QString text;
+    for (qsizetype i = 0, chars = 0; chars < 300'000; ++i) {
+        text += lines[i % lines.size()] + (state.range(0) == 0 ? u"\r\n"_s : QString());
+        chars += lines[i % lines.size()].size() + 1;
+    }
+    if (state.range(0) == 1)
+        text += u"\r\n"_s;
+    state.SetLabel(state.range(0) == 0 ? "300,000 characters in lines" : "300,000 characters in one line");
+    Program p;
+    frmRichMode window(p.services);
+    window.resize(1200, 800);
+    window.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.RichTextBox1.setText(text);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window.Irowake1();
+    }
+    if (!p.prompter.asked.empty())
+        state.SkipWithError(p.prompter.asked.front().text.toStdString().c_str());
+    report(state, text.size(), window.vaSpread1.maxRows());
+}
 void BM_HiddenWindowTermCheck(benchmark::State &state) { windowTermCheck(state, false); }
 
 class Counting final : public ScanClient {
@@ -168,6 +196,7 @@ void BM_HeadlessRun(benchmark::State &state)
 }
 
 BENCHMARK(BM_WindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WindowLongLine)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HiddenWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EngineScan)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ScanAndMark)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -3,6 +3,7 @@
 // positions, 6,001 paragraphs counting cells and row ends, 14,250 runs). Each step is timed on its own;
 // peak memory is the process's at the end of the step.
 
+#include "bench/benchDocx.h"
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/view/documentview.h"
 
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <random>
@@ -70,24 +70,8 @@ QString generate(const QString &folder)
         body += paragraph(rng);
         if (i % 20 == 19) body += table(rng);
     }
-    const std::string document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        + body + "<w:p/><w:sectPr/></w:body></w:document>";
-    const std::string rels =
-        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-        "Target=\"word/document.xml\"/></Relationships>";
-    const std::string types =
-        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
     const QString path = QDir(folder).filePath("bench.docx");
-    int error = 0;
-    zip_t *z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto &[name, bytes] : {std::pair{"[Content_Types].xml", &types}, {"_rels/.rels", &rels}, {"word/document.xml", &document}})
-        zip_file_add(z, name, zip_source_buffer(z, bytes->data(), bytes->size(), 0), 0);
-    zip_close(z);
+    writeBenchDocx(path, QString::fromStdString(body + "<w:p/>"));
     return path;
 }
 

@@ -10,6 +10,7 @@
 // starts, so that this process's peak memory is the run's: the dictionary held by the record layer, the
 // document and the two lists.
 #include "bench/benchApplication.h"
+#include "bench/benchDocx.h"
 #include "bench/generatedDictionary.h"
 #include "bench/runApart.h"
 #include "common/mdlBtr.h"
@@ -33,7 +34,6 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <fstream>
 #include <memory>
@@ -47,31 +47,34 @@ using namespace Qt::StringLiterals;
 
 constexpr int kGeneratedEntries = 100'000;
 constexpr qsizetype kDocumentChars = 420'000;  // about 300 pages of 1,400 characters
+constexpr qsizetype kLongParagraphChars = 300'000;
 
-QString escaped(QString text)
-{
-    return text.replace(u'&', u"&amp;"_s).replace(u'<', u"&lt;"_s).replace(u'>', u"&gt;"_s);
-}
+// The documents of the benchmarks: the 300 pages with tables, and the sample's lines up to
+// kLongParagraphChars once as short paragraphs and once as one paragraph, the same text.
+enum class Layout { Pages, Lines, OneParagraph };
 
-QString paragraphXml(const QString &text) { return u"<w:p><w:r><w:t xml:space=\"preserve\">"_s + escaped(text) + u"</w:t></w:r></w:p>"_s; }
-
-// The sample's lines as paragraphs up to kDocumentChars, a table after every 20 paragraphs.
-QString writeDocument(const QString &folder)
+// Pages: the sample's lines as paragraphs up to kDocumentChars, a table after every 20 paragraphs.
+QString writeDocument(const QString &folder, Layout layout)
 {
     const QStringList lines = fileText(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
-    QString body;
+    QString body, oneParagraph;
     qsizetype chars = 0;
-    for (int i = 0; chars < kDocumentChars; ++i) {
+    const qsizetype size = layout == Layout::Pages ? kDocumentChars : kLongParagraphChars;
+    for (int i = 0; chars < size; ++i) {
         const QString &line = lines[i % lines.size()];
-        body += paragraphXml(line);
         chars += line.size() + 1;
-        if (i % 20 == 19) {
+        if (layout == Layout::OneParagraph) {
+            oneParagraph += line;
+            continue;
+        }
+        body += benchParagraphXml(line);
+        if (layout == Layout::Pages && i % 20 == 19) {
             body += u"<w:tbl>"_s;
             for (int r = 0; r < 5; ++r) {
                 body += u"<w:tr>"_s;
                 for (int c = 0; c < 3; ++c) {
                     const QString &cell = lines[(i + r * 3 + c) % lines.size()].left(30);
-                    body += u"<w:tc>"_s + paragraphXml(cell) + u"</w:tc>"_s;
+                    body += u"<w:tc>"_s + benchParagraphXml(cell) + u"</w:tc>"_s;
                     chars += cell.size() + 1;
                 }
                 body += u"</w:tr>"_s;
@@ -79,42 +82,36 @@ QString writeDocument(const QString &folder)
             body += u"</w:tbl>"_s;
         }
     }
-    const std::string document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        + body.toStdString() + "<w:sectPr/></w:body></w:document>";
-    const std::string rels =
-        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-        "Target=\"word/document.xml\"/></Relationships>";
-    const std::string types =
-        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
-    const QString path = folder + u"/bench.docx"_s;
-    int error = 0;
-    zip_t *z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z)
+    if (layout == Layout::OneParagraph)
+        body = benchParagraphXml(oneParagraph);
+    const QString path = folder + u"/bench"_s + QString::number(int(layout)) + u".docx"_s;
+    if (!writeBenchDocx(path, body))
         return {};
-    for (const auto &[name, bytes] : {std::pair{"[Content_Types].xml", &types}, {"_rels/.rels", &rels}, {"word/document.xml", &document}})
-        zip_file_add(z, name, zip_source_buffer(z, bytes->data(), bytes->size(), 0), 0);
-    zip_close(z);
     return path;
 }
 
 struct Program : testsupport::Program {
     static QString dictionary;
-    static QString document;
-    Program()
+    static QString documents[3];  // by Layout
+    static QString document;      // the pages
+    explicit Program(Layout layout = Layout::Pages)
     {
         setIni("DIC", "DICNAME", dictionary);
         config.startUp(folder.path());
         engine.Hit_LoadParticles();
-        services.gstrWordDoc = document;
+        services.gstrWordDoc = documents[int(layout)];
     }
 };
 QString Program::dictionary;
+QString Program::documents[3];
 QString Program::document;
+
+const char *layoutLabel(int64_t layout)
+{
+    static const char *const labels[] = {"300 pages with tables", "300,000 characters in short paragraphs",
+                                         "300,000 characters in one paragraph"};
+    return labels[layout];
+}
 
 void report(benchmark::State &state, int64_t characters, int64_t hits)
 {
@@ -126,14 +123,16 @@ void report(benchmark::State &state, int64_t characters, int64_t hits)
 // The whole check: clearing, paragraphs, marks, occurrence rows, used-term list.
 void BM_WordTermCheck(benchmark::State &state)
 {
-    Program p;
+    const auto layout = Layout(state.range(0));
+    state.SetLabel(layoutLabel(state.range(0)));
+    Program p(layout);
     wordlayer::Document doc;
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow none;
     int32_t chars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok)
+        if (doc.open(Program::documents[int(layout)]) != wordlayer::OpenStatus::Ok)
             state.SkipWithError("the document did not open");
         state.ResumeTiming();
         const IrowakeResult result = Irowake_CheckWordDocument(p.engine, Program::dictionary, doc, vaSpread1, vaSpread2, none);
@@ -147,7 +146,8 @@ void BM_WordTermCheck(benchmark::State &state)
 // The window as the user has it: shown, the document in its pane, 用語確認 pressed.
 void BM_WordWindowTermCheck(benchmark::State &state)
 {
-    Program p;
+    state.SetLabel(layoutLabel(state.range(0)));
+    Program p(Layout(state.range(0)));
     int32_t chars = 0;
     int32_t hits = 0;
     for (auto _ : state) {
@@ -215,14 +215,16 @@ void BM_EngineScanOfParagraphs(benchmark::State &state)
 // candidate, every other row moved within its paragraph, the used-term list rebuilt.
 void BM_WordUnification(benchmark::State &state)
 {
-    Program p;
+    const auto layout = Layout(state.range(0));
+    state.SetLabel(layoutLabel(state.range(0)));
+    Program p(layout);
     wordlayer::Document doc;
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow none;
     int64_t replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok ||
+        if (doc.open(Program::documents[int(layout)]) != wordlayer::OpenStatus::Ok ||
             Irowake_CheckWordDocument(p.engine, Program::dictionary, doc, vaSpread1, vaSpread2, none).status != 0)
             state.SkipWithError("the document or the dictionary did not open");
         const int32_t before = p.engine.glngIroCount0;
@@ -261,10 +263,10 @@ void BM_WordYakugo(benchmark::State &state)
     report(state, doc.characterCount(), vaSpread1.maxRows());
 }
 
-BENCHMARK(BM_WordUnification)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordUnification)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordYakugo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WordWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_WordTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordWindowTermCheck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordTermCheck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EngineScanOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
@@ -278,10 +280,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "wordwin_bench: the dictionary could not be built\n");
         return 1;
     }
-    Program::document = writeDocument(folder.path());
-    if (Program::document.isEmpty()) {
-        std::fprintf(stderr, "wordwin_bench: the document could not be written\n");
-        return 1;
+    for (const Layout layout : {Layout::Pages, Layout::Lines, Layout::OneParagraph}) {
+        Program::documents[int(layout)] = writeDocument(folder.path(), layout);
+        if (Program::documents[int(layout)].isEmpty()) {
+            std::fprintf(stderr, "wordwin_bench: the documents could not be written\n");
+            return 1;
+        }
     }
+    Program::document = Program::documents[int(Layout::Pages)];
     return Bench_RunInApplication<QApplication>(argc, argv);
 }

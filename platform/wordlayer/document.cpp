@@ -3,6 +3,7 @@
 #include "platform/wordlayer/internal/document_p.h"
 #include "platform/host/save_file.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,15 +116,48 @@ QByteArray DocumentData::serializedMainPart() const
             out.append(static_cast<const char *>(data), static_cast<qsizetype>(size));
         }
     } writer;
-    xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (!chunked) {
+        xml.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        return writer.out;
+    }
+    // The chunks of a long text are saved as the one w:t they stand for.
+    pugi::xml_document copy;
+    copy.reset(xml);
+    struct Chunks : pugi::xml_tree_walker {
+        std::vector<pugi::xml_node> found;
+        bool for_each(pugi::xml_node &node) override
+        {
+            if (node.type() == pugi::node_element && node.attribute(kContinuesText)) found.push_back(node);
+            return true;
+        }
+    } chunks;
+    copy.traverse(chunks);
+    const std::string t = w->t;
+    for (size_t n = 0; n < chunks.found.size();) {
+        pugi::xml_node head = chunks.found[n].previous_sibling();
+        while (head && head.type() != pugi::node_element) head = head.previous_sibling();
+        if (!head || t != head.name()) {
+            chunks.found[n++].remove_attribute(kContinuesText);
+            continue;
+        }
+        // head and the chunks that follow it, in document order, make one text.
+        std::string text = head.text().get();
+        bool preserve = static_cast<bool>(head.attribute("xml:space"));
+        std::vector<pugi::xml_node> joined;
+        pugi::xml_node next = chunks.found[n];
+        while (n < chunks.found.size() && next == chunks.found[n]) {
+            text += next.text().get();
+            preserve = preserve || next.attribute("xml:space");
+            joined.push_back(next);
+            ++n;
+            do next = next.next_sibling(); while (next && next.type() != pugi::node_element);
+        }
+        head.text().set(text.c_str());
+        if (preserve && !head.attribute("xml:space")) head.append_attribute("xml:space") = "preserve";
+        for (pugi::xml_node &chunk : joined) chunk.parent().remove_child(chunk);
+    }
+    copy.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     return writer.out;
-}
-
-void DocumentData::reread(int paragraph)
-{
-    StoryReader reader(*w, styles);
-    reader.readContent(paras[static_cast<size_t>(paragraph)]);
-    index.setLength(paragraph, paras[static_cast<size_t>(paragraph)].length());
 }
 
 std::shared_ptr<RangeEnds> DocumentData::track(int start, int end)
@@ -317,11 +351,19 @@ int Document::paragraphStart(int index) const
 
 ParagraphView Document::paragraphView(int index) const
 {
+    if (index < 0 || index >= paragraphCount()) return {};
+    return paragraphView(index, 0, d->paras[static_cast<size_t>(index)].contentLength());
+}
+
+ParagraphView Document::paragraphView(int index, int offset, int length) const
+{
     ParagraphView view;
     if (index < 0 || index >= paragraphCount()) return view;
     const Paragraph &p = d->paras[static_cast<size_t>(index)];
-    view.start = d->index.start(index);
-    view.text = p.text;
+    offset = std::clamp(offset, 0, p.contentLength());
+    length = std::clamp(length, 0, p.contentLength() - offset);
+    view.start = d->index.start(index) + offset;
+    view.text = p.text.mid(offset, length) + p.text.back();
     view.mark = p.mark == Mark::Paragraph ? ParagraphView::MarkKind::Paragraph
               : p.mark == Mark::Cell      ? ParagraphView::MarkKind::Cell
                                           : ParagraphView::MarkKind::RowEnd;
@@ -329,15 +371,32 @@ ParagraphView Document::paragraphView(int index) const
     view.row = p.row;
     view.column = p.column;
     view.markFormat = p.markFormat;
-    for (const Piece &piece : p.pieces) {
+    if (p.pieces.empty()) return view;
+    const int end = offset + length;
+    for (size_t n = d->pieceAt(index, offset); n < p.pieces.size() && p.pieces[n].start < end; ++n) {
+        const Piece &piece = p.pieces[n];
+        const int from = std::max(piece.start, offset), to = std::min(piece.start + piece.length, end);
+        if (from >= to) continue;
         if (!view.spans.empty() && !(piece.kind == PieceKind::Object) && !view.spans.back().object
             && view.spans.back().format == piece.format) {
-            view.spans.back().length += piece.length;
+            view.spans.back().length += to - from;
             continue;
         }
-        view.spans.push_back({piece.start, piece.length, piece.format, piece.kind == PieceKind::Object});
+        view.spans.push_back({from - offset, to - from, piece.format, piece.kind == PieceKind::Object});
     }
     return view;
+}
+
+QString Document::paragraphText(int index) const
+{
+    if (index < 0 || index >= paragraphCount()) return {};
+    return d->paras[static_cast<size_t>(index)].text;
+}
+
+int Document::paragraphLength(int index) const
+{
+    if (index < 0 || index >= paragraphCount()) return 0;
+    return d->paras[static_cast<size_t>(index)].length();
 }
 
 PasteStatus Document::typeText(int start, int end, const QString &text)

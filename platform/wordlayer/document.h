@@ -203,6 +203,12 @@ public:
     // Number of paragraphs of the whole document, and one of them (0-based) for the view.
     int paragraphCount() const;
     ParagraphView paragraphView(int index) const;
+    // The part offset..offset+length of a paragraph's characters before its mark, for a view that lays
+    // out a long paragraph in parts: text is the part and then the mark (also for a part that ends
+    // before it), spans count from the part's start; its cost follows the part, not the paragraph.
+    ParagraphView paragraphView(int index, int offset, int length) const;
+    int paragraphLength(int index) const;  // its characters, the mark included
+    QString paragraphText(int index) const;  // the same as the view's text, without building spans
     int paragraphAt(int pos) const;  // 0-based
     int paragraphStart(int index) const;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 #include <unordered_set>
 
 namespace wordlayer {
@@ -17,11 +18,6 @@ namespace {
 void preserveSpace(pugi::xml_node t)
 {
     if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
-}
-
-bool deletable(PieceKind kind)
-{
-    return kind != PieceKind::Object;
 }
 
 enum class CharClass { Plain, Special, Mark, Object, Bad };
@@ -87,6 +83,46 @@ bool isContent(const pugi::xml_node &c, const WordNames &w)
     return false;
 }
 
+// The byte length of the well-formed UTF-8 sequence at s (0 at the end or for anything else), and the
+// UTF-16 units it stands for.
+size_t utf8Step(const char *s, int &units)
+{
+    const auto c = static_cast<unsigned char>(s[0]);
+    auto next = [&](size_t n) { return static_cast<unsigned char>(s[n]); };
+    auto continuation = [&](size_t n) { return (next(n) & 0xC0) == 0x80; };
+    units = 1;
+    if (c == 0) return 0;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF && continuation(1)) return 2;
+    if (c >= 0xE0 && c <= 0xEF && continuation(1) && continuation(2)) {
+        if ((c == 0xE0 && next(1) < 0xA0) || (c == 0xED && next(1) >= 0xA0)) return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4 && continuation(1) && continuation(2) && continuation(3)) {
+        if ((c == 0xF0 && next(1) < 0x90) || (c == 0xF4 && next(1) >= 0x90)) return 0;
+        units = 2;
+        return 4;
+    }
+    return 0;
+}
+
+pugi::xml_node previousElement(pugi::xml_node n)
+{
+    do n = n.previous_sibling(); while (n && n.type() != pugi::node_element);
+    return n;
+}
+
+pugi::xml_node nextElement(pugi::xml_node n)
+{
+    do n = n.next_sibling(); while (n && n.type() != pugi::node_element);
+    return n;
+}
+
+bool continues(const pugi::xml_node &t)
+{
+    return static_cast<bool>(t.attribute(kContinuesText));
+}
+
 bool hasContentBefore(const pugi::xml_node &run, const pugi::xml_node &item, const WordNames &w)
 {
     for (pugi::xml_node c = run.first_child(); c && c != item; c = c.next_sibling())
@@ -118,53 +154,203 @@ pugi::xml_node DocumentData::splitRunBefore(pugi::xml_node run, pugi::xml_node i
     return second;
 }
 
-bool DocumentData::boundary(int paragraph, int local, bool rereadAfter)
+size_t DocumentData::pieceAt(int paragraph, int local) const
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    const auto after = std::upper_bound(pieces.begin(), pieces.end(), local,
+                                        [](int pos, const Piece &piece) { return pos < piece.start; });
+    return after == pieces.begin() ? 0 : static_cast<size_t>(after - pieces.begin()) - 1;
+}
+
+std::pair<size_t, size_t> DocumentData::piecesWithin(int paragraph, int a, int b) const
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    const auto first = std::lower_bound(pieces.begin(), pieces.end(), a,
+                                        [](const Piece &piece, int pos) { return piece.start < pos; });
+    const auto last = std::lower_bound(first, pieces.end(), b,
+                                       [](const Piece &piece, int pos) { return piece.start < pos; });
+    return {static_cast<size_t>(first - pieces.begin()), static_cast<size_t>(last - pieces.begin())};
+}
+
+bool DocumentData::headMovable(const pugi::xml_node &run, const pugi::xml_node &item) const
+{
+    // Only elements, the properties first: the two ways of cutting then write the same runs.
+    for (pugi::xml_node c = run.first_child(); c && c != item; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) return false;
+        if (w->rPr == c.name() && c != run.first_child()) return false;
+    }
+    return true;
+}
+
+pugi::xml_node DocumentData::moveHead(pugi::xml_node run, pugi::xml_node item)
+{
+    pugi::xml_node first = run.parent().insert_child_before(w->r.c_str(), run);
+    for (pugi::xml_attribute a = run.first_attribute(); a; a = a.next_attribute())
+        first.append_attribute(a.name()) = a.value();
+    const pugi::xml_node rPr = w->rPr == run.first_child().name() ? run.first_child() : pugi::xml_node();
+    if (rPr) first.append_copy(rPr);
+    for (pugi::xml_node n = run.first_child(); n && n != item;) {
+        const pugi::xml_node next = n.next_sibling();
+        if (n != rPr) first.append_move(n);
+        n = next;
+    }
+    return first;
+}
+
+bool DocumentData::boundary(int paragraph, int local)
 {
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
-    for (const Piece &piece : para.pieces) {
-        if (local < piece.start || local >= piece.start + piece.length) continue;
-        if (piece.run == piece.item) return false;  // an object directly in the paragraph is its own unit
-        if (local > piece.start) {
-            // Inside a w:t: cut its text in two and the run between the halves.
-            pugi::xml_node run = piece.run, head = piece.item;
-            const QString text = QString::fromUtf8(head.text().get());
-            const int cut = local - piece.start;
-            pugi::xml_node tail = run.insert_child_after(w->t.c_str(), head);
-            head.text().set(text.left(cut).toUtf8().constData());
-            tail.text().set(text.mid(cut).toUtf8().constData());
-            preserveSpace(head);
-            preserveSpace(tail);
-            splitRunBefore(run, tail);
-        } else if (hasContentBefore(piece.run, piece.item, *w)) {
-            splitRunBefore(piece.run, piece.item);
-        } else {
-            return false;
+    if (para.pieces.empty()) return false;
+    const size_t k = pieceAt(paragraph, local);
+    const Piece piece = para.pieces[k];
+    if (local < piece.start || local >= piece.start + piece.length) return false;
+    if (piece.run == piece.item) return false;  // an object directly in the paragraph is its own unit
+    pugi::xml_node run = piece.run, cutItem = piece.item;
+    size_t firstAfter = k;  // the first piece after the cut
+    if (local > piece.start && piece.length > 2 * kChunkUnits && chunkText(paragraph, k))
+        return boundary(paragraph, local);
+    if (local > piece.start) {
+        // Inside a w:t: cut its text in two and the run between the halves. The head goes into a new
+        // w:t that takes over the attributes; the w:t keeps the tail, in its own buffer where it fits.
+        pugi::xml_node tail = piece.item;
+        const int cut = local - piece.start;
+        pugi::xml_node head = run.insert_child_before(w->t.c_str(), tail);
+        for (pugi::xml_attribute a = tail.first_attribute(); a; a = a.next_attribute())
+            head.append_attribute(a.name()) = a.value();
+        while (tail.first_attribute()) tail.remove_attribute(tail.first_attribute());
+        splitText(tail, head, cut);
+        preserveSpace(head);
+        preserveSpace(tail);
+        Piece rest = piece;
+        rest.start = local;
+        rest.length = piece.length - cut;
+        para.pieces[k].item = head;
+        para.pieces[k].length = cut;
+        para.pieces.insert(para.pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, rest);
+        firstAfter = k + 1;
+    } else if (hasContentBefore(piece.run, piece.item, *w)) {
+        if (pugi::xml_node item = piece.item; continues(item)) {
+            // The text that the chunks kept together is cut here: both halves stand on their own.
+            item.remove_attribute(kContinuesText);
+            preserveSpace(item);
+            if (const pugi::xml_node before = previousElement(item); before && w->t == before.name())
+                preserveSpace(before);
         }
-        xmlDirty = true;
-        if (rereadAfter) reread(paragraph);
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    // The run's half before the cut goes into a new run where that gives the same XML, else the half
+    // after it: a text cut again and again from its start moves a few children each time, not the
+    // rest of the text. The pieces of the moved half take the new run; the text is as it was.
+    if (headMovable(run, cutItem)) {
+        const pugi::xml_node first = moveHead(run, cutItem);
+        for (size_t n = firstAfter; n-- > 0 && para.pieces[n].run == run;) para.pieces[n].run = first;
+    } else {
+        const pugi::xml_node second = splitRunBefore(run, cutItem);
+        for (size_t n = firstAfter; n < para.pieces.size() && para.pieces[n].run == run; ++n) para.pieces[n].run = second;
+    }
+    xmlDirty = true;
+    return true;
+}
+
+void DocumentData::splitText(pugi::xml_node text, pugi::xml_node head, int cut)
+{
+    // The cut is found in the UTF-8 itself, so that the text is not converted as a whole at every cut;
+    // anything the walk does not take for well-formed UTF-8 goes the way of the reader's decoding.
+    const char *bytes = text.text().get();
+    size_t at = 0;
+    int units = 0;
+    while (units < cut) {
+        int step = 0;
+        const size_t length = utf8Step(bytes + at, step);
+        if (length == 0 || units + step > cut) break;
+        at += length;
+        units += step;
+    }
+    if (units == cut) {
+        head.text().set(std::string(bytes, at).c_str());
+        const std::string rest(bytes + at);
+        text.text().set(rest.c_str());
+        return;
+    }
+    const QString whole = QString::fromUtf8(bytes);
+    head.text().set(whole.left(cut).toUtf8().constData());
+    text.text().set(whole.mid(cut).toUtf8().constData());
+}
+
+bool DocumentData::chunkText(int paragraph, size_t k)
+{
+    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    const Piece piece = pieces[k];
+    const char *bytes = piece.item.text().get();
+    // Chunk ends at code point boundaries, as byte offsets and unit counts.
+    std::vector<std::pair<size_t, int>> ends;
+    size_t at = 0, chunkStart = 0;
+    int units = 0;
+    while (bytes[at]) {
+        int step = 0;
+        const size_t length = utf8Step(bytes + at, step);
+        if (length == 0) return false;
+        at += length;
+        units += step;
+        if (at - chunkStart >= kChunkBytes) {
+            ends.emplace_back(at, units);
+            chunkStart = at;
+        }
+    }
+    if (units != piece.length) return false;
+    if (ends.empty() || ends.back().first != at) ends.emplace_back(at, units);
+    if (ends.size() < 2) return false;
+
+    std::vector<Piece> parts;
+    pugi::xml_node previous = piece.item;
+    size_t from = ends.front().first;
+    int start = ends.front().second;
+    for (size_t n = 1; n < ends.size(); ++n) {
+        pugi::xml_node run = piece.run;
+        pugi::xml_node t = run.insert_child_after(w->t.c_str(), previous);
+        t.append_attribute(kContinuesText) = "";
+        t.text().set(std::string(bytes + from, ends[n].first - from).c_str());
+        Piece part = piece;
+        part.item = t;
+        part.start = piece.start + start;
+        part.length = ends[n].second - start;
+        parts.push_back(part);
+        previous = t;
+        from = ends[n].first;
+        start = ends[n].second;
+    }
+    pieces[k].length = ends.front().second;
+    piece.item.text().set(std::string(bytes, ends.front().first).c_str());
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(k) + 1, parts.begin(), parts.end());
+    xmlDirty = true;
+    chunked = true;
+    return true;
 }
 
 std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
 {
-    // The later cut first: it leaves the pieces before it valid for the earlier one.
-    const bool cutEnd = boundary(paragraph, b, false);
-    const bool cutStart = boundary(paragraph, a, false);
-    if (cutEnd || cutStart) reread(paragraph);
+    boundary(paragraph, b);
+    boundary(paragraph, a);
     // Objects get runs of their own, so that what changes the text around them never touches them.
     std::vector<int> objectEdges;
-    for (const Piece &piece : paras[static_cast<size_t>(paragraph)].pieces)
-        if (piece.kind == PieceKind::Object && piece.start >= a && piece.start < b) {
-            objectEdges.push_back(piece.start);
-            objectEdges.push_back(piece.start + 1);
+    {
+        const auto [first, last] = piecesWithin(paragraph, a, b);
+        for (size_t n = first; n < last; ++n) {
+            const Piece &piece = paras[static_cast<size_t>(paragraph)].pieces[n];
+            if (piece.kind == PieceKind::Object) {
+                objectEdges.push_back(piece.start);
+                objectEdges.push_back(piece.start + 1);
+            }
         }
+    }
     for (int edge : objectEdges) boundary(paragraph, edge);
 
     std::vector<pugi::xml_node> runs;
-    for (const Piece &piece : paras[static_cast<size_t>(paragraph)].pieces) {
-        if (piece.start < a || piece.start + piece.length > b) continue;
+    const auto [first, last] = piecesWithin(paragraph, a, b);
+    for (size_t n = first; n < last; ++n) {
+        const Piece &piece = paras[static_cast<size_t>(paragraph)].pieces[n];
+        if (piece.start + piece.length > b) continue;
         if (piece.kind == PieceKind::Object || piece.run == piece.item) continue;
         if (runs.empty() || runs.back() != piece.run) runs.push_back(piece.run);
     }
@@ -182,31 +368,45 @@ bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) co
     return plain(a) && plain(b) && printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()));
 }
 
-bool DocumentData::join(const std::vector<pugi::xml_node> &touched)
+bool DocumentData::join(const std::vector<pugi::xml_node> &touched,
+                        const std::function<void(pugi::xml_node into, pugi::xml_node from, bool keptItems)> &absorbed)
 {
     bool merged = false;
     std::unordered_set<pugi::xml_node_struct *> alive;
     for (const pugi::xml_node &run : touched) alive.insert(run.internal_object());
 
-    auto previousElement = [](pugi::xml_node n) {
-        do n = n.previous_sibling(); while (n && n.type() != pugi::node_element);
-        return n;
-    };
-    auto nextElement = [](pugi::xml_node n) {
-        do n = n.next_sibling(); while (n && n.type() != pugi::node_element);
-        return n;
-    };
     // Moves the text of from to the end of into, as one w:t, and removes from.
+    // Moves the text of from to the end of into, as one w:t, and removes from. Text kept in chunks
+    // stays in them: the chunks move over and count as one text with into's.
     auto absorb = [&](pugi::xml_node into, pugi::xml_node from) {
-        std::string text;
-        for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
-        for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
-        while (pugi::xml_node extra = into.child(w->t.c_str()).next_sibling(w->t.c_str())) into.remove_child(extra);
-        pugi::xml_node t = into.child(w->t.c_str());
-        if (!t) t = into.append_child(w->t.c_str());
-        t.text().set(text.c_str());
-        preserveSpace(t);
+        bool chunked = false;
+        for (const pugi::xml_node &run : {into, from})
+            for (pugi::xml_node t = run.child(w->t.c_str()); t && !chunked; t = t.next_sibling(w->t.c_str()))
+                chunked = continues(t);
+        if (chunked) {
+            pugi::xml_node first = into.child(w->t.c_str());
+            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str()))
+                if (t != first && !continues(t)) t.append_attribute(kContinuesText) = "";
+            for (pugi::xml_node t = from.child(w->t.c_str()); t;) {
+                const pugi::xml_node next = t.next_sibling(w->t.c_str());
+                pugi::xml_node moved = into.append_move(t);
+                if (!first) first = moved;
+                else if (!continues(moved)) moved.append_attribute(kContinuesText) = "";
+                t = next;
+            }
+            if (first) preserveSpace(first);
+        } else {
+            std::string text;
+            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
+            for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
+            while (pugi::xml_node extra = into.child(w->t.c_str()).next_sibling(w->t.c_str())) into.remove_child(extra);
+            pugi::xml_node t = into.child(w->t.c_str());
+            if (!t) t = into.append_child(w->t.c_str());
+            t.text().set(text.c_str());
+            preserveSpace(t);
+        }
         alive.erase(from.internal_object());
+        if (absorbed) absorbed(into, from, chunked);
         from.parent().remove_child(from);
         merged = true;
     };
@@ -227,21 +427,47 @@ bool DocumentData::join(const std::vector<pugi::xml_node> &touched)
     return merged;
 }
 
-void DocumentData::refreshFormats(int paragraph, const std::vector<pugi::xml_node> &runs)
+void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
 {
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
     const StoryReader reader(*w, styles);
     const std::string paraStyle = reader.paragraphStyle(para.node);
     pugi::xml_node run;
     CharFormat format;
-    for (Piece &piece : para.pieces) {
-        if (std::find(runs.begin(), runs.end(), piece.run) == runs.end()) continue;
+    for (size_t n = first; n < last && n < para.pieces.size(); ++n) {
+        Piece &piece = para.pieces[n];
+        if (piece.kind == PieceKind::Object || piece.run == piece.item) continue;
         if (piece.run != run) {
             run = piece.run;
             format = reader.runFormat(run, paraStyle);
         }
         piece.format = format;
     }
+}
+
+void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into,
+                                pugi::xml_node from, bool keptItems)
+{
+    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    size_t begin = first;
+    while (begin < last && pieces[begin].run != into && pieces[begin].run != from) ++begin;
+    size_t end = begin;
+    while (end < last && (pieces[end].run == into || pieces[end].run == from)) ++end;
+    if (begin == end) return;
+    if (keptItems) {
+        // The w:t elements moved as they were: only their run changed.
+        for (size_t n = begin; n < end; ++n) pieces[n].run = into;
+        return;
+    }
+    // Both runs hold only text, which join has put into the first w:t of into.
+    Piece merged = pieces[begin];
+    merged.run = into;
+    merged.item = into.child(w->t.c_str());
+    merged.kind = PieceKind::Text;
+    merged.length = pieces[end - 1].start + pieces[end - 1].length - merged.start;
+    pieces[begin] = merged;
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(begin) + 1, pieces.begin() + static_cast<std::ptrdiff_t>(end));
+    last -= end - begin - 1;
 }
 
 std::pair<int, int> DocumentData::format(int start, int end, const std::function<void(pugi::xml_node)> &set)
@@ -262,9 +488,21 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
         if (runs.empty()) continue;
         for (const pugi::xml_node &run : runs) set(ensureRunProperties(run, *w));
         xmlDirty = true;
-        // A format change moves no text: unless runs were merged, only the touched runs' pieces change.
-        if (join(runs)) reread(i);
-        else refreshFormats(i, runs);
+        // A format change moves no text: only the pieces of the touched runs and of the neighbours
+        // that join merges with them change, so those are updated where they stand.
+        auto [from, to] = piecesWithin(i, a, b);
+        if (from > 0) {
+            const pugi::xml_node before = para.pieces[from - 1].run;
+            while (from > 0 && para.pieces[from - 1].run == before) --from;
+        }
+        if (to < para.pieces.size()) {
+            const pugi::xml_node after = para.pieces[to].run;
+            while (to < para.pieces.size() && para.pieces[to].run == after) ++to;
+        }
+        join(runs, [&](pugi::xml_node into, pugi::xml_node gone, bool keptItems) {
+            absorbPieces(i, from, to, into, gone, keptItems);
+        });
+        refreshFormats(i, from, to);
         changedFirst = std::min(changedFirst, i);
         changedLast = std::max(changedLast, i);
     }
@@ -304,22 +542,29 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
 {
     boundary(paragraph, local);  // inside a w:t, the run is cut there first
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
+    std::vector<Piece> &pieces = para.pieces;
+    // The pieces from local on, before which the new ones go.
+    const size_t at = piecesWithin(paragraph, local, local).first;
     // Where the new runs go: after the run of the character before local, else before the first run,
     // else at the end of an empty paragraph.
     pugi::xml_node parent, after, before;
-    const Piece *previous = nullptr;
-    for (const Piece &piece : para.pieces)
-        if (piece.start + piece.length == local) previous = &piece;
-    if (local > 0 && previous) {
-        if (previous->run != previous->item && previous->item.next_sibling())
-            splitRunBefore(previous->run, previous->item.next_sibling());
-        parent = previous->run.parent();
-        after = previous->run;
-    } else if (!para.pieces.empty()) {
-        const Piece &firstPiece = para.pieces.front();
+    if (local > 0 && at > 0 && pieces[at - 1].start + pieces[at - 1].length == local) {
+        const Piece &previous = pieces[at - 1];
+        if (previous.run != previous.item && previous.item.next_sibling()) {
+            const pugi::xml_node run = previous.run;
+            const pugi::xml_node second = splitRunBefore(run, previous.item.next_sibling());
+            for (size_t n = at; n < pieces.size() && pieces[n].run == run; ++n) pieces[n].run = second;
+        }
+        parent = previous.run.parent();
+        after = previous.run;
+    } else if (!pieces.empty()) {
+        const Piece &firstPiece = pieces.front();
         before = firstPiece.run;
-        if (firstPiece.run != firstPiece.item && hasContentBefore(firstPiece.run, firstPiece.item, *w))
-            before = splitRunBefore(firstPiece.run, firstPiece.item);
+        if (firstPiece.run != firstPiece.item && hasContentBefore(firstPiece.run, firstPiece.item, *w)) {
+            const pugi::xml_node run = firstPiece.run;
+            before = splitRunBefore(run, firstPiece.item);
+            for (size_t n = 0; n < pieces.size() && pieces[n].run == run; ++n) pieces[n].run = before;
+        }
         parent = before.parent();
     } else {
         parent = para.node;
@@ -336,7 +581,57 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
         before = {};
         added.push_back(run);
     }
-    join(added);
+
+    // The new runs' pieces, read from what fillRun wrote; the text moves on behind them.
+    const StoryReader reader(*w, styles);
+    const std::string paraStyle = reader.paragraphStyle(para.node);
+    std::vector<Piece> fresh;
+    int start = local;
+    for (const pugi::xml_node &run : added) {
+        const CharFormat format = reader.runFormat(run, paraStyle);
+        for (pugi::xml_node item = run.first_child(); item; item = item.next_sibling()) {
+            Piece piece;
+            piece.run = run;
+            piece.item = item;
+            piece.start = start;
+            piece.length = 1;
+            piece.format = format;
+            const std::string_view name = item.name();
+            if (name == w->t) {
+                piece.kind = PieceKind::Text;
+                piece.length = static_cast<int>(QString::fromUtf8(item.text().get()).size());
+            } else if (name == w->tab) {
+                piece.kind = PieceKind::Tab;
+            } else if (name == w->br) {
+                piece.kind = PieceKind::Break;
+            } else if (name == w->noBreakHyphen || name == w->softHyphen) {
+                piece.kind = PieceKind::Char;
+            } else {
+                continue;  // the properties
+            }
+            start += piece.length;
+            fresh.push_back(piece);
+        }
+    }
+    const int inserted = start - local;
+    for (size_t n = at; n < pieces.size(); ++n) pieces[n].start += inserted;
+    pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(at), fresh.begin(), fresh.end());
+    para.text.insert(local, fragment.text());
+    index.setLength(paragraph, para.length());
+
+    size_t from = at, to = at + fresh.size();
+    if (from > 0) {
+        const pugi::xml_node neighbour = pieces[from - 1].run;
+        while (from > 0 && pieces[from - 1].run == neighbour) --from;
+    }
+    if (to < pieces.size()) {
+        const pugi::xml_node neighbour = pieces[to].run;
+        while (to < pieces.size() && pieces[to].run == neighbour) ++to;
+    }
+    join(added, [&](pugi::xml_node into, pugi::xml_node gone, bool keptItems) {
+        absorbPieces(paragraph, from, to, into, gone, keptItems);
+    });
+    refreshFormats(paragraph, from, to);
 }
 
 PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
@@ -354,31 +649,37 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
     if (!para.node || end - ps > para.contentLength()) return PasteStatus::CrossesMark;
     const int a = alignToCodePoint(i, start - ps);
     const int b = alignToCodePoint(i, end - ps);
-    for (const Piece &piece : para.pieces)
+    for (size_t n = para.pieces.empty() ? 0 : pieceAt(i, a); n < para.pieces.size() && para.pieces[n].start < b; ++n) {
+        const Piece &piece = para.pieces[n];
         if (piece.kind == PieceKind::Object && piece.start < b && piece.start + piece.length > a)
             return PasteStatus::CrossesObject;
-    const int oldLength = para.length();
+    }
 
+    // The paragraph's pieces and text follow the edit where they stand: it is not read again.
     if (a < b) {
         const std::vector<pugi::xml_node> runs = isolate(i, a, b);
-        std::vector<pugi::xml_node> items;
-        for (const Piece &piece : paras[static_cast<size_t>(i)].pieces)
-            if (piece.start >= a && piece.start + piece.length <= b && deletable(piece.kind)) items.push_back(piece.item);
-        for (pugi::xml_node &item : items) item.parent().remove_child(item);
+        const auto [first, last] = piecesWithin(i, a, b);
+        for (size_t n = first; n < last; ++n) {
+            pugi::xml_node item = para.pieces[n].item;
+            item.parent().remove_child(item);
+        }
         for (const pugi::xml_node &run : runs) {
             bool empty = true;
             for (pugi::xml_node c = run.first_child(); c && empty; c = c.next_sibling()) empty = !isContent(c, *w);
             if (empty) run.parent().remove_child(run);
         }
+        para.pieces.erase(para.pieces.begin() + static_cast<std::ptrdiff_t>(first),
+                          para.pieces.begin() + static_cast<std::ptrdiff_t>(last));
+        for (size_t n = first; n < para.pieces.size(); ++n) para.pieces[n].start -= b - a;
+        para.text.remove(a, b - a);
+        index.setLength(i, para.length());
         xmlDirty = true;
-        reread(i);
     }
     if (fragment.length() > 0) {
         insertRuns(i, a, fragment);
         xmlDirty = true;
-        reread(i);
     }
-    const int inserted = paras[static_cast<size_t>(i)].length() - (oldLength - (b - a));
+    const int inserted = static_cast<int>(fragment.length());
     selectionMoved = moveLiveRanges(ps + a, ps + b, inserted);
     insertedAt = ps + a;
     changed = {i, i};

@@ -48,12 +48,11 @@ CharFormat DocumentData::formatAt(int pos) const
     const int i = index.find(pos);
     const Paragraph &p = paras[static_cast<size_t>(i)];
     const int local = pos - index.start(i);
-    const Piece *before = nullptr;
-    for (const Piece &piece : p.pieces) {
-        if (local >= piece.start && local < piece.start + piece.length) return piece.format;
-        if (piece.start < local) before = &piece;
-    }
-    return before ? before->format : p.markFormat;
+    if (p.pieces.empty()) return p.markFormat;
+    // The piece that holds local, else the last one before it.
+    const Piece &piece = p.pieces[pieceAt(i, local)];
+    if (local >= piece.start && local < piece.start + piece.length) return piece.format;
+    return piece.start < local ? piece.format : p.markFormat;
 }
 
 bool DocumentData::eachFormat(int start, int end, const std::function<void(const CharFormat &)> &visit) const
@@ -67,8 +66,9 @@ bool DocumentData::eachFormat(int start, int end, const std::function<void(const
         const Paragraph &p = paras[static_cast<size_t>(i)];
         const int ps = index.start(i);
         const int a = start - ps, b = end - ps;
-        for (const Piece &piece : p.pieces) {
-            if (piece.start + piece.length <= a || piece.start >= b) continue;
+        for (size_t n = p.pieces.empty() ? 0 : pieceAt(i, std::max(a, 0)); n < p.pieces.size() && p.pieces[n].start < b; ++n) {
+            const Piece &piece = p.pieces[n];
+            if (piece.start + piece.length <= a) continue;
             visit(piece.format);
             any = true;
         }
@@ -173,7 +173,8 @@ Fragment Range::copy() const
         const Paragraph &p = d.paras[static_cast<size_t>(i)];
         const int ps = d.index.start(i);
         const int a = std::max(s, ps) - ps, b = std::min(e, ps + p.length()) - ps;
-        for (const Piece &piece : p.pieces) {
+        for (size_t n = p.pieces.empty() ? 0 : d.pieceAt(i, a); n < p.pieces.size() && p.pieces[n].start < b; ++n) {
+            const Piece &piece = p.pieces[n];
             const int from = std::max(a, piece.start), to = std::min(b, piece.start + piece.length);
             if (from < to) fragment.append(p.text.mid(from, to - from), piece.format);
         }

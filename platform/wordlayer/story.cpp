@@ -166,7 +166,7 @@ std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
     para.text.clear();
     std::vector<uint8_t> fields = para.fieldsAtStart;
     if (para.node) {
-        const pugi::xml_node pPr = para.node.child(w.pPr.c_str());
+        const pugi::xml_node pPr = paragraphProperties(para.node);
         const std::string style = paragraphStyle(para.node);
         para.markFormat = m_styles.baseFormat(style, {});
         readRunProperties(pPr.child(w.rPr.c_str()), w, para.markFormat);
@@ -179,14 +179,20 @@ std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
     return fields;
 }
 
-void StoryReader::readContent(Paragraph &para) const
-{
-    readContentFrom(para);
-}
-
 std::string StoryReader::paragraphStyle(const pugi::xml_node &p) const
 {
-    return p.child(w.pPr.c_str()).child(w.pStyle.c_str()).attribute(w.val.c_str()).value();
+    return paragraphProperties(p).child(w.pStyle.c_str()).attribute(w.val.c_str()).value();
+}
+
+pugi::xml_node StoryReader::paragraphProperties(const pugi::xml_node &p) const
+{
+    // The properties come before the content: the search ends at the first run, so that it does not
+    // walk a long paragraph's runs.
+    for (pugi::xml_node c = p.first_child(); c; c = c.next_sibling()) {
+        if (w.pPr == c.name()) return c;
+        if (w.r == c.name()) break;
+    }
+    return {};
 }
 
 CharFormat StoryReader::runFormat(const pugi::xml_node &run, const std::string &paraStyle) const

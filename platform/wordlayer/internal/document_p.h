@@ -16,13 +16,19 @@
 
 namespace wordlayer {
 
+// A long text that edits cut again and again is kept as chunks, w:t elements that carry this
+// attribute: each continues the text of the w:t before it. The saved part joins them again.
+constexpr const char *kContinuesText = "wordlayer-continues";
+constexpr size_t kChunkBytes = 16384;
+// Texts longer than twice this are chunked before they are cut; no chunk is (one unit a byte at most).
+constexpr int kChunkUnits = static_cast<int>(kChunkBytes) / 2;
+
 struct DocumentData {
     // Reads a .docx; on failure the object is left half-filled and must be dropped.
     OpenStatus load(const QString &docxPath, const PackageLimits &limits);
     QByteArray serializedMainPart() const;
 
     int clamp(int pos) const { return pos < 0 ? 0 : pos > index.total() ? index.total() : pos; }
-    void reread(int paragraph);
 
     // Edits. Both return the paragraphs they changed (first > last: none). A place inside a surrogate
     // pair moves to the pair's start; replace reports where the new text went in insertedAt.
@@ -33,6 +39,11 @@ struct DocumentData {
     CharFormat formatAt(int pos) const;  // of the character at pos, or before it for an empty place
     // Calls visit(format) for every character of start..end but the marks; false when there was none.
     bool eachFormat(int start, int end, const std::function<void(const CharFormat &)> &visit) const;
+
+    // Index of the piece that holds local (or the last one before it); pieces are in text order.
+    size_t pieceAt(int paragraph, int local) const;
+    // The pieces that start in a..b, as [first, last).
+    std::pair<size_t, size_t> piecesWithin(int paragraph, int a, int b) const;
 
     std::shared_ptr<RangeEnds> track(int start, int end);
     // Returns whether the selection moved.
@@ -46,6 +57,7 @@ struct DocumentData {
     std::vector<Paragraph> paras;
     ParagraphIndex index;
     bool xmlDirty = false;
+    bool chunked = false;  // some text is held in chunks (kContinuesText)
 
     std::vector<std::weak_ptr<RangeEnds>> live;
     size_t pruneAt = 256;
@@ -59,15 +71,31 @@ struct DocumentData {
 
 private:
     int alignToCodePoint(int paragraph, int local) const;
-    // Cuts the run at local; returns whether it did. Pieces before local stay valid without a re-read.
-    bool boundary(int paragraph, int local, bool rereadAfter = true);
+    // Cuts the run at local and keeps the pieces in step; returns whether it cut.
+    bool boundary(int paragraph, int local);
+    // Moves the first cut units of text's text into head; text keeps the rest.
+    void splitText(pugi::xml_node text, pugi::xml_node head, int cut);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
-    // Merges the touched runs with like neighbours; returns whether it merged any.
-    bool join(const std::vector<pugi::xml_node> &touched);
-    // After a format change that left the runs as they were: the pieces of those runs take their new
-    // format, the rest of the paragraph stays as read.
-    void refreshFormats(int paragraph, const std::vector<pugi::xml_node> &runs);
+    // Whether moveHead writes the same XML as splitRunBefore at item.
+    bool headMovable(const pugi::xml_node &run, const pugi::xml_node &item) const;
+    // Moves what comes before item into a new run before run, which it returns.
+    pugi::xml_node moveHead(pugi::xml_node run, pugi::xml_node item);
+    // Merges the touched runs with like neighbours, telling absorbed about every merge before the
+    // absorbed run goes; returns whether it merged any.
+    // keptItems: the w:t elements of from moved into into as they were (text kept in chunks).
+    bool join(const std::vector<pugi::xml_node> &touched,
+              const std::function<void(pugi::xml_node into, pugi::xml_node from, bool keptItems)> &absorbed = {});
+    // The pieces of the runs that join merged become pieces of the merged run; first..last is the
+    // window of pieces that holds them and shrinks with it.
+    void absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from,
+                      bool keptItems);
+    // Splits the long w:t of piece k into chunks of about kChunkBytes, w:t siblings marked as
+    // continuing the one before, so that later cuts copy one chunk, not the rest of the text; false
+    // (nothing changed) when its text is not well-formed UTF-8 or too short.
+    bool chunkText(int paragraph, size_t k);
+    // After a format change: the pieces first..last take their runs' formats as they now stand.
+    void refreshFormats(int paragraph, size_t first, size_t last);
     bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
     void insertRuns(int paragraph, int local, const Fragment &fragment);
     void fillRun(pugi::xml_node run, const FragmentRun &part);

@@ -1,10 +1,12 @@
 #pragma once
-// Geometry of a document for its view: one text layout per paragraph, paragraphs outside tables
-// stacked, each top-level table row a band of cells side by side. Layout coordinates start at the
-// top left of the document; the view scrolls over them. Paragraphs are laid out when they are first
-// shown or asked about, and again after a change only then: until that, an estimate or the height
-// they had stands in, so that opening a long document or marking thousands of hits costs no layout of
-// text nobody looks at.
+// Geometry of a document for its view: one text layout per paragraph, or per block of a long one,
+// paragraphs outside tables stacked, each top-level table row a band of cells side by side. Layout
+// coordinates start at the top left of the document; the view scrolls over them. Blocks are laid out
+// when they are first shown or asked about, and again after a change only then: until that, an
+// estimate or the height they had stands in, so that opening a long document or marking thousands of
+// hits costs no layout of text nobody looks at. A long paragraph is laid out in blocks of about
+// kBlockChars characters, each beginning a line, so that a change in it lays out one block again,
+// not the whole paragraph.
 
 #include "platform/wordlayer/document.h"
 
@@ -36,15 +38,23 @@ public:
     QRectF caretRect(int pos);
 
 private:
-    struct Para {
+    struct Para {  // a block: a whole paragraph, or a part of a long one
         std::unique_ptr<QTextLayout> layout;
-        ParagraphView view;  // its start goes stale when an earlier paragraph changes: ask the document
+        // Its characters (then the paragraph's mark) and their formats, fetched when it is laid out;
+        // until then only the paragraph's kind, place in a table and mark format hold. Its start goes
+        // stale when an earlier paragraph changes: ask the document.
+        ParagraphView view;
+        int paragraph = 0;    // of the document
+        int offset = 0;       // of its first character in the paragraph
+        int length = 0;       // its characters, the mark not counted
+        bool last = true;     // it ends with the paragraph's mark
         int item = 0;
         int column = -1;  // cell within a row item, -1 outside tables
         bool hidden = false;  // row ends take no room
         qreal y = 0;          // within its cell or item
         qreal height = 0;
         bool laidOut = false;
+        bool stale = true;    // view to be fetched again
     };
     struct Cell {
         std::vector<int> paras;
@@ -57,6 +67,9 @@ private:
         qreal height = 0;
     };
 
+    // Block lengths of a paragraph of the given text (its mark included).
+    static std::vector<int> blockLengths(const QString &text);
+    int blockAt(int paragraph, int local) const;  // the block that shows that character
     void layoutParagraph(int index);
     void estimateParagraph(int index);
     bool ensureLaidOut(int index);          // true when its height changed
@@ -71,7 +84,8 @@ private:
                        const QColor &highlightedText, const QColor &text) const;
 
     const Document &m_doc;
-    std::vector<Para> m_paras;
+    std::vector<Para> m_paras;      // blocks, in document order
+    std::vector<int> m_firstBlock;  // per paragraph its first block, then the number of blocks
     std::vector<Item> m_items;
     qreal m_width = 600;
     mutable bool m_offsetsDirty = true;

@@ -73,13 +73,12 @@ public:
     // Walks body; false when the structure nests deeper than a sound document does.
     bool read(const pugi::xml_node &body, std::vector<Paragraph> &out);
 
-    // Rebuilds pieces and text of one paragraph from its XML, starting with its fieldsAtStart.
-    void readContent(Paragraph &para) const;
-
     // The format of a run's characters: its paragraph's style, its own style, its properties.
     CharFormat runFormat(const pugi::xml_node &run, const std::string &paraStyle) const;
     // The name of the style of the paragraph node p ("" for none).
     std::string paragraphStyle(const pugi::xml_node &p) const;
+    // The w:pPr of the paragraph node p (empty for none).
+    pugi::xml_node paragraphProperties(const pugi::xml_node &p) const;
 
 private:
     bool readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -239,4 +240,85 @@ TEST_F(View, TheCaretStepsOverSurrogatePairs)
     doc.range(2, 2).select();
     QTest::keyClick(view, Qt::Key_Backspace);
     EXPECT_EQ(paragraph(1), QStringLiteral("電子計算機の\t設計\r"));
+}
+
+namespace {
+
+// A short paragraph, a long one of sentences and a short one after it.
+class LongParagraphView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QString sentences;
+        for (int n = 0; sentences.size() < 9000; ++n) sentences += QStringLiteral("第%1文は用語の確認のための文です。").arg(n);
+        longText = sentences;
+        const QString path = dir.filePath("long.docx");
+        test::writeDocx(path, "<w:p><w:r><w:t>前の段落</w:t></w:r></w:p><w:p><w:r><w:t>" + longText
+                                  + "</w:t></w:r></w:p><w:p><w:r><w:t>後の段落</w:t></w:r></w:p>");
+        ASSERT_EQ(doc.open(path), OpenStatus::Ok);
+        view = new DocumentView(&doc, &window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.resize(500, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    // Selected by the program (which scrolls it into view), then clicked where its caret stands.
+    int clickedAt(int pos)
+    {
+        doc.range(pos, pos).select();
+        QApplication::processEvents();
+        const QPoint p = view->caretRect().center();
+        EXPECT_TRUE(view->viewport()->rect().contains(p)) << pos;
+        doc.range(0, 0).select();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
+        return doc.selection().start();
+    }
+
+    QTemporaryDir dir;
+    QString longText;
+    Document doc;
+    QWidget window;
+    DocumentView *view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LongParagraphView, ClicksLandOnTheirPositionsAllThroughTheParagraph)
+{
+    const int first = 5;  // the long paragraph's start
+    const int end = first + static_cast<int>(longText.size());
+    std::vector<int> positions{first, first + 1, end - 1, end, end + 1, end + 3};
+    for (int at : {2000, 4000, 6000, 8000})
+        for (int d = -10; d <= 240; d += 10) positions.push_back(first + at + d);
+    for (int pos : positions) {
+        SCOPED_TRACE(pos);
+        EXPECT_EQ(clickedAt(pos), pos);
+    }
+}
+
+TEST_F(LongParagraphView, MarksAndTypingDeepInTheParagraphAreShownInPlace)
+{
+    const int pos = 5 + 7001;
+    doc.range(pos, pos + 40).font().setColorIndex(6);
+    doc.range(pos + 40, pos + 40).select();
+    QApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+        }
+    EXPECT_GT(red, 20);
+
+    // Typed text changes the paragraph's length: later positions still take their clicks.
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("abc"));
+    EXPECT_EQ(doc.range(pos + 40, pos + 43).text(), QStringLiteral("abc"));
+    for (int later : {pos + 43, pos + 1200, 5 + static_cast<int>(longText.size()) + 3}) {
+        SCOPED_TRACE(later);
+        EXPECT_EQ(clickedAt(later), later);
+    }
 }

@@ -14,6 +14,10 @@ namespace {
 constexpr qreal kCellPadding = 4;
 constexpr qreal kParagraphGap = 2;
 constexpr int kDefaultHalfPoints = 21;  // 10.5 points
+// A paragraph longer than kBlockChars and a half is shown in blocks of about kBlockChars characters,
+// each ending after a sentence or a space where one comes within kBlockSearch characters.
+constexpr int kBlockChars = 2000;
+constexpr int kBlockSearch = 200;
 
 // The layout shows the paragraph without its mark; characters that stand for something else are
 // replaced one for one, so that layout offsets stay document offsets.
@@ -82,34 +86,81 @@ DocumentLayout::DocumentLayout(const Document &doc) : m_doc(doc)
 
 DocumentLayout::~DocumentLayout() = default;
 
+std::vector<int> DocumentLayout::blockLengths(const QString &text)
+{
+    const int content = static_cast<int>(text.size()) - 1;
+    if (content <= kBlockChars + kBlockChars / 2) return {std::max(content, 0)};
+    std::vector<int> lengths;
+    int start = 0;
+    while (content - start > kBlockChars + kBlockChars / 2) {
+        int end = start + kBlockChars;
+        for (int i = end; i < end + kBlockSearch; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == u'。' || c == u'．' || c == u'.' || c == u' ' || c == u'　' || c == u'\v' || c == u'！' || c == u'？') {
+                end = i + 1;
+                break;
+            }
+        }
+        if (text[end].isLowSurrogate()) ++end;
+        lengths.push_back(end - start);
+        start = end;
+    }
+    lengths.push_back(content - start);
+    return lengths;
+}
+
+int DocumentLayout::blockAt(int paragraph, int local) const
+{
+    const auto first = m_paras.begin() + m_firstBlock[static_cast<size_t>(paragraph)];
+    const auto last = m_paras.begin() + m_firstBlock[static_cast<size_t>(paragraph) + 1];
+    const auto after = std::upper_bound(first + 1, last, local, [](int v, const Para &p) { return v < p.offset; });
+    return static_cast<int>(after - m_paras.begin()) - 1;
+}
+
 void DocumentLayout::rebuild()
 {
     m_paras.clear();
     m_items.clear();
+    m_firstBlock.clear();
     const int count = m_doc.paragraphCount();
-    m_paras.resize(static_cast<size_t>(count));
+    m_paras.reserve(static_cast<size_t>(count));
     int lastTable = -1, lastRow = -1;
     for (int i = 0; i < count; ++i) {
-        Para &p = m_paras[static_cast<size_t>(i)];
-        p.view = m_doc.paragraphView(i);
-        if (p.view.table < 0) {
-            m_items.push_back({});
-            m_items.back().cells.resize(1);
-            lastTable = lastRow = -1;
-        } else if (p.view.table != lastTable || p.view.row != lastRow) {
-            m_items.push_back({});
-            m_items.back().row = true;
-            lastTable = p.view.table;
-            lastRow = p.view.row;
+        ParagraphView view = m_doc.paragraphView(i);
+        const std::vector<int> lengths = blockLengths(view.text);
+        view.text.clear();
+        view.spans.clear();
+        m_firstBlock.push_back(static_cast<int>(m_paras.size()));
+        int offset = 0;
+        for (size_t n = 0; n < lengths.size(); ++n) {
+            Para p;
+            p.view = view;
+            p.paragraph = i;
+            p.offset = offset;
+            p.length = lengths[n];
+            p.last = n + 1 == lengths.size();
+            offset += lengths[n];
+            if (view.table < 0) {
+                m_items.push_back({});
+                m_items.back().cells.resize(1);
+                lastTable = lastRow = -1;
+            } else if (view.table != lastTable || view.row != lastRow) {
+                m_items.push_back({});
+                m_items.back().row = true;
+                lastTable = view.table;
+                lastRow = view.row;
+            }
+            Item &item = m_items.back();
+            p.item = static_cast<int>(m_items.size()) - 1;
+            p.hidden = view.mark == ParagraphView::MarkKind::RowEnd;
+            p.column = item.row ? std::max(0, view.column) : 0;
+            if (item.cells.size() <= static_cast<size_t>(p.column)) item.cells.resize(static_cast<size_t>(p.column) + 1);
+            item.cells[static_cast<size_t>(p.column)].paras.push_back(static_cast<int>(m_paras.size()));
+            m_paras.push_back(std::move(p));
         }
-        Item &item = m_items.back();
-        p.item = static_cast<int>(m_items.size()) - 1;
-        p.hidden = p.view.mark == ParagraphView::MarkKind::RowEnd;
-        p.column = item.row ? std::max(0, p.view.column) : 0;
-        if (item.cells.size() <= static_cast<size_t>(p.column)) item.cells.resize(static_cast<size_t>(p.column) + 1);
-        item.cells[static_cast<size_t>(p.column)].paras.push_back(i);
     }
-    for (int i = 0; i < count; ++i) estimateParagraph(i);
+    m_firstBlock.push_back(static_cast<int>(m_paras.size()));
+    for (int i = 0; i < static_cast<int>(m_paras.size()); ++i) estimateParagraph(i);
     for (int k = 0; k < static_cast<int>(m_items.size()); ++k) layoutItem(k);
     m_offsetsDirty = true;
 }
@@ -125,17 +176,38 @@ void DocumentLayout::setWidth(qreal width)
 
 void DocumentLayout::refresh(int first, int last)
 {
-    if (static_cast<int>(m_paras.size()) != m_doc.paragraphCount()) {
+    const int count = static_cast<int>(m_firstBlock.size()) - 1;
+    if (count != m_doc.paragraphCount()) {
         rebuild();
         return;
     }
     first = std::max(first, 0);
-    last = std::min(last, static_cast<int>(m_paras.size()) - 1);
-    // Laid out again when next shown; the old height stands in until then.
+    last = std::min(last, count - 1);
+    // Laid out again when next shown; the old height stands in until then. A format change keeps the
+    // paragraph's length and so its blocks; only a paragraph whose length changed is cut again.
     for (int i = first; i <= last; ++i) {
-        Para &p = m_paras[static_cast<size_t>(i)];
-        p.view = m_doc.paragraphView(i);
-        p.laidOut = false;
+        const int begin = m_firstBlock[static_cast<size_t>(i)], end = m_firstBlock[static_cast<size_t>(i) + 1];
+        const int content = m_doc.paragraphLength(i) - 1;
+        const Para &lastBlock = m_paras[static_cast<size_t>(end - 1)];
+        if (lastBlock.offset + lastBlock.length != content) {
+            std::vector<int> lengths = end - begin == 1 && content <= kBlockChars + kBlockChars / 2
+                                         ? std::vector<int>{content}
+                                         : blockLengths(m_doc.paragraphText(i));
+            if (static_cast<int>(lengths.size()) != end - begin) {
+                rebuild();
+                return;
+            }
+            int offset = 0;
+            for (int b = begin; b < end; ++b) {
+                m_paras[static_cast<size_t>(b)].offset = offset;
+                m_paras[static_cast<size_t>(b)].length = lengths[static_cast<size_t>(b - begin)];
+                offset += lengths[static_cast<size_t>(b - begin)];
+            }
+        }
+        for (int b = begin; b < end; ++b) {
+            m_paras[static_cast<size_t>(b)].stale = true;
+            m_paras[static_cast<size_t>(b)].laidOut = false;
+        }
     }
 }
 
@@ -153,7 +225,7 @@ void DocumentLayout::estimateParagraph(int index)
     const qreal em = metrics.height();
     const bool inRow = p.view.table >= 0;
     const qreal width = std::max<qreal>(inRow ? cellWidth(m_items[static_cast<size_t>(p.item)]) - 2 * kCellPadding : m_width, 20);
-    const qreal lines = std::max<qreal>(1, std::ceil(static_cast<qreal>(p.view.text.size()) * em / width));
+    const qreal lines = std::max<qreal>(1, std::ceil(static_cast<qreal>(p.length + 1) * em / width));
     p.height = lines * metrics.lineSpacing() + kParagraphGap;
 }
 
@@ -190,6 +262,10 @@ qreal DocumentLayout::cellX(const Item &item, int column) const
 void DocumentLayout::layoutParagraph(int index)
 {
     Para &p = m_paras[static_cast<size_t>(index)];
+    if (p.stale) {
+        p.view = m_doc.paragraphView(p.paragraph, p.offset, p.length);
+        p.stale = false;
+    }
     p.layout = std::make_unique<QTextLayout>(displayText(p.view.text), fontOf(p.view.markFormat));
     QList<QTextLayout::FormatRange> formats;
     for (const ParagraphView::Span &span : p.view.spans)
@@ -296,8 +372,9 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
 {
     const Para &p = m_paras[static_cast<size_t>(index)];
     const QPointF at = origin(index);
-    const int start = m_doc.paragraphStart(index);  // the cached view's start is stale after edits before it
-    const int contentLength = static_cast<int>(p.view.text.size()) - 1;
+    // the cached view's start is stale after edits before it
+    const int start = m_doc.paragraphStart(p.paragraph) + p.offset;
+    const int contentLength = p.length;
     QList<QTextLayout::FormatRange> selections;
     const int a = std::max(selStart, start) - start, b = std::min(selEnd, start + contentLength) - start;
     if (a < b) {
@@ -323,7 +400,7 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
         }
     }
     // A selected mark shows as a narrow block after the text.
-    if (selStart <= start + contentLength && selEnd > start + contentLength && p.layout->lineCount() > 0) {
+    if (p.last && selStart <= start + contentLength && selEnd > start + contentLength && p.layout->lineCount() > 0) {
         const QTextLine last = p.layout->lineAt(p.layout->lineCount() - 1);
         const qreal x = at.x() + last.cursorToX(contentLength);
         painter.fillRect(QRectF(x, at.y() + last.y(), 5, last.height()), highlight);
@@ -348,7 +425,11 @@ int DocumentLayout::hitTest(const QPointF &point)
         const QPointF at = origin(i);
         if (point.y() < at.y() + m_paras[static_cast<size_t>(i)].height) break;
     }
-    if (chosen < 0) return cell.paras.empty() ? 0 : m_doc.paragraphStart(cell.paras.front());
+    if (chosen < 0) {
+        if (cell.paras.empty()) return 0;
+        const Para &front = m_paras[static_cast<size_t>(cell.paras.front())];
+        return m_doc.paragraphStart(front.paragraph) + front.offset;
+    }
     const Para &p = m_paras[static_cast<size_t>(chosen)];
     const QPointF local = point - origin(chosen);
     int offset = 0;
@@ -359,14 +440,15 @@ int DocumentLayout::hitTest(const QPointF &point)
             break;
         }
     }
-    const int contentLength = static_cast<int>(p.view.text.size()) - 1;
-    return m_doc.paragraphStart(chosen) + std::clamp(offset, 0, contentLength);
+    return m_doc.paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, p.length);
 }
 
 QRectF DocumentLayout::caretRect(int pos)
 {
     if (m_paras.empty()) return {};
-    const int index = m_doc.paragraphAt(pos);
+    const int paragraph = m_doc.paragraphAt(pos);
+    const int paraStart = m_doc.paragraphStart(paragraph);
+    const int index = blockAt(paragraph, pos - paraStart);
     ensureLaidOut(index);
     const Para &p = m_paras[static_cast<size_t>(index)];
     const QPointF at = origin(index);
@@ -374,7 +456,7 @@ QRectF DocumentLayout::caretRect(int pos)
         const Item &item = m_items[static_cast<size_t>(p.item)];
         return QRectF(m_width - 2, item.y + kCellPadding, 1, std::max<qreal>(item.height - 2 * kCellPadding, 12));
     }
-    const int local = std::clamp(pos - m_doc.paragraphStart(index), 0, static_cast<int>(p.view.text.size()) - 1);
+    const int local = std::clamp(pos - paraStart - p.offset, 0, p.length);
     QTextLine line = p.layout->lineForTextPosition(local);
     if (!line.isValid()) line = p.layout->lineAt(p.layout->lineCount() - 1);
     return QRectF(at.x() + line.cursorToX(local), at.y() + line.y(), 1, line.height());
