@@ -58,6 +58,9 @@ void frmCrtDic::beginRun()
 
 void frmCrtDic::endRun()
 {
+    // The counter shows a run at work only: a number left standing would read as one still going.
+    for (QLabel *label : {lblNum, lblSep, lblCount})
+        label->clear();
     QApplication::restoreOverrideCursor();
     for (QAction *action : {cmdAdd, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuOpen})
         action->setEnabled(true);
@@ -82,7 +85,7 @@ std::optional<QString> frmCrtDic::convertRow(int32_t row, const QString &source,
         clearCheckButton(row);
     setCell(statusCaption, row, kError);
     setCell(k作業対象, row, QStringLiteral("0"));
-    setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, kBadSource);
+    setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, text.message.isEmpty() ? kBadSource : text.message);
     return std::nullopt;
 }
 
@@ -138,9 +141,11 @@ void frmCrtDic::cmdCrtDic_Click()
             lblCount->setText(kChecking);
             if (!isCheckOk(row))
                 checkRow(row, *text, dictionary);
-            lblNum->setText(QStringLiteral("0"));
-            lblSep->setText(QStringLiteral("/"));
-            lblCount->setText(QString::number(counter->glngCountTotal));
+            if (!gblnAbort) {
+                lblNum->setText(QStringLiteral("0"));
+                lblSep->setText(QStringLiteral("/"));
+                lblCount->setText(QString::number(counter->glngCountTotal));
+            }
             processEvents();
             if (!isCheckOk(row)) {
                 setCell(k処理状況, row, kError);
