@@ -89,11 +89,12 @@ std::optional<QString> frmCrtDic::convertRow(int32_t row, const QString &source,
     return std::nullopt;
 }
 
-void frmCrtDic::checkRow(int32_t row, const QString &text, const QString &dictionary)
+DupOutcome frmCrtDic::checkRow(int32_t row, const QString &text, const QString &dictionary)
 {
     counter->gblnDupChecking = true;
-    CheckDupRow(vaSpread1, row, text, CheckDicPath(mstrTempDir, dictionary), counter.get());
+    const DupOutcome outcome = CheckDupRow(vaSpread1, row, text, CheckDicPath(mstrTempDir, dictionary), counter.get());
     counter->gblnDupChecking = false;
+    return outcome;
 }
 
 void frmCrtDic::cmdCrtDic_Click()
@@ -139,8 +140,9 @@ void frmCrtDic::cmdCrtDic_Click()
             lblNum->clear();
             lblSep->clear();
             lblCount->setText(kChecking);
+            DupOutcome checked = DupOutcome::Clean;
             if (!isCheckOk(row))
-                checkRow(row, *text, dictionary);
+                checked = checkRow(row, *text, dictionary);
             if (!gblnAbort) {
                 lblNum->setText(QStringLiteral("0"));
                 lblSep->setText(QStringLiteral("/"));
@@ -149,7 +151,9 @@ void frmCrtDic::cmdCrtDic_Click()
             processEvents();
             if (!isCheckOk(row)) {
                 setCell(k処理状況, row, kError);
-                setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, dupreport::kRowMessage);
+                // A failed check has said why, after the same message.
+                if (checked != DupOutcome::Failed)
+                    setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, dupreport::kRowMessage);
             } else {
                 buildRow(row, *text, dictionary);
             }
@@ -174,9 +178,13 @@ void frmCrtDic::buildRow(int32_t row, const QString &text, const QString &dictio
     const int32_t total = counter->glngCountTotal;
     while (!gblnAbort && lblNum->text().toInt() < total)
         counter->step();
-    setCell(k日英件数, row, QString::number(summary.JeCount));
-    setCell(k英日件数, row, QString::number(summary.EjCount));
-    setCell(k取込行数, row, QString::number(summary.LineCount));
+    // The counts describe the dictionary in place: those of a build thrown away would describe none,
+    // and the old dictionary, kept, still has its own.
+    if (result == 0 || result == -2) {
+        setCell(k日英件数, row, QString::number(summary.JeCount));
+        setCell(k英日件数, row, QString::number(summary.EjCount));
+        setCell(k取込行数, row, QString::number(summary.LineCount));
+    }
     setCell(k処理状況, row, StatusOfResult(result));
     setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, summary.Messages);
 }

@@ -66,6 +66,8 @@ TEST(BuildRun, EachRowEndsWithItsOutcome)
          {"0", "未処理", "未処理", "", "", "", ""}, false},
         {"a book", f.bookCopy("entries.xls", QStringLiteral("entries.xls")), {}, true, {},
          {"0", "OK", "OK", "6", "7", "6", ""}, true},
+        {"a text of too few columns: what is wrong with its line", f.text(QStringLiteral("few.txt"), {row({"試験", "test"})}),
+         {}, true, {}, {"0", "ｴﾗｰ", "ｴﾗｰ", "", "", "", "辞書重複ﾁｪｯｸｴﾗｰ。\n[3] 行目：　英語標準表記１なし。"}, false},
         {"a file that is no book", garbage, {}, true, {},
          {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。"}, false},
         {"an earlier check passed (any case): duplicates are not looked for again",
@@ -142,6 +144,7 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
         f.set(k重複ﾁｪｯｸ, 1, QStringLiteral("OK"));
         f.build();
         EXPECT_EQ(f.cell(k処理状況, 1), c.status);
+        EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
         EXPECT_EQ(dictbuildtest::readFile(dictionary), good);
         EXPECT_EQ(RunFixture::headwords(dictionary).size(), 22u);
         const QStringList leftovers = QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
@@ -177,6 +180,7 @@ TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
     EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("ｴﾗｰ"));
     EXPECT_TRUE(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).endsWith(QStringLiteral("辞書DBエラーが発生しました。[CODE=85]")))
         << f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).toStdString();
+    EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
     EXPECT_EQ(dictbuildtest::readFile(dictionary), good);
     EXPECT_TRUE(QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
