@@ -125,6 +125,8 @@ void MergeRun::run(const QString &target)
             continue;
         if (row > 1)
             setCell(k処理状況, row, kWorking);
+        if (hooks_.repaintList)
+            hooks_.repaintList();
         if (copySource(row, targetPos) == RowEnd::StopAll)
             break;
     }

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
+#include <QToolBar>
 
 using namespace mergelist;
 
@@ -101,6 +103,14 @@ TEST(DictMergeWindow, AddRefusesAListedSourceAndTheTargetIsChosen)
     EXPECT_EQ(key("DES_FILEPATH"), u"/out/"_qs);
     w.cmdChange->trigger();  // cancelled
     EXPECT_EQ(w.txtDicName->text(), u"/out/統合.qv5"_qs);
+    // A name typed without the extension gets it; one in other letters keeps its own.
+    for (const auto &[typed, kept] : {std::pair{u"/out/統合2"_qs, u"/out/統合2.qv5"_qs},
+                                      std::pair{u"/out/v1.2"_qs, u"/out/v1.2.qv5"_qs},
+                                      std::pair{u"/out/BIG.QV5"_qs, u"/out/BIG.QV5"_qs}}) {
+        f.fileDialog.answers.push_back(typed);
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdChange), Qt::LeftButton);
+        EXPECT_EQ(w.txtDicName->text(), kept);
+    }
 }
 
 TEST(DictMergeWindow, ListFilesCarryWorkerAndTargetAndRefuseABuildList)
@@ -226,6 +236,38 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
     EXPECT_EQ(mergetest::readStored(f.data.filePath(u"t.qv5"_qs)).size(), 2u);
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible()) << "closed once the run ended";
+}
+
+TEST(DictMergeWindow, ARowShowsItsWorkWhileItsSourceIsCopied)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    w.show();
+    const QString a = f.data.filePath(u"a.qv5"_qs), b = f.data.filePath(u"b.qv5"_qs);
+    mergetest::buildDictionary(a, {{"電子", "electron"}});
+    mergetest::buildDictionary(b, {{"出力", "output"}});
+    f.add(a);
+    f.add(b);
+    w.txtDicName->setText(f.data.filePath(u"t.qv5"_qs));
+    f.prompter.answers = {host::Answer::Yes};
+    // The states of the two rows each time the list is painted during the run.
+    struct PaintWatch : QObject {
+        MergeWindow &f;
+        QStringList painted;
+        explicit PaintWatch(MergeWindow &fixture) : f(fixture) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && f.w().isRunning())
+                painted << f.cell(k処理状況, 1) + u'/' + f.cell(k処理状況, 2);
+            return false;
+        }
+    } watch(f);
+    w.vaSpread1View->viewport()->installEventFilter(&watch);
+    QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdStart), Qt::LeftButton);
+    w.vaSpread1View->viewport()->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.painted.contains(u"処理中/未処理"_qs)) << watch.painted.join(u' ').toStdString();
+    EXPECT_TRUE(watch.painted.contains(u"OK/処理中"_qs)) << watch.painted.join(u' ').toStdString();
+    EXPECT_EQ(f.cell(k処理状況, 2), u"OK"_qs);
 }
 
 }  // namespace
