@@ -41,6 +41,9 @@ public:
     void gridButtonClicked(int32_t col, int32_t row);
     void headerClicked(int32_t col);
 
+    // Places the window over owner's window, whole on owner's screen.
+    void placeOver(const QWidget &owner);
+
     QString currentNo() const { return currentNo_; }
     QString dicPath() const { return dicPath_; }
 
@@ -55,6 +58,9 @@ public:
     grid::GridView *gridView = nullptr;
 
 private:
+    // Widens every shown column whose caption would be cut, and the window with them.
+    void fitColumnsToCaptions();
+
     AdminServices &services_;
     AdminShared &shared_;
     QString currentNo_, previousNo_, dicPath_;

@@ -5,7 +5,10 @@
 #include "tools/dictadmin/frmDicDetail.h"
 #include "tools/dictadmin/frmKaisetuTool.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
 #include <QRadioButton>
 
 namespace {
@@ -201,6 +204,25 @@ TEST_F(SearchWindowTest, TheGridsButtonsAnswerTheUsersPress)
         EXPECT_TRUE(window->entryList()->isVisible());
         EXPECT_EQ(window->entryList()->currentNo(), u"0000001"_qs);
         EXPECT_EQ(launcher.requests.size(), 1u) << "詳細 starts no program";
+    }
+}
+
+TEST_F(SearchWindowTest, TheEntryListOpensWholeOnTheScreenWithItsCaptionsUncut)
+{
+    searchFor(u"電"_qs, 0);
+    window->show();
+    kGridPresses[0].press(*window->gridView, Spr_FindCol(window->vaSpread1, u"詳細"_qs), 1);
+    frmDicDetail *list = window->entryList();
+    ASSERT_NE(list, nullptr);
+    const QRect free = list->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(list->frameGeometry())) << "on a screen of " << free.width() << "x" << free.height();
+    const QHeaderView *header = list->gridView->horizontalHeader();
+    for (int32_t c = 1; c <= list->vaSpread1.maxCols(); ++c) {
+        if (list->vaSpread1.isColumnHidden(c))
+            continue;
+        const QString caption = list->vaSpread1.caption(c);
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_GE(header->sectionSize(c - 1), QFontMetrics(header->font()).horizontalAdvance(caption));
     }
 }
 
