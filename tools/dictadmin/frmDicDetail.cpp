@@ -115,16 +115,20 @@ void frmDicDetail::fitColumnsToCaptions()
     for (int32_t c = 1; c <= vaSpread1.maxCols(); ++c) {
         if (vaSpread1.isColumnHidden(c))
             continue;
-        const int needed = metrics.horizontalAdvance(vaSpread1.caption(c)) + margin;
-        double chars = vaSpread1.columnWidth(c);
-        while (gridView->columnPixels(chars) < needed)
-            chars += 0.25;
-        if (chars != vaSpread1.columnWidth(c))
-            vaSpread1.setColumnWidth(c, chars);
-        total += gridView->columnPixels(chars);
+        widenColumn(c, metrics.horizontalAdvance(vaSpread1.caption(c)) + margin);
+        total += gridView->columnPixels(vaSpread1.columnWidth(c));
     }
     const int frame = 2 * gridView->frameWidth() + gridView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
     resize(qMax(width(), total + gridView->verticalHeader()->sizeHint().width() + frame), height());
+}
+
+void frmDicDetail::widenColumn(int32_t col, int pixels)
+{
+    double chars = vaSpread1.columnWidth(col);
+    while (gridView->columnPixels(chars) < pixels)
+        chars += 0.25;
+    if (chars != vaSpread1.columnWidth(col))
+        vaSpread1.setColumnWidth(col, chars);
 }
 
 void frmDicDetail::placeOver(const QWidget &owner)
@@ -187,6 +191,9 @@ void frmDicDetail::loadList()
         Spr_SetValue(vaSpread1, colTag, row, fields.TagMidashi);
         status = Btr_FindByNoNext(pos_, fields, length, currentNo_);
     }
+    // The labels of the kind and the part of speech are read whole, however long the table's text.
+    for (const int32_t col : {colTyp, colHinshi})
+        widenColumn(col, static_cast<const QAbstractItemView *>(gridView)->sizeHintForColumn(col - 1));
     if (Btr_Close(pos_) != 0)
         tell(services_.prompter, u"辞書DBを閉じられませんでした。"_qs, host::Icon::Error);
 }

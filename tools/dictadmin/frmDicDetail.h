@@ -60,6 +60,8 @@ public:
 private:
     // Widens every shown column whose caption would be cut, and the window with them.
     void fitColumnsToCaptions();
+    // Widens the column to at least pixels; never narrows it.
+    void widenColumn(int32_t col, int pixels);
 
     AdminServices &services_;
     AdminShared &shared_;

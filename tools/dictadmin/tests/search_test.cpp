@@ -224,6 +224,17 @@ TEST_F(SearchWindowTest, TheEntryListOpensWholeOnTheScreenWithItsCaptionsUncut)
         SCOPED_TRACE(caption.toStdString());
         EXPECT_GE(header->sectionSize(c - 1), QFontMetrics(header->font()).horizontalAdvance(caption));
     }
+    // Once the entry is read, its kind and part-of-speech labels are shown whole.
+    list->loadList();
+    ASSERT_GT(list->vaSpread1.maxRows(), 0);
+    for (const QString &caption : {u"表記種別"_qs, u"品詞"_qs}) {
+        const int32_t c = Spr_FindCol(list->vaSpread1, caption);
+        for (int32_t row = 1; row <= list->vaSpread1.maxRows(); ++row) {
+            const QString text = Spr_GetValue(list->vaSpread1, c, row);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_GE(header->sectionSize(c - 1), list->gridView->fontMetrics().horizontalAdvance(text));
+        }
+    }
 }
 
 }  // namespace
