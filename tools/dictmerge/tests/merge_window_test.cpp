@@ -44,6 +44,19 @@ struct MergeWindow : ListWindowFixture<> {
         fileDialog.answers.push_back(path);
         w().cmdAdd->trigger();
     }
+    // The window shown with two listed sources of one entry each, the target t.qv5 and Yes to the
+    // run's question.
+    void readyToMerge()
+    {
+        w().show();
+        const QString a = data.filePath(u"a.qv5"_qs), b = data.filePath(u"b.qv5"_qs);
+        mergetest::buildDictionary(a, {{"電子", "electron"}});
+        mergetest::buildDictionary(b, {{"出力", "output"}});
+        add(a);
+        add(b);
+        w().txtDicName->setText(data.filePath(u"t.qv5"_qs));
+        prompter.answers = {host::Answer::Yes};
+    }
 
     std::unique_ptr<frmDuzoVed> window;
 };
@@ -203,14 +216,7 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
 {
     MergeWindow f;
     frmDuzoVed &w = f.w();
-    w.show();
-    const QString a = f.data.filePath(u"a.qv5"_qs), b = f.data.filePath(u"b.qv5"_qs);
-    mergetest::buildDictionary(a, {{"電子", "electron"}});
-    mergetest::buildDictionary(b, {{"出力", "output"}});
-    f.add(a);
-    f.add(b);
-    w.txtDicName->setText(f.data.filePath(u"t.qv5"_qs));
-    f.prompter.answers = {host::Answer::Yes};
+    f.readyToMerge();
     int pumps = 0;
     f.services.processEvents = [&] {
         if (++pumps != 2)
@@ -242,14 +248,7 @@ TEST(DictMergeWindow, ARowShowsItsWorkWhileItsSourceIsCopied)
 {
     MergeWindow f;
     frmDuzoVed &w = f.w();
-    w.show();
-    const QString a = f.data.filePath(u"a.qv5"_qs), b = f.data.filePath(u"b.qv5"_qs);
-    mergetest::buildDictionary(a, {{"電子", "electron"}});
-    mergetest::buildDictionary(b, {{"出力", "output"}});
-    f.add(a);
-    f.add(b);
-    w.txtDicName->setText(f.data.filePath(u"t.qv5"_qs));
-    f.prompter.answers = {host::Answer::Yes};
+    f.readyToMerge();
     // The states of the two rows each time the list is painted during the run.
     struct PaintWatch : QObject {
         MergeWindow &f;
