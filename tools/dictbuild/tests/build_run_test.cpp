@@ -120,6 +120,20 @@ TEST(BuildRun, AWarningKeepsTheLibrarysMessages)
     EXPECT_TRUE(QFileInfo::exists(f.cell(kQV5辞書名, 1)));
 }
 
+TEST(BuildRun, ABlankHeadwordIsASkippedLineWithItsMessage)
+{
+    RunFixture f;
+    QTest::mouseClick(f.w().chkNoYakugoFlg, Qt::LeftButton);
+    ASSERT_EQ(f.w().gintNoYakugoFlg, 0);
+    std::vector<std::string> lines = runtest::cleanLines();
+    lines[1] = row({"", "   ", "", "", "computer"});
+    f.add(f.text(QStringLiteral("blank.txt"), lines));
+    f.build();
+    EXPECT_EQ(f.cells(1), (QStringList{"0", "OK", "警告", "9", "11", "9", "[4] 行目：　日本語標準表記なし。\n"}));
+    const std::vector<std::string> words = RunFixture::headwords(f.cell(kQV5辞書名, 1));
+    EXPECT_EQ(std::count(words.begin(), words.end(), "   "), 0);
+}
+
 TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
 {
     RunFixture f;
