@@ -8,8 +8,12 @@
 // as DictBuild's 警告 does); DicCreate's result when the build failed (-1 is seen by the shell as 255, a
 // status such as 18, disk full, as itself); 1 when the source gave no dictionary; the record manager's
 // status when the dictionary could not be put in place (85: the target is in use, or another build put
-// its dictionary there first; 12: the target is a symbolic link to nothing); 2 for bad arguments.
-// Temporary files of builds into the target's folder whose process is gone are removed first.
+// its dictionary there first; 12: the target is a symbolic link to nothing); 2 for bad arguments; 4 when
+// the source cannot be read, or was saved as UTF-8 and holds a character code page 932 lacks (the
+// message names the line).
+// Temporary files of builds into the target's folder whose process is gone are removed first. The
+// source is code page 932; one saved as UTF-8 is converted on the way in (cp932::textFileAsCp932), so
+// that its headwords are never built garbled.
 
 #include "lib/dictdb/dllqv5.h"
 
@@ -23,6 +27,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +37,7 @@ namespace {
 
 constexpr int kNoDictionary = 1;
 constexpr int kBuiltWithSkippedLines = 3;
+constexpr int kBadSource = 4;
 
 int usage()
 {
@@ -40,7 +47,7 @@ int usage()
 
 // The files a stopped build must not leave behind, named before the build starts, since a signal
 // handler may only unlink.
-char gLeftovers[4][4096];
+char gLeftovers[5][4096];
 
 void removeLeftovers(int signal)
 {
@@ -53,8 +60,8 @@ void removeLeftovers(int signal)
 
 void removeWhenStopped(const std::string &temporary)
 {
-    const char *suffixes[] = {"", "-wal", "-shm", "-journal"};
-    for (std::size_t i = 0; i < 4; ++i) {
+    const char *suffixes[] = {"", "-wal", "-shm", "-journal", ".source"};
+    for (std::size_t i = 0; i < 5; ++i) {
         const std::string name = temporary + suffixes[i];
         if (name.size() >= sizeof gLeftovers[i]) return;
         std::memcpy(gLeftovers[i], name.c_str(), name.size() + 1);
@@ -99,10 +106,47 @@ int main(int argc, char **argv)
     }
     removeWhenStopped(rebuild.temporary);
 
+    // A source saved as UTF-8 is built from its code page 932 form, written beside the temporary
+    // dictionary and removed with it.
+    std::string readFrom = source;
+    const std::string converted = rebuild.temporary + ".source";
+    {
+        std::ifstream in(source, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            btr::abandonRebuild(rebuild);
+            std::fprintf(stderr, "dicbuild_cli: %s cannot be read; %s is unchanged\n", source.c_str(), target.c_str());
+            return kBadSource;
+        }
+        const cp932::Cp932Text text = cp932::textFileAsCp932(bytes);
+        if (text.badLine != 0) {
+            btr::abandonRebuild(rebuild);
+            std::fprintf(stderr,
+                         "dicbuild_cli: %s is UTF-8 and its line %zu holds a character code page 932 lacks; %s is "
+                         "unchanged\n",
+                         source.c_str(), text.badLine, target.c_str());
+            return kBadSource;
+        }
+        if (text.fromUtf8) {
+            std::ofstream out(converted, std::ios::binary | std::ios::trunc);
+            out.write(text.text.data(), static_cast<std::streamsize>(text.text.size()));
+            out.close();
+            if (!out) {
+                ::unlink(converted.c_str());
+                btr::abandonRebuild(rebuild);
+                std::fprintf(stderr, "dicbuild_cli: the code page 932 form of %s cannot be written; %s is unchanged\n",
+                             source.c_str(), target.c_str());
+                return kBadSource;
+            }
+            readFrom = converted;
+        }
+    }
+
     DicCreateResult result{};
-    const std::string sourcePath = cp932::fromUtf8(source);
+    const std::string sourcePath = cp932::fromUtf8(readFrom);
     const std::string buildingPath = cp932::fromUtf8(rebuild.temporary);
     const int32_t code = DicCreate(numberByLine, sourcePath.c_str(), buildingPath.c_str(), &result);
+    if (readFrom == converted) ::unlink(converted.c_str());
 
     const std::string messages = cp932::toUtf8(std::string(result.Messages, strnlen(result.Messages, sizeof result.Messages)));
     if (!messages.empty()) std::fprintf(stderr, "%s%s", messages.c_str(), messages.back() == '\n' ? "" : "\n");

@@ -19,6 +19,12 @@ namespace dicbuild {
 
 namespace {
 
+// A standard notation of blanks only (a cell whose blanks were narrowed included) is no headword.
+bool isBlank(const std::string &notation)
+{
+    return std::all_of(notation.begin(), notation.end(), [](char c) { return c == ' '; });
+}
+
 // Lines of the source, each read whole however long it is, so that line numbers stay the file's.
 class SourceFile {
 public:
@@ -159,12 +165,12 @@ int32_t build(DicRun &run, bool numberByLine, const std::string &source, const s
 
         DicEntry entry;
         DicSplitLine(run, line, lineNumber, entry);
-        if (entry.jaStandard.empty()) {
+        if (isBlank(entry.jaStandard)) {
             run.messages.DicAddMessage(noJapaneseStandard(lineNumber));
             run.warning = true;
             continue;
         }
-        if (entry.en1.empty()) {
+        if (isBlank(entry.en1)) {
             run.messages.DicAddMessage(noEnglishStandard1(lineNumber));
             run.warning = true;
             continue;

@@ -3,6 +3,8 @@
 #include "platform/cp932/internal/code_table.h"
 #include "platform/cp932/internal/utf8_codec.h"
 
+#include <algorithm>
+
 namespace cp932 {
 
 namespace {
@@ -151,6 +153,49 @@ bool canEncodeUtf8(std::string_view utf8Text)
         if (!wellFormed || !hasCode(tables, cp)) return false;
     }
     return true;
+}
+
+namespace {
+
+bool isWellFormedUtf8(std::string_view text, bool &nonAscii)
+{
+    nonAscii = false;
+    bool wellFormed = true;
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) nonAscii = true;
+        detail::nextCodePoint(text, i, wellFormed);
+        if (!wellFormed) return false;
+    }
+    return true;
+}
+
+bool isWellFormedCp932(std::string_view text)
+{
+    const CodeTables &tables = codeTables();
+    for (std::size_t i = 0; i < text.size();)
+        if (decodeAt(tables, text, i) == detail::kUndefined) return false;
+    return true;
+}
+
+}  // namespace
+
+Cp932Text textFileAsCp932(std::string_view bytes)
+{
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    const bool marked = bytes.substr(0, bom.size()) == bom;
+    bool nonAscii = false;
+    if (!isWellFormedUtf8(bytes, nonAscii) || !(marked || (nonAscii && !isWellFormedCp932(bytes))))
+        return {std::string(bytes), false, 0};
+    const std::string_view body = marked ? bytes.substr(bom.size()) : bytes;
+    Cp932Text out{fromUtf8(body), true, 0};
+    std::size_t line = 1, begin = 0;
+    while (begin <= body.size() && out.badLine == 0) {
+        const std::size_t end = std::min(body.find('\n', begin), body.size());
+        if (!canEncodeUtf8(body.substr(begin, end - begin))) out.badLine = line;
+        begin = end + 1;
+        ++line;
+    }
+    return out;
 }
 
 }  // namespace cp932

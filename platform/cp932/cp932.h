@@ -45,4 +45,16 @@ std::string fromUtf8(std::string_view utf8Text);
 bool canEncode(std::u16string_view text);
 bool canEncodeUtf8(std::string_view utf8Text);
 
+// A text file meant to be code page 932, as code page 932. A file that is well-formed UTF-8 holding
+// non-ASCII text (or starting with a byte-order mark) and that code page 932 does not decode whole was
+// saved as UTF-8: it is converted, its byte-order mark dropped, and badLine names the first line (from
+// 1, lines ending in LF) holding a character code page 932 lacks, 0 when there is none. Any other file
+// is taken byte for byte.
+struct Cp932Text {
+    std::string text;
+    bool fromUtf8 = false;
+    std::size_t badLine = 0;
+};
+Cp932Text textFileAsCp932(std::string_view bytes);
+
 }  // namespace cp932

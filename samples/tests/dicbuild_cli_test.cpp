@@ -213,3 +213,34 @@ TEST_F(DicbuildCli, TheTemporaryFilesOfAKilledBuildGoAtTheNextBuild)
     EXPECT_EQ(build(writeSource(folder, "new.txt", 2), target).exit, 0);
     EXPECT_EQ(folder.names(), (std::set<std::string>{"D.qv5", "new.txt"}));
 }
+
+TEST_F(DicbuildCli, ASourceSavedAsUtf8IsBuiltFromItsCodePage932Form)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int exit;
+        std::vector<std::string> japanese;  // as the dictionary holds them, in code page 932
+        const char *says;
+    };
+    const std::string body = "header one\r\nheader two\r\n\t試験\t\t\ttest\r\n\t電子\t\t\telectron\r\n";
+    const Case cases[] = {
+        {"UTF-8", body, 0, {"\x8E\x8E\x8C\xB1", "\x93\x64\x8E\x71"}, ""},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body, 0, {"\x8E\x8E\x8C\xB1", "\x93\x64\x8E\x71"}, ""},
+        {"a character code page 932 lacks", body + "\t5 €\t\t\tfive euro\r\n", 4, kOld, "line 5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = folder.file("utf8.txt");
+        std::ofstream(source, std::ios::binary) << c.bytes;
+        const CliRun run = build(source, target);
+        EXPECT_EQ(run.exit, c.exit) << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(japaneseOf(target), c.japanese);
+        EXPECT_EQ(folder.names(), (std::set<std::string>{"D.qv5", "utf8.txt"})) << "nothing left behind";
+        if (c.exit == 0) {
+            ASSERT_EQ(build(writeSource(folder, "old.txt", 3), target).exit, 0);
+        }
+        fs::remove(folder.file("old.txt"));
+    }
+}

@@ -7,8 +7,14 @@
 #include "platform/grid/gridview.h"
 #include "platform/host/prompter.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -97,6 +103,51 @@ frmDicDetail::frmDicDetail(AdminServices &services, AdminShared &shared, grid::G
     connect(&Timer1, &QTimer::timeout, this, &frmDicDetail::loadList);
     Timer1.start(100);
     resize(900, 320);
+    fitColumnsToCaptions();
+}
+
+void frmDicDetail::fitColumnsToCaptions()
+{
+    const QHeaderView *header = gridView->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    int total = 0;
+    for (int32_t c = 1; c <= vaSpread1.maxCols(); ++c) {
+        if (vaSpread1.isColumnHidden(c))
+            continue;
+        widenColumn(c, metrics.horizontalAdvance(vaSpread1.caption(c)) + margin);
+        total += gridView->columnPixels(vaSpread1.columnWidth(c));
+    }
+    const int frame = 2 * gridView->frameWidth() + gridView->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    resize(qMax(width(), total + gridView->verticalHeader()->sizeHint().width() + frame), height());
+}
+
+void frmDicDetail::widenColumn(int32_t col, int pixels)
+{
+    double chars = vaSpread1.columnWidth(col);
+    while (gridView->columnPixels(chars) < pixels)
+        chars += 0.25;
+    if (chars != vaSpread1.columnWidth(col))
+        vaSpread1.setColumnWidth(col, chars);
+}
+
+void frmDicDetail::placeOver(const QWidget &owner)
+{
+    const QRect over = owner.window()->frameGeometry();
+    // The window manager's frame is not known before the window is shown: take the owner's.
+    const QMargins decoration(owner.window()->geometry().left() - over.left(), owner.window()->geometry().top() - over.top(),
+                              over.right() - owner.window()->geometry().right(),
+                              over.bottom() - owner.window()->geometry().bottom());
+    QRect frame(QPoint(), size().grownBy(decoration));
+    frame.moveCenter(over.center());
+    if (const QScreen *screen = owner.screen()) {
+        const QRect free = screen->availableGeometry();
+        frame.setSize(frame.size().boundedTo(free.size()));
+        frame.moveLeft(std::clamp(frame.left(), free.left(), free.right() + 1 - frame.width()));
+        frame.moveTop(std::clamp(frame.top(), free.top(), free.bottom() + 1 - frame.height()));
+    }
+    resize(frame.size().shrunkBy(decoration));
+    move(frame.topLeft());
 }
 
 frmDicDetail::~frmDicDetail() { gridView->setGrid(nullptr); }
@@ -140,6 +191,9 @@ void frmDicDetail::loadList()
         Spr_SetValue(vaSpread1, colTag, row, fields.TagMidashi);
         status = Btr_FindByNoNext(pos_, fields, length, currentNo_);
     }
+    // The labels of the kind and the part of speech are read whole, however long the table's text.
+    for (const int32_t col : {colTyp, colHinshi})
+        widenColumn(col, static_cast<const QAbstractItemView *>(gridView)->sizeHintForColumn(col - 1));
     if (Btr_Close(pos_) != 0)
         tell(services_.prompter, u"辞書DBを閉じられませんでした。"_qs, host::Icon::Error);
 }

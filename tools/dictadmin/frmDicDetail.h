@@ -41,6 +41,9 @@ public:
     void gridButtonClicked(int32_t col, int32_t row);
     void headerClicked(int32_t col);
 
+    // Places the window over owner's window, whole on owner's screen.
+    void placeOver(const QWidget &owner);
+
     QString currentNo() const { return currentNo_; }
     QString dicPath() const { return dicPath_; }
 
@@ -55,6 +58,11 @@ public:
     grid::GridView *gridView = nullptr;
 
 private:
+    // Widens every shown column whose caption would be cut, and the window with them.
+    void fitColumnsToCaptions();
+    // Widens the column to at least pixels; never narrows it.
+    void widenColumn(int32_t col, int pixels);
+
     AdminServices &services_;
     AdminShared &shared_;
     QString currentNo_, previousNo_, dicPath_;

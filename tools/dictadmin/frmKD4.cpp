@@ -40,7 +40,7 @@ void frmKD4::gridButtonClicked(int32_t col, int32_t row)
                     Spr_GetText(vaSpread1, Spr_FindCol(vaSpread1, u"標準表記番号"_qs), row), LangFlag());
 }
 
-QString frmKD4::pickerStart() { return Api_GetIni(u"PATH"_qs, u"KD4DICPATH"_qs, QString(), services_.iniFile); }
+QString frmKD4::pickerStart() { return glossaryFolder(); }
 
 void frmKD4::searchStarted()
 {

@@ -49,6 +49,7 @@ void frmKaisetuTool::gridButtonClicked(int32_t col, int32_t row)
         }
         detail_ = new frmDicDetail(services_, shared, vaSpread1, txtDicName->text());
         detail_->setAttribute(Qt::WA_DeleteOnClose);
+        detail_->placeOver(*this);
         detail_->show();
     }
 }

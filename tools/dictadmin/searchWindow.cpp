@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -154,7 +155,14 @@ SearchEnd SearchWindow::search()
 QString SearchWindow::pickerStart()
 {
     const QString stored = Api_GetIni(kSection, kDicKey, QString(), services_.iniFile);
-    return stored.isEmpty() ? Api_GetIni(u"PATH"_qs, u"KD4DICPATH"_qs, QString(), services_.iniFile) : stored;
+    return stored.isEmpty() ? glossaryFolder() : stored;
+}
+
+QString SearchWindow::glossaryFolder()
+{
+    const QString folder = Api_GetIni(u"PATH"_qs, u"KD4DICPATH"_qs, QString(), services_.iniFile);
+    // Without a folder the picker would open wherever the program happened to start.
+    return folder.isEmpty() ? QDir(Api_DataFolder(services_.iniFile)).filePath(u"DIC"_qs) : folder;
 }
 
 void SearchWindow::pickDictionary()

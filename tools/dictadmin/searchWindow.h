@@ -79,6 +79,8 @@ protected:
                  const QList<SearchColumnSpec> &columns, const QString &selDicCaption, const QString &helpPage);
     // The folder the dictionary picker opens in.
     virtual QString pickerStart();
+    // The glossary folder: [PATH] KD4DICPATH, or the data folder's DIC while that is empty.
+    QString glossaryFolder();
     // Called when the checks and the question have passed and when the search has ended.
     virtual void searchStarted() {}
     virtual void searchEnded() {}

@@ -131,8 +131,8 @@ DupOutcome CheckDupRow(grid::GridModel &list, int32_t row, const QString &textPa
                        DicCreatePacing *pacing)
 {
     removeDictionary(checkDic);
-    DicCreateSummary ignored;
-    Btr_DicCreate(1, textPath, checkDic, ignored, pacing);
+    DicCreateSummary built;
+    Btr_DicCreate(1, textPath, checkDic, built, pacing);
     if (pacing)
         pacing->processEvents();
     grid::GridModel report;
@@ -162,6 +162,8 @@ DupOutcome CheckDupRow(grid::GridModel &list, int32_t row, const QString &textPa
     }
     Spr_SetValue(list, checkCol, row, QStringLiteral("ｴﾗｰ"));
     Spr_SetValue(list, tickCol, row, QStringLiteral("0"));
-    Spr_SetValue(list, messageCol, row, kRowMessage);
+    // What the library found wrong with the source's lines says why the check could not be made.
+    const QString why = built.Messages.trimmed();
+    Spr_SetValue(list, messageCol, row, why.isEmpty() ? kRowMessage : kRowMessage + u'\n' + why);
     return DupOutcome::Failed;
 }

@@ -55,6 +55,7 @@ enum class DupOutcome {
 // builds the text into checkDic numbered by source line (pacing: the caller's, whose counter does not
 // step while a check runs), lets events run once, writes the report and the row's cells. A 重複ﾁｪｯｸ
 // button left by an earlier check becomes an edit cell again unless duplicates are found; a clean row
-// keeps its ｴﾗｰﾒｯｾｰｼﾞ, and a row with duplicates keeps the 重複ﾁｪｯｸ value its caller put there.
+// keeps its ｴﾗｰﾒｯｾｰｼﾞ, and a row with duplicates keeps the 重複ﾁｪｯｸ value its caller put there. A failed
+// check's message is followed by the build's messages about the source's lines.
 DupOutcome CheckDupRow(grid::GridModel &list, int32_t row, const QString &textPath, const QString &checkDic,
                        DicCreatePacing *pacing);

@@ -113,14 +113,17 @@ void frmCrtDic::buildControls()
     connect(mnuNewXls, &QAction::triggered, this, &frmCrtDic::mnuNewXls_Click);
 
     // The wait is looked up at each step, so that a test may give its own after the start.
-    counter = std::make_unique<ProgressCounter>(*lblNum, [this] { processEvents(); },
-                                                [this, pause = ProgressCounter::processingWait([this] { processEvents(); })](
-                                                    std::chrono::milliseconds duration) {
-                                                    if (services_.wait)
-                                                        services_.wait(duration);
-                                                    else
-                                                        pause(duration);
-                                                });
+    const ProgressCounter::Stopped stopped = [this] { return gblnAbort; };
+    counter = std::make_unique<ProgressCounter>(
+        *lblNum, [this] { processEvents(); },
+        [this, pause = ProgressCounter::processingWait([this] { processEvents(); }, stopped)](
+            std::chrono::milliseconds duration) {
+            if (services_.wait)
+                services_.wait(duration);
+            else
+                pause(duration);
+        },
+        stopped);
 }
 
 void frmCrtDic::AddCmdLineRow(const QStringList &arguments)

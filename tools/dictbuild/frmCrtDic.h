@@ -11,6 +11,7 @@
 // 中止 and Esc reach the window, and closing it stops the run first.
 
 #include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/dupCheck.h"
 #include "tools/dictbuild/progressCounter.h"
 #include "tools/listwindow/listWindow.h"
 
@@ -92,7 +93,7 @@ private:
     // Converts the row's source; on failure the row ends with the given status column "ｴﾗｰ".
     std::optional<QString> convertRow(int32_t row, const QString &source, const QString &statusCaption);
     // The duplicate check of a converted text for the row, without counter steps.
-    void checkRow(int32_t row, const QString &text, const QString &dictionary);
+    DupOutcome checkRow(int32_t row, const QString &text, const QString &dictionary);
     void buildRow(int32_t row, const QString &source, const QString &dictionary);
     // A 重複有り button of the row goes back to an edit cell: its report no longer holds.
     void clearCheckButton(int32_t row);

@@ -59,6 +59,9 @@ void frmCrtDic::beginRun()
 
 void frmCrtDic::endRun()
 {
+    // The counter shows a run at work only: a number left standing would read as one still going.
+    for (QLabel *label : {lblNum, lblSep, lblCount})
+        label->clear();
     QApplication::restoreOverrideCursor();
     for (QAction *action : {cmdAdd, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuOpen})
         action->setEnabled(true);
@@ -83,15 +86,16 @@ std::optional<QString> frmCrtDic::convertRow(int32_t row, const QString &source,
         clearCheckButton(row);
     setCell(statusCaption, row, kError);
     setCell(k作業対象, row, QStringLiteral("0"));
-    setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, kBadSource);
+    setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, text.message.isEmpty() ? kBadSource : text.message);
     return std::nullopt;
 }
 
-void frmCrtDic::checkRow(int32_t row, const QString &text, const QString &dictionary)
+DupOutcome frmCrtDic::checkRow(int32_t row, const QString &text, const QString &dictionary)
 {
     counter->gblnDupChecking = true;
-    CheckDupRow(vaSpread1, row, text, CheckDicPath(mstrTempDir, dictionary), counter.get());
+    const DupOutcome outcome = CheckDupRow(vaSpread1, row, text, CheckDicPath(mstrTempDir, dictionary), counter.get());
     counter->gblnDupChecking = false;
+    return outcome;
 }
 
 void frmCrtDic::cmdCrtDic_Click()
@@ -137,15 +141,20 @@ void frmCrtDic::cmdCrtDic_Click()
             lblNum->clear();
             lblSep->clear();
             lblCount->setText(kChecking);
+            DupOutcome checked = DupOutcome::Clean;
             if (!isCheckOk(row))
-                checkRow(row, *text, dictionary);
-            lblNum->setText(QStringLiteral("0"));
-            lblSep->setText(QStringLiteral("/"));
-            lblCount->setText(QString::number(counter->glngCountTotal));
+                checked = checkRow(row, *text, dictionary);
+            if (!gblnAbort) {
+                lblNum->setText(QStringLiteral("0"));
+                lblSep->setText(QStringLiteral("/"));
+                lblCount->setText(QString::number(counter->glngCountTotal));
+            }
             processEvents();
             if (!isCheckOk(row)) {
                 setCell(k処理状況, row, kError);
-                setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, dupreport::kRowMessage);
+                // A failed check has said why, after the same message.
+                if (checked != DupOutcome::Failed)
+                    setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, dupreport::kRowMessage);
             } else {
                 buildRow(row, *text, dictionary);
             }
@@ -170,9 +179,13 @@ void frmCrtDic::buildRow(int32_t row, const QString &text, const QString &dictio
     const int32_t total = counter->glngCountTotal;
     while (!gblnAbort && lblNum->text().toInt() < total)
         counter->step();
-    setCell(k日英件数, row, QString::number(summary.JeCount));
-    setCell(k英日件数, row, QString::number(summary.EjCount));
-    setCell(k取込行数, row, QString::number(summary.LineCount));
+    // The counts describe the dictionary in place: those of a build thrown away would describe none,
+    // and the old dictionary, kept, still has its own.
+    if (result == 0 || result == -2) {
+        setCell(k日英件数, row, QString::number(summary.JeCount));
+        setCell(k英日件数, row, QString::number(summary.EjCount));
+        setCell(k取込行数, row, QString::number(summary.LineCount));
+    }
     setCell(k処理状況, row, StatusOfResult(result));
     setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, summary.Messages);
 }

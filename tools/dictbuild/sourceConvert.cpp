@@ -4,6 +4,7 @@
 
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/clsNarrow.h"
+#include "tools/dictbuild/convertMessages.h"
 #include "tools/dictbuild/sourceNames.h"
 
 #include "common/mdlSpr.h"
@@ -84,8 +85,8 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
     if (IsBookName(source)) {
         const QString copy = WorkCopyPath(workFolder, source);
         excel::FirstSheet sheet;
-        if (!sheet.load(QFileInfo::exists(copy) ? copy : source))
-            return {target, ConvertError::CannotRead};
+        if (const excel::BookResult read = sheet.load(QFileInfo::exists(copy) ? copy : source); !read)
+            return {target, ConvertError::CannotRead, BookErrorMessage(read.error)};
         if (noYakugoFlg == 1) {
             // Rows after the last headword are no entries, however far a stray cell stretches the sheet.
             const int32_t lastRow = lastHeadwordRow(sheet);
@@ -103,7 +104,12 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
             return {target, ConvertError::CannotRead};
         bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            return {target, ConvertError::CannotRead};
+            return {target, ConvertError::CannotRead, TextUnreadableMessage()};
+        cp932::Cp932Text text = cp932::textFileAsCp932(std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (text.badLine != 0)
+            return {target, ConvertError::NotCp932, NotCp932LineMessage(int64_t(text.badLine))};
+        if (text.fromUtf8)
+            bytes = QByteArray::fromStdString(text.text);
     }
 
     const QString text = QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));

@@ -6,19 +6,37 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 QString lastFour(const QString &path) { return path.right(4).toLower(); }
 
+// The longest file name the file system takes, in bytes.
+constexpr qsizetype kMaxNameBytes = 255;
+
+// The longest start of text, cut between characters, whose file-name form takes at most maxBytes.
+QString cutToBytes(QString text, qsizetype maxBytes)
+{
+    while (QFile::encodeName(text).size() > maxBytes) {
+        text.chop(1);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
+    }
+    return text;
+}
+
 // The file name less its last four characters, as the work files take it, and a tag of the whole path.
+// A long name is cut so that "_", the name, the tag and an extension of four make one file name: the
+// tag keeps two names that start alike apart.
 QString workStem(const QString &workFolder, const QString &source)
 {
     const QString name = QFileInfo(source).fileName();
     const QByteArray whole = QFileInfo(source).absoluteFilePath().toUtf8();
     const QString tag = QString::fromLatin1(QCryptographicHash::hash(whole, QCryptographicHash::Sha1).toHex().left(8));
-    return workFolder + u'_' + name.left(qMax<qsizetype>(0, name.size() - 4)) + u'-' + tag;
+    const qsizetype room = kMaxNameBytes - 1 - (1 + tag.size()) - 4;
+    return workFolder + u'_' + cutToBytes(name.left(qMax<qsizetype>(0, name.size() - 4)), room) + u'-' + tag;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ QString CheckRowNames(const QString &source, const QString &dictionary);
 // file name ("_" and the name less its last four characters) and a tag of its whole path, so that two
 // sources of one name in different folders, or a.xls and a.txt of one folder, never share a file:
 //   /data/words.xls -> <work folder>_words-1a2b3c4d.xls and <work folder>_words-1a2b3c4d.txt
+// The name part is cut, between characters, so that these names fit the file system's 255 bytes.
 // workFolder ends in "/".
 QString WorkCopyPath(const QString &workFolder, const QString &source);
 QString WorkTextPath(const QString &workFolder, const QString &source);

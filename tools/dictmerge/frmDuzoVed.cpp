@@ -147,6 +147,8 @@ void frmDuzoVed::cmdChange_Click()
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen || chosen->isEmpty())
         return;
-    txtDicName->setText(*chosen);
-    Api_WriteIni(kSection, QStringLiteral("DES_FILEPATH"), Api_GetFolder(*chosen), gstrIniFile);
+    // A name typed without the dictionary extension gets it: the run takes no other.
+    const QString target = chosen->endsWith(QStringLiteral(".qv5"), Qt::CaseInsensitive) ? *chosen : *chosen + QStringLiteral(".qv5");
+    txtDicName->setText(target);
+    Api_WriteIni(kSection, QStringLiteral("DES_FILEPATH"), Api_GetFolder(target), gstrIniFile);
 }

@@ -4,6 +4,8 @@
 
 #include "tools/dictmerge/mergeRun.h"
 
+#include "platform/grid/gridview.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -26,6 +28,7 @@ void frmDuzoVed::cmdStart_Click()
         else
             QApplication::restoreOverrideCursor();
     };
+    hooks.repaintList = [this] { vaSpread1View->viewport()->repaint(); };
     MergeRun(vaSpread1, services_.prompter, gblnAbort, std::move(hooks)).run(txtDicName->text());
     endRun();
 }

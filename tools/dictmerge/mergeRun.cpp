@@ -141,6 +141,8 @@ void MergeRun::run(const QString &target)
         const QString state = cell(k処理状況, row);
         if (row > 1)
             setCell(k処理状況, row, kWorking);
+        if (hooks_.repaintList)
+            hooks_.repaintList();
         const RowEnd end = copySource(row, targetPos);
         if (end == RowEnd::Done)
             merged.push_back({row, row == 1 && state == kWorking ? rowOneState : state});

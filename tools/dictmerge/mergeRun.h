@@ -34,6 +34,9 @@ struct MergeRunHooks {
     std::function<void(int32_t minimum, int32_t maximum, int32_t value)> progress;
     // The wait cursor on (true) and off.
     std::function<void(bool)> busy;
+    // Paints the list at once, without handling other events: the row about to be copied shows its
+    // 処理中 while its source is copied.
+    std::function<void()> repaintList;
 };
 
 // The highest entry number the seven digits hold.

@@ -279,7 +279,7 @@ TEST(RichModeUsedList, UsedTermButtonListsTheTermAndItsWalkReplacesTheTicked)
 // notations of the new rows over every occurrence: a run of the window now closes the list.
 TEST(RichModeUsedList, ATranslatedWordRunClosesTheListAndItsWalkCannotDeleteTheTerm)
 {
-    for (const QString mode : {u"訳語非表示"_s, u"段落表示"_s, u"文中表示"_s}) {
+    for (const QString &mode : {u"訳語非表示"_s, u"段落表示"_s, u"文中表示"_s}) {
         SCOPED_TRACE(mode.toStdString());
         WindowFixture f;
         f.config.setZenHan(u"全角"_s);

@@ -285,3 +285,36 @@ TEST(Cp932Walk, CutsOnlyAtCharacterBoundaries)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cp932TextFile, TakesAFileSavedAsUtf8AsUtf8)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::string text;
+        bool fromUtf8;
+        std::size_t badLine;
+    };
+    const std::string sjis = "\x8E\x8E\x8C\xB1\ttest\r\n\x93\x64\x8E\x71\telectron\r\n";  // 試験, 電子
+    const Case cases[] = {
+        {"UTF-8 text", "試験\ttest\r\n電子\telectron\r\n", sjis, true, 0},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "試験\ttest\r\n電子\telectron\r\n", sjis, true, 0},
+        {"a byte-order mark before ASCII text", "\xEF\xBB\xBFtest\r\n", "test\r\n", true, 0},
+        {"code page 932 stays as it is", sjis, sjis, false, 0},
+        {"ASCII stays as it is", "test\telectron\r\n", "test\telectron\r\n", false, 0},
+        {"neither: taken byte for byte", "\x8E\xFF\xC3", "\x8E\xFF\xC3", false, 0},
+        {"well-formed in both: code page 932 (ﾂｧ)", "\xC2\xA7", "\xC2\xA7", false, 0},
+        {"a character code page 932 lacks in line 3", "試験\nb\n5 €\n€", "\x8E\x8E\x8C\xB1\nb\n5 ?\n?", true, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const cp932::Cp932Text out = cp932::textFileAsCp932(c.bytes);
+        EXPECT_EQ(out.text, c.text);
+        EXPECT_EQ(out.fromUtf8, c.fromUtf8);
+        EXPECT_EQ(out.badLine, c.badLine);
+    }
+}
+
+}  // namespace

@@ -5,10 +5,14 @@
 #include "tools/dictadmin/frmKD4.h"
 #include "tools/dictadmin/frmKaisetuTool.h"
 
+#include "common/mdlApi.h"
+
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -123,6 +127,13 @@ TEST_F(Kd4Test, PickerStartsInTheGlossaryFolderAndTheChoiceIsShared)
 
     frmKaisetuTool admin(services, u"/opt/termaqv5"_qs);
     EXPECT_EQ(admin.txtDicName->text(), dicPath) << "DictAdmin starts with the dictionary chosen in kd4";
+
+    // Without a glossary folder, 部門選択 opens the data folder's DIC.
+    Api_WriteIni(u"PATH"_qs, u"KD4DICPATH"_qs, QString(), services.iniFile);
+    fileDialog.answers = {dicPath};
+    QTest::mouseClick(window->cmdSelDic, Qt::LeftButton);
+    ASSERT_EQ(fileDialog.requested.size(), 2u);
+    EXPECT_EQ(fileDialog.requested[1].folder, QDir(Api_DataFolder(services.iniFile)).filePath(u"DIC"_qs));
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 
 #include "testsupport/realBoxes.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTest>
 
@@ -237,6 +240,36 @@ TEST_F(SearchWindowTest, TheGridsButtonsAnswerTheUsersPress)
         EXPECT_TRUE(window->entryList()->isVisible());
         EXPECT_EQ(window->entryList()->currentNo(), u"0000001"_qs);
         EXPECT_EQ(launcher.requests.size(), 1u) << "詳細 starts no program";
+    }
+}
+
+TEST_F(SearchWindowTest, TheEntryListOpensWholeOnTheScreenWithItsCaptionsUncut)
+{
+    searchFor(u"電"_qs, 0);
+    window->show();
+    kGridPresses[0].press(*window->gridView, Spr_FindCol(window->vaSpread1, u"詳細"_qs), 1);
+    frmDicDetail *list = window->entryList();
+    ASSERT_NE(list, nullptr);
+    const QRect free = list->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(list->frameGeometry())) << "on a screen of " << free.width() << "x" << free.height();
+    const QHeaderView *header = list->gridView->horizontalHeader();
+    for (int32_t c = 1; c <= list->vaSpread1.maxCols(); ++c) {
+        if (list->vaSpread1.isColumnHidden(c))
+            continue;
+        const QString caption = list->vaSpread1.caption(c);
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_GE(header->sectionSize(c - 1), QFontMetrics(header->font()).horizontalAdvance(caption));
+    }
+    // Once the entry is read, its kind and part-of-speech labels are shown whole.
+    list->loadList();
+    ASSERT_GT(list->vaSpread1.maxRows(), 0);
+    for (const QString &caption : {u"表記種別"_qs, u"品詞"_qs}) {
+        const int32_t c = Spr_FindCol(list->vaSpread1, caption);
+        for (int32_t row = 1; row <= list->vaSpread1.maxRows(); ++row) {
+            const QString text = Spr_GetValue(list->vaSpread1, c, row);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_GE(header->sectionSize(c - 1), list->gridView->fontMetrics().horizontalAdvance(text));
+        }
     }
 }
 

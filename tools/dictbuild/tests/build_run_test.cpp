@@ -7,6 +7,7 @@
 #include "tools/dictbuild/crtDicFiles.h"
 #include "tools/dictbuild/dicTarget.h"
 
+#include "platform/grid/gridview.h"
 #include "testsupport/realBoxes.h"
 
 #include <QAction>
@@ -67,8 +68,10 @@ TEST(BuildRun, EachRowEndsWithItsOutcome)
          {"0", "未処理", "未処理", "", "", "", ""}, false},
         {"a book", f.bookCopy("entries.xls", QStringLiteral("entries.xls")), {}, true, {},
          {"0", "OK", "OK", "6", "7", "6", ""}, true},
-        {"a book that cannot be read", garbage, {}, true, {},
-         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書名が不正です。"}, false},
+        {"a text of too few columns: what is wrong with its line", f.text(QStringLiteral("few.txt"), {row({"試験", "test"})}),
+         {}, true, {}, {"0", "ｴﾗｰ", "ｴﾗｰ", "", "", "", "辞書重複ﾁｪｯｸｴﾗｰ。\n[3] 行目：　英語標準表記１なし。"}, false},
+        {"a file that is no book", garbage, {}, true, {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。"}, false},
         {"an earlier check passed (any case): duplicates are not looked for again",
          f.text(QStringLiteral("checked.txt"), runtest::duplicateLines()), {}, true, QStringLiteral("ok"),
          {"0", "ok", "OK", "10", "11", "10", ""}, true},
@@ -119,6 +122,20 @@ TEST(BuildRun, AWarningKeepsTheLibrarysMessages)
     EXPECT_TRUE(QFileInfo::exists(f.cell(kQV5辞書名, 1)));
 }
 
+TEST(BuildRun, ABlankHeadwordIsASkippedLineWithItsMessage)
+{
+    RunFixture f;
+    QTest::mouseClick(f.w().chkNoYakugoFlg, Qt::LeftButton);
+    ASSERT_EQ(f.w().gintNoYakugoFlg, 0);
+    std::vector<std::string> lines = runtest::cleanLines();
+    lines[1] = row({"", "   ", "", "", "computer"});
+    f.add(f.text(QStringLiteral("blank.txt"), lines));
+    f.build();
+    EXPECT_EQ(f.cells(1), (QStringList{"0", "OK", "警告", "9", "11", "9", "[4] 行目：　日本語標準表記なし。\n"}));
+    const std::vector<std::string> words = RunFixture::headwords(f.cell(kQV5辞書名, 1));
+    EXPECT_EQ(std::count(words.begin(), words.end(), "   "), 0);
+}
+
 TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
 {
     RunFixture f;
@@ -143,6 +160,7 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
         f.set(k重複ﾁｪｯｸ, 1, QStringLiteral("OK"));
         f.build();
         EXPECT_EQ(f.cell(k処理状況, 1), c.status);
+        EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
         EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
         EXPECT_EQ(RunFixture::headwords(dictionary).size(), 22u);
         const QStringList leftovers = QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
@@ -178,8 +196,60 @@ TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
     EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("ｴﾗｰ"));
     EXPECT_TRUE(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).endsWith(QStringLiteral("辞書DBエラーが発生しました。[CODE=85]")))
         << f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).toStdString();
+    EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
     EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
     EXPECT_TRUE(QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(BuildRun, ATextSavedAsUtf8IsReadAsUtf8)
+{
+    RunFixture f;
+    const QByteArray body = "header one\r\nheader two\r\n\t試験\t\t\ttest\r\n\t電子\t\t\telectron\r\n";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QStringList cells;
+        std::vector<std::string> headwords;  // of the Japanese and English records, in key order
+    };
+    const Case cases[] = {
+        {"UTF-8", body, {"0", "OK", "OK", "2", "2", "2", ""}, {"試験", "電子", "electron", "test"}},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body, {"0", "OK", "OK", "2", "2", "2", ""},
+         {"試験", "電子", "electron", "test"}},
+        {"a character the dictionary cannot hold", body + "\t5 €\t\t\tfive euro\r\n",
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書の5行目にQV5辞書に登録できない文字があります。"}, {}},
+    };
+    int32_t n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = f.sources + QStringLiteral("utf8-%1.txt").arg(++n);
+        dictbuildtest::writeFile(source, c.bytes);
+        f.add(source);
+        f.build();
+        EXPECT_EQ(f.cells(n), c.cells);
+        std::vector<std::string> words;
+        if (QFileInfo::exists(f.cell(kQV5辞書名, n)))
+            words = RunFixture::headwords(f.cell(kQV5辞書名, n));
+        std::sort(words.begin(), words.end());
+        std::vector<std::string> expected = c.headwords;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(words, expected);
+    }
+}
+
+TEST(BuildRun, ASourceWithALongJapaneseNameIsBuilt)
+{
+    // 81 Japanese characters: 247 bytes with the extension, within the file system's 255.
+    RunFixture f;
+    const QString name = QString(81, QChar(u'語'));
+    f.add(f.bookCopy("entries.xls", name + QStringLiteral(".xls")));
+    f.add(f.text(name + QStringLiteral(".txt"), runtest::cleanLines()),
+          f.sources + QString(80, QChar(u'語')) + QStringLiteral("2.qv5"));
+    f.check();
+    EXPECT_EQ(f.cell(k重複ﾁｪｯｸ, 1), QStringLiteral("OK"));
+    EXPECT_EQ(f.cell(k重複ﾁｪｯｸ, 2), QStringLiteral("OK"));
+    f.build();
+    EXPECT_EQ(f.cells(1), (QStringList{"0", "OK", "OK", "6", "7", "6", ""}));
+    EXPECT_EQ(f.cells(2), (QStringList{"0", "OK", "OK", "10", "12", "10", ""}));
 }
 
 TEST(BuildRun, NoTickedRowChangesNothing)
@@ -197,49 +267,66 @@ TEST(BuildRun, NoTickedRowChangesNothing)
 TEST(BuildRun, TheCounterIsPacedByTheBooksDataRows)
 {
     RunFixture f;
-    int waits = 0;
+    QStringList shown;  // the counter at each pause
     f.services.wait = [&](std::chrono::milliseconds pause) {
         EXPECT_EQ(pause.count(), 100);
-        ++waits;
+        shown << f.w().lblNum->text() + f.w().lblSep->text() + f.w().lblCount->text();
     };
     f.add(f.bookCopy("entries.xls", QStringLiteral("entries.xls")));
     f.build();
     // Six data rows: phases of 6 \ 5 = 1 step, four of them, then two to reach the total.
-    EXPECT_EQ(waits, 6);
-    EXPECT_EQ(f.w().lblNum->text(), QStringLiteral("6"));
-    EXPECT_EQ(f.w().lblSep->text(), QStringLiteral("/"));
-    EXPECT_EQ(f.w().lblCount->text(), QStringLiteral("6"));
+    EXPECT_EQ(shown, (QStringList{"1/6", "2/6", "3/6", "4/6", "5/6", "6/6"}));
+    // Once the run has ended the counter shows nothing.
+    for (QLabel *label : {f.w().lblNum, f.w().lblSep, f.w().lblCount})
+        EXPECT_TRUE(label->text().isEmpty()) << label->objectName().toStdString();
 
     // A text source has no data rows to count.
-    waits = 0;
+    shown.clear();
     f.add(f.text(QStringLiteral("words.txt"), runtest::cleanLines()));
     f.build();
-    EXPECT_EQ(waits, 0);
-    EXPECT_EQ(f.w().lblNum->text(), QStringLiteral("0"));
-    EXPECT_EQ(f.w().lblCount->text(), QStringLiteral("0"));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(f.cell(k処理状況, 2), QStringLiteral("OK"));
 }
 
-TEST(BuildRun, AStopEndsTheRunAtTheNextRowAndTheCounterDoesNotHang)
+TEST(BuildRun, AStopEndsTheCounterAtOnceAndTheRunAtTheNextRow)
 {
-    RunFixture f;
-    for (const char *name : {"a.xls", "b.xls", "c.xls"})
-        f.add(f.bookCopy("entries.xls", QString::fromLatin1(name)));
-    int waits = 0;
-    // 中止 at the first counter step of row 1, which empties the labels the counter reads back.
-    f.services.wait = [&](std::chrono::milliseconds) {
-        if (++waits == 1)
-            f.w().cmdCancel->click();
+    // 中止 clicked, Esc pressed on the list, or the window closed at the first counter step of row 1:
+    // the clock of the counter's pauses moves no further, the row in progress finishes with its build,
+    // and no further row is worked on.
+    struct Case {
+        const char *name;
+        std::function<void(frmCrtDic &)> stop;
     };
-    f.build();
-    // The four phases of one step each still pass; the count to the total stops, since the labels it
-    // would count in were emptied.
-    EXPECT_EQ(waits, 4);
-    EXPECT_EQ(f.cells(1), (QStringList{"0", "OK", "OK", "6", "7", "6", ""})) << "the row in progress finishes";
-    EXPECT_TRUE(QFileInfo::exists(f.cell(kQV5辞書名, 1)));
-    // The next ticked row was already marked when the stop was seen; nothing else happened to it.
-    EXPECT_EQ(f.cells(2), (QStringList{"1", "処理中", "未処理", "", "", "", ""}));
-    EXPECT_EQ(f.cells(3), (QStringList{"1", "未処理", "未処理", "", "", "", ""}));
-    EXPECT_FALSE(f.w().isRunning());
+    const Case cases[] = {
+        {"中止", [](frmCrtDic &w) { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); }},
+        {"Esc", [](frmCrtDic &w) { QTest::keyClick(w.vaSpread1View, Qt::Key_Escape); }},
+        {"closing the window", [](frmCrtDic &w) { w.close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        for (const char *name : {"a.xls", "b.xls", "c.xls"})
+            f.add(f.bookCopy("entries.xls", QString::fromLatin1(name)));
+        f.w().show();
+        std::chrono::milliseconds clock{0}, stoppedAt{-1};
+        f.services.wait = [&](std::chrono::milliseconds pause) {
+            clock += pause;
+            if (stoppedAt.count() < 0) {
+                stoppedAt = clock;
+                c.stop(f.w());
+            }
+        };
+        f.build();
+        EXPECT_EQ(clock, stoppedAt) << "the counter paused on after the stop";
+        EXPECT_TRUE(f.w().lblNum->text().isEmpty());
+        EXPECT_EQ(f.cells(1), (QStringList{"0", "OK", "OK", "6", "7", "6", ""})) << "the row in progress finishes";
+        EXPECT_TRUE(QFileInfo::exists(f.cell(kQV5辞書名, 1)));
+        // The next ticked row was already marked when the stop was seen; nothing else happened to it.
+        EXPECT_EQ(f.cells(2), (QStringList{"1", "処理中", "未処理", "", "", "", ""}));
+        EXPECT_EQ(f.cells(3), (QStringList{"1", "未処理", "未処理", "", "", "", ""}));
+        EXPECT_FALSE(f.w().isRunning());
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST(BuildRun, OnlyTheStopButtonWorksWhileARunWorks)

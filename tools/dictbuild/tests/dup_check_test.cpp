@@ -138,12 +138,14 @@ TEST_F(DupCheck, TheRowTakesTheOutcome)
     EXPECT_EQ(cell(buildlist::k作業対象), u"1"_qs);
     EXPECT_EQ(cell(buildlist::kｴﾗｰﾒｯｾｰｼﾞ), u"前回のﾒｯｾｰｼﾞ"_qs);
 
-    // No valid entry: no check dictionary, an error; an older report stays.
+    // No valid entry: no check dictionary, an error that names what is wrong with the lines; an
+    // older report stays.
     const QByteArray before = dictbuildtest::fileBytes(report());
-    ASSERT_EQ(check({row({"よみだけ"})}), DupOutcome::Failed);
+    ASSERT_EQ(check({row({"よみだけ"}), row({"", "電子"})}), DupOutcome::Failed);
     EXPECT_EQ(cell(buildlist::k重複ﾁｪｯｸ), u"ｴﾗｰ"_qs);
     EXPECT_EQ(cell(buildlist::k作業対象), u"0"_qs);
-    EXPECT_EQ(cell(buildlist::kｴﾗｰﾒｯｾｰｼﾞ), u"辞書重複ﾁｪｯｸｴﾗｰ。"_qs);
+    EXPECT_EQ(cell(buildlist::kｴﾗｰﾒｯｾｰｼﾞ),
+              u"辞書重複ﾁｪｯｸｴﾗｰ。\n[3] 行目：　日本語標準表記なし。\n[4] 行目：　英語標準表記１なし。"_qs);
     EXPECT_EQ(dictbuildtest::fileBytes(report()), before);
 }
 

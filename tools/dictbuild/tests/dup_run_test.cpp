@@ -80,7 +80,7 @@ TEST(DupCheckRun, EachTickedRowGetsItsOutcomeAndNothingIsBuilt)
          {"0", "ｴﾗｰ", "未処理", "Excel辞書名が不正です。"}, false},
         {"not ticked", f.text(QStringLiteral("unticked.txt"), runtest::duplicateLines()), false,
          {"0", "未処理", "未処理", ""}, false},
-        {"a book that cannot be read", garbage, true, {"0", "ｴﾗｰ", "未処理", "Excel辞書名が不正です。"}, false},
+        {"a file that is no book", garbage, true, {"0", "ｴﾗｰ", "未処理", "Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。"}, false},
         {"a clean book", f.bookCopy("entries.xls", QStringLiteral("entries.xls")), true, {"1", "OK", "未処理", ""}, false},
     };
     for (const Row &r : rows) {

@@ -4,6 +4,7 @@
 #include "tools/dictbuild/tests/test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -100,6 +101,27 @@ TEST(WorkFiles, SourcesOfOneNameGetTheirOwnFiles)
     const QString copy = WorkCopyPath(work, QStringLiteral("/a/words.xls"));
     EXPECT_EQ(copy.chopped(4), text.chopped(4));
     EXPECT_TRUE(copy.endsWith(QStringLiteral(".xls")));
+}
+
+TEST(WorkFiles, ALongNameIsCutToFitTheFileSystem)
+{
+    // 81 Japanese characters: 243 bytes, 247 with ".xls"; "_", the tag and the extension would pass 255.
+    const QString stem = QString(80, QChar(u'語')) + QChar(0x20B9F);  // the last one outside the BMP
+    const QString stem2 = QString(80, QChar(u'語')) + u'字';
+    for (const QString &name : {stem, stem2}) {
+        SCOPED_TRACE(name.size());
+        const QString copy = WorkCopyPath(QStringLiteral("/data/temp/"), QStringLiteral("/a/") + name + QStringLiteral(".xls"));
+        const QString file = copy.mid(copy.lastIndexOf(u'/') + 1);
+        EXPECT_LE(QFile::encodeName(file).size(), 255);
+        EXPECT_TRUE(file.startsWith(u'_' + QString(77, QChar(u'語')))) << file.toStdString();
+        EXPECT_FALSE(file.contains(QChar(QChar::ReplacementCharacter)));
+        EXPECT_TRUE(QString::fromUtf8(QFile::encodeName(file)) == file) << "cut between characters";
+    }
+    EXPECT_NE(WorkTextPath(QStringLiteral("/t/"), QStringLiteral("/a/") + stem + QStringLiteral(".txt")),
+              WorkTextPath(QStringLiteral("/t/"), QStringLiteral("/a/") + stem2 + QStringLiteral(".txt")))
+        << "two names cut alike keep their own files";
+    EXPECT_EQ(WorkTextPath(QStringLiteral("/t/"), QStringLiteral("/a/short.txt")).mid(3, 7), QStringLiteral("_short-"))
+        << "a short name is not cut";
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ struct MergeWindow : ListWindowFixture<> {
         fileDialog.answers.push_back(path);
         w().cmdAdd->trigger();
     }
+    // The window shown with two listed sources of one entry each, the target t.qv5 and Yes to the
+    // run's question.
+    void readyToMerge()
+    {
+        w().show();
+        const QString a = data.filePath(u"a.qv5"_qs), b = data.filePath(u"b.qv5"_qs);
+        mergetest::buildDictionary(a, {{"電子", "electron"}});
+        mergetest::buildDictionary(b, {{"出力", "output"}});
+        add(a);
+        add(b);
+        w().txtDicName->setText(data.filePath(u"t.qv5"_qs));
+        prompter.answers = {host::Answer::Yes};
+    }
 
     std::unique_ptr<frmDuzoVed> window;
 };
@@ -108,6 +121,14 @@ TEST(DictMergeWindow, AddRefusesAListedSourceAndTheTargetIsChosen)
     EXPECT_EQ(key("DES_FILEPATH"), u"/out/"_qs);
     w.cmdChange->trigger();  // cancelled
     EXPECT_EQ(w.txtDicName->text(), u"/out/統合.qv5"_qs);
+    // A name typed without the extension gets it; one in other letters keeps its own.
+    for (const auto &[typed, kept] : {std::pair{u"/out/統合2"_qs, u"/out/統合2.qv5"_qs},
+                                      std::pair{u"/out/v1.2"_qs, u"/out/v1.2.qv5"_qs},
+                                      std::pair{u"/out/BIG.QV5"_qs, u"/out/BIG.QV5"_qs}}) {
+        f.fileDialog.answers.push_back(typed);
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdChange), Qt::LeftButton);
+        EXPECT_EQ(w.txtDicName->text(), kept);
+    }
 }
 
 TEST(DictMergeWindow, ListFilesCarryWorkerAndTargetAndRefuseABuildList)
@@ -200,14 +221,7 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
 {
     MergeWindow f;
     frmDuzoVed &w = f.w();
-    w.show();
-    const QString a = f.data.filePath(u"a.qv5"_qs), b = f.data.filePath(u"b.qv5"_qs);
-    mergetest::buildDictionary(a, {{"電子", "electron"}});
-    mergetest::buildDictionary(b, {{"出力", "output"}});
-    f.add(a);
-    f.add(b);
-    w.txtDicName->setText(f.data.filePath(u"t.qv5"_qs));
-    f.prompter.answers = {host::Answer::Yes};
+    f.readyToMerge();
     int pumps = 0;
     f.services.processEvents = [&] {
         if (++pumps != 2)
@@ -294,6 +308,31 @@ TEST(DictMergeWindow, TheQuestionsOfAMergeHearARealKeyAndARealClick)
         EXPECT_EQ(r.f.cell(k処理状況, 1), c.merged ? u"OK"_qs : u"未処理"_qs);
         EXPECT_EQ(QFileInfo::exists(target), c.merged);
     }
+}
+
+TEST(DictMergeWindow, ARowShowsItsWorkWhileItsSourceIsCopied)
+{
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    f.readyToMerge();
+    // The states of the two rows each time the list is painted during the run.
+    struct PaintWatch : QObject {
+        MergeWindow &f;
+        QStringList painted;
+        explicit PaintWatch(MergeWindow &fixture) : f(fixture) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && f.w().isRunning())
+                painted << f.cell(k処理状況, 1) + u'/' + f.cell(k処理状況, 2);
+            return false;
+        }
+    } watch(f);
+    w.vaSpread1View->viewport()->installEventFilter(&watch);
+    QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdStart), Qt::LeftButton);
+    w.vaSpread1View->viewport()->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.painted.contains(u"処理中/未処理"_qs)) << watch.painted.join(u' ').toStdString();
+    EXPECT_TRUE(watch.painted.contains(u"OK/処理中"_qs)) << watch.painted.join(u' ').toStdString();
+    EXPECT_EQ(f.cell(k処理状況, 2), u"OK"_qs);
 }
 
 }  // namespace
