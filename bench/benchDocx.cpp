@@ -9,22 +9,24 @@ namespace {
 
 QString escaped(QString text)
 {
-    return text.replace(u'&', QStringLiteral("&amp;")).replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;"));
+    return text.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
 }
 
 }  // namespace
 
 QString benchParagraphXml(const QString &text)
 {
-    return QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">") + escaped(text) + QStringLiteral("</w:t></w:r></w:p>");
+    return QStringLiteral("<w:p><w:r><w:t xml:space=\"preserve\">") + escaped(text) +
+           QStringLiteral("</w:t></w:r></w:p>");
 }
 
 bool writeBenchDocx(const QString &path, const QString &bodyXml)
 {
-    const std::string document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        + bodyXml.toStdString() + "<w:sectPr/></w:body></w:document>";
+    const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document "
+                                 "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+                                 bodyXml.toStdString() + "<w:sectPr/></w:body></w:document>";
     const std::string rels =
         "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
@@ -35,10 +37,10 @@ bool writeBenchDocx(const QString &path, const QString &bodyXml)
         "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
     int error = 0;
     zip_t *z = zip_open(path.toUtf8().constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!z)
-        return false;
+    if (!z) return false;
     bool ok = true;
-    for (const auto &[name, bytes] : {std::pair{"[Content_Types].xml", &types}, {"_rels/.rels", &rels}, {"word/document.xml", &document}}) {
+    for (const auto &[name, bytes] :
+         {std::pair{"[Content_Types].xml", &types}, {"_rels/.rels", &rels}, {"word/document.xml", &document}}) {
         zip_source_t *source = zip_source_buffer(z, bytes->data(), bytes->size(), 0);
         ok = ok && source && zip_file_add(z, name, source, 0) >= 0;
     }

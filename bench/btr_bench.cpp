@@ -39,10 +39,8 @@ struct Fixture {
         QString source = u"読み\t見出し\n二行目\n"_qs;
         for (int i = 0; i < entries; ++i) {
             QString term;
-            for (int n = length(random); n > 0; --n)
-                term += QChar(kChars[pick(random)]);
-            if (i % 100 == 0)
-                terms.push_back(term);
+            for (int n = length(random); n > 0; --n) term += QChar(kChars[pick(random)]);
+            if (i % 100 == 0) terms.push_back(term);
             QStringList columns(15);
             columns[0] = u"よみ"_qs;
             columns[1] = term;
@@ -74,16 +72,14 @@ std::vector<QString> prefixes(const Fixture &f)
 {
     std::vector<QString> keys;
     for (const QString &term : f.terms)
-        for (qsizetype n = 1; n <= term.size(); ++n)
-            keys.push_back(term.left(n));
+        for (qsizetype n = 1; n <= term.size(); ++n) keys.push_back(term.left(n));
     return keys;
 }
 
 // Opens f's dictionary into pos; false, the benchmark skipped, when it was not built or did not open.
 bool openFixture(benchmark::State &state, const Fixture &f, PosBlock &pos)
 {
-    if (f.built && Btr_Open(f.path, pos) == 0)
-        return true;
+    if (f.built && Btr_Open(f.path, pos) == 0) return true;
     state.SkipWithError("the dictionary was not built or did not open");
     return false;
 }
@@ -94,17 +90,16 @@ void prefixLookUps(benchmark::State &state, std::optional<DicFieldMask> fieldMas
 {
     Fixture &f = fixture();
     PosBlock pos;
-    if (!openFixture(state, f, pos))
-        return;
+    if (!openFixture(state, f, pos)) return;
     DicFields fields;
     int16_t length = 0;
     int64_t lookUps = 0;
     for (auto _ : state) {
         for (const QString &term : f.terms)
             for (qsizetype n = 1; n <= term.size(); ++n) {
-                benchmark::DoNotOptimize(
-                    fieldMask ? Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs, *fieldMask)
-                              : Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs));
+                benchmark::DoNotOptimize(fieldMask
+                                             ? Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs, *fieldMask)
+                                             : Btr_FindByPrefix(pos, fields, length, term.left(n), u"0"_qs));
                 ++lookUps;
             }
     }
@@ -112,17 +107,11 @@ void prefixLookUps(benchmark::State &state, std::optional<DicFieldMask> fieldMas
     Btr_Close(pos);
 }
 
-void BM_BtrFindByPrefix(benchmark::State &state)
-{
-    prefixLookUps(state, std::nullopt);
-}
+void BM_BtrFindByPrefix(benchmark::State &state) { prefixLookUps(state, std::nullopt); }
 BENCHMARK(BM_BtrFindByPrefix)->Unit(benchmark::kMillisecond);
 
 // The lean form of the engine's growth loop: the same look-up decoding the headword only.
-void BM_BtrFindByPrefixHeadwordOnly(benchmark::State &state)
-{
-    prefixLookUps(state, DicFieldMidashi);
-}
+void BM_BtrFindByPrefixHeadwordOnly(benchmark::State &state) { prefixLookUps(state, DicFieldMidashi); }
 BENCHMARK(BM_BtrFindByPrefixHeadwordOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LibraryGetFirst(benchmark::State &state)
@@ -154,8 +143,7 @@ void BM_GrowthThroughRecords(benchmark::State &state)
 {
     Fixture &f = fixture();
     PosBlock pos;
-    if (!openFixture(state, f, pos))
-        return;
+    if (!openFixture(state, f, pos)) return;
     const std::vector<QString> keys = prefixes(f);
     const QString je = u"0"_qs;
     DicFields fields;
@@ -174,8 +162,7 @@ void BM_HeadwordGrowth(benchmark::State &state)
 {
     Fixture &f = fixture();
     PosBlock pos;
-    if (!openFixture(state, f, pos))
-        return;
+    if (!openFixture(state, f, pos)) return;
     const std::vector<QString> keys = prefixes(f);
     const QString je = u"0"_qs;
     BtrHeadwordGrowth growth;

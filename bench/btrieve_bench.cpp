@@ -50,7 +50,7 @@ std::vector<unsigned char> dictionarySpec()
     put16(4, 6);
     put16(10, 9);
     const uint16_t segments[8][3] = {{1, 201, 0x0503}, {202, 9, 0x0103}, {202, 10, 0x0103}, {202, 1, 0x0113},
-                                     {210, 1, 0x0103}, {203, 7, 0x0103}, {202, 1, 0x0113}, {1, 201, 0x0503}};
+                                     {210, 1, 0x0103}, {203, 7, 0x0103}, {202, 1, 0x0113},  {1, 201, 0x0503}};
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 3; ++j) put16(16 + 16 * i + 2 * j, segments[i][j]);
     }
@@ -349,8 +349,10 @@ void BM_EngineWalkKey5(benchmark::State &state)
     std::mt19937 rng(11);
     std::string text;
     while (text.size() < 200000) {
-        if (rng() % 10 < 7) text += f.headwords[rng() % f.headwords.size()];
-        else appendCharacter(text, rng);
+        if (rng() % 10 < 7)
+            text += f.headwords[rng() % f.headwords.size()];
+        else
+            appendCharacter(text, rng);
     }
     Block b;
     b.open(f.path);

@@ -24,8 +24,7 @@ QStringList entry(int i)
     cells[0] = QStringLiteral("でんしけいさんき%1").arg(i);
     cells[1] = QStringLiteral("電子計算機ＡＢＣ%1").arg(i);
     cells[3] = QStringLiteral("コンピュータ～%1").arg(i);
-    if (i % 10)
-        cells[4] = QStringLiteral("electronic computer %1").arg(i);
+    if (i % 10) cells[4] = QStringLiteral("electronic computer %1").arg(i);
     cells[9] = QStringLiteral("データを処理する装置。“計算”を行う。");
     return cells;
 }
@@ -38,8 +37,7 @@ excel::FirstSheet &sheet()
         for (int i = 0; i < kEntries; ++i) {
             const QStringList cells = entry(i);
             for (int c = 0; c < cells.size(); ++c)
-                if (!cells[c].isEmpty())
-                    out.setText(i + 3, c + 1, cells[c]);
+                if (!cells[c].isEmpty()) out.setText(i + 3, c + 1, cells[c]);
         }
         return out;
     }();
@@ -52,8 +50,7 @@ void BM_SheetMarksAndTabText(benchmark::State &state)
         excel::FirstSheet copy = sheet();
         for (int32_t row = 3; row <= copy.lastRow(); ++row)
             for (const int32_t col : {2, 5})
-                if (copy.text(row, col).trimmed().isEmpty())
-                    copy.setText(row, col, QStringLiteral("*?!%1").arg(row));
+                if (copy.text(row, col).trimmed().isEmpty()) copy.setText(row, col, QStringLiteral("*?!%1").arg(row));
         benchmark::DoNotOptimize(copy.tabText());
     }
 }
@@ -62,10 +59,10 @@ BENCHMARK(BM_SheetMarksAndTabText)->Unit(benchmark::kMillisecond);
 void BM_NarrowWholeText(benchmark::State &state)
 {
     const QByteArray bytes = sheet().tabText();
-    const QString text = QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
+    const QString text =
+        QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
     const auto narrow = Api_NarrowInit();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(narrow->Conv_Narrow(text));
+    for (auto _ : state) benchmark::DoNotOptimize(narrow->Conv_Narrow(text));
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_NarrowWholeText)->Unit(benchmark::kMillisecond);
@@ -79,8 +76,7 @@ void BM_ConvertTextSource(benchmark::State &state)
     file.write(sheet().tabText());
     file.close();
     const auto narrow = Api_NarrowInit();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ConvertSource(source, dir.path() + u'/', 1, *narrow));
+    for (auto _ : state) benchmark::DoNotOptimize(ConvertSource(source, dir.path() + u'/', 1, *narrow));
     state.SetBytesProcessed(int64_t(state.iterations()) * file.size());
 }
 BENCHMARK(BM_ConvertTextSource)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,8 @@ const std::u16string kKey = u"電子計算機ガイドライン";  // a typical 
 // About 1 MB of mixed Japanese and ASCII text in CP932.
 std::string documentBytes()
 {
-    const std::u16string line = u"本規格は、電子計算機システムのインタフェース（Interface）について規定する。ＡＢＣ１２３\r\n";
+    const std::u16string line =
+        u"本規格は、電子計算機システムのインタフェース（Interface）について規定する。ＡＢＣ１２３\r\n";
     std::u16string text;
     while (text.size() * 2 < 1'000'000) text += line;
     return cp932::fromUtf16(text);

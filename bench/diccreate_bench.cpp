@@ -24,16 +24,17 @@ const char *const kFront[] = {"電動", "変圧", "遮断", "整流", "絶縁", 
                               "蓄電", "放電", "充電", "発振", "増幅", "検出", "駆動", "減速", "締結", "鋳造",
                               "鍛造", "圧延", "焼入", "焼戻", "冷却", "加熱", "回転", "直動", "密封", "防振",
                               "耐熱", "耐圧", "高圧", "低圧", "交流", "直流", "電磁", "光電", "熱電", "静電"};
-const char *const kMiddle[] = {"ﾓｰﾀ", "ｺｲﾙ", "ｹｰﾌﾞﾙ", "ｾﾝｻ", "ﾊﾞﾙﾌﾞ", "ﾎﾟﾝﾌﾟ", "ﾘﾚｰ", "ｽｲｯﾁ", "ﾌﾞﾚｰｷ", "ｸﾗｯﾁ",
-                               "ﾍﾞﾙﾄ", "ﾁｪｰﾝ", "ﾌﾟｰﾘ", "ｼﾘﾝﾀﾞ", "ﾋﾟｽﾄﾝ", "ﾌｨﾙﾀ", "ﾀﾞｲｵｰﾄﾞ", "ﾋｭｰｽﾞ", "ﾊﾟｯｷﾝ", "ｶﾑ",
-                               "ﾉｽﾞﾙ", "ﾀﾝｸ", "ﾌｧﾝ", "ﾋｰﾀ", "ﾗﾝﾌﾟ", "ｹｰｽ", "ｶﾊﾞｰ", "ﾌﾚｰﾑ", "ﾌﾟﾚｰﾄ", "ﾎﾞﾙﾄ",
-                               "ﾅｯﾄ", "ｷｰ", "ﾋﾟﾝ", "ﾛｰﾗ", "ｷﾞﾔ", "ｼｬﾌﾄ", "ﾊﾞﾈ", "ﾒｰﾀ", "ﾀｲﾏ", "ﾕﾆｯﾄ"};
+const char *const kMiddle[] = {"ﾓｰﾀ",  "ｺｲﾙ",  "ｹｰﾌﾞﾙ", "ｾﾝｻ",   "ﾊﾞﾙﾌﾞ", "ﾎﾟﾝﾌﾟ", "ﾘﾚｰ",     "ｽｲｯﾁ",  "ﾌﾞﾚｰｷ", "ｸﾗｯﾁ",
+                               "ﾍﾞﾙﾄ", "ﾁｪｰﾝ", "ﾌﾟｰﾘ",  "ｼﾘﾝﾀﾞ", "ﾋﾟｽﾄﾝ", "ﾌｨﾙﾀ",  "ﾀﾞｲｵｰﾄﾞ", "ﾋｭｰｽﾞ", "ﾊﾟｯｷﾝ", "ｶﾑ",
+                               "ﾉｽﾞﾙ", "ﾀﾝｸ",  "ﾌｧﾝ",   "ﾋｰﾀ",   "ﾗﾝﾌﾟ",  "ｹｰｽ",   "ｶﾊﾞｰ",    "ﾌﾚｰﾑ",  "ﾌﾟﾚｰﾄ", "ﾎﾞﾙﾄ",
+                               "ﾅｯﾄ",  "ｷｰ",   "ﾋﾟﾝ",   "ﾛｰﾗ",   "ｷﾞﾔ",   "ｼｬﾌﾄ",  "ﾊﾞﾈ",     "ﾒｰﾀ",   "ﾀｲﾏ",   "ﾕﾆｯﾄ"};
 const char *const kBack[] = {"装置", "機構", "部品", "回路", "系統", "方式", "要素", "端子", "機器", "素子",
                              "試験", "検査", "保全", "容量", "定格", "効率", "損失", "特性", "寿命", "強度",
                              "精度", "誤差", "温度", "圧力", "速度", "位置", "電流", "電圧", "抵抗", "出力",
                              "入力", "負荷", "周期", "振幅", "位相", "応答", "感度", "距離", "角度", "面積",
                              "重量", "密度", "硬さ", "粗さ", "剛性", "質量", "流量", "荷重", "変位", "信号"};
-const char *const kEnglish[] = {"drive", "supply", "leaf", "valve", "relay", "brake", "cable", "sensor", "pump", "gauge"};
+const char *const kEnglish[] = {"drive", "supply", "leaf",   "valve", "relay",
+                                "brake", "cable",  "sensor", "pump",  "gauge"};
 
 std::string englishWord(int i)
 {
@@ -46,8 +47,8 @@ std::string englishWord(int i)
 const std::filesystem::path &sourceFile()
 {
     static const std::filesystem::path path = [] {
-        const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                        ("diccreate-bench-" + std::to_string(getpid()) + ".txt");
+        const std::filesystem::path p =
+            std::filesystem::temp_directory_path() / ("diccreate-bench-" + std::to_string(getpid()) + ".txt");
         std::ofstream out(p, std::ios::binary);
         out << "header\r\nheader\r\n";
         for (int i = 0; i < kEntries; ++i) {
@@ -84,8 +85,8 @@ void BM_DicCreate100k(benchmark::State &state)
         if (code != DicCreateOk) state.SkipWithError("DicCreate failed");
     }
     state.SetItemsProcessed(state.iterations() * kEntries);
-    state.counters["entries/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kEntries,
-                                                     benchmark::Counter::kIsRate);
+    state.counters["entries/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kEntries, benchmark::Counter::kIsRate);
     state.counters["records"] = result.JeCount + result.EjCount;
     state.counters["peak_MiB"] = static_cast<double>(peakKilobytes()) / 1024.0;
     const double sourceBytes = static_cast<double>(std::filesystem::file_size(sourceFile()));

@@ -38,8 +38,7 @@ QByteArray source(int n)
         cells[0] = QStringLiteral("でんしけいさんき");
         cells[1] = QStringLiteral("電子計算機ＡＢＣ%1の%2").arg(n).arg(i);
         cells[3] = QStringLiteral("コンピュータ%1の%2\\").arg(n).arg(i);
-        if (i % 10)
-            cells[4] = QStringLiteral("electronic computer %1 %2").arg(n).arg(i);
+        if (i % 10) cells[4] = QStringLiteral("electronic computer %1 %2").arg(n).arg(i);
         cells[9] = QStringLiteral("データを処理する装置。“計算”を行う。");
         text += cells.join(u'\t') + QStringLiteral("\r\n");
     }
@@ -77,8 +76,7 @@ struct Bench {
         grid::GridModel &list = window->vaSpread1;
         for (int32_t row = 1; row <= list.maxRows(); ++row) {
             Spr_SetValue(list, Spr_FindCol(list, buildlist::k作業対象), row, QStringLiteral("1"));
-            if (uncheck)
-                Spr_SetValue(list, Spr_FindCol(list, buildlist::k重複ﾁｪｯｸ), row, buildlist::kUnprocessed);
+            if (uncheck) Spr_SetValue(list, Spr_FindCol(list, buildlist::k重複ﾁｪｯｸ), row, buildlist::kUnprocessed);
         }
     }
     QString cell(const QString &caption, int32_t row)
@@ -120,8 +118,7 @@ int main(int argc, char **argv)
         for (int n = 1; n <= 4; ++n) {
             const QString path = bench.sources + QStringLiteral("source%1.txt").arg(n);
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(source(n)) < 0)
-                return 1;
+            if (!file.open(QIODevice::WriteOnly) || file.write(source(n)) < 0) return 1;
             file.close();
             BuildList_AppendSource(bench.window->vaSpread1, path, path.chopped(4) + QStringLiteral(".qv5"));
         }
@@ -140,12 +137,12 @@ int main(int argc, char **argv)
     // A book's counter: a step of 100 ms per data row, as a user sees it, and with the clock at zero.
     for (const bool paced : {true, false}) {
         Bench bench;
-        if (paced)
-            bench.services.wait = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
+        if (paced) bench.services.wait = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
         const QString book = bench.sources + QStringLiteral("entries.xls");
         QFile::copy(QStringLiteral(TERMA_SOURCE_DIR "/platform/excel/tests/fixtures/entries.xls"), book);
         BuildList_AppendSource(bench.window->vaSpread1, book, book.chopped(4) + QStringLiteral(".qv5"));
-        report(paced ? "作成 of a book of 6 data rows, paced 100 ms a row" : "作成 of the same book, pacing clock at zero",
+        report(paced ? "作成 of a book of 6 data rows, paced 100 ms a row"
+                     : "作成 of the same book, pacing clock at zero",
                bench.run(&frmCrtDic::cmdCrtDic_Click), 6);
     }
     std::printf("peak resident memory: %ld MB\n", peakKilobytes() / 1024);

@@ -62,8 +62,7 @@ QString oneMegabyte(const QString &sample)
     unit.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\n', u"\r\n"_qs);
     const std::size_t unitBytes = cp932::fromUtf16(unit.toStdU16String()).size();
     QString text;
-    for (std::size_t bytes = 0; bytes + unitBytes <= kTextBytes; bytes += unitBytes)
-        text += unit;
+    for (std::size_t bytes = 0; bytes + unitBytes <= kTextBytes; bytes += unitBytes) text += unit;
     return text;
 }
 
@@ -91,8 +90,7 @@ Generated generate()
     for (int i = 0; i < sampleLines.size(); ++i) {
         source += sampleLines[i] + u"\r\n"_qs;
         const QStringList columns = sampleLines[i].split(u'\t');
-        if (i < 2 || columns.size() < 5)
-            continue;  // the two header lines
+        if (i < 2 || columns.size() < 5) continue;  // the two header lines
         seenJa.insert(columns[1]);
         seenEn.insert(columns[4]);
         g.japanese << columns[1];
@@ -124,7 +122,8 @@ Generated generate()
     while (g.japanese.size() < kGeneratedEntries + g.sampleEntries) {
         QString jaTerm, enTerm;
         for (int n = parts(random); n > 0; --n) jaTerm += pick(morphemes);
-        for (int n = parts(random); n > 0; --n) enTerm += (enTerm.isEmpty() ? u""_qs : random() % 2 ? u" "_qs : u"-"_qs) + pick(words);
+        for (int n = parts(random); n > 0; --n)
+            enTerm += (enTerm.isEmpty() ? u""_qs : random() % 2 ? u" "_qs : u"-"_qs) + pick(words);
         if (seenJa.contains(jaTerm) || seenEn.contains(enTerm)) continue;
         seenJa.insert(jaTerm);
         seenEn.insert(enTerm);
@@ -196,8 +195,7 @@ struct Data {
         writeFile(files.japaneseFile, japaneseText.toStdString());
         writeFile(files.englishFile, englishText.toStdString());
         const pid_t child = fork();
-        if (child == 0)
-            _exit(prepare(files) ? 0 : 1);
+        if (child == 0) _exit(prepare(files) ? 0 : 1);
         int status = 0;
         ready = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
@@ -223,8 +221,7 @@ double peakMegabytes()
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
 
@@ -333,9 +330,13 @@ void grepRun(benchmark::State &state, const QString &patterns, const QString &te
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        char *const argv[] = {const_cast<char *>("grep"), const_cast<char *>("-F"), const_cast<char *>("-o"),
-                              const_cast<char *>("-f"), const_cast<char *>(patternPath.c_str()),
-                              const_cast<char *>(textPath.c_str()), nullptr};
+        char *const argv[] = {const_cast<char *>("grep"),
+                              const_cast<char *>("-F"),
+                              const_cast<char *>("-o"),
+                              const_cast<char *>("-f"),
+                              const_cast<char *>(patternPath.c_str()),
+                              const_cast<char *>(textPath.c_str()),
+                              nullptr};
         char *const env[] = {const_cast<char *>("LC_ALL=C"), nullptr};
         pid_t child = 0;
         const int spawned = posix_spawnp(&child, "grep", &actions, nullptr, argv, env);
@@ -348,8 +349,7 @@ void grepRun(benchmark::State &state, const QString &patterns, const QString &te
         }
         matches = 0;
         char buffer[1 << 16];
-        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-            matches += std::count(buffer, buffer + n, '\n');
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) matches += std::count(buffer, buffer + n, '\n');
         close(out[0]);
         int status = 0;
         rusage usage{};
@@ -364,10 +364,22 @@ void BM_ScanJapanese100k(benchmark::State &state) { scan(state, false, Dic::Gene
 void BM_ScanEnglish100k(benchmark::State &state) { scan(state, true, Dic::Generated); }
 void BM_ScanJapaneseSample(benchmark::State &state) { scan(state, false, Dic::Sample); }
 void BM_ScanEnglishSample(benchmark::State &state) { scan(state, true, Dic::Sample); }
-void BM_GrepJapanese100k(benchmark::State &state) { grepRun(state, data().files.japanesePatterns, data().files.japaneseFile); }
-void BM_GrepEnglish100k(benchmark::State &state) { grepRun(state, data().files.englishPatterns, data().files.englishFile); }
-void BM_GrepJapaneseSample(benchmark::State &state) { grepRun(state, data().files.samplePatternsJa, data().files.japaneseFile); }
-void BM_GrepEnglishSample(benchmark::State &state) { grepRun(state, data().files.samplePatternsEn, data().files.englishFile); }
+void BM_GrepJapanese100k(benchmark::State &state)
+{
+    grepRun(state, data().files.japanesePatterns, data().files.japaneseFile);
+}
+void BM_GrepEnglish100k(benchmark::State &state)
+{
+    grepRun(state, data().files.englishPatterns, data().files.englishFile);
+}
+void BM_GrepJapaneseSample(benchmark::State &state)
+{
+    grepRun(state, data().files.samplePatternsJa, data().files.japaneseFile);
+}
+void BM_GrepEnglishSample(benchmark::State &state)
+{
+    grepRun(state, data().files.samplePatternsEn, data().files.englishFile);
+}
 
 void BM_RunJapanese100k(benchmark::State &state) { fullRun(state, false, Dic::Generated); }
 void BM_RunEnglish100k(benchmark::State &state) { fullRun(state, true, Dic::Generated); }
@@ -392,8 +404,7 @@ BENCHMARK(BM_RunEnglishSample)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv)
 {
     // The hit buffer holds rich-text boxes, which want a GUI application; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     data();  // built before the application object, so the children fork from a small process
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

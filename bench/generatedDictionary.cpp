@@ -19,35 +19,28 @@ using namespace Qt::StringLiterals;
 bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, int entries)
 {
     QFile sample(sampleFile("sample_source.txt"));
-    if (!sample.open(QIODevice::ReadOnly))
-        return false;
+    if (!sample.open(QIODevice::ReadOnly)) return false;
     QString source = QString::fromStdString(cp932::toUtf8(sample.readAll().toStdString()));
-    if (!source.endsWith(u'\n'))
-        source += u"\r\n"_s;
+    if (!source.endsWith(u'\n')) source += u"\r\n"_s;
     QSet<QString> seen;
     for (const QString &line : source.split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts)) {
         const QStringList columns = line.split(u'\t');
-        if (columns.size() > 1)
-            seen.insert(columns[1]);
+        if (columns.size() > 1) seen.insert(columns[1]);
     }
     QStringList morphemes;
     const QString ja = fileText(sampleFile("sample_ja.txt"));
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_s).globalMatch(ja)) {
         const QString run = m.captured();
-        if (run.size() <= 6)
-            morphemes << run;
-        for (int i = 0; i + 2 <= run.size(); ++i)
-            morphemes << run.mid(i, 2);
+        if (run.size() <= 6) morphemes << run;
+        for (int i = 0; i + 2 <= run.size(); ++i) morphemes << run.mid(i, 2);
     }
     morphemes.removeDuplicates();
     std::mt19937 random(11);
     std::uniform_int_distribution<int> parts(1, 3), index(0, int(morphemes.size()) - 1);
     for (int made = 0; made < entries;) {
         QString term;
-        for (int n = parts(random); n > 0; --n)
-            term += morphemes[index(random)];
-        if (seen.contains(term))
-            continue;
+        for (int n = parts(random); n > 0; --n) term += morphemes[index(random)];
+        if (seen.contains(term)) continue;
         seen.insert(term);
         QStringList columns(15);
         columns[1] = term;
@@ -68,7 +61,6 @@ double peakMegabytes()
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }

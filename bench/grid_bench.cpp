@@ -18,7 +18,8 @@ constexpr int kRows = 50'000;
 constexpr int kCols = 17;
 
 // Columns as the occurrence list has them: buttons, text, integers, combos and a check box.
-void design(grid::GridModel &g) {
+void design(grid::GridModel &g)
+{
     g.setMaxCols(kCols);
     for (int c = 1; c <= kCols; ++c) g.setCaption(c, QStringLiteral("列%1").arg(c));
     grid::CellFormat button, integer, check;
@@ -32,10 +33,11 @@ void design(grid::GridModel &g) {
 }
 
 // Fills every row as a term check does: plain values, then three combo cells with their own items.
-void fill(grid::GridModel &g, unsigned seed) {
+void fill(grid::GridModel &g, unsigned seed)
+{
     std::mt19937 random(seed);
     const QStringList terms = {QStringLiteral("電子計算機"), QStringLiteral("記憶装置"), QStringLiteral("演算"),
-                               QStringLiteral("入出力"), QStringLiteral("制御装置"), QStringLiteral("周辺機器")};
+                               QStringLiteral("入出力"),     QStringLiteral("制御装置"), QStringLiteral("周辺機器")};
     g.setRedraw(false);
     g.setMaxRows(kRows);
     for (int r = 1; r <= kRows; ++r) {
@@ -51,7 +53,8 @@ void fill(grid::GridModel &g, unsigned seed) {
         g.setValue(17, r, QString::number(r));
         for (int c : {11, 15, 16}) {
             g.setCellType(c, r, grid::CellType::Combo);
-            g.setComboItems(c, r, QStringLiteral("[JIS]           ") + term + QStringLiteral("\t[ISO]           ") + term);
+            g.setComboItems(c, r,
+                            QStringLiteral("[JIS]           ") + term + QStringLiteral("\t[ISO]           ") + term);
             g.setComboEditable(c, r, true);
             g.setValue(c, r, QStringLiteral("0"));
         }
@@ -59,7 +62,8 @@ void fill(grid::GridModel &g, unsigned seed) {
     g.setRedraw(true);
 }
 
-void BM_Fill(benchmark::State &state) {
+void BM_Fill(benchmark::State &state)
+{
     for (auto _ : state) {
         grid::GridModel g;
         design(g);
@@ -71,7 +75,8 @@ void BM_Fill(benchmark::State &state) {
 BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 
 // A term check adds one row per hit: the grid grows by one row 50,000 times.
-void BM_AppendRows(benchmark::State &state) {
+void BM_AppendRows(benchmark::State &state)
+{
     for (auto _ : state) {
         grid::GridModel g;
         design(g);
@@ -86,11 +91,14 @@ void BM_AppendRows(benchmark::State &state) {
 }
 BENCHMARK(BM_AppendRows)->Unit(benchmark::kMillisecond);
 
-void BM_SortFourKeys(benchmark::State &state) {
+void BM_SortFourKeys(benchmark::State &state)
+{
     grid::GridModel g;
     design(g);
-    const grid::SortKey keys[] = {{3, grid::SortOrder::Ascending}, {14, grid::SortOrder::Ascending},
-                                  {9, grid::SortOrder::Ascending}, {17, grid::SortOrder::Ascending}};
+    const grid::SortKey keys[] = {{3, grid::SortOrder::Ascending},
+                                  {14, grid::SortOrder::Ascending},
+                                  {9, grid::SortOrder::Ascending},
+                                  {17, grid::SortOrder::Ascending}};
     unsigned seed = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -102,7 +110,8 @@ void BM_SortFourKeys(benchmark::State &state) {
 }
 BENCHMARK(BM_SortFourKeys)->Unit(benchmark::kMillisecond);
 
-void BM_SaveListFile(benchmark::State &state) {
+void BM_SaveListFile(benchmark::State &state)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.sp1"));
     grid::GridModel g;
@@ -115,7 +124,8 @@ void BM_SaveListFile(benchmark::State &state) {
 }
 BENCHMARK(BM_SaveListFile)->Unit(benchmark::kMillisecond);
 
-void BM_LoadListFile(benchmark::State &state) {
+void BM_LoadListFile(benchmark::State &state)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.sp1"));
     {
@@ -136,7 +146,8 @@ BENCHMARK(BM_LoadListFile)->Unit(benchmark::kMillisecond);
 // term built from the term's first row: its combo cells pasted (cells, the way before whole rows could
 // be pasted) or the whole row pasted (rows); then the row's own context, start and term-row number
 // (copies of the context, or pieces of the text with the rows). Reports the heap bytes a row costs.
-void occurrenceRows(benchmark::State &state, bool wholeRows) {
+void occurrenceRows(benchmark::State &state, bool wholeRows)
+{
     const QString text = QStringLiteral("文書の本文に用語が並ぶ。").repeated(10'000);
     constexpr int kTerms = 300;
     double bytesPerRow = 0;

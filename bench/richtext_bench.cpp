@@ -21,9 +21,10 @@ namespace {
 QString japaneseText(int targetBytes)
 {
     static const char16_t *const kWords[] = {
-        u"電子計算機", u"の", u"記憶装置", u"は", u"データ", u"を", u"一時的に", u"保持する", u"。", u"ポンプ",
-        u"制御", u"回路", u"において", u"、", u"入力信号", u"と", u"出力", u"が", u"対応", u"する", u"JIS",
-        u" ", u"規格", u"に従い", u"試験", u"を行う", u"温度", u"センサ", u"(", u"ｾﾝｻ", u")", u"H2O", u"圧力"};
+        u"電子計算機", u"の",   u"記憶装置", u"は",       u"データ", u"を",       u"一時的に", u"保持する", u"。",
+        u"ポンプ",     u"制御", u"回路",     u"において", u"、",     u"入力信号", u"と",       u"出力",     u"が",
+        u"対応",       u"する", u"JIS",      u" ",        u"規格",   u"に従い",   u"試験",     u"を行う",   u"温度",
+        u"センサ",     u"(",    u"ｾﾝｻ",      u")",        u"H2O",    u"圧力"};
     std::mt19937 rng(7);
     QString text;
     int bytes = 0;
@@ -50,8 +51,10 @@ void addFormats(RichTextBox &box)
     const int length = box.TextLength();
     for (int i = 0; i < 2000; ++i) {
         box.select(static_cast<int>(rng() % static_cast<unsigned>(length - 8)), 4);
-        if (i % 2) box.setSelBold(true);
-        else box.setSelColor(QColor(0, 0, 255));
+        if (i % 2)
+            box.setSelBold(true);
+        else
+            box.setSelColor(QColor(0, 0, 255));
     }
 }
 

@@ -16,10 +16,8 @@ bool Bench_RunApart(Work work)
     std::fflush(stdout);
     std::fflush(stderr);
     const pid_t child = fork();
-    if (child < 0)
-        return false;
-    if (child == 0)
-        _exit(work() ? 0 : 1);
+    if (child < 0) return false;
+    if (child == 0) _exit(work() ? 0 : 1);
     int status = 0;
     return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

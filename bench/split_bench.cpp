@@ -21,14 +21,13 @@ constexpr int kLines = 20000;
 RichTextBox &document()
 {
     static RichTextBox *box = [] {
-        static const char16_t *const kWords[] = {u"電子計算機", u"の", u"記憶装置", u"は", u"データ", u"を",
-                                                 u"保持する", u"制御回路", u"において", u"入力信号", u"出力"};
+        static const char16_t *const kWords[] = {u"電子計算機", u"の",       u"記憶装置", u"は",       u"データ", u"を",
+                                                 u"保持する",   u"制御回路", u"において", u"入力信号", u"出力"};
         std::mt19937 rng(5);
         QStringList lines;
         for (int i = 0; i < kLines; ++i) {
             QString line;
-            while (line.size() < 24)
-                line += QString::fromUtf16(kWords[rng() % std::size(kWords)]);
+            while (line.size() < 24) line += QString::fromUtf16(kWords[rng() % std::size(kWords)]);
             lines << line.left(i % 2 ? 26 : 24);
         }
         auto *b = new RichTextBox;
@@ -41,8 +40,10 @@ RichTextBox &document()
             }
             if (i % 5 == 0) {
                 b->select(position + 2, 4);
-                if (i % 10 == 0) b->setSelBold(true);
-                else b->setSelColor(QColor(255, 0, 0));
+                if (i % 10 == 0)
+                    b->setSelBold(true);
+                else
+                    b->setSelColor(QColor(255, 0, 0));
             }
             position += static_cast<int>(lines[i].size()) + 2;
         }
@@ -85,11 +86,9 @@ void BM_MergeParts(benchmark::State &state)
     RichTextBox target;
     for (auto _ : state) {
         ParaProgress progress;
-        if (!Para_MergeParts(para, dir.path(), target, progress))
-            state.SkipWithError("the join failed");
+        if (!Para_MergeParts(para, dir.path(), target, progress)) state.SkipWithError("the join failed");
     }
-    if (target.TextRTF() != document().TextRTF())
-        state.SkipWithError("the join did not give back the document");
+    if (target.TextRTF() != document().TextRTF()) state.SkipWithError("the join did not give back the document");
     state.counters["parts"] = para.gintPartCount;
 }
 BENCHMARK(BM_MergeParts)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -60,13 +60,10 @@ bool generate(const QString &folder, int entries)
     QStringList morphemes, shortOnes;
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
         const QString run = m.captured();
-        if (run.size() <= 6)
-            morphemes << run;
-        for (int i = 0; i + 2 <= run.size(); ++i)
-            shortOnes << run.mid(i, 2);
+        if (run.size() <= 6) morphemes << run;
+        for (int i = 0; i + 2 <= run.size(); ++i) shortOnes << run.mid(i, 2);
         for (QChar c : run)
-            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
-                shortOnes << QString(c);
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) shortOnes << QString(c);
     }
     morphemes.removeDuplicates();
     shortOnes.removeDuplicates();
@@ -77,7 +74,8 @@ bool generate(const QString &folder, int entries)
     };
     const auto kanji = [&random] { return QChar(char16_t(0x4E00 + random() % 0x5000)); };
 
-    QString source = u"読み\t日本語標準表記\t品詞\t日本語異表記\t英語標準表記1\t品詞\t英語標準表記2\t品詞\t英語異表記\t解説\t図\t\t\t\t分野･出典\r\n\t生成辞書\r\n"_qs;
+    QString source =
+        u"読み\t日本語標準表記\t品詞\t日本語異表記\t英語標準表記1\t品詞\t英語標準表記2\t品詞\t英語異表記\t解説\t図\t\t\t\t分野･出典\r\n\t生成辞書\r\n"_qs;
     QStringList patterns;
     QSet<QString> seen;
     const char16_t *codes[] = {u"10", u"10", u"10", u"12", u"15", u"22", u"27"};
@@ -87,18 +85,14 @@ bool generate(const QString &folder, int entries)
         const int kind = static_cast<int>(random() % 10);
         if (kind < 2) {
             term = pick(shortOnes);
-            if (seen.contains(term))
-                term = kanji() + (random() % 2 ? kanji() : QString());
+            if (seen.contains(term)) term = kanji() + (random() % 2 ? kanji() : QString());
         } else if (kind < 6) {
-            for (int k = 1 + static_cast<int>(random() % 3); k > 0; --k)
-                term += pick(morphemes);
+            for (int k = 1 + static_cast<int>(random() % 3); k > 0; --k) term += pick(morphemes);
         } else {
             term = pick(morphemes);
-            for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k)
-                term += kanji();
+            for (int k = 1 + static_cast<int>(random() % 4); k > 0; --k) term += kanji();
         }
-        if (seen.contains(term))
-            continue;
+        if (seen.contains(term)) continue;
         seen.insert(term);
         patterns << term;
         QStringList columns(15);
@@ -115,8 +109,7 @@ bool generate(const QString &folder, int entries)
     unit.replace(u"\r\n"_qs, u"\n"_qs).replace(u'\n', u"\r\n"_qs);
     const std::string unitBytes = cp932::fromUtf8(unit.toStdString());
     std::string text;
-    while (text.size() + unitBytes.size() <= kTextBytes)
-        text += unitBytes;
+    while (text.size() + unitBytes.size() <= kTextBytes) text += unitBytes;
 
     const QString sourcePath = folder + u"/source.txt"_qs;
     if (!testsupport::writeBytes(sourcePath.toStdString(), cp932::fromUtf8(source.toStdString())) ||
@@ -144,14 +137,13 @@ struct Measure {
 Measure run(const std::vector<std::string> &args, const std::string &outPath)
 {
     std::vector<char *> argv;
-    for (const std::string &a : args)
-        argv.push_back(const_cast<char *>(a.c_str()));
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outPath + ".err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (outPath + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     Measure m;
     pid_t child = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -179,10 +171,9 @@ constexpr qsizetype kLongParagraphChars = 300'000;
 // same lines as one paragraph.
 bool writeParagraphDocuments(const QString &folder)
 {
-    const QStringList lines =
-        testsupport::fileText(testsupport::sampleFile("sample_ja.txt")).split(QRegularExpression(u"\\r?\\n"_qs), Qt::SkipEmptyParts);
-    if (lines.isEmpty())
-        return false;
+    const QStringList lines = testsupport::fileText(testsupport::sampleFile("sample_ja.txt"))
+                                  .split(QRegularExpression(u"\\r?\\n"_qs), Qt::SkipEmptyParts);
+    if (lines.isEmpty()) return false;
     QString paragraphs, one;
     for (qsizetype i = 0, chars = 0; chars < kLongParagraphChars; ++i) {
         const QString &line = lines[i % lines.size()];
@@ -190,7 +181,8 @@ bool writeParagraphDocuments(const QString &folder)
         one += line;
         chars += line.size() + 1;
     }
-    return writeBenchDocx(folder + u"/lines.docx"_qs, paragraphs) && writeBenchDocx(folder + u"/one.docx"_qs, benchParagraphXml(one));
+    return writeBenchDocx(folder + u"/lines.docx"_qs, paragraphs) &&
+           writeBenchDocx(folder + u"/one.docx"_qs, benchParagraphXml(one));
 }
 
 int runLongParagraph(const std::string &termscan, const std::string &folder, int rounds)
@@ -198,8 +190,10 @@ int runLongParagraph(const std::string &termscan, const std::string &folder, int
     std::vector<double> lineTimes, oneTimes;
     long linePeak = 0, onePeak = 0;
     for (int r = 0; r < rounds; ++r) {
-        const Measure l = run({termscan, "--dic", folder + "/dic.qv5", "--text", folder + "/lines.docx"}, folder + "/lines.out");
-        const Measure o = run({termscan, "--dic", folder + "/dic.qv5", "--text", folder + "/one.docx"}, folder + "/one.out");
+        const Measure l =
+            run({termscan, "--dic", folder + "/dic.qv5", "--text", folder + "/lines.docx"}, folder + "/lines.out");
+        const Measure o =
+            run({termscan, "--dic", folder + "/dic.qv5", "--text", folder + "/one.docx"}, folder + "/one.out");
         if (!l.ok || !o.ok) {
             std::fprintf(stderr, "termscan_bench: termscan failed (see %s/*.err)\n", folder.c_str());
             return 1;
@@ -247,8 +241,7 @@ int main(int argc, char **argv)
         }
     }
     QTemporaryDir temporary;
-    if (folder.isEmpty())
-        folder = temporary.path();
+    if (folder.isEmpty()) folder = temporary.path();
     QDir().mkpath(folder);
     if (!QFile::exists(folder + u"/dic.qv5"_qs) && !Bench_RunApart([&] { return generate(folder, entries); })) {
         std::fprintf(stderr, "termscan_bench: the dictionary could not be made in %s\n", qPrintable(folder));
@@ -257,9 +250,9 @@ int main(int argc, char **argv)
 
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string binDir = length > 0 ? std::string(self, static_cast<std::size_t>(length)).substr(
-                                                0, std::string(self).rfind('/'))
-                                          : std::string(".");
+    const std::string binDir =
+        length > 0 ? std::string(self, static_cast<std::size_t>(length)).substr(0, std::string(self).rfind('/'))
+                   : std::string(".");
     const std::string f = folder.toStdString();
     if (longParagraph) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -270,8 +263,7 @@ int main(int argc, char **argv)
         return runLongParagraph(binDir + "/termscan", f, rounds);
     }
     std::vector<std::string> termscan{binDir + "/termscan", "--dic", f + "/dic.qv5", "--text", f + "/text.txt"};
-    if (scanOnly)
-        termscan.push_back("--scan-only");
+    if (scanOnly) termscan.push_back("--scan-only");
     const std::vector<std::string> grep{"grep", "-F", "-o", "-f", f + "/patterns.txt", f + "/text.txt"};
     setenv("LC_ALL", "C", 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -315,9 +307,10 @@ int main(int argc, char **argv)
     std::printf("(a peak cannot read below this program's own, %.0f MB)\n", own.ru_maxrss / 1024.0);
     if (!baseline.empty()) {
         const double b = median(bs);
-        const bool same = testsupport::fileBytes(folder + u"/termscan.out"_qs) == testsupport::fileBytes(folder + u"/baseline.out"_qs);
-        std::printf("baseline: %.3f s, ratio to grep %.2f, peak memory %.0f MB; output %s\n", b, b / g,
-                    bPeak / 1024.0, same ? "the same" : "DIFFERS");
+        const bool same = testsupport::fileBytes(folder + u"/termscan.out"_qs) ==
+                          testsupport::fileBytes(folder + u"/baseline.out"_qs);
+        std::printf("baseline: %.3f s, ratio to grep %.2f, peak memory %.0f MB; output %s\n", b, b / g, bPeak / 1024.0,
+                    same ? "the same" : "DIFFERS");
     }
     return 0;
 }

@@ -55,8 +55,7 @@ QString oneMegabyte()
     unit.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
     const std::size_t unitBytes = cp932::fromUtf16(unit.toStdU16String()).size();
     QString text;
-    for (std::size_t bytes = 0; bytes + unitBytes <= kTextBytes; bytes += unitBytes)
-        text += unit;
+    for (std::size_t bytes = 0; bytes + unitBytes <= kTextBytes; bytes += unitBytes) text += unit;
     return text;
 }
 
@@ -90,8 +89,7 @@ void windowTermCheck(benchmark::State &state, bool shown)
     Program p;
     frmRichMode window(p.services);
     window.resize(1200, 800);
-    if (shown)
-        window.show();
+    if (shown) window.show();
     for (auto _ : state) {
         state.PauseTiming();
         window.RichTextBox1.setText(p.text);
@@ -99,8 +97,7 @@ void windowTermCheck(benchmark::State &state, bool shown)
         state.ResumeTiming();
         window.Irowake1();
     }
-    if (!p.prompter.asked.empty())
-        state.SkipWithError(p.prompter.asked.front().text.toStdString().c_str());
+    if (!p.prompter.asked.empty()) state.SkipWithError(p.prompter.asked.front().text.toStdString().c_str());
     report(state, p.text.size(), window.vaSpread1.maxRows());
 }
 
@@ -109,14 +106,14 @@ void BM_WindowTermCheck(benchmark::State &state) { windowTermCheck(state, true);
 // The window on 300,000 characters of the sample: its lines as lines (0), or joined into one line (1).
 void BM_WindowLongLine(benchmark::State &state)
 {
-    const QStringList lines = fileText(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
+    const QStringList lines =
+        fileText(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
     QString text;
     for (qsizetype i = 0, chars = 0; chars < 300'000; ++i) {
         text += lines[i % lines.size()] + (state.range(0) == 0 ? u"\r\n"_s : QString());
         chars += lines[i % lines.size()].size() + 1;
     }
-    if (state.range(0) == 1)
-        text += u"\r\n"_s;
+    if (state.range(0) == 1) text += u"\r\n"_s;
     state.SetLabel(state.range(0) == 0 ? "300,000 characters in lines" : "300,000 characters in one line");
     Program p;
     frmRichMode window(p.services);
@@ -129,8 +126,7 @@ void BM_WindowLongLine(benchmark::State &state)
         state.ResumeTiming();
         window.Irowake1();
     }
-    if (!p.prompter.asked.empty())
-        state.SkipWithError(p.prompter.asked.front().text.toStdString().c_str());
+    if (!p.prompter.asked.empty()) state.SkipWithError(p.prompter.asked.front().text.toStdString().c_str());
     report(state, text.size(), window.vaSpread1.maxRows());
 }
 void BM_HiddenWindowTermCheck(benchmark::State &state) { windowTermCheck(state, false); }
@@ -141,8 +137,7 @@ public:
     ScanStop onHit() override
     {
         ++hits;
-        if (box_)
-            Rich_MarkHit(engine_, *box_, 0);
+        if (box_) Rich_MarkHit(engine_, *box_, 0);
         return ScanStop::None;
     }
     int64_t hits = 0;
@@ -209,7 +204,8 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     Program::dictionary = folder.filePath(u"generated.qv5"_s);
     // Built before the application exists: its memory never counts as the window's.
-    if (!Bench_RunApart([&] { return buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries); })) {
+    if (!Bench_RunApart(
+            [&] { return buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries); })) {
         std::fprintf(stderr, "textwin_bench: the dictionary could not be built\n");
         return 1;
     }

@@ -42,8 +42,7 @@ QString oneMegabyte()
     unit.replace(u"\r\n"_s, u"\n"_s).replace(u'\n', u"\r\n"_s);
     const std::size_t unitBytes = cp932::fromUtf16(unit.toStdU16String()).size();
     QString text;
-    for (std::size_t bytes = 0; unitBytes > 0 && bytes + unitBytes <= kTextBytes; bytes += unitBytes)
-        text += unit;
+    for (std::size_t bytes = 0; unitBytes > 0 && bytes + unitBytes <= kTextBytes; bytes += unitBytes) text += unit;
     return text;
 }
 
@@ -127,8 +126,8 @@ void BM_Unify(benchmark::State &state)
     }
     state.counters["rows"] = rows;
     state.counters["replaced"] = replaced;
-    state.counters["replaced/s"] = benchmark::Counter(double(replaced) * double(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["replaced/s"] =
+        benchmark::Counter(double(replaced) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_Yakugo(benchmark::State &state, const char16_t *mode)

@@ -25,8 +25,8 @@ using namespace wordlayer;
 
 namespace {
 
-const char *const kWords[] = {"電子計算機", "の", "設計", "において", "記憶装置", "を", "用いる", "。", "演算",
-                              "処理", "は", "入出力", "制御", "と", "同時に", "行われ", "、", "装置"};
+const char *const kWords[] = {"電子計算機", "の", "設計",   "において", "記憶装置", "を",     "用いる", "。", "演算",
+                              "処理",       "は", "入出力", "制御",     "と",       "同時に", "行われ", "、", "装置"};
 
 std::string sentence(std::mt19937 &rng, int characters)
 {
@@ -47,8 +47,8 @@ std::string run(const std::string &text, const char *props)
 
 std::string paragraph(std::mt19937 &rng)
 {
-    return "<w:p>" + run(sentence(rng, 40), "<w:rFonts w:eastAsia=\"IPAMincho\"/>") + run(sentence(rng, 10), "<w:b/>")
-         + run(sentence(rng, 60), "<w:sz w:val=\"21\"/>") + run(sentence(rng, 40), "<w:i/>") + "</w:p>";
+    return "<w:p>" + run(sentence(rng, 40), "<w:rFonts w:eastAsia=\"IPAMincho\"/>") + run(sentence(rng, 10), "<w:b/>") +
+           run(sentence(rng, 60), "<w:sz w:val=\"21\"/>") + run(sentence(rng, 40), "<w:i/>") + "</w:p>";
 }
 
 std::string table(std::mt19937 &rng)
@@ -56,7 +56,8 @@ std::string table(std::mt19937 &rng)
     std::string xml = "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>";
     for (int r = 0; r < 5; ++r) {
         xml += "<w:tr>";
-        for (int c = 0; c < 3; ++c) xml += "<w:tc><w:p>" + run(sentence(rng, 20), "<w:color w:val=\"000000\"/>") + "</w:p></w:tc>";
+        for (int c = 0; c < 3; ++c)
+            xml += "<w:tc><w:p>" + run(sentence(rng, 20), "<w:color w:val=\"000000\"/>") + "</w:p></w:tc>";
         xml += "</w:tr>";
     }
     return xml + "</w:tbl>";
@@ -205,10 +206,7 @@ void BM_SaveEdited(benchmark::State &state)
 
 // The same hits with the document shown in its view (offscreen), events handled every 100 hits as a
 // run's pump does; the first case is opening the view on the document.
-QApplication &application()
-{
-    return *qobject_cast<QApplication *>(QCoreApplication::instance());
-}
+QApplication &application() { return *qobject_cast<QApplication *>(QCoreApplication::instance()); }
 
 void BM_ViewOpen(benchmark::State &state)
 {

@@ -28,8 +28,7 @@ constexpr int32_t kRows = 100'000;
 wordlayer::Document &document()
 {
     static wordlayer::Document doc;
-    if (!doc.isOpen())
-        doc.open(QString::fromUtf8(TERMA_SOURCE_DIR) + u"/main/wordwin/tests/data/fixture.docx"_s);
+    if (!doc.isOpen()) doc.open(QString::fromUtf8(TERMA_SOURCE_DIR) + u"/main/wordwin/tests/data/fixture.docx"_s);
     return doc;
 }
 

@@ -56,7 +56,8 @@ enum class Layout { Pages, Lines, OneParagraph };
 // Pages: the sample's lines as paragraphs up to kDocumentChars, a table after every 20 paragraphs.
 QString writeDocument(const QString &folder, Layout layout)
 {
-    const QStringList lines = fileText(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
+    const QStringList lines =
+        fileText(sampleFile("sample_ja.txt")).split(QRegularExpression(u"\r?\n"_s), Qt::SkipEmptyParts);
     QString body, oneParagraph;
     qsizetype chars = 0;
     const qsizetype size = layout == Layout::Pages ? kDocumentChars : kLongParagraphChars;
@@ -82,11 +83,9 @@ QString writeDocument(const QString &folder, Layout layout)
             body += u"</w:tbl>"_s;
         }
     }
-    if (layout == Layout::OneParagraph)
-        body = benchParagraphXml(oneParagraph);
+    if (layout == Layout::OneParagraph) body = benchParagraphXml(oneParagraph);
     const QString path = folder + u"/bench"_s + QString::number(int(layout)) + u".docx"_s;
-    if (!writeBenchDocx(path, body))
-        return {};
+    if (!writeBenchDocx(path, body)) return {};
     return path;
 }
 
@@ -135,9 +134,9 @@ void BM_WordTermCheck(benchmark::State &state)
         if (doc.open(Program::documents[int(layout)]) != wordlayer::OpenStatus::Ok)
             state.SkipWithError("the document did not open");
         state.ResumeTiming();
-        const IrowakeResult result = Irowake_CheckWordDocument(p.engine, Program::dictionary, doc, vaSpread1, vaSpread2, none);
-        if (result.status != 0)
-            state.SkipWithError("the dictionary did not open or close");
+        const IrowakeResult result =
+            Irowake_CheckWordDocument(p.engine, Program::dictionary, doc, vaSpread1, vaSpread2, none);
+        if (result.status != 0) state.SkipWithError("the dictionary did not open or close");
         chars = result.glngTextChars;
     }
     report(state, chars, vaSpread1.maxRows());
@@ -191,20 +190,19 @@ void BM_EngineScanOfParagraphs(benchmark::State &state)
 {
     Program p;
     wordlayer::Document doc;
-    if (doc.open(Program::document) != wordlayer::OpenStatus::Ok || Btr_Open(Program::dictionary, p.engine.gbytPosBlock) != 0) {
+    if (doc.open(Program::document) != wordlayer::OpenStatus::Ok ||
+        Btr_Open(Program::dictionary, p.engine.gbytPosBlock) != 0) {
         state.SkipWithError("the document or the dictionary did not open");
         return;
     }
     QStringList paragraphs;
     const wordlayer::Paragraphs all = doc.range().paragraphs();
-    for (int n = 1; n <= all.count(); ++n)
-        paragraphs << all.item(n).text();
+    for (int n = 1; n <= all.count(); ++n) paragraphs << all.item(n).text();
     int64_t hits = 0;
     for (auto _ : state) {
         Counting client;
         p.engine.Hit_BeginRun();
-        for (const QString &text : paragraphs)
-            Hit_ScanText(p.engine, client, text);
+        for (const QString &text : paragraphs) Hit_ScanText(p.engine, client, text);
         hits = client.hits;
     }
     Btr_Close(p.engine.gbytPosBlock);
@@ -252,7 +250,8 @@ void BM_WordYakugo(benchmark::State &state)
     IrowakeWindow none;
     for (auto _ : state) {
         state.PauseTiming();
-        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok || Btr_Open(Program::dictionary, p.engine.gbytPosBlock) != 0)
+        if (doc.open(Program::document) != wordlayer::OpenStatus::Ok ||
+            Btr_Open(Program::dictionary, p.engine.gbytPosBlock) != 0)
             state.SkipWithError("the document or the dictionary did not open");
         state.ResumeTiming();
         YakugoRunW run(p.engine, doc, vaSpread1, vaSpread2, none);
@@ -276,7 +275,8 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     Program::dictionary = folder.filePath(u"generated.qv5"_s);
     // Built before the application exists: its memory never counts as the window's.
-    if (!Bench_RunApart([&] { return buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries); })) {
+    if (!Bench_RunApart(
+            [&] { return buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries); })) {
         std::fprintf(stderr, "wordwin_bench: the dictionary could not be built\n");
         return 1;
     }

@@ -12,7 +12,8 @@
 #include <QToolBar>
 
 frmPreview::frmPreview(host::Prompter &prompter, QWidget *parent)
-    : QDialog(parent), prompter_(prompter), previewPrinter_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QDialog(parent), prompter_(prompter), previewPrinter_(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("印刷プレビュー画面"));
     Toolbar1 = new QToolBar(this);
@@ -37,24 +38,28 @@ frmPreview::frmPreview(host::Prompter &prompter, QWidget *parent)
 // The preview draws through the printer until it is gone, so it goes first.
 frmPreview::~frmPreview() { delete vaSpreadPreview1; }
 
-void frmPreview::showEvent(QShowEvent *event) {
+void frmPreview::showEvent(QShowEvent *event)
+{
     QDialog::showEvent(event);
     if (!loaded_) Form_Load();
 }
 
-void frmPreview::Form_Load() {
+void frmPreview::Form_Load()
+{
     loaded_ = true;
     if (!gobjCurPrnSpr) return;
     grid::applyPrintSettings(*gobjCurPrnSpr, *previewPrinter_);
     vaSpreadPreview1->updatePreview();
 }
 
-void frmPreview::resizeEvent(QResizeEvent *event) {
+void frmPreview::resizeEvent(QResizeEvent *event)
+{
     QDialog::resizeEvent(event);
     Form_Resize();
 }
 
-void frmPreview::Form_Resize() {
+void frmPreview::Form_Resize()
+{
     const int toolbarHeight = Toolbar1->sizeHint().height();
     Toolbar1->setGeometry(0, 0, width(), toolbarHeight);
     const int h = height() - toolbarHeight;
@@ -62,7 +67,8 @@ void frmPreview::Form_Resize() {
     vaSpreadPreview1->setGeometry(0, toolbarHeight, width(), h);
 }
 
-void frmPreview::cmdPrint_Click() {
+void frmPreview::cmdPrint_Click()
+{
     const host::Message question{QStringLiteral("印刷処理を行います。よろしいですか？"), QStringLiteral("メッセージ"),
                                  host::Icon::Question, host::Buttons::YesNo};
     if (prompter_.ask(question) != host::Answer::Yes) return;

@@ -15,8 +15,7 @@ constexpr std::size_t kMaxValueBytes = 255;  // the value buffer of the profile 
 
 std::filesystem::path iniFile(const QString &fileName)
 {
-    if (fileName.isEmpty())
-        return profile::iniPath();
+    if (fileName.isEmpty()) return profile::iniPath();
     const std::filesystem::path name(fileName.toStdString());
     return name.is_absolute() ? name : profile::configFolder() / name;
 }
@@ -25,8 +24,7 @@ std::filesystem::path iniFile(const QString &fileName)
 // a character (a surrogate pair is one character; a character CP932 lacks is written as one "?").
 QString cutToValueBuffer(const QString &value)
 {
-    if (static_cast<std::size_t>(value.size()) * 2 <= kMaxValueBytes)
-        return value;
+    if (static_cast<std::size_t>(value.size()) * 2 <= kMaxValueBytes) return value;
     std::size_t bytes = 0;
     qsizetype i = 0;
     while (i < value.size()) {
@@ -34,8 +32,7 @@ QString cutToValueBuffer(const QString &value)
             value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate() ? 2 : 1;
         const std::u16string character(reinterpret_cast<const char16_t *>(value.utf16()) + i, units);
         const std::size_t width = cp932::fromUtf16(character).size();
-        if (bytes + width > kMaxValueBytes)
-            break;
+        if (bytes + width > kMaxValueBytes) break;
         bytes += width;
         i += units;
     }
@@ -46,8 +43,7 @@ QString cutToValueBuffer(const QString &value)
 
 bool KeyedTable::add(const QString &key, int16_t item)
 {
-    if (exists(key))
-        return false;
+    if (exists(key)) return false;
     entries_.append({key, item});
     return true;
 }
@@ -55,31 +51,25 @@ bool KeyedTable::add(const QString &key, int16_t item)
 bool KeyedTable::exists(const QString &key) const
 {
     for (const auto &entry : entries_)
-        if (entry.first == key)
-            return true;
+        if (entry.first == key) return true;
     return false;
 }
 
 int16_t KeyedTable::item(const QString &key) const
 {
     for (const auto &entry : entries_)
-        if (entry.first == key)
-            return entry.second;
+        if (entry.first == key) return entry.second;
     return 0;
 }
 
 QList<QString> KeyedTable::keys() const
 {
     QList<QString> result;
-    for (const auto &entry : entries_)
-        result.append(entry.first);
+    for (const auto &entry : entries_) result.append(entry.first);
     return result;
 }
 
-QString Api_IniPath(const QString &fileName)
-{
-    return QString::fromStdString(iniFile(fileName).string());
-}
+QString Api_IniPath(const QString &fileName) { return QString::fromStdString(iniFile(fileName).string()); }
 
 QString Api_GetIni(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName)
 {
@@ -88,8 +78,7 @@ QString Api_GetIni(const QString &section, const QString &key, const QString &de
     if (stored && !stored->empty()) {
         QString value = QString::fromStdString(*stored);
         const qsizetype nul = value.indexOf(QChar(u'\0'));
-        if (nul >= 0)
-            value.truncate(nul);
+        if (nul >= 0) value.truncate(nul);
         return cutToValueBuffer(value);
     }
     Api_WriteIni(section, key, defaultValue, fileName);
@@ -105,20 +94,17 @@ std::optional<int16_t> Api_ToInt16(const QString &text)
 {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
+    if (!ok || !std::isfinite(number)) return std::nullopt;
     // nearbyint rounds a half to the even neighbour in the default rounding mode.
     const double whole = std::nearbyint(number);
-    if (whole < -32768.0 || whole > 32767.0)
-        return std::nullopt;
+    if (whole < -32768.0 || whole > 32767.0) return std::nullopt;
     return static_cast<int16_t>(whole);
 }
 
 QString Api_FillMark(const QString &templ, const QString &value)
 {
     const qsizetype mark = templ.indexOf(u'?');
-    if (mark < 0)
-        return {};
+    if (mark < 0) return {};
     return templ.left(mark) + value + templ.mid(mark + 1);
 }
 
@@ -126,8 +112,7 @@ QString Api_CaptionFile(const QString &caption)
 {
     const qsizetype open = caption.indexOf(u'(') + 1;  // from 1; 0 when there is none
     const qsizetype count = caption.size() - open - 1;
-    if (count < 0)
-        return {};
+    if (count < 0) return {};
     return caption.mid(open, count);
 }
 
@@ -139,10 +124,8 @@ QString Api_GetFolder(const QString &path)
 
 bool Api_IsDicPathOk(const QString &path)
 {
-    if (path.trimmed().isEmpty())
-        return false;
-    if (path.right(4).toLower() != u".qv5")
-        return false;
+    if (path.trimmed().isEmpty()) return false;
+    if (path.right(4).toLower() != u".qv5") return false;
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error) && !error;
 }

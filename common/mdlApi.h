@@ -12,8 +12,8 @@
 // never the program folder, and the dictionary library's getters resolve it the same way.
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>

@@ -10,16 +10,14 @@ void fill(std::unique_ptr<CodeTable> &table, Entries entries)
 {
     table = std::make_unique<CodeTable>();
     table->clear();
-    for (const auto &[code, label] : entries)
-        table->add(QString::fromUtf16(code), QString::fromUtf16(label));
+    for (const auto &[code, label] : entries) table->add(QString::fromUtf16(code), QString::fromUtf16(label));
 }
 
 }  // namespace
 
 bool CodeTable::add(const QString &code, const QString &label)
 {
-    if (exists(code))
-        return false;
+    if (exists(code)) return false;
     entries_.append({code, label});
     return true;
 }
@@ -27,8 +25,7 @@ bool CodeTable::add(const QString &code, const QString &label)
 QString CodeTable::label(const QString &code)
 {
     for (const auto &entry : entries_)
-        if (entry.first == code)
-            return entry.second;
+        if (entry.first == code) return entry.second;
     entries_.append({code, QString()});
     return {};
 }
@@ -36,8 +33,7 @@ QString CodeTable::label(const QString &code)
 bool CodeTable::exists(const QString &code) const
 {
     for (const auto &entry : entries_)
-        if (entry.first == code)
-            return true;
+        if (entry.first == code) return true;
     return false;
 }
 
@@ -45,16 +41,14 @@ QStringList CodeTable::labels() const
 {
     QStringList out;
     out.reserve(entries_.size());
-    for (const auto &entry : entries_)
-        out.append(entry.second);
+    for (const auto &entry : entries_) out.append(entry.second);
     return out;
 }
 
 QString Api_KeyOfItem(const CodeTable &table, const QString &label)
 {
     for (const auto &entry : table.entries())
-        if (entry.second == label)
-            return entry.first;
+        if (entry.second == label) return entry.first;
     return {};
 }
 

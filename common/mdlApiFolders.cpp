@@ -37,17 +37,14 @@ QString Api_DataFolder(const QString &fileName)
 bool Api_PrepareDataFolder(const QString &installFolder, const QString &fileName)
 {
     const QString data = Api_DataFolder(fileName);
-    if (!QDir().mkpath(data))
-        return false;
+    if (!QDir().mkpath(data)) return false;
     QString temp = storedPath(u"TMPPATH"_qs, fileName);
-    if (temp.isEmpty())
-        temp = QDir(data).filePath(u"TMP"_qs);
+    if (temp.isEmpty()) temp = QDir(data).filePath(u"TMP"_qs);
     QDir().mkpath(temp);  // only the library's logs go there; they are skipped when it is missing
 
     const QString target = QDir(data).filePath(QString::fromUtf16(kStandardsList));
     const QString source = QDir(installFolder).filePath(QString::fromUtf16(kStandardsList));
-    if (QFileInfo::exists(target) || !QFileInfo(source).isFile())
-        return true;
+    if (QFileInfo::exists(target) || !QFileInfo(source).isFile()) return true;
     // Through a temporary file renamed over it, so a reader never sees half a file.
     return !host::copyWhole(source, target);
 }

@@ -19,8 +19,7 @@ constexpr char16_t kAboutProgram[] = u"AboutQV5";
 // mean the file without it.
 QString suiteProgram(const QString &path)
 {
-    if (path.endsWith(u".exe", Qt::CaseInsensitive) && !QFileInfo::exists(path))
-        return path.chopped(4);
+    if (path.endsWith(u".exe", Qt::CaseInsensitive) && !QFileInfo::exists(path)) return path.chopped(4);
     return path;
 }
 
@@ -35,16 +34,14 @@ void Api_ShowKaisetu(host::Launcher &launcher, const QString &resultExe, const Q
     const QUrl page = QUrl::fromLocalFile(QDir(Api_DataFolder()).absoluteFilePath(QString::fromUtf16(kDetailPage)));
     host::Launcher *desktop = &launcher;
     launcher.startWatched(program, {dicPath, no, langFlag}, [desktop, page](const host::ProgramEnd &end) {
-        if (end.succeeded())
-            desktop->openUrl(page);
+        if (end.succeeded()) desktop->openUrl(page);
     });
 }
 
 void Api_RunFile(host::Launcher &launcher, const QString &path)
 {
     const QFileInfo file(suiteProgram(path));
-    if (!file.exists())
-        return;
+    if (!file.exists()) return;
     if (file.isFile() && file.isExecutable() && file.suffix().isEmpty())
         launcher.startDetached(file.absoluteFilePath(), {});
     else
@@ -54,8 +51,7 @@ void Api_RunFile(host::Launcher &launcher, const QString &path)
 bool Api_OpenDocument(host::Launcher &launcher, const QString &path)
 {
     const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists() || host::isProgramFile(file.absoluteFilePath()))
-        return false;
+    if (path.isEmpty() || !file.exists() || host::isProgramFile(file.absoluteFilePath())) return false;
     return launcher.openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
@@ -64,8 +60,7 @@ bool Api_OpenUrl(host::Launcher &launcher, const QString &address)
     // A web address keeps its scheme; anything else is a path of this machine.
     const QUrl url(address, QUrl::StrictMode);
     const bool web = url.isValid() && url.scheme().size() > 1 && !address.startsWith(u'/');
-    if (web)
-        return launcher.openUrl(url);
+    if (web) return launcher.openUrl(url);
     const QString path = QFileInfo(address).absoluteFilePath();
     return !host::isProgramFile(path) && launcher.openUrl(QUrl::fromLocalFile(path));
 }

@@ -18,10 +18,10 @@ struct Tag {
 
 // In the order they are tried.
 constexpr Tag kTags[] = {
-    {u"<b>", TagEffect::BoldOn},     {u"</b>", TagEffect::BoldOff},    {u"<i>", TagEffect::ItalicOn},
-    {u"</i>", TagEffect::ItalicOff}, {u"<br>", TagEffect::Dropped},    {u"<sup>", TagEffect::Raise},
-    {u"</sup>", TagEffect::Baseline}, {u"<sub>", TagEffect::Lower},   {u"</sub>", TagEffect::Baseline},
-    {u"<hide>", TagEffect::Dropped}, {u"</hide>", TagEffect::Dropped}};
+    {u"<b>", TagEffect::BoldOn},      {u"</b>", TagEffect::BoldOff},   {u"<i>", TagEffect::ItalicOn},
+    {u"</i>", TagEffect::ItalicOff},  {u"<br>", TagEffect::Dropped},   {u"<sup>", TagEffect::Raise},
+    {u"</sup>", TagEffect::Baseline}, {u"<sub>", TagEffect::Lower},    {u"</sub>", TagEffect::Baseline},
+    {u"<hide>", TagEffect::Dropped},  {u"</hide>", TagEffect::Dropped}};
 
 constexpr int kOffsetTwips = 60;
 
@@ -32,8 +32,8 @@ const Tag *tagAt(const QString &markup, qsizetype pos)
         const auto length = static_cast<qsizetype>(tag.text.size());
         if (pos + length > markup.size()) continue;
         const QStringView candidate = QStringView(markup).mid(pos, length);
-        std::u16string folded = cp932::narrow(std::u16string_view(
-            reinterpret_cast<const char16_t *>(candidate.utf16()), static_cast<std::size_t>(candidate.size())));
+        std::u16string folded = cp932::narrow(std::u16string_view(reinterpret_cast<const char16_t *>(candidate.utf16()),
+                                                                  static_cast<std::size_t>(candidate.size())));
         std::transform(folded.begin(), folded.end(), folded.begin(),
                        [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; });
         if (folded == tag.text) return &tag;
@@ -41,10 +41,7 @@ const Tag *tagAt(const QString &markup, qsizetype pos)
     return nullptr;
 }
 
-int16_t clampToInt16(int value)
-{
-    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
-}
+int16_t clampToInt16(int value) { return static_cast<int16_t>(std::clamp(value, -32768, 32767)); }
 
 }  // namespace
 
@@ -143,7 +140,4 @@ bool Api_SameFormat(richtext::RichTextBox &a, richtext::RichTextBox &b)
     return true;
 }
 
-int16_t Api_Sign(int16_t value)
-{
-    return value < 0 ? -1 : value > 0 ? 1 : 0;
-}
+int16_t Api_Sign(int16_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }

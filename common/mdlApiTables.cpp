@@ -18,8 +18,7 @@ int16_t Api_LoadRate(const QList<QAction *> &mnuSetRate, const QString &key, con
     const int16_t rate = Api_ToInt16(Api_GetIni(u"FLG"_qs, key, u"50"_qs, fileName)).value_or(0);
     for (int16_t i = 0; i < 5 && i < mnuSetRate.size(); ++i) {
         QAction *item = mnuSetRate[i];
-        if (!item)
-            continue;
+        if (!item) continue;
         item->setCheckable(true);
         item->setChecked(Api_RateOfIndex(i) == rate);
     }
@@ -29,8 +28,7 @@ int16_t Api_LoadRate(const QList<QAction *> &mnuSetRate, const QString &key, con
 QString Api_KeyOfItem(const KeyedTable &table, int16_t value)
 {
     for (const auto &entry : table.entries())
-        if (entry.second == value)
-            return entry.first;
+        if (entry.second == value) return entry.first;
     return {};
 }
 

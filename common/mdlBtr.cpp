@@ -35,8 +35,7 @@ char16_t *writable(QString &out, qsizetype n)
 
 void clearKeepingBuffer(QString &out)
 {
-    if (out.isEmpty())
-        return;
+    if (out.isEmpty()) return;
     if (out.isDetached())
         out.resize(0);
     else
@@ -90,12 +89,10 @@ int16_t lookUp(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicFields &fi
         return BtrOutOfRange;
     }
     const std::string keyBytes = cp932::fromUtf16(key);
-    if (keyBytes.size() > kMaxKeyBytes)
-        return BtrKeyTooLong;
+    if (keyBytes.size() > kMaxKeyBytes) return BtrKeyTooLong;
     DicRecord record;
     const int32_t status = read(pos.Bytes, &record, &length, keyBytes.c_str(), keyNumber);
-    if (status != 0)
-        return static_cast<int16_t>(status);
+    if (status != 0) return static_cast<int16_t>(status);
     Btr_RecToFields(record, fields, mask);
     return check(fields, key) ? 0 : BtrOutOfRange;
 }
@@ -129,21 +126,18 @@ void decodeField(QString &out, const char *bytes, std::size_t width)
         same = same && held[i].unicode() == b;
     }
     if (ascii) {
-        if (same)
-            return;
+        if (same) return;
         if (n == 0) {
             clearKeepingBuffer(out);
             return;
         }
         char16_t *d = writable(out, n);
-        for (std::size_t i = 0; i < length; ++i)
-            d[i] = static_cast<unsigned char>(bytes[i]);
+        for (std::size_t i = 0; i < length; ++i) d[i] = static_cast<unsigned char>(bytes[i]);
         return;
     }
     const std::u16string wide = cp932::toUtf16(std::string_view(bytes, length));
     const QStringView text(wide.data(), static_cast<qsizetype>(wide.size()));
-    if (out == text)
-        return;
+    if (out == text) return;
     std::memcpy(writable(out, text.size()), wide.data(), wide.size() * sizeof(char16_t));
 }
 
@@ -163,11 +157,9 @@ void decodeCode(QString &out, const char (&field)[1])
 // Letter case is ignored as lower-casing both sides would, without building the lower-cased copies.
 bool sameIgnoringCase(QStringView a, QStringView b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && a[i].toLower() != b[i].toLower())
-            return false;
+        if (a[i] != b[i] && a[i].toLower() != b[i].toLower()) return false;
     return true;
 }
 
@@ -177,10 +169,8 @@ bool headwordMatches(const DicFields &record, std::u16string_view key, bool pref
     const QStringView k(key.data(), static_cast<qsizetype>(key.size()));
     const qsizetype je = record.JE.size();
     const qsizetype length = je + record.Midashi.size();
-    if (length < k.size() || (!prefix && length != k.size()))
-        return false;
-    if (k.size() <= je)
-        return sameIgnoringCase(QStringView(record.JE).left(k.size()), k);
+    if (length < k.size() || (!prefix && length != k.size())) return false;
+    if (k.size() <= je) return sameIgnoringCase(QStringView(record.JE).left(k.size()), k);
     return sameIgnoringCase(record.JE, k.left(je)) &&
            sameIgnoringCase(QStringView(record.Midashi).left(k.size() - je), k.mid(je));
 }
@@ -193,12 +183,10 @@ std::u16string narrowKey(const QString &term, const QString &je, BtrTilde tilde)
         key += utf16(term);
         return cp932::narrow(key);
     }
-    for (QChar c : term)
-        key.push_back(c.unicode() == kTilde ? kPlaceholder : c.unicode());
+    for (QChar c : term) key.push_back(c.unicode() == kTilde ? kPlaceholder : c.unicode());
     key = cp932::narrow(key);
     for (char16_t &c : key)
-        if (c == kPlaceholder)
-            c = kTilde;
+        if (c == kPlaceholder) c = kTilde;
     return key;
 }
 
@@ -214,55 +202,37 @@ void Btr_RecToFields(const DicRecord &record, DicFields &fields) { Btr_RecToFiel
 
 void Btr_RecToFields(const DicRecord &record, DicFields &fields, DicFieldMask mask)
 {
-    if (mask & DicFieldMidashi)
-        decodeField(fields.Midashi, record.Midashi, sizeof record.Midashi);
-    if (mask & DicFieldJE)
-        decodeCode(fields.JE, record.JE);
-    if (mask & DicFieldNo)
-        decodeField(fields.No, record.No, sizeof record.No);
-    if (mask & DicFieldTyp)
-        decodeCode(fields.Typ, record.Typ);
-    if (mask & DicFieldHideFlg)
-        decodeCode(fields.HideFlg, record.HideFlg);
-    if (mask & DicFieldHinshi)
-        decodeField(fields.Hinshi, record.Hinshi, sizeof record.Hinshi);
-    if (mask & DicFieldTagMidashiFlg)
-        decodeCode(fields.TagMidashiFlg, record.TagMidashiFlg);
-    if (mask & DicFieldTagMidashi)
-        decodeField(fields.TagMidashi, record.TagMidashi, sizeof record.TagMidashi);
-    if (mask & DicFieldYomi)
-        decodeField(fields.Yomi, record.Yomi, sizeof record.Yomi);
-    if (mask & DicFieldImgFiles)
-        decodeField(fields.ImgFiles, record.ImgFiles, sizeof record.ImgFiles);
-    if (mask & DicFieldBunya)
-        decodeField(fields.Bunya, record.Bunya, sizeof record.Bunya);
-    if (mask & DicFieldKaisetu)
-        decodeField(fields.Kaisetu, record.Kaisetu, sizeof record.Kaisetu);
+    if (mask & DicFieldMidashi) decodeField(fields.Midashi, record.Midashi, sizeof record.Midashi);
+    if (mask & DicFieldJE) decodeCode(fields.JE, record.JE);
+    if (mask & DicFieldNo) decodeField(fields.No, record.No, sizeof record.No);
+    if (mask & DicFieldTyp) decodeCode(fields.Typ, record.Typ);
+    if (mask & DicFieldHideFlg) decodeCode(fields.HideFlg, record.HideFlg);
+    if (mask & DicFieldHinshi) decodeField(fields.Hinshi, record.Hinshi, sizeof record.Hinshi);
+    if (mask & DicFieldTagMidashiFlg) decodeCode(fields.TagMidashiFlg, record.TagMidashiFlg);
+    if (mask & DicFieldTagMidashi) decodeField(fields.TagMidashi, record.TagMidashi, sizeof record.TagMidashi);
+    if (mask & DicFieldYomi) decodeField(fields.Yomi, record.Yomi, sizeof record.Yomi);
+    if (mask & DicFieldImgFiles) decodeField(fields.ImgFiles, record.ImgFiles, sizeof record.ImgFiles);
+    if (mask & DicFieldBunya) decodeField(fields.Bunya, record.Bunya, sizeof record.Bunya);
+    if (mask & DicFieldKaisetu) decodeField(fields.Kaisetu, record.Kaisetu, sizeof record.Kaisetu);
 }
 
-QString Btr_NarrowKey(const QString &term, const QString &je)
-{
-    return QString::fromStdU16String(narrowKey(term, je));
-}
+QString Btr_NarrowKey(const QString &term, const QString &je) { return QString::fromStdU16String(narrowKey(term, je)); }
 
 int16_t Btr_Open(const QString &path, PosBlock &pos)
 {
     std::memset(pos.Bytes, ' ', sizeof pos.Bytes);
     const auto open = mdlbtr_detail::dllqv5().open;
-    if (!open)
-        return BtrManagerInactive;
+    if (!open) return BtrManagerInactive;
     const std::u16string wide = path.toStdU16String();
     // A character that code page 932 lacks would reach the library as "?" and name another file.
-    if (!cp932::canEncode(wide))
-        return BtrBadFileName;
+    if (!cp932::canEncode(wide)) return BtrBadFileName;
     return static_cast<int16_t>(open(cp932::fromUtf16(wide).c_str(), pos.Bytes));
 }
 
 int16_t Btr_Close(PosBlock &pos)
 {
     const auto close = mdlbtr_detail::dllqv5().close;
-    if (!close)
-        return BtrManagerInactive;
+    if (!close) return BtrManagerInactive;
     return static_cast<int16_t>(close(pos.Bytes));
 }
 
@@ -291,8 +261,7 @@ int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, cons
                   startsWithKey, mask | kHeadwordCheck);
 }
 
-int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                          const QString &je)
+int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je)
 {
     return Btr_FindByMidashi(pos, fields, length, term, je, DicFieldAll);
 }
@@ -300,21 +269,20 @@ int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, con
 int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
                           DicFieldMask mask)
 {
-    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
-                  equalsKey, mask | kHeadwordCheck);
+    return lookUp(mdlbtr_detail::dllqv5().getFirst, pos, fields, length, narrowKey(term, je), KeyJEMidashi, equalsKey,
+                  mask | kHeadwordCheck);
 }
 
-int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                              const QString &je)
+int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je)
 {
     return Btr_FindByMidashiNext(pos, fields, length, term, je, DicFieldAll);
 }
 
-int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                              const QString &je, DicFieldMask mask)
+int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                              DicFieldMask mask)
 {
-    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je), KeyJEMidashi,
-                  equalsKey, mask | kHeadwordCheck);
+    return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je), KeyJEMidashi, equalsKey,
+                  mask | kHeadwordCheck);
 }
 
 int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ)
@@ -341,14 +309,13 @@ int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, con
                   mask | kTypCheck);
 }
 
-int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                             const QString &je)
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je)
 {
     return Btr_FindByPrefixNext(pos, fields, length, term, je, DicFieldAll);
 }
 
-int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                             const QString &je, DicFieldMask mask, BtrTilde tilde)
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                             DicFieldMask mask, BtrTilde tilde)
 {
     return lookUp(mdlbtr_detail::dllqv5().getNext, pos, fields, length, narrowKey(term, je, tilde), KeyJEMidashi,
                   startsWithKey, mask | kHeadwordCheck);

@@ -96,8 +96,7 @@ int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je);
 // First record on key 5 at or after the narrowed key; BtrOutOfRange unless the record's JE & Midashi
 // equals the key, letter case ignored.
-int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                          const QString &je);
+int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je);
 // The record after the current one in key-5 order, checked as Btr_FindByMidashi. Call only after a
 // Btr_FindByMidashi (or Btr_FindByMidashiNext) with the same term on the same pos.
 int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
@@ -116,10 +115,10 @@ int16_t Btr_FindByNoTyp(PosBlock &pos, DicFields &fields, int16_t &length, const
 enum class BtrTilde { Placeholder, Kept };
 int16_t Btr_FindByPrefix(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
                          DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
-int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                          const QString &je, DicFieldMask mask);
-int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                              const QString &je, DicFieldMask mask);
+int16_t Btr_FindByMidashi(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                          DicFieldMask mask);
+int16_t Btr_FindByMidashiNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                              DicFieldMask mask);
 
 // The growth of a headword key one character at a time (the term engine's loop). find answers as
 // Btr_FindByPrefix(pos, fields, length, key, je, DicFieldMidashi) == 0 would, and sets exact to
@@ -183,15 +182,14 @@ int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const Q
 int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ);
 // The record after the current one in key-5 order, checked as Btr_FindByPrefix. Call only after a
 // Btr_FindByPrefix (or Btr_FindByPrefixNext) with the same term on the same pos.
-int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                             const QString &je);
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je);
 // The lean forms of the listing: only the fields in mask are decoded beside those of the re-check.
 int16_t Btr_FindByTyp(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
                       DicFieldMask mask);
 int16_t Btr_FindByTypNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &je, const QString &typ,
                           DicFieldMask mask);
-int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term,
-                             const QString &je, DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
+int16_t Btr_FindByPrefixNext(PosBlock &pos, DicFields &fields, int16_t &length, const QString &term, const QString &je,
+                             DicFieldMask mask, BtrTilde tilde = BtrTilde::Placeholder);
 
 // --- the walk over key 0 (DictBuild's duplicate check) ---
 

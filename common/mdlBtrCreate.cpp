@@ -2,8 +2,8 @@
 
 #include "common/mdlBtr.h"
 
-#include "platform/cp932/cp932.h"
 #include "common/internal/mdlBtrLibrary.h"
+#include "platform/cp932/cp932.h"
 
 #include <cstring>
 
@@ -31,8 +31,7 @@ int16_t Btr_DicCreate(int16_t mode, const QString &source, const QString &dictio
     else if (create)
         status = static_cast<int16_t>(create(mode == 1 ? 1 : 0, cp932::fromUtf16(sourceText).c_str(),
                                              cp932::fromUtf16(dictionaryText).c_str(), &result));
-    if (pacing)
-        pacing->countPhase();
+    if (pacing) pacing->countPhase();
     Btr_CopyCreateResult(result, summary);
     if (pacing) {
         pacing->countPhase();

@@ -127,8 +127,7 @@ bool BtrHeadwordGrowth::extendKey(QStringView key, QStringView je)
     }
     // The last key's bytes and range serve when that key begins this one.
     std::size_t kept = charCount_;
-    if (kept > total)
-        kept = 0;
+    if (kept > total) kept = 0;
     const auto *j = reinterpret_cast<const char16_t *>(je.data());
     const auto *k = reinterpret_cast<const char16_t *>(key.data());
     if (kept > 0) {

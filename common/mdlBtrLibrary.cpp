@@ -37,8 +37,7 @@ F entry(void *handle, const char *name)
 bool bind(const std::string &fileName)
 {
     Binding &b = binding();
-    if (b.handle)
-        dlclose(b.handle);
+    if (b.handle) dlclose(b.handle);
     b = Binding{};
     void *handle = dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
     // The suite installs the library beside its programs, which the standard search does not look at

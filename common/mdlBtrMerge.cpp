@@ -16,24 +16,19 @@ std::optional<qint64> wholeNumber(const QString &text)
 {
     const QString trimmed = text.trimmed();
     qsizetype i = 0;
-    if (!trimmed.isEmpty() && (trimmed[0] == u'+' || trimmed[0] == u'-'))
-        i = 1;
-    if (i == trimmed.size() || trimmed.size() - i > 18)
-        return std::nullopt;
+    if (!trimmed.isEmpty() && (trimmed[0] == u'+' || trimmed[0] == u'-')) i = 1;
+    if (i == trimmed.size() || trimmed.size() - i > 18) return std::nullopt;
     for (qsizetype k = i; k < trimmed.size(); ++k)
-        if (trimmed[k] < u'0' || trimmed[k] > u'9')
-            return std::nullopt;
+        if (trimmed[k] < u'0' || trimmed[k] > u'9') return std::nullopt;
     return trimmed.toLongLong();
 }
 
 int16_t rawRead(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicRecord &record, int16_t &length,
                 const QString &no)
 {
-    if (!read)
-        return BtrManagerInactive;
+    if (!read) return BtrManagerInactive;
     const std::string key = cp932::fromUtf16(no.toStdU16String());
-    if (key.size() > kMaxKeyBytes)
-        return BtrKeyTooLong;
+    if (key.size() > kMaxKeyBytes) return BtrKeyTooLong;
     return static_cast<int16_t>(read(pos.Bytes, &record, &length, key.c_str(), KeyNo));
 }
 
@@ -42,12 +37,10 @@ int16_t checkedRead(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicField
 {
     DicRecord record;
     const int16_t status = rawRead(read, pos, record, length, no);
-    if (status != 0)
-        return status;
+    if (status != 0) return status;
     Btr_RecToFields(record, fields);
     const std::optional<qint64> found = wholeNumber(fields.No), bound = wholeNumber(no);
-    if (!found || !bound || *found < *bound)
-        return BtrOutOfRange;
+    if (!found || !bound || *found < *bound) return BtrOutOfRange;
     return 0;
 }
 
@@ -56,12 +49,10 @@ int16_t checkedRead(decltype(&DBIO_GetFirstExtKey) read, PosBlock &pos, DicField
 int16_t Btr_Create(const QString &path)
 {
     const auto create = mdlbtr_detail::dllqv5().create;
-    if (!create)
-        return BtrManagerInactive;
+    if (!create) return BtrManagerInactive;
     const std::u16string wide = path.toStdU16String();
     // A character that code page 932 lacks would reach the library as "?" and name another file.
-    if (!cp932::canEncode(wide))
-        return BtrBadFileName;
+    if (!cp932::canEncode(wide)) return BtrBadFileName;
     return static_cast<int16_t>(create(cp932::fromUtf16(wide).c_str()));
 }
 
@@ -88,9 +79,7 @@ int16_t Btr_FindFromNoNextRaw(PosBlock &pos, DicRecord &record, int16_t &length,
 int16_t Btr_InsertRaw(PosBlock &pos, const DicRecord &record, int16_t length)
 {
     const auto insert = mdlbtr_detail::dllqv5().insert;
-    if (!insert)
-        return BtrManagerInactive;
-    if (length < DicFixedPartSize || length > DicRecordSize)
-        return BtrBadLength;
+    if (!insert) return BtrManagerInactive;
+    if (length < DicFixedPartSize || length > DicRecordSize) return BtrBadLength;
     return static_cast<int16_t>(insert(pos.Bytes, &record, length));
 }

@@ -1,7 +1,7 @@
 #include "common/mdlBtr.h"
 
-#include "platform/cp932/cp932.h"
 #include "common/internal/mdlBtrLibrary.h"
+#include "platform/cp932/cp932.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,8 +17,7 @@ void putCode(char (&field)[N], const QString &text)
     std::memset(field, ' ', N);
     const std::size_t n = std::min(bytes.size(), N);
     std::memcpy(field, bytes.data(), n);
-    if (n < N)
-        field[n] = '\0';
+    if (n < N) field[n] = '\0';
 }
 
 // A text field always keeps its NUL: a reader cuts it there, and a field without one would run on
@@ -54,10 +53,8 @@ void Btr_FieldsToRec(const DicFields &fields, DicRecord &record)
 int16_t Btr_Insert(PosBlock &pos, const DicFields &fields, int16_t length)
 {
     const auto insert = mdlbtr_detail::dllqv5().insert;
-    if (!insert)
-        return BtrManagerInactive;
-    if (length < DicFixedPartSize || length > DicRecordSize)
-        return BtrBadLength;
+    if (!insert) return BtrManagerInactive;
+    if (length < DicFixedPartSize || length > DicRecordSize) return BtrBadLength;
     DicRecord record;
     Btr_FieldsToRec(fields, record);
     return static_cast<int16_t>(insert(pos.Bytes, &record, length));
@@ -66,8 +63,7 @@ int16_t Btr_Insert(PosBlock &pos, const DicFields &fields, int16_t length)
 int16_t Btr_Update(PosBlock &pos, const DicFields &fields)
 {
     const auto update = mdlbtr_detail::dllqv5().update;
-    if (!update)
-        return BtrManagerInactive;
+    if (!update) return BtrManagerInactive;
     DicRecord record;
     Btr_FieldsToRec(fields, record);
     return static_cast<int16_t>(update(pos.Bytes, &record));
@@ -76,7 +72,6 @@ int16_t Btr_Update(PosBlock &pos, const DicFields &fields)
 int16_t Btr_Delete(PosBlock &pos)
 {
     const auto remove = mdlbtr_detail::dllqv5().remove;
-    if (!remove)
-        return BtrManagerInactive;
+    if (!remove) return BtrManagerInactive;
     return static_cast<int16_t>(remove(pos.Bytes));
 }

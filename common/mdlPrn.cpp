@@ -27,8 +27,7 @@ void Prn_Setup(grid::GridModel &grid, const QString &header, const QString &foot
 
 QString Prn_FillTemplate(const QString &templ, const QStringList &values)
 {
-    if (templ.isEmpty() || templ.count(u'?') != values.size())
-        return {};
+    if (templ.isEmpty() || templ.count(u'?') != values.size()) return {};
     QString filled;
     qsizetype next = 0;
     for (const QChar ch : templ) {

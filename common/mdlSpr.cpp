@@ -14,8 +14,8 @@ namespace {
 // lands on the remembered cell by mistake.
 class AtCell {
 public:
-    AtCell(GridModel &grid, int32_t col, int32_t row)
-        : grid_(grid), col_(grid.currentCol()), row_(grid.currentRow()) {
+    AtCell(GridModel &grid, int32_t col, int32_t row) : grid_(grid), col_(grid.currentCol()), row_(grid.currentRow())
+    {
         grid_.setCurrentCell(col, row);
     }
     ~AtCell() { grid_.setCurrentCell(col_, row_); }
@@ -27,7 +27,8 @@ private:
     int32_t col_, row_;
 };
 
-void sortByKeys(GridModel &grid, std::initializer_list<int32_t> cols, int16_t order) {
+void sortByKeys(GridModel &grid, std::initializer_list<int32_t> cols, int16_t order)
+{
     grid.setCurrentRow(grid::kAll);
     grid.setCurrentCol(grid::kAll);
     if (order != SprSortAscending && order != SprSortDescending) return;
@@ -38,27 +39,32 @@ void sortByKeys(GridModel &grid, std::initializer_list<int32_t> cols, int16_t or
 
 }  // namespace
 
-void Spr_SetValue(GridModel &grid, int32_t col, int32_t row, const QString &value) {
+void Spr_SetValue(GridModel &grid, int32_t col, int32_t row, const QString &value)
+{
     AtCell at(grid, col, row);
     grid.setValue(col, row, value);
 }
 
-void Spr_SetText(GridModel &grid, int32_t col, int32_t row, const QString &text) {
+void Spr_SetText(GridModel &grid, int32_t col, int32_t row, const QString &text)
+{
     AtCell at(grid, col, row);
     grid.setText(col, row, text);
 }
 
-QString Spr_GetValue(GridModel &grid, int32_t col, int32_t row) {
+QString Spr_GetValue(GridModel &grid, int32_t col, int32_t row)
+{
     AtCell at(grid, col, row);
     return grid.value(col, row);
 }
 
-void Spr_LockCell(GridModel &grid, int32_t col, int32_t row) {
+void Spr_LockCell(GridModel &grid, int32_t col, int32_t row)
+{
     AtCell at(grid, col, row);
     grid.setLocked(col, row, true);
 }
 
-void Spr_SetCellType(GridModel &grid, int32_t col, int32_t row, int16_t type) {
+void Spr_SetCellType(GridModel &grid, int32_t col, int32_t row, int16_t type)
+{
     AtCell at(grid, col, row);
     const auto cellType = grid::cellTypeFromNumber(type);
     if (!cellType) return;
@@ -69,7 +75,8 @@ void Spr_SetCellType(GridModel &grid, int32_t col, int32_t row, int16_t type) {
     }
 }
 
-int16_t Spr_GetCellType(GridModel &grid, int32_t col, int32_t row) {
+int16_t Spr_GetCellType(GridModel &grid, int32_t col, int32_t row)
+{
     AtCell at(grid, col, row);
     const auto type = grid.cellType(col, row);
     return type ? static_cast<int16_t>(*type) : int16_t{0};
@@ -77,7 +84,8 @@ int16_t Spr_GetCellType(GridModel &grid, int32_t col, int32_t row) {
 
 QString Spr_GetText(const GridModel &grid, int32_t col, int32_t row) { return grid.text(col, row); }
 
-int32_t Spr_FindCol(GridModel &grid, const QString &caption) {
+int32_t Spr_FindCol(GridModel &grid, const QString &caption)
+{
     for (int32_t col = 1; col <= grid.maxCols(); ++col)
         if (Spr_GetValue(grid, col, 0) == caption) return col;
     return 0;
@@ -85,20 +93,24 @@ int32_t Spr_FindCol(GridModel &grid, const QString &caption) {
 
 void Spr_Sort1Key(GridModel &grid, int32_t col, int16_t order) { sortByKeys(grid, {col}, order); }
 
-void Spr_Sort2Keys(GridModel &grid, int32_t col1, int32_t col2, int16_t order) {
+void Spr_Sort2Keys(GridModel &grid, int32_t col1, int32_t col2, int16_t order)
+{
     sortByKeys(grid, {col1, col2}, order);
 }
 
-void Spr_Sort3Keys(GridModel &grid, int32_t col1, int32_t col2, int32_t col3, int16_t order) {
+void Spr_Sort3Keys(GridModel &grid, int32_t col1, int32_t col2, int32_t col3, int16_t order)
+{
     sortByKeys(grid, {col1, col2, col3}, order);
 }
 
-void Spr_Sort4Keys(GridModel &grid, int32_t col1, int32_t col2, int32_t col3, int32_t col4, int16_t order) {
+void Spr_Sort4Keys(GridModel &grid, int32_t col1, int32_t col2, int32_t col3, int32_t col4, int16_t order)
+{
     sortByKeys(grid, {col1, col2, col3, col4}, order);
 }
 
 void Spr_CopyCell(GridModel &target, int32_t targetCol, int32_t targetRow, GridModel &source, int32_t sourceCol,
-                  int32_t sourceRow) {
+                  int32_t sourceRow)
+{
     target.setCurrentCell(targetCol, targetRow);
     source.setCurrentCell(sourceCol, sourceRow);
     if (source.cellType(sourceCol, sourceRow) == grid::CellType::Combo) {
@@ -111,7 +123,8 @@ void Spr_CopyCell(GridModel &target, int32_t targetCol, int32_t targetRow, GridM
     if (source.isCell(sourceCol, sourceRow)) target.setText(targetCol, targetRow, source.text(sourceCol, sourceRow));
 }
 
-void Spr_SelectRows(GridModel &grid, int32_t firstRow, int32_t lastRow) {
+void Spr_SelectRows(GridModel &grid, int32_t firstRow, int32_t lastRow)
+{
     grid.setCurrentRow(firstRow);
     grid.goToCell(grid.currentCol() >= 1 ? grid.currentCol() : grid::kAll, firstRow, grid::ViewPosition::Center);
     grid.setCurrentCol(grid::kAll);

@@ -88,9 +88,9 @@ inline const QString SprKindMergeList = QStringLiteral("ss1");
 inline const QString SprVersionCaption = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報");
 
 enum class SprLoad {
-    Loaded,        // loaded; row 1 carries the version
-    VersionWarned, // loaded and kept, but row 1 carries another version (or none); the user was warned
-    Refused        // not loaded: the grid is unchanged and the user was told
+    Loaded,         // loaded; row 1 carries the version
+    VersionWarned,  // loaded and kept, but row 1 carries another version (or none); the user was warned
+    Refused         // not loaded: the grid is unchanged and the user was told
 };
 
 // Loads the list file at path into the grid. A list of another kind is refused with

@@ -14,11 +14,9 @@ void Spr_MoveRow(GridModel &grid, int16_t direction)
     const int32_t first = grid.selBlockRow();
     const int32_t last = grid.selBlockRow2();
     const int32_t rows = grid.maxRows();
-    if (first != last || first < 1 || rows < 1)
-        return;
+    if (first != last || first < 1 || rows < 1) return;
     const int32_t target = direction == 0 ? first - 1 : first + 1;
-    if (target < 1 || target > rows)
-        return;
+    if (target < 1 || target > rows) return;
     const int32_t cols = grid.maxCols();
     const QList<QStringList> moving = grid.blockValues({1, first, cols, first});
     const QList<QStringList> neighbour = grid.blockValues({1, target, cols, target});
@@ -38,8 +36,7 @@ void Spr_DeleteRows(GridModel &grid)
 {
     const int32_t first = grid.selBlockRow();
     const int32_t last = qMin(grid.selBlockRow2(), grid.maxRows());
-    if (first < 1 || grid.maxRows() < 1 || last < first)
-        return;
+    if (first < 1 || grid.maxRows() < 1 || last < first) return;
     grid.deleteRows(first, last - first + 1);
     grid.clearSelection();
 }
@@ -47,8 +44,7 @@ void Spr_DeleteRows(GridModel &grid)
 void Spr_FillCol(GridModel &grid, int32_t col, const QString &text)
 {
     const int32_t rows = grid.maxRows();
-    if (rows < 1 || col < 1 || col > grid.maxCols())
-        return;
+    if (rows < 1 || col < 1 || col > grid.maxCols()) return;
     grid.setBlockValues(col, 1, QList<QStringList>(rows, QStringList{text}));
 }
 
@@ -85,7 +81,6 @@ SprLoad Spr_LoadFile(GridModel &grid, const QString &path, const QString &versio
 bool Spr_SaveFile(GridModel &grid, const QString &path, const QString &version, const QString &kind)
 {
     const int32_t col = Spr_FindCol(grid, SprVersionCaption);
-    if (col > 0 && Spr_GetValue(grid, col, 1).isEmpty())
-        Spr_FillCol(grid, col, version);
+    if (col > 0 && Spr_GetValue(grid, col, 1).isEmpty()) Spr_FillCol(grid, col, version);
     return bool(grid::saveListFile(grid, path, kind));
 }

@@ -27,18 +27,15 @@ bool isInputEvent(QEvent::Type type)
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-        return true;
-    default:
-        return false;
+    case QEvent::TabletRelease: return true;
+    default: return false;
     }
 }
 
 bool isWithin(const QObject *object, const QObject *ancestor)
 {
     for (; object; object = object->parent()) {
-        if (object == ancestor)
-            return true;
+        if (object == ancestor) return true;
     }
     return false;
 }
@@ -50,8 +47,7 @@ bool isInModalWindow(const QObject *object, const QObject *lockedWindow)
     for (; object && object != lockedWindow; object = object->parent()) {
         if (object->isWidgetType()) {
             const auto *widget = static_cast<const QWidget *>(object);
-            if (widget->isWindow() && widget->isModal())
-                return true;
+            if (widget->isWindow() && widget->isModal()) return true;
         }
     }
     return false;
@@ -68,10 +64,8 @@ RunLock::~RunLock() { QCoreApplication::instance()->removeEventFilter(this); }
 
 bool RunLock::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!isInputEvent(event->type()) || !isWithin(watched, &window_))
-        return false;
-    if (isWithin(watched, &stopButton_) || isInModalWindow(watched, &window_))
-        return false;
+    if (!isInputEvent(event->type()) || !isWithin(watched, &window_)) return false;
+    if (isWithin(watched, &stopButton_) || isInModalWindow(watched, &window_)) return false;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
         stopButton_.isEnabled())
         stopButton_.click();
@@ -80,8 +74,7 @@ bool RunLock::eventFilter(QObject *watched, QEvent *event)
 
 void RunPump::operator()()
 {
-    if (clock_.isValid() && clock_.elapsed() < kPumpIntervalMs)
-        return;
+    if (clock_.isValid() && clock_.elapsed() < kPumpIntervalMs) return;
     QCoreApplication::processEvents();
     clock_.restart();
 }

@@ -63,7 +63,8 @@ bool writePackage(const std::filesystem::path &file, std::string_view documentXm
     int error = 0;
     zip_t *zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (zip == nullptr) return false;
-    const bool added = addPart(zip, "[Content_Types].xml", kContentTypes) && addPart(zip, "_rels/.rels", kPackageRels) &&
+    const bool added = addPart(zip, "[Content_Types].xml", kContentTypes) &&
+                       addPart(zip, "_rels/.rels", kPackageRels) &&
                        addPart(zip, "word/_rels/document.xml.rels", kDocumentRels) &&
                        addPart(zip, "word/styles.xml", kStyles) && addPart(zip, "word/document.xml", documentXml);
     if (!added) {

@@ -91,7 +91,8 @@ int main(int argc, char **argv)
     }
 
     // A link to nothing would otherwise be taken for a file that another build put there.
-    struct stat link {}, named {};
+    struct stat link {
+    }, named{};
     if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && ::stat(target.c_str(), &named) != 0) {
         std::fprintf(stderr, "dicbuild_cli: %s is a symbolic link to a file that does not exist; nothing was written\n",
                      target.c_str());
@@ -148,7 +149,8 @@ int main(int argc, char **argv)
     const int32_t code = DicCreate(numberByLine, sourcePath.c_str(), buildingPath.c_str(), &result);
     if (readFrom == converted) ::unlink(converted.c_str());
 
-    const std::string messages = cp932::toUtf8(std::string(result.Messages, strnlen(result.Messages, sizeof result.Messages)));
+    const std::string messages =
+        cp932::toUtf8(std::string(result.Messages, strnlen(result.Messages, sizeof result.Messages)));
     if (!messages.empty()) std::fprintf(stderr, "%s%s", messages.c_str(), messages.back() == '\n' ? "" : "\n");
 
     if (code != DicCreateOk && code != DicCreateWarning) {

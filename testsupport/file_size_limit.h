@@ -19,19 +19,16 @@ namespace testsupport {
 inline int runUnderFileSizeLimit(rlim_t bytes, const std::function<int()> &body)
 {
     const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
+    if (child < 0) return -1;
     if (child == 0) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{bytes, RLIM_INFINITY};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(100);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(100);
         ::_exit(body());
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+        if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

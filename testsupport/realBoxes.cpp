@@ -28,8 +28,7 @@ BoxAnswerer::BoxAnswerer(std::vector<BoxInput> inputs) : inputs_(std::move(input
 void BoxAnswerer::look()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || inputs_.empty())
-        return;
+    if (!box || inputs_.empty()) return;
     if (box != current_) {
         current_ = box;
         pressed_ = false;
@@ -42,8 +41,7 @@ void BoxAnswerer::look()
             // A click goes to the button under the pointer, whichever window has the keyboard.
             pressed_ = true;
             ++next_;
-            if (QAbstractButton *button = box->button(input.button))
-                QTest::mouseClick(button, Qt::LeftButton);
+            if (QAbstractButton *button = box->button(input.button)) QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
         // The user presses the key once the box is in front: it goes where the keyboard focus is,
@@ -51,8 +49,7 @@ void BoxAnswerer::look()
         if (QApplication::activeWindow() == box) {
             pressed_ = true;
             ++next_;
-            if (QWidget *focus = QApplication::focusWidget())
-                QTest::keyClick(focus, input.key);
+            if (QWidget *focus = QApplication::focusWidget()) QTest::keyClick(focus, input.key);
             return;
         }
     }

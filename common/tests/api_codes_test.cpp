@@ -7,10 +7,12 @@ namespace {
 
 TEST(ApiCodes, LanguageIndexIsZeroOnlyForAnExactZero)
 {
-    struct Case { QString je; int index; };
+    struct Case {
+        QString je;
+        int index;
+    };
     const Case cases[] = {{u"0"_qs, 0}, {u"1"_qs, 1}, {QString(), 1}, {u" 0"_qs, 1}, {u"０"_qs, 1}, {u"00"_qs, 1}};
-    for (const Case &c : cases)
-        EXPECT_EQ(Api_LangIndex(c.je), c.index) << c.je.toStdString();
+    for (const Case &c : cases) EXPECT_EQ(Api_LangIndex(c.je), c.index) << c.je.toStdString();
 }
 
 TEST(ApiCodes, TablesHoldTheirEntriesInOrder)

@@ -8,10 +8,16 @@ using ApiGetIni = ApiFolders;
 
 TEST_F(ApiGetIni, AMissingOrEmptyValueGetsItsDefaultWrittenBack)
 {
-    struct Case { const char *name; QString before; QString defaultValue; QString after; };
+    struct Case {
+        const char *name;
+        QString before;
+        QString defaultValue;
+        QString after;
+    };
     const Case cases[] = {
         {"no file", QString(), u"50"_qs, u"[FLG]\nSCREENRATE=50\n"_qs},
-        {"no section", u"[DIC]\nDICNAME=/d/a.qv5\n"_qs, u"50"_qs, u"[DIC]\nDICNAME=/d/a.qv5\n\n[FLG]\nSCREENRATE=50\n"_qs},
+        {"no section", u"[DIC]\nDICNAME=/d/a.qv5\n"_qs, u"50"_qs,
+         u"[DIC]\nDICNAME=/d/a.qv5\n\n[FLG]\nSCREENRATE=50\n"_qs},
         {"no key", u"[FLG]\nJE=英語\n"_qs, u"50"_qs, u"[FLG]\nJE=英語\nSCREENRATE=50\n"_qs},
         {"empty value", u"[FLG]\nSCREENRATE=\nJE=英語\n"_qs, u"50"_qs, u"[FLG]\nSCREENRATE=50\nJE=英語\n"_qs},
         {"blanks only", u"[FLG]\nSCREENRATE=   \n"_qs, u"50"_qs, u"[FLG]\nSCREENRATE=50\n"_qs},
@@ -20,8 +26,7 @@ TEST_F(ApiGetIni, AMissingOrEmptyValueGetsItsDefaultWrittenBack)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(ini());
-        if (!c.before.isNull())
-            writeIni(c.before);
+        if (!c.before.isNull()) writeIni(c.before);
         EXPECT_EQ(Api_GetIni(u"FLG"_qs, u"SCREENRATE"_qs, c.defaultValue, u"TERMAQV5.INI"_qs), c.defaultValue);
         EXPECT_EQ(iniText(), c.after);
     }
@@ -38,13 +43,20 @@ TEST_F(ApiGetIni, AnEmptyDefaultWritesAnEmptyEntry)
 
 TEST_F(ApiGetIni, AValueFoundIsReturnedAndNeverWritten)
 {
-    struct Case { const char *name; QString file; QString section; QString key; QString value; };
+    struct Case {
+        const char *name;
+        QString file;
+        QString section;
+        QString key;
+        QString value;
+    };
     const Case cases[] = {
         {"same case", u"[FLG]\nJE=英語\n"_qs, u"FLG"_qs, u"JE"_qs, u"英語"_qs},
         {"section in other case", u"[Path]\nINSTPATH=/home/u/データ\n"_qs, u"PATH"_qs, u"INSTPATH"_qs,
          u"/home/u/データ"_qs},
         {"key in other case", u"[flg]\nje=英語\n"_qs, u"FLG"_qs, u"JE"_qs, u"英語"_qs},
-        {"blanks around the value", u"[FLG]\nFONT_NAME =  ＭＳ 明朝  \n"_qs, u"FLG"_qs, u"FONT_NAME"_qs, u"ＭＳ 明朝"_qs},
+        {"blanks around the value", u"[FLG]\nFONT_NAME =  ＭＳ 明朝  \n"_qs, u"FLG"_qs, u"FONT_NAME"_qs,
+         u"ＭＳ 明朝"_qs},
         {"first of two sections wins", u"[FLG]\nJE=英語\n[FLG]\nJE=日本語\n"_qs, u"FLG"_qs, u"JE"_qs, u"英語"_qs},
         {"value other than the default", u"[FLG]\nSCREENRATE=30\n"_qs, u"FLG"_qs, u"SCREENRATE"_qs, u"30"_qs},
     };
@@ -61,7 +73,11 @@ TEST_F(ApiGetIni, ALongValueIsCutTo255BytesOfItsCodePage932Form)
     const QString kanji(200, QChar(u'漢'));
     const QString ascii(300, QChar(u'a'));
     const QString halfKana(300, QChar(u'ｱ'));
-    struct Case { const char *name; QString stored; QString expected; };
+    struct Case {
+        const char *name;
+        QString stored;
+        QString expected;
+    };
     const Case cases[] = {
         {"300 ASCII bytes", ascii, ascii.left(255)},
         {"exactly 255 bytes stay whole", ascii.left(255), ascii.left(255)},
@@ -108,7 +124,11 @@ TEST_F(ApiGetIni, WriteRefusesALineBreakAndKeepsTheFile)
 
 TEST(ApiToInt16, ConvertsSettingsAsTheProgramsDo)
 {
-    struct Case { const char *name; QString text; std::optional<int16_t> value; };
+    struct Case {
+        const char *name;
+        QString text;
+        std::optional<int16_t> value;
+    };
     const Case cases[] = {
         {"whole number", u"50"_qs, 50},
         {"blanks around", u" 12 "_qs, 12},

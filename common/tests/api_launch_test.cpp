@@ -27,10 +27,7 @@ protected:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
-    QUrl detailPage(const QString &folder) const
-    {
-        return QUrl::fromLocalFile(QDir(folder).filePath(u"詳細.htm"_qs));
-    }
+    QUrl detailPage(const QString &folder) const { return QUrl::fromLocalFile(QDir(folder).filePath(u"詳細.htm"_qs)); }
 
     QString install;
     host::RecordingLauncher launcher;
@@ -55,7 +52,12 @@ TEST_F(ApiLaunch, ShowKaisetuStartsKd4ResultWithItsThreeArguments)
 TEST_F(ApiLaunch, ShowKaisetuOpensThePageOnlyAfterASuccessfulRun)
 {
     const QString kd4Result = program(u"Kd4Result"_qs);
-    struct Case { const char *name; int exitCode; bool normalExit; bool opens; };
+    struct Case {
+        const char *name;
+        int exitCode;
+        bool normalExit;
+        bool opens;
+    };
     const Case cases[] = {
         {"ended with 0", 0, true, true},
         {"look-up failed (status 4)", 4, true, false},
@@ -104,7 +106,13 @@ TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
     const QString dictBuild = program(u"DictBuild"_qs);
     writeFile(install + u"/辞書新規作成.XLS"_qs, "book");
     writeFile(install + u"/help/qv5_ope03.htm"_qs, "<html>");
-    struct Case { const char *name; QString path; Kind kind; QString program; QUrl url; };
+    struct Case {
+        const char *name;
+        QString path;
+        Kind kind;
+        QString program;
+        QUrl url;
+    };
     const Case cases[] = {
         {"suite program", dictBuild, Kind::Detached, dictBuild, {}},
         {"suite program named with .exe", install + u"/DictBuild.exe"_qs, Kind::Detached, dictBuild, {}},
@@ -131,13 +139,25 @@ TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
 TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
 {
     const QString bookBytes = QString::fromLatin1("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1");
-    struct Case { const char *name; QString file; QByteArray bytes; bool runnable; bool opened; };
+    struct Case {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+        bool runnable;
+        bool opened;
+    };
     const Case cases[] = {
         {"a book", u"用語.xls"_qs, bookBytes.toLatin1(), false, true},
         {"a book marked runnable (a FAT disk)", u"用語2.xls"_qs, bookBytes.toLatin1(), true, true},
         {"a help page", u"help.htm"_qs, "<html></html>", false, true},
-        {"a binary without extension", u"用語"_qs, "\x7f" "ELF\x02\x01\x01", true, false},
-        {"a binary named as a book", u"book.xls"_qs, "\x7f" "ELF\x02\x01\x01", false, false},
+        {"a binary without extension", u"用語"_qs,
+         "\x7f"
+         "ELF\x02\x01\x01",
+         true, false},
+        {"a binary named as a book", u"book.xls"_qs,
+         "\x7f"
+         "ELF\x02\x01\x01",
+         false, false},
         {"a script named as a book", u"list.xls"_qs, "#!/bin/sh\ntouch /tmp/x\n", true, false},
         {"a runnable text without #!", u"source"_qs, "touch /tmp/x\n", true, false},
         {"a runnable text named .txt", u"source.txt"_qs, "touch /tmp/x\n", true, false},
@@ -149,8 +169,7 @@ TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
         const QString path = QDir(install).filePath(c.file);
         writeFile(path, c.bytes);
         QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
-        if (c.runnable)
-            permissions |= QFile::ExeOwner;
+        if (c.runnable) permissions |= QFile::ExeOwner;
         QFile::setPermissions(path, permissions);
         launcher.requests.clear();
         EXPECT_EQ(Api_OpenDocument(launcher, path), c.opened);
@@ -177,10 +196,15 @@ TEST_F(ApiLaunch, RunFileOfAMissingFileDoesNothing)
 
 TEST_F(ApiLaunch, OpenUrlTakesWebAddressesAndPaths)
 {
-    struct Case { const char *name; QString address; QUrl url; };
+    struct Case {
+        const char *name;
+        QString address;
+        QUrl url;
+    };
     const Case cases[] = {
         {"web address", u"https://example.org/help?p=1"_qs, QUrl(u"https://example.org/help?p=1"_qs)},
-        {"help page path", install + u"/help/qv5_ope02.htm"_qs, QUrl::fromLocalFile(install + u"/help/qv5_ope02.htm"_qs)},
+        {"help page path", install + u"/help/qv5_ope02.htm"_qs,
+         QUrl::fromLocalFile(install + u"/help/qv5_ope02.htm"_qs)},
         {"path with a colon", install + u"/a:b.htm"_qs, QUrl::fromLocalFile(install + u"/a:b.htm"_qs)},
     };
     for (const Case &c : cases) {

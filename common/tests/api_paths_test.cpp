@@ -8,7 +8,12 @@ namespace {
 
 TEST(ApiFillMark, ReplacesTheFirstMarkOnly)
 {
-    struct Case { const char *name; QString templ; QString value; QString expected; };
+    struct Case {
+        const char *name;
+        QString templ;
+        QString value;
+        QString expected;
+    };
     const Case cases[] = {
         {"first of two marks", u"?年?月"_qs, u"2024"_qs, u"2024年?月"_qs},
         {"chained fills", Api_FillMark(u"?年?月"_qs, u"2024"_qs), u"5"_qs, u"2024年5月"_qs},
@@ -47,7 +52,11 @@ TEST(ApiCaptionFile, TakesTheTextBetweenTheFirstParenthesisAndTheLastCharacter)
 
 TEST(ApiGetFolder, KeepsThePathUpToItsLastSlash)
 {
-    struct Case { const char *name; QString path; QString expected; };
+    struct Case {
+        const char *name;
+        QString path;
+        QString expected;
+    };
     const Case cases[] = {
         {"file in a folder", u"/opt/termaqv5/Kd4Result"_qs, u"/opt/termaqv5/"_qs},
         {"bare file name", u"Kd4Result"_qs, QString()},
@@ -71,7 +80,11 @@ TEST_F(ApiFolders, DictionaryPathCheck)
     QDir().mkpath(dir + u"/folder.qv5"_qs);
     ASSERT_EQ(symlink((dir + u"/電気.qv5"_qs).toUtf8().constData(), (dir + u"/link.qv5"_qs).toUtf8().constData()), 0);
 
-    struct Case { const char *name; QString path; bool ok; };
+    struct Case {
+        const char *name;
+        QString path;
+        bool ok;
+    };
     const Case cases[] = {
         {"existing dictionary", dir + u"/電気.qv5"_qs, true},
         {"extension in capitals", dir + u"/X.QV5"_qs, true},

@@ -11,9 +11,9 @@ TEST(ApiTables, ColourTableInItsOrder)
     KeyedTable table;
     table.add(u"古い"_qs, 99);  // a filled table is emptied first
     Api_FillColours(table);
-    const QList<std::pair<QString, int16_t>> expected = {
-        {u"黒"_qs, 0}, {u"水色"_qs, 11}, {u"黄緑"_qs, 10}, {u"明るい紫"_qs, 13},
-        {u"赤"_qs, 12}, {u"青"_qs, 9}, {u"緑"_qs, 2}, {u"茶色"_qs, 5}};
+    const QList<std::pair<QString, int16_t>> expected = {{u"黒"_qs, 0},        {u"水色"_qs, 11}, {u"黄緑"_qs, 10},
+                                                         {u"明るい紫"_qs, 13}, {u"赤"_qs, 12},   {u"青"_qs, 9},
+                                                         {u"緑"_qs, 2},        {u"茶色"_qs, 5}};
     EXPECT_EQ(table.entries(), expected);
 }
 
@@ -33,12 +33,15 @@ TEST(ApiTables, KeyOfItemAndItemOfKey)
     Api_FillColours(colours);
     KeyedTable underlines;
     Api_FillUnderlines(underlines);
-    struct Case { const char *name; const KeyedTable *table; int16_t value; QString key; };
+    struct Case {
+        const char *name;
+        const KeyedTable *table;
+        int16_t value;
+        QString key;
+    };
     const Case cases[] = {
-        {"colour 13", &colours, 13, u"明るい紫"_qs},
-        {"colour 0", &colours, 0, u"黒"_qs},
-        {"no colour 7", &colours, 7, QString()},
-        {"underline 11", &underlines, 11, u"波下線"_qs},
+        {"colour 13", &colours, 13, u"明るい紫"_qs},       {"colour 0", &colours, 0, u"黒"_qs},
+        {"no colour 7", &colours, 7, QString()},           {"underline 11", &underlines, 11, u"波下線"_qs},
         {"underline 0", &underlines, 0, u"(下線なし)"_qs},
     };
     for (const Case &c : cases) {
@@ -73,7 +76,13 @@ using ApiLoadRate = ApiFolders;
 
 TEST_F(ApiLoadRate, TicksTheMatchingItemAndReturnsTheRate)
 {
-    struct Case { const char *name; QString stored; int16_t rate; int ticked; QString fileAfter; };
+    struct Case {
+        const char *name;
+        QString stored;
+        int16_t rate;
+        int ticked;
+        QString fileAfter;
+    };
     const Case cases[] = {
         {"missing: default 50 written", QString(), 50, 2, u"[FLG]\nSCREENRATE=50\n"_qs},
         {"0", u"[FLG]\nSCREENRATE=0\n"_qs, 0, 0, u"[FLG]\nSCREENRATE=0\n"_qs},
@@ -91,13 +100,10 @@ TEST_F(ApiLoadRate, TicksTheMatchingItemAndReturnsTheRate)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(ini());
-        if (!c.stored.isNull())
-            writeIni(c.stored);
-        for (QAction *item : items)
-            item->setChecked(true);
+        if (!c.stored.isNull()) writeIni(c.stored);
+        for (QAction *item : items) item->setChecked(true);
         EXPECT_EQ(Api_LoadRate(items, u"SCREENRATE"_qs, u"TERMAQV5.INI"_qs), c.rate);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(items[i]->isChecked(), i == c.ticked) << "item " << i;
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(items[i]->isChecked(), i == c.ticked) << "item " << i;
         EXPECT_EQ(iniText(), c.fileAfter);
     }
 }

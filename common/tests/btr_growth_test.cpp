@@ -31,8 +31,7 @@ Answer throughRecords(PosBlock &pos, const QString &key, const QString &je)
 {
     DicFields fields;
     int16_t length = 0;
-    if (Btr_FindByPrefix(pos, fields, length, key, je, DicFieldMidashi) != 0)
-        return {};
+    if (Btr_FindByPrefix(pos, fields, length, key, je, DicFieldMidashi) != 0) return {};
     bool same = fields.Midashi.size() == key.size();
     for (qsizetype i = 0; same && i < key.size(); ++i)
         same = fields.Midashi[i] == key[i] || fields.Midashi[i].toLower() == key[i].toLower();
@@ -43,8 +42,9 @@ Answer throughRecords(PosBlock &pos, const QString &key, const QString &je)
 // kanji whose trail bytes differ only by case (晦 8A41 / 蛎 8A61, 植 9041 / 紳 9061), Greek capitals and
 // small letters, a character code page 932 holds twice (Ⅰ), the tilde, and bytes after the NUL.
 const char *const kHeadwords[] = {
-    "電子", "電子計算機", "電", "晦日", "蛎殻", "晦", "植物", "紳士", "植", "Apple", "apple", "APPLEpie", "ａｂ",
-    "Αλφα", "αβ", "Ⅰ型", "Ａ～Ｂ", "a~b", "kilo", "KILOGRAM", "a-b", "ｱﾅﾛｸﾞ", "ｱﾅ", "x", "X線", "麋", "abc",
+    "電子",  "電子計算機", "電",       "晦日",  "蛎殻", "晦", "植物", "紳士",   "植",
+    "Apple", "apple",      "APPLEpie", "ａｂ",  "Αλφα", "αβ", "Ⅰ型",  "Ａ～Ｂ", "a~b",
+    "kilo",  "KILOGRAM",   "a-b",      "ｱﾅﾛｸﾞ", "ｱﾅ",   "x",  "X線",  "麋",     "abc",
 };
 
 // Through the library, whose close then stores the headword table, or (direct) through the record
@@ -54,8 +54,7 @@ void insertRecord(PosBlock &pos, char je, const std::string &headword, bool spac
     DicRecord r;
     std::memset(&r, 0, sizeof r);
     std::memcpy(r.Midashi, headword.data(), headword.size());
-    if (spacesAfterNul)
-        std::memset(r.Midashi + headword.size() + 1, ' ', sizeof r.Midashi - headword.size() - 1);
+    if (spacesAfterNul) std::memset(r.Midashi + headword.size() + 1, ' ', sizeof r.Midashi - headword.size() - 1);
     r.JE[0] = je;
     std::memcpy(r.No, "0000001", 7);
     r.Typ[0] = '0';
@@ -76,8 +75,7 @@ std::vector<QString> keysToTry()
     for (const char *h : kHeadwords) {
         const QString word = QString::fromUtf8(h);
         for (const QString &form : {word, word.toUpper(), word.toLower()}) {
-            for (qsizetype n = 1; n <= form.size(); ++n)
-                keys.push_back(form.left(n));
+            for (qsizetype n = 1; n <= form.size(); ++n) keys.push_back(form.left(n));
             keys.push_back(form + u"の"_qs);
             keys.push_back(form + u"z"_qs);
         }
@@ -125,7 +123,8 @@ TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
         for (const QString &key : keys) {
             bool exact = false;
             const bool found = growth.find(pos, key, je, exact);
-            EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, je)) << key.toStdString() << " je " << je.toStdString();
+            EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, je))
+                << key.toStdString() << " je " << je.toStdString();
         }
         // The same keys in a shuffled order: each find that does not extend the last starts anew.
         std::vector<QString> shuffled = keys;
@@ -133,7 +132,8 @@ TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
         for (const QString &key : shuffled) {
             bool exact = false;
             const bool found = growth.find(pos, key, je, exact);
-            EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, je)) << key.toStdString() << " je " << je.toStdString();
+            EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, je))
+                << key.toStdString() << " je " << je.toStdString();
         }
     }
     // One growth for both languages, the keys grown a second time: the answers kept for short keys
@@ -151,7 +151,8 @@ TEST_P(BtrGrowthOverRecords, AnswersAsThePrefixLookUpThroughTheRecords)
         for (const QString &key : keys) {
             bool exact = false;
             const bool found = growth.find(pos, key, u"0"_qs, exact);
-            EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, u"0"_qs)) << key.toStdString() << " pass " << pass;
+            EXPECT_EQ((Answer{found, exact}), throughRecords(pos, key, u"0"_qs))
+                << key.toStdString() << " pass " << pass;
         }
     }
     EXPECT_EQ(Btr_Close(pos), 0);
@@ -173,8 +174,7 @@ TEST(BtrGrowth, ManyShortKeysEachAnswerForThemselves)
     std::vector<QString> keys;
     for (QChar a : pool)
         for (QChar b : pool)
-            for (QChar c : pool)
-                keys.push_back(QString(a) + b + c);
+            for (QChar c : pool) keys.push_back(QString(a) + b + c);
     std::shuffle(keys.begin(), keys.end(), std::mt19937(5));
     BtrHeadwordGrowth growth;
     int mismatches = 0;

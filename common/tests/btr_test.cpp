@@ -36,7 +36,8 @@ protected:
     {
         folder = new QTemporaryDir;
         const QStringList lines = {
-            u"見出し"_qs, u"二行目"_qs,
+            u"見出し"_qs,
+            u"二行目"_qs,
             sourceLine(u"でんし"_qs, u"電子"_qs, u"electron"_qs),
             sourceLine(u"でんしけいさんき"_qs, u"電子計算機"_qs, u"computer"_qs),
             sourceLine(u"あなろぐ"_qs, u"アナログ"_qs, u"analog"_qs),
@@ -89,7 +90,8 @@ TEST_F(BtrDictionary, HeadwordLookUpsWithTheRangeReCheck)
 {
     const HeadwordCase cases[] = {
         {"prefix: ABC finds abcd, letter case ignored", Find::Prefix, u"ABC"_qs, u"1"_qs, 0, u"abcd"_qs, u"0000004"_qs},
-        {"whole headword: ABC is not abcd", Find::Midashi, u"ABC"_qs, u"1"_qs, BtrOutOfRange, u"abcd"_qs, u"0000004"_qs},
+        {"whole headword: ABC is not abcd", Find::Midashi, u"ABC"_qs, u"1"_qs, BtrOutOfRange, u"abcd"_qs,
+         u"0000004"_qs},
         {"whole headword: Kilo finds kilo", Find::Midashi, u"Kilo"_qs, u"1"_qs, 0, u"kilo"_qs, u"0000005"_qs},
         {"full width is looked up narrowed", Find::Prefix, u"ＡＢＣ"_qs, u"1"_qs, 0, u"abcd"_qs, u"0000004"_qs},
         {"full-width katakana meet the narrowed headword", Find::Midashi, u"アナログ"_qs, u"0"_qs, 0, u"ｱﾅﾛｸﾞ"_qs,
@@ -126,7 +128,11 @@ TEST_F(BtrDictionary, HeadwordLookUpsWithTheRangeReCheck)
 // range re-check; the rest keep what they held.
 TEST_F(BtrDictionary, LeanLookUpsAnswerAsTheFullOnes)
 {
-    struct Case { const char *name; Find find; QString term, je; };
+    struct Case {
+        const char *name;
+        Find find;
+        QString term, je;
+    };
     const Case cases[] = {
         {"prefix found", Find::Prefix, u"電子計"_qs, u"0"_qs},
         {"prefix past the range", Find::Prefix, u"電池"_qs, u"0"_qs},
@@ -145,8 +151,7 @@ TEST_F(BtrDictionary, LeanLookUpsAnswerAsTheFullOnes)
         const int16_t status = prefix ? Btr_FindByPrefix(pos, lean, leanLength, c.term, c.je, DicFieldMidashi)
                                       : Btr_FindByMidashi(pos, lean, leanLength, c.term, c.je, DicFieldMidashi);
         EXPECT_EQ(status, expected);
-        if (status > 0)
-            continue;
+        if (status > 0) continue;
         EXPECT_EQ(leanLength, fullLength);
         EXPECT_EQ(lean.Midashi, full.Midashi);
         EXPECT_EQ(lean.JE, full.JE) << "the re-check reads it";
@@ -190,7 +195,13 @@ TEST_F(BtrDictionary, TheKeyZeroWalkSeesEveryRecordOfBothLanguagesInHeadwordOrde
 
 TEST_F(BtrDictionary, TheKeyZeroWalkNarrowsItsTermAndEndsItsRange)
 {
-    struct Step { const char *name; bool next; QString term; int16_t status; QString midashi; };
+    struct Step {
+        const char *name;
+        bool next;
+        QString term;
+        int16_t status;
+        QString midashi;
+    };
     const Step steps[] = {
         {"full-width letters find the half-width headword", false, u"ＡＢ"_qs, 0, u"abcd"_qs},
         {"the next headword lies outside the term", true, u"ＡＢ"_qs, BtrOutOfRange, u"analog"_qs},
@@ -212,7 +223,12 @@ TEST_F(BtrDictionary, TheKeyZeroWalkNarrowsItsTermAndEndsItsRange)
 
 TEST_F(BtrDictionary, NumberAndKindLookUp)
 {
-    struct Case { const char *name; QString je, no, typ; int16_t status; QString midashi; };
+    struct Case {
+        const char *name;
+        QString je, no, typ;
+        int16_t status;
+        QString midashi;
+    };
     const Case cases[] = {
         {"Japanese standard notation of entry 3", u"0"_qs, u"0000003"_qs, u"0"_qs, 0, u"ｱﾅﾛｸﾞ"_qs},
         {"English standard notation of entry 4", u"1"_qs, u"0000004"_qs, u"0"_qs, 0, u"abcd"_qs},
@@ -251,8 +267,7 @@ TEST(BtrOpen, FillsThePositionBlockAndReportsTheLibrarysStatus)
     EXPECT_NE(status, 0);
     EXPECT_NE(status, BtrManagerInactive);
     EXPECT_EQ(Btr_Open(dir.filePath(u"Ω©.qv5"_qs), pos), BtrBadFileName) << "© has no code page 932 form";
-    for (char byte : pos.Bytes)
-        ASSERT_EQ(byte, ' ');
+    for (char byte : pos.Bytes) ASSERT_EQ(byte, ' ');
 }
 
 TEST(BtrWithoutLibrary, OpenAndCloseFailAndLookUpsEndTheRange)
@@ -343,8 +358,7 @@ TEST(BtrDicCreate, FailuresKeepTheSummaryEmpty)
     };
     const Case cases[] = {
         {"missing source", dir.filePath(u"none.txt"_qs), dir.filePath(u"a.qv5"_qs), int16_t(DicCreateError)},
-        {"a path code page 932 cannot express", dir.filePath(u"©.txt"_qs), dir.filePath(u"a.qv5"_qs),
-         BtrBadFileName},
+        {"a path code page 932 cannot express", dir.filePath(u"©.txt"_qs), dir.filePath(u"a.qv5"_qs), BtrBadFileName},
         {"a dictionary path code page 932 cannot express", dir.filePath(u"a.txt"_qs), dir.filePath(u"©.qv5"_qs),
          BtrBadFileName},
     };
@@ -391,7 +405,7 @@ TEST(BtrRecToFields, DecodesEachFieldUpToItsNul)
     std::memcpy(record.Hinshi, "12", 2);
     std::memcpy(record.TagMidashiFlg, "1", 1);
     std::memcpy(record.TagMidashi, "H<sub>2</sub>O\0junk", 19);
-    std::memset(record.Yomi, 'y', sizeof record.Yomi);  // no NUL at all: taken whole
+    std::memset(record.Yomi, 'y', sizeof record.Yomi);          // no NUL at all: taken whole
     std::memcpy(record.ImgFiles, "fig~1.gif\\fig2.gif\\", 20);  // backslashes stay the separators
     std::memcpy(record.Bunya, "\0after", 6);
     const std::string kaisetu = cp932::fromUtf8("解説です。");
@@ -455,7 +469,11 @@ TEST(BtrRecToFields, DecodesOnlyTheFieldsAskedForAndLeavesCopiesAlone)
 
 TEST(BtrCutAtNul, CutsBeforeTheFirstNul)
 {
-    struct Case { const char *name; QString text; QString expected; };
+    struct Case {
+        const char *name;
+        QString text;
+        QString expected;
+    };
     const Case cases[] = {
         {"no NUL", u"abc"_qs, u"abc"_qs},
         {"NUL first", QString(u"\0abc"_qs), QString()},
@@ -470,7 +488,12 @@ TEST(BtrCutAtNul, CutsBeforeTheFirstNul)
 
 TEST(BtrNarrowKey, BuildsTheHeadwordKey)
 {
-    struct Case { const char *name; QString term; QString je; QString key; };
+    struct Case {
+        const char *name;
+        QString term;
+        QString je;
+        QString key;
+    };
     const Case cases[] = {
         {"full-width letters and digits", u"ＡＢＣ１２３"_qs, u"1"_qs, u"1ABC123"_qs},
         {"voiced katakana split in two", u"ガス"_qs, u"0"_qs, u"0ｶﾞｽ"_qs},

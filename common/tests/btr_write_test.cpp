@@ -67,7 +67,7 @@ TEST(BtrFieldsToRec, EachFieldItsTextANulAndSpaces)
     f.HideFlg = QString();
     f.Hinshi = u"3"_qs;
     f.TagMidashiFlg = u"0"_qs;
-    f.TagMidashi = QString(101, QChar(u'漢'));  // 202 bytes: 100 characters fit before the NUL
+    f.TagMidashi = QString(101, QChar(u'漢'));      // 202 bytes: 100 characters fit before the NUL
     f.Yomi = u"a"_qs + QString(100, QChar(u'よ'));  // 201 bytes: the last character would end inside it
     f.Bunya = u"分野"_qs;
     DicRecord r;
@@ -102,9 +102,15 @@ TEST_F(BtrWrite, ListingLookUpsWalkTheirRange)
         QStringList expected;
     };
     const Case cases[] = {
-        {"Japanese standard notations in the order written", true, u"0"_qs, u"0"_qs,
+        {"Japanese standard notations in the order written",
+         true,
+         u"0"_qs,
+         u"0"_qs,
          {u"電子"_qs, u"入力"_qs, u"出力"_qs, u"計算機"_qs}},
-        {"English standard notations 1", true, u"0"_qs, u"1"_qs,
+        {"English standard notations 1",
+         true,
+         u"0"_qs,
+         u"1"_qs,
          {u"electron"_qs, u"input"_qs, u"output"_qs, u"computer"_qs}},
         {"English second notations", true, u"2"_qs, u"1"_qs, {u"calculator"_qs}},
         {"English prefix ignores letter case", false, u"COMP"_qs, u"1"_qs, {u"computer"_qs}},
@@ -151,8 +157,7 @@ TEST_F(BtrWrite, InsertUpdateAndDeleteReadBackThroughTheLibrary)
     EXPECT_EQ(entry(u"0000002"_qs).back(), u"ｲﾝﾌﾟｯﾄﾃﾞｰﾀ/01"_qs) << "an added record comes last in its entry";
     DicFields read;
     ASSERT_EQ(Btr_FindByNo(pos, read, length, u"0000002"_qs), 0);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(Btr_FindByNoNext(pos, read, length, u"0000002"_qs), 0);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Btr_FindByNoNext(pos, read, length, u"0000002"_qs), 0);
     EXPECT_EQ(read, added);
     EXPECT_EQ(length, DicFixedPartSize + 10);
 

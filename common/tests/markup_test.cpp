@@ -35,12 +35,9 @@ bool operator==(const Attr &a, const Attr &b)
     return a.bold == b.bold && a.italic == b.italic && a.offset == b.offset;
 }
 
-void PrintTo(const Attr &a, std::ostream *os)
-{
-    *os << (a.bold ? "B" : "-") << (a.italic ? "I" : "-") << a.offset;
-}
+void PrintTo(const Attr &a, std::ostream *os) { *os << (a.bold ? "B" : "-") << (a.italic ? "I" : "-") << a.offset; }
 
-constexpr Attr P{};                       // plain
+constexpr Attr P{};  // plain
 constexpr Attr B{true, false, 0};
 constexpr Attr I{false, true, 0};
 constexpr Attr BI{true, true, 0};
@@ -51,7 +48,12 @@ constexpr Attr Down{false, false, -60};
 
 TEST(MarkupToRich, TagsSwitchAttributesAndDisappearFromTheText)
 {
-    struct Case { const char *name; QString markup; QString text; std::vector<Attr> attrs; };
+    struct Case {
+        const char *name;
+        QString markup;
+        QString text;
+        std::vector<Attr> attrs;
+    };
     const Case cases[] = {
         {"lowered digit", u"H<sub>2</sub>O"_qs, u"H2O"_qs, {P, Down, P}},
         {"raised digit", u"m<sup>2</sup>"_qs, u"m2"_qs, {P, Up}},
@@ -129,8 +131,8 @@ TEST(SameFormat, ComparesTheSignOfTheOffsetAndBoldAndItalicOnly)
         };
     };
     const Case cases[] = {
-        {"raised by another amount is still raised", text(u"x2"_qs, at(1, [](RichTextBox &a) { a.setSelCharOffset(20); })),
-         u"x<sup>2</sup>"_qs, true},
+        {"raised by another amount is still raised",
+         text(u"x2"_qs, at(1, [](RichTextBox &a) { a.setSelCharOffset(20); })), u"x<sup>2</sup>"_qs, true},
         {"only B's 2 raised", text(u"x2"_qs), u"x<sup>2</sup>"_qs, false},
         {"only A's 2 raised", text(u"x2"_qs, at(1, [](RichTextBox &a) { a.setSelCharOffset(60); })), u"x2"_qs, false},
         {"raised against lowered", text(u"x2"_qs, at(1, [](RichTextBox &a) { a.setSelCharOffset(60); })),
@@ -138,14 +140,15 @@ TEST(SameFormat, ComparesTheSignOfTheOffsetAndBoldAndItalicOnly)
         {"only A bold", text(u"x2"_qs, at(0, [](RichTextBox &a) { a.setSelBold(true); })), u"x2"_qs, false},
         {"only B italic", text(u"x2"_qs), u"<i>x</i>2"_qs, false},
         {"underline and colour alone do not count",
-         text(u"x2"_qs, at(0, [](RichTextBox &a) {
-             a.setSelUnderline(true);
-             a.setSelColor(QColor(255, 0, 0));
-             a.setSelFontSize(30);
-         })),
+         text(u"x2"_qs, at(0,
+                           [](RichTextBox &a) {
+                               a.setSelUnderline(true);
+                               a.setSelColor(QColor(255, 0, 0));
+                               a.setSelFontSize(30);
+                           })),
          u"x2"_qs, true},
-        {"superscript read from RTF counts as raised",
-         [](RichTextBox &a) { a.setTextRTF("{\\rtf1 x{\\super 2}}"); }, u"x<sup>2</sup>"_qs, true},
+        {"superscript read from RTF counts as raised", [](RichTextBox &a) { a.setTextRTF("{\\rtf1 x{\\super 2}}"); },
+         u"x<sup>2</sup>"_qs, true},
         {"an empty B is always the same", text(u"anything"_qs), QString(), true},
         {"B longer than A: the missing characters differ", text(u"x"_qs), u"xy"_qs, false},
         {"A longer than B: only B's length is compared", text(u"xyz"_qs), u"xy"_qs, true},
@@ -179,7 +182,10 @@ TEST(SameFormat, LeavesBothBoxesAtTheLastCharacterCompared)
 
 TEST(Sign, GivesTheSignOfA16BitNumber)
 {
-    struct Case { int16_t value; int16_t sign; };
+    struct Case {
+        int16_t value;
+        int16_t sign;
+    };
     const Case cases[] = {{-5, -1}, {0, 0}, {7, 1}, {-32768, -1}, {32767, 1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);

@@ -16,7 +16,8 @@ namespace {
 
 class PreviewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         grid.setMaxCols(2);
         grid.setCaption(1, QStringLiteral("統合元QV5辞書名"));
         grid.setMaxRows(3);
@@ -25,7 +26,8 @@ protected:
     }
 
     // Opens the preview with the answers given to its questions; prints are counted.
-    std::unique_ptr<frmPreview> open(std::deque<host::Answer> answers) {
+    std::unique_ptr<frmPreview> open(std::deque<host::Answer> answers)
+    {
         prompter.answers = std::move(answers);
         auto form = std::make_unique<frmPreview>(prompter);
         form->gobjCurPrnSpr = &grid;
@@ -47,7 +49,8 @@ protected:
 const host::Message kQuestion{QStringLiteral("印刷処理を行います。よろしいですか？"), QStringLiteral("メッセージ"),
                               host::Icon::Question, host::Buttons::YesNo};
 
-TEST_F(PreviewTest, ShowsTheGridsPrintout) {
+TEST_F(PreviewTest, ShowsTheGridsPrintout)
+{
     auto form = open({});
     EXPECT_EQ(form->windowTitle(), QStringLiteral("印刷プレビュー画面"));
     EXPECT_EQ(form->cmdPrint->text(), QStringLiteral("印刷"));
@@ -55,7 +58,8 @@ TEST_F(PreviewTest, ShowsTheGridsPrintout) {
     EXPECT_EQ(form->vaSpreadPreview1->pageCount(), 1);
 }
 
-TEST_F(PreviewTest, PrintAsksFirstAndKeepsTheWindowOpen) {
+TEST_F(PreviewTest, PrintAsksFirstAndKeepsTheWindowOpen)
+{
     struct Case {
         const char *name;
         std::deque<host::Answer> answers;
@@ -81,7 +85,8 @@ TEST_F(PreviewTest, PrintAsksFirstAndKeepsTheWindowOpen) {
     }
 }
 
-TEST_F(PreviewTest, BackClosesTheWindow) {
+TEST_F(PreviewTest, BackClosesTheWindow)
+{
     auto form = open({});
     form->cmdExit->trigger();
     QApplication::processEvents();
@@ -89,7 +94,8 @@ TEST_F(PreviewTest, BackClosesTheWindow) {
     EXPECT_EQ(prints, 0);
 }
 
-TEST_F(PreviewTest, PreviewFillsTheWindowBelowTheToolbarUnlessTooSmall) {
+TEST_F(PreviewTest, PreviewFillsTheWindowBelowTheToolbarUnlessTooSmall)
+{
     auto form = open({});
     form->setWindowState(Qt::WindowNoState);
     form->resize(640, 480);

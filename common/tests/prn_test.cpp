@@ -48,9 +48,15 @@ TEST(PrnFillTemplate, PutsEachValueIntoItsOwnSlot)
         QString filled;
     };
     const Case cases[] = {
-        {"values in slot order", QStringLiteral("/la ?/nb ??" "/n"), {"1", "2", "3"}, QStringLiteral("/la 1/nb 23/n")},
+        {"values in slot order",
+         QStringLiteral("/la ?/nb ??"
+                        "/n"),
+         {"1", "2", "3"},
+         QStringLiteral("/la 1/nb 23/n")},
         {"a ? in a value stays in its slot", QStringLiteral("?|?"), {"x?y", "z"}, QStringLiteral("x?y|z")},
-        {"header codes in a value print literally", QStringLiteral("[?]"), {"/home/a/n/fb1.ss0"},
+        {"header codes in a value print literally",
+         QStringLiteral("[?]"),
+         {"/home/a/n/fb1.ss0"},
          QStringLiteral("[//home//a//n//fb1.ss0]")},
         {"a line break in a value prints as a blank", QStringLiteral("?"), {"a\r\nb\nc"}, QStringLiteral("a b c")},
         {"too few values: no header", QStringLiteral("??"), {"1"}, QString()},

@@ -63,9 +63,8 @@ TEST(RunLock, TheBoxOfARunHearsARealKeyAndARealClick)
         testsupport::RealBoxes boxes;
         boxes.owner = &w.window;
         testsupport::BoxAnswerer answerer(c.input);
-        const host::Answer answer =
-            boxes.ask({QStringLiteral("よろしいですか｡"), QStringLiteral("メッセージ"), host::Icon::Question,
-                       host::Buttons::YesNo});
+        const host::Answer answer = boxes.ask({QStringLiteral("よろしいですか｡"), QStringLiteral("メッセージ"),
+                                               host::Icon::Question, host::Buttons::YesNo});
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(answerer.answered, QStringList{QStringLiteral("よろしいですか｡")});
         EXPECT_EQ(answer, c.answer);

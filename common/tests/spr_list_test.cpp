@@ -26,8 +26,7 @@ void makeList(GridModel &g, int rows)
 {
     const QStringList captions = {QStringLiteral("作業対象"), kName, kButton, SprVersionCaption};
     g.setMaxCols(int32_t(captions.size()));
-    for (int c = 1; c <= captions.size(); ++c)
-        g.setCaption(c, captions[c - 1]);
+    for (int c = 1; c <= captions.size(); ++c) g.setCaption(c, captions[c - 1]);
     grid::CellFormat check;
     check.type = grid::CellType::CheckBox;
     g.setColumnFormat(1, check);
@@ -45,8 +44,7 @@ void makeList(GridModel &g, int rows)
 QStringList names(GridModel &g)
 {
     QStringList out;
-    for (int r = 1; r <= g.maxRows(); ++r)
-        out << g.value(2, r);
+    for (int r = 1; r <= g.maxRows(); ++r) out << g.value(2, r);
     return out;
 }
 
@@ -73,8 +71,7 @@ TEST(SprMoveRow, MovesTheOneSelectedRow)
         SCOPED_TRACE(c.name);
         GridModel g;
         makeList(g, 4);
-        if (c.first)
-            g.selectRows(c.first, c.last);
+        if (c.first) g.selectRows(c.first, c.last);
         Spr_MoveRow(g, c.direction);
         EXPECT_EQ(names(g), c.names);
         if (c.selected) {
@@ -91,8 +88,7 @@ TEST(SprMoveRow, RepeatedMovesCarryTheRowAndItsCheckBox)
     GridModel g;
     makeList(g, 4);
     g.selectRows(1, 1);
-    for (int i = 0; i < 3; ++i)
-        Spr_MoveRow(g, 1);
+    for (int i = 0; i < 3; ++i) Spr_MoveRow(g, 1);
     EXPECT_EQ(names(g), (QStringList{"a2", "a3", "a4", "a1"}));
     EXPECT_EQ(g.value(1, 4), QStringLiteral("1")) << "the tick moved with its row";
     EXPECT_EQ(g.value(1, 1), QStringLiteral("0"));
@@ -133,8 +129,7 @@ TEST(SprDeleteRows, DeletesTheSelectedBlock)
         SCOPED_TRACE(c.name);
         GridModel g;
         makeList(g, c.rows);
-        if (c.first)
-            g.selectRows(c.first, c.last);
+        if (c.first) g.selectRows(c.first, c.last);
         Spr_DeleteRows(g);
         EXPECT_EQ(names(g), c.names);
         EXPECT_EQ(g.maxRows(), c.names.size());
@@ -241,10 +236,8 @@ TEST_F(SprListFile, VersionRule)
         prompter.asked.clear();
         GridModel g;
         makeList(g, c.rows);
-        if (!c.versionColumn)
-            g.setMaxCols(3);
-        if (!c.row1Version.isEmpty())
-            g.setValue(4, 1, c.row1Version);
+        if (!c.versionColumn) g.setMaxCols(3);
+        if (!c.row1Version.isEmpty()) g.setValue(4, 1, c.row1Version);
         ASSERT_TRUE(Spr_SaveFile(g, path("v.ss0"), QStringLiteral("1.0"), SprKindBuildList));
         EXPECT_EQ(g.value(4, 1), c.savedRow1);
         GridModel loaded;

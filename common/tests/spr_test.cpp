@@ -13,7 +13,8 @@ using grid::GridModel;
 namespace {
 
 // An occurrence list in small: captions in row 0, three rows.
-void occurrences(GridModel &g) {
+void occurrences(GridModel &g)
+{
     const QStringList captions = {QStringLiteral("使用箇所"), QStringLiteral("ﾋｯﾄ用語"), QStringLiteral("色分けID"),
                                   QStringLiteral("開始位置"), QStringLiteral("ﾋｯﾄ用語"), QStringLiteral("候補選択"),
                                   QStringLiteral("規格番号")};
@@ -24,12 +25,13 @@ void occurrences(GridModel &g) {
     g.setColumnFormat(3, integer);
     g.setColumnFormat(4, integer);
     g.setMaxRows(8);
-    const QStringList terms = {QStringLiteral("電子"), QStringLiteral("計算"), QStringLiteral("電子"), QStringLiteral("機械"),
-                               QStringLiteral("電子"), QStringLiteral("計算"), QStringLiteral("機械"), QStringLiteral("電子")};
+    const QStringList terms = {QStringLiteral("電子"), QStringLiteral("計算"), QStringLiteral("電子"),
+                               QStringLiteral("機械"), QStringLiteral("電子"), QStringLiteral("計算"),
+                               QStringLiteral("機械"), QStringLiteral("電子")};
     const QStringList classes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"),
                                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("3")};
-    const QStringList starts = {QStringLiteral("50"), QStringLiteral("9"), QStringLiteral("30"), QStringLiteral("100"),
-                                QStringLiteral("10"), QStringLiteral("70"), QStringLiteral("5"), QStringLiteral("8")};
+    const QStringList starts = {QStringLiteral("50"), QStringLiteral("9"),  QStringLiteral("30"), QStringLiteral("100"),
+                                QStringLiteral("10"), QStringLiteral("70"), QStringLiteral("5"),  QStringLiteral("8")};
     for (int r = 1; r <= 8; ++r) {
         g.setValue(2, r, terms[r - 1]);
         g.setValue(3, r, classes[r - 1]);
@@ -37,13 +39,15 @@ void occurrences(GridModel &g) {
     }
 }
 
-QString column(GridModel &g, int col) {
+QString column(GridModel &g, int col)
+{
     QStringList texts;
     for (int r = 1; r <= g.maxRows(); ++r) texts << Spr_GetText(g, col, r);
     return texts.join(QLatin1Char(','));
 }
 
-TEST(SprFindCol, ExactCaptionLowestColumn) {
+TEST(SprFindCol, ExactCaptionLowestColumn)
+{
     struct Case {
         const char *name;
         QString caption;
@@ -69,7 +73,8 @@ TEST(SprFindCol, ExactCaptionLowestColumn) {
     EXPECT_EQ(Spr_FindCol(empty, QString()), 0) << "a grid without columns";
 }
 
-TEST(SprCellProcedures, PutTheCurrentCellBackAndNeverWriteElsewhere) {
+TEST(SprCellProcedures, PutTheCurrentCellBackAndNeverWriteElsewhere)
+{
     struct Case {
         const char *name;
         std::function<void(GridModel &, int32_t col, int32_t row)> call;
@@ -86,7 +91,8 @@ TEST(SprCellProcedures, PutTheCurrentCellBackAndNeverWriteElsewhere) {
         const char *name;
         int32_t col, row;
     };
-    const Target targets[] = {{"cell (3, 7)", 3, 7}, {"column 0 from a caption not found", 0, 7}, {"row past the end", 3, 9}};
+    const Target targets[] = {
+        {"cell (3, 7)", 3, 7}, {"column 0 from a caption not found", 0, 7}, {"row past the end", 3, 9}};
     for (const auto &c : cases) {
         for (const auto &t : targets) {
             SCOPED_TRACE(std::string(c.name) + " on " + t.name);
@@ -103,7 +109,8 @@ TEST(SprCellProcedures, PutTheCurrentCellBackAndNeverWriteElsewhere) {
     }
 }
 
-TEST(SprCellProcedures, ValueTextTypesAndLocks) {
+TEST(SprCellProcedures, ValueTextTypesAndLocks)
+{
     GridModel g;
     occurrences(g);
     const int32_t cand = Spr_FindCol(g, QStringLiteral("候補選択"));
@@ -130,7 +137,8 @@ TEST(SprCellProcedures, ValueTextTypesAndLocks) {
     EXPECT_FALSE(g.isLocked(2, 4));
 }
 
-TEST(SprCellProcedures, GetTextLeavesTheCurrentCell) {
+TEST(SprCellProcedures, GetTextLeavesTheCurrentCell)
+{
     GridModel g;
     occurrences(g);
     g.setCurrentCell(2, 5);
@@ -139,7 +147,8 @@ TEST(SprCellProcedures, GetTextLeavesTheCurrentCell) {
     EXPECT_EQ(g.currentRow(), 5);
 }
 
-TEST(SprSort, KeysOrdersAndCurrentCell) {
+TEST(SprSort, KeysOrdersAndCurrentCell)
+{
     struct Case {
         const char *name;
         std::function<void(GridModel &)> sort;
@@ -170,7 +179,8 @@ TEST(SprSort, KeysOrdersAndCurrentCell) {
     }
 }
 
-TEST(SprCopyCell, CopiesComboSettingsItemsAndText) {
+TEST(SprCopyCell, CopiesComboSettingsItemsAndText)
+{
     GridModel source, target;
     occurrences(source);
     occurrences(target);
@@ -204,7 +214,8 @@ TEST(SprCopyCell, CopiesComboSettingsItemsAndText) {
     EXPECT_EQ(Spr_GetText(target, col, 6), QStringLiteral("[ANSI] 計算"));
 }
 
-TEST(SprSelectRows, SelectsWholeRowsAndBringsTheFirstIntoView) {
+TEST(SprSelectRows, SelectsWholeRowsAndBringsTheFirstIntoView)
+{
     struct Case {
         const char *name;
         int32_t first, last;

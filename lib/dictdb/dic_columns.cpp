@@ -19,8 +19,8 @@ enum class Kind { Text, List, EnglishStandard2, Unused };
 struct ColumnRule {
     Kind kind;
     bool narrowed;
-    std::size_t limit;            // bytes after narrowing; for lists the limit of one item
-    const char *emptyDefault;     // what a present but empty column gives
+    std::size_t limit;         // bytes after narrowing; for lists the limit of one item
+    const char *emptyDefault;  // what a present but empty column gives
     std::string DicEntry::*field;
 };
 
@@ -44,10 +44,7 @@ constexpr ColumnRule kColumns[kColumnCount] = {
     {Kind::Text, false, kBunyaLimit, "", &DicEntry::bunya},
 };
 
-bool isStopByte(unsigned char b)
-{
-    return b == '\r' || b == '\n' || b == 0x1A || b == '\0';
-}
+bool isStopByte(unsigned char b) { return b == '\r' || b == '\n' || b == 0x1A || b == '\0'; }
 
 int setList(DicRun &run, std::string text, int index, int64_t lineNumber, DicEntry &entry)
 {
@@ -133,8 +130,7 @@ void DicSplitLine(DicRun &run, std::string_view line, int64_t lineNumber, DicEnt
     std::size_t start = 0;
     std::size_t i = 0;
     auto hand = [&](std::size_t end) {
-        if (DicSetColumn(run, line.substr(start, end - start), index, lineNumber, entry) == -2)
-            run.dataLength = true;
+        if (DicSetColumn(run, line.substr(start, end - start), index, lineNumber, entry) == -2) run.dataLength = true;
     };
     while (i < line.size() && index < kColumnCount) {
         const unsigned char b = static_cast<unsigned char>(line[i]);

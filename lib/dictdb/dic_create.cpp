@@ -235,8 +235,8 @@ DLLQV5_EXPORT int32_t DicCreate(int32_t numberByLine, const char *sourcePath, co
     int32_t status = DicCreateError;
     try {
         run = std::make_unique<DicRun>();
-        status = build(*run, numberByLine != 0, sourcePath ? sourcePath : "", dictionaryPath ? dictionaryPath : "",
-                       *result);
+        status =
+            build(*run, numberByLine != 0, sourcePath ? sourcePath : "", dictionaryPath ? dictionaryPath : "", *result);
     } catch (...) {
         // Only allocations throw here; nothing may cross the C interface.
         status = DicCreateError;

@@ -113,10 +113,7 @@ bool DicFormatNo(int64_t entryNumber, char (&no)[7])
     return true;
 }
 
-int32_t DicRecLen(const DicRecord &record)
-{
-    return DicStoredLength(&record);
-}
+int32_t DicRecLen(const DicRecord &record) { return DicStoredLength(&record); }
 
 int32_t DicWriteEntry(DicRun &run, int64_t entryNumber, const DicEntry &entry)
 {

@@ -17,27 +17,27 @@ extern "C" {
  * TagMidashiFlg hold exactly their characters. */
 #pragma pack(push, 1)
 typedef struct DicRecord {
-    char Midashi[201];      /* headword without markup; key text of keys 0 and 5 */
-    char JE[1];             /* "0" Japanese, "1" English */
-    char No[7];             /* entry number, seven zero-padded digits */
-    char Typ[1];            /* notation kind "0" to "5" */
-    char HideFlg[1];        /* "0" shown, "1" hidden */
-    char Hinshi[3];         /* part-of-speech code */
-    char TagMidashiFlg[1];  /* "1" when TagMidashi holds a notation */
-    char TagMidashi[201];   /* notation with markup; on a stem record the full term */
-    char Yomi[201];         /* Japanese reading */
-    char ImgFiles[256];     /* figure names, each followed by a backslash */
-    char Bunya[51];         /* field or source */
-    char Kaisetu[3001];     /* explanation */
+    char Midashi[201];     /* headword without markup; key text of keys 0 and 5 */
+    char JE[1];            /* "0" Japanese, "1" English */
+    char No[7];            /* entry number, seven zero-padded digits */
+    char Typ[1];           /* notation kind "0" to "5" */
+    char HideFlg[1];       /* "0" shown, "1" hidden */
+    char Hinshi[3];        /* part-of-speech code */
+    char TagMidashiFlg[1]; /* "1" when TagMidashi holds a notation */
+    char TagMidashi[201];  /* notation with markup; on a stem record the full term */
+    char Yomi[201];        /* Japanese reading */
+    char ImgFiles[256];    /* figure names, each followed by a backslash */
+    char Bunya[51];        /* field or source */
+    char Kaisetu[3001];    /* explanation */
 } DicRecord;
 
 /* The data buffer of the create operation: the file definition and eight key segments. */
 typedef struct DicKeySegmentSpec {
-    uint16_t Position;      /* 1-based byte position in the record */
+    uint16_t Position; /* 1-based byte position in the record */
     uint16_t Length;
-    uint16_t Flags;         /* DicKeyFlag bits */
+    uint16_t Flags; /* DicKeyFlag bits */
     uint8_t Reserved1[4];
-    uint8_t ExtendedType;   /* 0 = string */
+    uint8_t ExtendedType; /* 0 = string */
     uint8_t NullValue;
     uint8_t Reserved2[2];
     uint8_t KeyNumber;
@@ -45,16 +45,16 @@ typedef struct DicKeySegmentSpec {
 } DicKeySegmentSpec;
 
 typedef struct DicFileSpec {
-    uint16_t RecordLength;  /* fixed part: 215 */
-    uint16_t PageSize;      /* 4096 */
-    uint16_t KeyCount;      /* 6 */
+    uint16_t RecordLength; /* fixed part: 215 */
+    uint16_t PageSize;     /* 4096 */
+    uint16_t KeyCount;     /* 6 */
     uint8_t Reserved[4];
-    uint16_t FileFlags;     /* 9 = variable-length records + data compression */
+    uint16_t FileFlags; /* 9 = variable-length records + data compression */
     uint8_t DuplicatePointers;
     uint8_t NotUsed;
     uint16_t PreallocatedPages;
     DicKeySegmentSpec Segments[8];
-    uint8_t Tail[384];      /* bytes 144 to 527, zero */
+    uint8_t Tail[384]; /* bytes 144 to 527, zero */
 } DicFileSpec;
 #pragma pack(pop)
 
@@ -64,12 +64,12 @@ typedef struct PosBlock {
 } PosBlock;
 
 enum DicKey {
-    KeyMidashi = 0,      /* Midashi, case-insensitive */
-    KeyJENoTyp = 1,      /* JE + No + Typ */
-    KeyJENoTypHide = 2,  /* JE + No + Typ + HideFlg */
-    KeyJETyp = 3,        /* JE, then Typ */
-    KeyNo = 4,           /* No */
-    KeyJEMidashi = 5     /* JE exact, then Midashi case-insensitive */
+    KeyMidashi = 0,     /* Midashi, case-insensitive */
+    KeyJENoTyp = 1,     /* JE + No + Typ */
+    KeyJENoTypHide = 2, /* JE + No + Typ + HideFlg */
+    KeyJETyp = 3,       /* JE, then Typ */
+    KeyNo = 4,          /* No */
+    KeyJEMidashi = 5    /* JE exact, then Midashi case-insensitive */
 };
 
 enum DicKeyFlag {
@@ -85,14 +85,23 @@ enum { DicRecordSize = 3925, DicFixedPartSize = 215, DicFileSpecSize = 528 };
 
 /* Offsets of the fields, part of the file format since the keys address the record by position. */
 enum DicFieldOffset {
-    DicOffMidashi = 0, DicOffJE = 201, DicOffNo = 202, DicOffTyp = 209, DicOffHideFlg = 210,
-    DicOffHinshi = 211, DicOffTagMidashiFlg = 214, DicOffTagMidashi = 215, DicOffYomi = 416,
-    DicOffImgFiles = 617, DicOffBunya = 873, DicOffKaisetu = 924
+    DicOffMidashi = 0,
+    DicOffJE = 201,
+    DicOffNo = 202,
+    DicOffTyp = 209,
+    DicOffHideFlg = 210,
+    DicOffHinshi = 211,
+    DicOffTagMidashiFlg = 214,
+    DicOffTagMidashi = 215,
+    DicOffYomi = 416,
+    DicOffImgFiles = 617,
+    DicOffBunya = 873,
+    DicOffKaisetu = 924
 };
 
 /* Record access. Every call returns DbioOk or the record manager's status unchanged. */
 int32_t DBIO_Create(const char *path);
-int32_t DBIO_Open(const char *path, void *posBlock);            /* posBlock: 128 bytes owned by the caller */
+int32_t DBIO_Open(const char *path, void *posBlock); /* posBlock: 128 bytes owned by the caller */
 int32_t DBIO_Close(void *posBlock);
 int32_t DBIO_Insert(void *posBlock, const void *record, int32_t storedLength);
 int32_t DBIO_Update(void *posBlock, const void *record);
@@ -146,10 +155,10 @@ void CommonError_log(const char *sourceFile, int32_t line, const char *message);
  * TAB-separated columns. The caller passes the result zeroed; the run fills it. */
 #pragma pack(push, 1)
 typedef struct DicCreateResult {
-    uint32_t JeCount;       /* Japanese records written */
-    uint32_t EjCount;       /* English records written, stem records included */
-    uint32_t LineCount;     /* entry lines taken (lines with both standard notations) */
-    char Messages[960];     /* the collected messages, NUL-terminated Shift-JIS */
+    uint32_t JeCount;   /* Japanese records written */
+    uint32_t EjCount;   /* English records written, stem records included */
+    uint32_t LineCount; /* entry lines taken (lines with both standard notations) */
+    char Messages[960]; /* the collected messages, NUL-terminated Shift-JIS */
 } DicCreateResult;
 #pragma pack(pop)
 
@@ -158,10 +167,10 @@ enum { DicCreateResultSize = 972, DicCreateMessagesSize = 960 };
 /* Result codes of DicCreate; any other value is the record manager's status of a failed create, open,
  * insert or close. */
 enum {
-    DicCreateOk = 0,        /* built, no line skipped */
-    DicCreateError = -1,    /* source unreadable, memory exhausted or a column too long; JeCount then
-                             * reads 0 and the other counts keep what the caller passed */
-    DicCreateWarning = -2   /* built, but lines lacking a standard notation were skipped (see Messages) */
+    DicCreateOk = 0,      /* built, no line skipped */
+    DicCreateError = -1,  /* source unreadable, memory exhausted or a column too long; JeCount then
+                           * reads 0 and the other counts keep what the caller passed */
+    DicCreateWarning = -2 /* built, but lines lacking a standard notation were skipped (see Messages) */
 };
 
 /* numberByLine: non-zero numbers each entry by its source line, zero numbers the entries taken 1, 2, 3...

@@ -26,8 +26,8 @@ inline unsigned char fold(unsigned char b) { return (b >= 'A' && b <= 'Z') ? sta
 inline uint64_t foldBelowTop(uint64_t v)
 {
     constexpr uint64_t ones = 0x0101010101010101ull, high = ones * 0x80;
-    const uint64_t low7 = v & ~high;                      // no carry crosses a byte below
-    const uint64_t fromA = low7 + ones * (0x80 - 'A');    // bit 7 set where low7 >= 'A'
+    const uint64_t low7 = v & ~high;                        // no carry crosses a byte below
+    const uint64_t fromA = low7 + ones * (0x80 - 'A');      // bit 7 set where low7 >= 'A'
     const uint64_t pastZ = low7 + ones * (0x80 - 'Z' - 1);  // bit 7 set where low7 > 'Z'
     const uint64_t upper = fromA & ~pastZ & ~v & high & 0x00FFFFFFFFFFFFFFull;
     return v | (upper >> 2);  // bit 7 becomes bit 5: + 32
@@ -102,16 +102,17 @@ int32_t HeadwordTable::buildFromRecords(void *posBlock)
     // order afterwards.
     std::string scratch;
     std::vector<std::pair<uint32_t, uint32_t>> placed;  // per rank: start in scratch, length
-    const int16_t st = btr::walkKey(posBlock, KeyJEMidashi, DicOffJE + 1, [&](std::size_t rank, std::string_view record) {
-        // The fixed part holds both fields; bytes past a short record count as zeros.
-        char fields[DicOffJE + 1] = {};
-        std::memcpy(fields, record.data(), std::min(record.size(), sizeof fields));
-        if (placed.size() <= rank) placed.resize(rank + 1);
-        const auto start = static_cast<uint32_t>(scratch.size());
-        scratch.push_back(fields[DicOffJE]);
-        scratch.append(fields, strnlen(fields, sizeof(DicRecord::Midashi)));
-        placed[rank] = {start, static_cast<uint32_t>(scratch.size()) - start};
-    });
+    const int16_t st =
+        btr::walkKey(posBlock, KeyJEMidashi, DicOffJE + 1, [&](std::size_t rank, std::string_view record) {
+            // The fixed part holds both fields; bytes past a short record count as zeros.
+            char fields[DicOffJE + 1] = {};
+            std::memcpy(fields, record.data(), std::min(record.size(), sizeof fields));
+            if (placed.size() <= rank) placed.resize(rank + 1);
+            const auto start = static_cast<uint32_t>(scratch.size());
+            scratch.push_back(fields[DicOffJE]);
+            scratch.append(fields, strnlen(fields, sizeof(DicRecord::Midashi)));
+            placed[rank] = {start, static_cast<uint32_t>(scratch.size()) - start};
+        });
     offsets_.assign(1, 0);
     storage_.clear();
     if (st == btr::status::Ok) {
@@ -308,8 +309,10 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
         uint32_t lo = low, hi = high;
         while (hi - lo > kWalk) {
             const uint32_t mid = lo + (hi - lo) / 2;
-            if (compare(mid) < 0) lo = mid + 1;
-            else hi = mid;
+            if (compare(mid) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         while (lo < hi && compare(lo) < 0) ++lo;
         low = lo;
@@ -320,8 +323,10 @@ void HeadwordTable::narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::s
             hi = high;
             while (lo < hi) {
                 const uint32_t mid = lo + (hi - lo) / 2;
-                if (compare(mid) <= 0) lo = mid + 1;
-                else hi = mid;
+                if (compare(mid) <= 0)
+                    lo = mid + 1;
+                else
+                    hi = mid;
             }
         }
         high = lo;

@@ -5,17 +5,11 @@
 
 namespace dllqv5 {
 
-std::string pathToUtf8(std::string_view cp932Path)
-{
-    return cp932::toUtf8(cp932Path);
-}
+std::string pathToUtf8(std::string_view cp932Path) { return cp932::toUtf8(cp932Path); }
 
 namespace {
 
-std::string valueOrEmpty(std::string_view key)
-{
-    return profile::readString(profile::iniPath(), "PATH", key, "");
-}
+std::string valueOrEmpty(std::string_view key) { return profile::readString(profile::iniPath(), "PATH", key, ""); }
 
 std::string installFolder()
 {

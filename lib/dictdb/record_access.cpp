@@ -106,12 +106,12 @@ int32_t readRecord(btr::Op op, void *posBlock, void *record, int16_t *dataLength
 
 // Key 5 compares headwords with A-Z folded on every byte, trail bytes included, so a Japanese key can
 // land on a different character whose trail byte differs only by case. Such records are skipped.
-int32_t correctJapaneseMatch(void *posBlock, void *record, int16_t *dataLength, const char *key,
-                             std::size_t keyLength, char *keyBuffer)
+int32_t correctJapaneseMatch(void *posBlock, void *record, int16_t *dataLength, const char *key, std::size_t keyLength,
+                             char *keyBuffer)
 {
     for (;;) {
-        if (!equalFolded(keyBuffer, key, keyLength)) return DbioOk;          // beyond the range
-        if (std::memcmp(keyBuffer, key, keyLength) == 0) return DbioOk;      // a true match
+        if (!equalFolded(keyBuffer, key, keyLength)) return DbioOk;      // beyond the range
+        if (std::memcmp(keyBuffer, key, keyLength) == 0) return DbioOk;  // a true match
         const int32_t status = readRecord(btr::Op::GetNext, posBlock, record, dataLength, keyBuffer, KeyJEMidashi);
         if (status != DbioOk) return status;
     }

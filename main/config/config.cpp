@@ -25,8 +25,7 @@ QString keyOf(const char *stem, int irowakeId) { return QString::fromLatin1(stem
 
 QString withoutClosingSlash(QString folder)
 {
-    while (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
     return folder;
 }
 
@@ -91,8 +90,7 @@ void MainConfig::openWindow(DocWindow window, const QList<QAction *> &mnuSetRate
     je_ = read(kFlg, u"JE"_qs, u"日本語"_qs);
     loadModeKeys();
     yakugoFlg_ = read(kFlg, u"YAKUGOFLG"_qs, u"段落表示"_qs);
-    if (window == DocWindow::Text)
-        loadDevStrLen();
+    if (window == DocWindow::Text) loadDevStrLen();
 }
 
 void MainConfig::loadModeKeys()
@@ -105,8 +103,7 @@ void MainConfig::loadModeKeys()
 void MainConfig::loadDevStrLen()
 {
     const std::optional<int16_t> value = Api_ToInt16(read(kBunkatu, u"DEVSTRLEN"_qs, QString::number(kFineSplit)));
-    if (!value || *value < 1)
-        return;
+    if (!value || *value < 1) return;
     devStrLen_ = *value;
     if (devStrLen_ == kNoSplit)
         bunkatu_ = false;
@@ -156,16 +153,14 @@ void MainConfig::setFontSize(const QString &value) { store(fontSize_, kFlg, u"FO
 
 void MainConfig::setClrIrowake(int irowakeId, const QString &colourName)
 {
-    if (irowakeId < 0 || irowakeId >= kClasses)
-        return;
+    if (irowakeId < 0 || irowakeId >= kClasses) return;
     clrIrowake_[irowakeId] = colours_.item(colourName);
     write(kFlg, keyOf("CLR_IROWAKE", irowakeId), colourName);
 }
 
 void MainConfig::setUdlIrowake(int irowakeId, const QString &underlineName)
 {
-    if (irowakeId < 0 || irowakeId >= kClasses)
-        return;
+    if (irowakeId < 0 || irowakeId >= kClasses) return;
     udlIrowake_[irowakeId] = underlines_.item(underlineName);
     write(kFlg, keyOf("UDL_IROWAKE", irowakeId), underlineName);
 }
@@ -192,8 +187,7 @@ void MainConfig::takeScreenRate(int16_t rate) { screenRate_ = std::clamp<int16_t
 
 void MainConfig::setDevStrLen(int16_t charsPerPart)
 {
-    if (charsPerPart < 1)
-        return;
+    if (charsPerPart < 1) return;
     devStrLen_ = charsPerPart;
     bunkatu_ = charsPerPart != kNoSplit;
     write(kBunkatu, u"DEVSTRLEN"_qs, QString::number(charsPerPart));

@@ -39,8 +39,7 @@ DocumentGrid::DocumentGrid(DocumentWindow &window) : QObject(&window), w_(window
 void DocumentGrid::vaSpread1_ButtonClicked(int32_t col, int32_t row)
 {
     grid::GridModel &grid = w_.vaSpread1;
-    if (!isDataCell(grid, col, row))
-        return;
+    if (!isDataCell(grid, col, row)) return;
     if (col == column(grid, L::Shiyou)) {
         showOccurrence(row);
     } else if (col == column(grid, L::Saiyou)) {
@@ -54,12 +53,10 @@ void DocumentGrid::vaSpread1_ButtonClicked(int32_t col, int32_t row)
 void DocumentGrid::vaSpread2_ButtonClicked(int32_t col, int32_t row)
 {
     grid::GridModel &grid = w_.vaSpread2;
-    if (!isDataCell(grid, col, row))
-        return;
+    if (!isDataCell(grid, col, row)) return;
     if (col == column(grid, L::Shiyou)) {
         grid.setCurrentCell(col, row);
-        if (showUsedList)
-            showUsedList(row);
+        if (showUsedList) showUsedList(row);
     } else if (col == column(grid, L::KaisetuHyouji)) {
         Grid_ShowKaisetu(w_.services(), grid, row);
     }
@@ -69,20 +66,17 @@ void DocumentGrid::vaSpread_Change(int32_t col, int32_t row)
 {
     const bool stored = storedChoice_ == std::pair{col, row};
     storedChoice_.reset();
-    if (!stored)
-        listsChanged();
+    if (!stored) listsChanged();
 }
 
 void DocumentGrid::vaSpread1_Click(int32_t col, int32_t row)
 {
-    if (row == 0)
-        Grid_HeaderSort(w_.vaSpread1, w_.kind(), ListKind::Occurrences, col, w_.services().gintSortOrder);
+    if (row == 0) Grid_HeaderSort(w_.vaSpread1, w_.kind(), ListKind::Occurrences, col, w_.services().gintSortOrder);
 }
 
 void DocumentGrid::vaSpread2_Click(int32_t col, int32_t row)
 {
-    if (row == 0)
-        Grid_HeaderSort(w_.vaSpread2, w_.kind(), ListKind::Terms, col, w_.services().gintSortOrder);
+    if (row == 0) Grid_HeaderSort(w_.vaSpread2, w_.kind(), ListKind::Terms, col, w_.services().gintSortOrder);
 }
 
 void DocumentGrid::vaSpread1_ComboSelChange(int32_t col, int32_t row, int32_t index)
@@ -98,8 +92,7 @@ void DocumentGrid::vaSpread2_ComboSelChange(int32_t col, int32_t row, int32_t in
 void DocumentGrid::candidateChosen(bool stepped, int32_t col, int32_t row)
 {
     storedChoice_.reset();
-    if (!stepped)
-        return;
+    if (!stepped) return;
     listsChanged();
     storedChoice_ = std::pair{col, row};
 }

@@ -74,8 +74,7 @@ void DocumentMenus::buildMenus()
 void DocumentMenus::mnuColor_Click()
 {
     const std::optional<QColor> colour = chooseColour(CommonDialog1Color);
-    if (!colour)
-        return;
+    if (!colour) return;
     CommonDialog1Color = *colour;
     setSelColour(*colour);
 }

@@ -27,25 +27,25 @@ class QMenu;
 class DocumentMenus : public QObject, public OptionsObserver, public YakugoListSource {
     Q_OBJECT
 public:
-    QMenu *mnuFormat = nullptr;          // 書式(&O)
-    QAction *mnuColor = nullptr;         // 色(&C)...
-    QAction *mnuBold = nullptr;          // 太字(&B)
-    QAction *mnuItalic = nullptr;        // 斜体(&I)
-    QAction *mnuUnderline = nullptr;     // 下線(&U)
+    QMenu *mnuFormat = nullptr;       // 書式(&O)
+    QAction *mnuColor = nullptr;      // 色(&C)...
+    QAction *mnuBold = nullptr;       // 太字(&B)
+    QAction *mnuItalic = nullptr;     // 斜体(&I)
+    QAction *mnuUnderline = nullptr;  // 下線(&U)
     QAction *mnuKubu21 = nullptr;
-    QAction *mnuDelFont = nullptr;       // 書式削除(&D)
-    QMenu *mnuTokeM = nullptr;           // 統計表示(&S)
-    QAction *mnuTokeHit = nullptr;       // 用語確認統計表示(&I)...
-    QAction *mnuTokeYaku = nullptr;      // 翻訳支援統計表示(&Y)...
-    QMenu *mnuTool = nullptr;            // ﾂｰﾙ(&T)
-    QMenu *mnuDicMentM = nullptr;        // 辞書関連(&D)
-    QList<QAction *> mnuDicMent;         // the template, DictBuild, DictMerge, DictAdmin
+    QAction *mnuDelFont = nullptr;   // 書式削除(&D)
+    QMenu *mnuTokeM = nullptr;       // 統計表示(&S)
+    QAction *mnuTokeHit = nullptr;   // 用語確認統計表示(&I)...
+    QAction *mnuTokeYaku = nullptr;  // 翻訳支援統計表示(&Y)...
+    QMenu *mnuTool = nullptr;        // ﾂｰﾙ(&T)
+    QMenu *mnuDicMentM = nullptr;    // 辞書関連(&D)
+    QList<QAction *> mnuDicMent;     // the template, DictBuild, DictMerge, DictAdmin
     QAction *mnuKubun31 = nullptr;
-    QAction *mnuOption = nullptr;        // ｵﾌﾟｼｮﾝ(&O)...
-    QMenu *mnuHelpM = nullptr;           // ﾍﾙﾌﾟ(&H)
-    QAction *mnuHelp = nullptr;          // ﾍﾙﾌﾟ(&H)
+    QAction *mnuOption = nullptr;  // ｵﾌﾟｼｮﾝ(&O)...
+    QMenu *mnuHelpM = nullptr;     // ﾍﾙﾌﾟ(&H)
+    QAction *mnuHelp = nullptr;    // ﾍﾙﾌﾟ(&H)
     QAction *mnuKubu4 = nullptr;
-    QAction *mnuAbout = nullptr;         // ﾊﾞｰｼﾞｮﾝ情報(&A)
+    QAction *mnuAbout = nullptr;  // ﾊﾞｰｼﾞｮﾝ情報(&A)
 
     // --- the entries, public so that tests drive them ---
     // The colour dialog, then the colour on the selection; a cancelled dialog changes nothing (neither

@@ -37,10 +37,7 @@ bool DocumentUsedList::abortRequested() const { return window_.gblnAbort; }
 
 void DocumentUsedList::clearAbort() { window_.gblnAbort = false; }
 
-void DocumentUsedList::setProgressMaximum(int32_t maximum)
-{
-    window_.ProgressBar1->setRange(0, std::max(maximum, 1));
-}
+void DocumentUsedList::setProgressMaximum(int32_t maximum) { window_.ProgressBar1->setRange(0, std::max(maximum, 1)); }
 
 void DocumentUsedList::setProgressValue(int32_t value)
 {

@@ -5,20 +5,20 @@
 #include "common/mdlApi.h"
 #include "common/mdlBtr.h"
 #include "common/mdlMsg.h"
+#include "common/runLock.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/documentGrid.h"
 #include "main/dialogs/frmSelDic.h"
 #include "main/dialogs/frmUsedList.h"
-#include "main/dialogs/runPrompter.h"
 #include "main/dialogs/paneLayout.h"
-#include "common/runLock.h"
 #include "main/dialogs/runMessages.h"
+#include "main/dialogs/runPrompter.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/dialogs/twips.h"
 #include "main/dialogs/usedListRun.h"
+#include "main/engine/listRows.h"
 #include "main/engine/mdlCommKaisetu.h"
 #include "main/engine/mdlCommLabels.h"
-#include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "platform/grid/gridview.h"
 #include "platform/host/file_dialog.h"
@@ -159,8 +159,7 @@ frmUsedList *DocumentWindow::usedList() const { return usedList_.data(); }
 
 void DocumentWindow::closeListWindows()
 {
-    if (usedList_)
-        usedList_->close();
+    if (usedList_) usedList_->close();
 }
 
 // --- layout ---
@@ -173,15 +172,13 @@ void DocumentWindow::resizeEvent(QResizeEvent *event)
 
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == client_ && event->type() == QEvent::Resize)
-        Form_Resize();
+    if (watched == client_ && event->type() == QEvent::Resize) Form_Resize();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void DocumentWindow::Form_Resize()
 {
-    if (!Picture2 || !documentPane_)
-        return;  // a resize while the controls are being made
+    if (!Picture2 || !documentPane_) return;  // a resize while the controls are being made
     Layout_PlacePanes(client_->size(), services_.config.gintScreenRate(), Toolbar1, Picture2, documentPane_,
                       vaSpread1View, vaSpread2View);
 }
@@ -197,8 +194,7 @@ void DocumentWindow::mnuSetRate_Click(int index)
 void DocumentWindow::cmdSelDic_Click()
 {
     frmSelDic dialog(services_.config, services_.prompter, services_.fileDialog, this);
-    if (dialog.exec() == QDialog::Accepted)
-        Label1->setText(services_.config.gstrDicName());
+    if (dialog.exec() == QDialog::Accepted) Label1->setText(services_.config.gstrDicName());
 }
 
 void DocumentWindow::Label2_Change() { Comm_ToggleLang(services_.config, *Label2, *Label3); }
@@ -222,8 +218,7 @@ void DocumentWindow::cmdKaisetu_Click()
 
 DocumentWindow::RunGuard::RunGuard(DocumentWindow &window) : window_(window)
 {
-    if (window_.running_)
-        return;
+    if (window_.running_) return;
     window_.running_ = std::make_unique<RunLock>(window_, *window_.Command1);
     window_.gblnAbort = false;
     UsedList_CloseForRun(window_.usedList_);
@@ -233,8 +228,7 @@ DocumentWindow::RunGuard::RunGuard(DocumentWindow &window) : window_(window)
 
 DocumentWindow::RunGuard::~RunGuard()
 {
-    if (!active_)
-        return;
+    if (!active_) return;
     window_.running_.reset();
     window_.freezeView(false);
     window_.Command1->setEnabled(false);
@@ -246,8 +240,7 @@ DocumentWindow::RunGuard::~RunGuard()
 
 bool DocumentWindow::dictionaryChosen()
 {
-    if (Api_IsDicPathOk(Label1->text()))
-        return true;
+    if (Api_IsDicPathOk(Label1->text())) return true;
     services_.prompter.ask(Run_ErrorMessage(u"辞書の選択が不正です。"_s));
     return false;
 }
@@ -255,8 +248,7 @@ bool DocumentWindow::dictionaryChosen()
 bool DocumentWindow::openDictionary()
 {
     const int16_t status = Btr_Open(services_.config.gstrDicName(), services_.engine.gbytPosBlock);
-    if (status == 0)
-        return true;
+    if (status == 0) return true;
     services_.prompter.ask(Run_ErrorMessage(Msg_DbError(status)));
     return false;
 }
@@ -264,8 +256,7 @@ bool DocumentWindow::openDictionary()
 bool DocumentWindow::closeDictionary()
 {
     const int16_t status = Btr_Close(services_.engine.gbytPosBlock);
-    if (status == 0)
-        return true;
+    if (status == 0) return true;
     services_.prompter.ask(Run_ErrorMessage(Msg_DbError(status)));
     return false;
 }
@@ -282,8 +273,7 @@ std::optional<QString> DocumentWindow::chooseDocumentFile(bool save, const QStri
     request.folder = config.gstrDocPath();
     request.fileName = fileName;
     std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
-        return std::nullopt;
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
     return chosen;
 }
 
@@ -304,8 +294,7 @@ void DocumentWindow::setDocumentPath(const QString &path)
 
 void DocumentWindow::mnuExit_Click()
 {
-    if (isRunning() || !askSaveFirst())
-        return;
+    if (isRunning() || !askSaveFirst()) return;
     closing_ = true;
     close();
 }
@@ -314,8 +303,7 @@ bool DocumentWindow::askSaveFirst()
 {
     const host::Answer answer = services_.prompter.ask(
         {u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel});
-    if (answer == host::Answer::Yes)
-        return mnuSave_Click() == FileStep::Done;
+    if (answer == host::Answer::Yes) return mnuSave_Click() == FileStep::Done;
     return answer == host::Answer::No;
 }
 

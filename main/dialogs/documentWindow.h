@@ -86,27 +86,27 @@ public:
     grid::GridView *vaSpread1View = nullptr;
     grid::GridView *vaSpread2View = nullptr;
 
-    QWidget *Picture2 = nullptr;           // the status bar
-    QPushButton *Command1 = nullptr;       // 中止, also pressed by Esc
+    QWidget *Picture2 = nullptr;      // the status bar
+    QPushButton *Command1 = nullptr;  // 中止, also pressed by Esc
     QProgressBar *ProgressBar1 = nullptr;
-    StatusLabel *Label1 = nullptr;         // dictionary in use
-    StatusLabel *Label2 = nullptr;         // language
-    StatusLabel *Label3 = nullptr;         // width mode or English matching mode
-    StatusLabel *Label4 = nullptr;         // translated-word mode
+    StatusLabel *Label1 = nullptr;  // dictionary in use
+    StatusLabel *Label2 = nullptr;  // language
+    StatusLabel *Label3 = nullptr;  // width mode or English matching mode
+    StatusLabel *Label4 = nullptr;  // translated-word mode
 
     // --- menus of the frame (the window adds its own entries and menus after them) ---
     QMenu *mnuFile = nullptr;
     QAction *mnuOpen = nullptr;
     QAction *mnuSave = nullptr;
-    QAction *mnuKubu3 = nullptr;     // the separator before 閉じる
+    QAction *mnuKubu3 = nullptr;  // the separator before 閉じる
     QAction *mnuExit = nullptr;
     QMenu *mnuView = nullptr;
-    QList<QAction *> mnuSetRate;     // 0%, 25%, 50%, 75%, 100%
+    QList<QAction *> mnuSetRate;  // 0%, 25%, 50%, 75%, 100%
 
     // --- run state ---
-    bool gblnAbort = false;          // stop request of the running run (中止, Esc, closing the window)
-    int32_t glngTextChars = 0;       // characters scanned by the last run
-    QString gstrDocFile;             // the document last opened or saved
+    bool gblnAbort = false;     // stop request of the running run (中止, Esc, closing the window)
+    int32_t glngTextChars = 0;  // characters scanned by the last run
+    QString gstrDocFile;        // the document last opened or saved
 
     // Lets the window process pending events during a run; called once per step of a run. The window's
     // own does the work at most every 15 ms; tests put theirs here.
@@ -220,7 +220,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     MainServices &services_;
-    QWidget *client_ = nullptr;      // everything between the menu bar and the window's edges
+    QWidget *client_ = nullptr;  // everything between the menu bar and the window's edges
 
 private:
     void buildControls();
@@ -233,7 +233,7 @@ private:
     std::unique_ptr<RunPump> pump_;
     std::unique_ptr<RunPrompter> runPrompter_;
     bool closeAfterRun_ = false;
-    bool closing_ = false;           // the window is unloading (a close was accepted)
+    bool closing_ = false;                                // the window is unloading (a close was accepted)
     std::unique_ptr<UsedListDocument> usedListDocument_;  // what the occurrence list of one term borrows
     QPointer<frmUsedList> usedList_;
 };

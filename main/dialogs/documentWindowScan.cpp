@@ -19,8 +19,7 @@ ScanStop DocumentWindowScan::stopTest() { return window_.gblnAbort ? ScanStop::T
 
 void DocumentWindowScan::progress(int32_t value)
 {
-    if (value <= window_.ProgressBar1->maximum() && steps_.due(value))
-        window_.ProgressBar1->setValue(value);
+    if (value <= window_.ProgressBar1->maximum() && steps_.due(value)) window_.ProgressBar1->setValue(value);
 }
 
 void DocumentWindowScan::scanEnded()

@@ -63,8 +63,7 @@ QLineEdit *folderBox(QWidget *parent, const QString &objectName, bool readOnly)
 
 QString Op_SplitLabel(int16_t gintDevStrLen)
 {
-    if (gintDevStrLen == 1)
-        return u"分割しない"_qs;
+    if (gintDevStrLen == 1) return u"分割しない"_qs;
     return gintDevStrLen == 12000 ? u"大きく分割"_qs : u"細かく分割"_qs;
 }
 
@@ -137,7 +136,8 @@ void frmOption::buildEnvironmentTab()
     txtKD4DICPATH = folderBox(QV5_SHELL_DICTADMIN, u"txtKD4DICPATH"_qs, false);
     txtKD4IMGPATH = folderBox(QV5_SHELL_DICTADMIN, u"txtKD4IMGPATH"_qs, false);
     txtTMPPATH = folderBox(QV5_SHELL_DICTADMIN, u"txtTMPPATH"_qs, true);
-    const QString captions[4] = {u"作業フォルダ："_qs, u"QV5辞書格納場所："_qs, u"画像格納場所："_qs, u"一時フォルダ："_qs};
+    const QString captions[4] = {u"作業フォルダ："_qs, u"QV5辞書格納場所："_qs, u"画像格納場所："_qs,
+                                 u"一時フォルダ："_qs};
     QLineEdit *const boxes[4] = {txtINSTPATH, txtKD4DICPATH, txtKD4IMGPATH, txtTMPPATH};
     for (int i = 0; i < 4; ++i) {
         rows->addWidget(new QLabel(captions[i], QV5_SHELL_DICTADMIN), i, 0);
@@ -155,8 +155,8 @@ void frmOption::buildEnvironmentTab()
     QV5_BUNKATU = new QGroupBox(u"分割処理オプション"_qs, tab);
     QV5_BUNKATU->setObjectName(u"QV5_BUNKATU"_qs);
     auto *splits = new QVBoxLayout(QV5_BUNKATU);
-    const QString splitCaptions[3] = {u"細かく分割（日本語換算約3000文字ごと）"_qs, u"大きく分割（日本語換算約6000文字ごと）"_qs,
-                                      u"分割しない"_qs};
+    const QString splitCaptions[3] = {u"細かく分割（日本語換算約3000文字ごと）"_qs,
+                                      u"大きく分割（日本語換算約6000文字ごと）"_qs, u"分割しない"_qs};
     for (int i = 0; i < 3; ++i) {
         Op_Bunkatu[i] = radio(QV5_BUNKATU, u"Op_Bunkatu_%1"_qs.arg(i), splitCaptions[i]);
         splits->addWidget(Op_Bunkatu[i]);
@@ -249,12 +249,13 @@ void frmOption::buildAttributeTab()
     auto *fmFont1 = new QGroupBox(u"　用語統一／訳語付与　"_qs, tab);
     fmFont1->setObjectName(u"fmFont1"_qs);
     auto *font = new QHBoxLayout(fmFont1);
-    cmbFont = editableCombo(fmFont1, u"cmbFont"_qs,
-                            {u"ＭＳ Ｐゴシック"_qs, u"ＭＳ Ｐ明朝"_qs, u"MS UI Gothic"_qs, u"ＭＳ ゴシック"_qs, u"ＭＳ 明朝"_qs});
+    cmbFont = editableCombo(
+        fmFont1, u"cmbFont"_qs,
+        {u"ＭＳ Ｐゴシック"_qs, u"ＭＳ Ｐ明朝"_qs, u"MS UI Gothic"_qs, u"ＭＳ ゴシック"_qs, u"ＭＳ 明朝"_qs});
     cmbFont->setEditText(u"ＭＳ 明朝"_qs);
     cmbFontSize = editableCombo(fmFont1, u"cmbFontSize"_qs,
-                                {u"9"_qs, u"10"_qs, u"11"_qs, u"12"_qs, u"14"_qs, u"16"_qs, u"18"_qs, u"20"_qs, u"22"_qs,
-                                 u"24"_qs, u"26"_qs, u"28"_qs, u"36"_qs, u"48"_qs, u"72"_qs});
+                                {u"9"_qs, u"10"_qs, u"11"_qs, u"12"_qs, u"14"_qs, u"16"_qs, u"18"_qs, u"20"_qs,
+                                 u"22"_qs, u"24"_qs, u"26"_qs, u"28"_qs, u"36"_qs, u"48"_qs, u"72"_qs});
     cmbFontSize->setEditText(u"10.5"_qs);
     cmbFontSize->setMinimumWidth(cmbFontSize->fontMetrics().horizontalAdvance(u"000000"_qs) + 32);
     font->addWidget(new QLabel(u"フォント："_qs, fmFont1));
@@ -269,8 +270,8 @@ void frmOption::buildAttributeTab()
     styles->addWidget(new QLabel(u"見出し語"_qs, fmFont2), 0, 0);
     styles->addWidget(new QLabel(u"色"_qs, fmFont2), 0, 1);
     styles->addWidget(new QLabel(u"下線"_qs, fmFont2), 0, 2);
-    const QString rows[5] = {u"標準表記と完全一致"_qs, u"標準表記と不完全一致"_qs, u"異表記と完全一致"_qs, u"異表記と不完全一致"_qs,
-                             u"用語統一後"_qs};
+    const QString rows[5] = {u"標準表記と完全一致"_qs, u"標準表記と不完全一致"_qs, u"異表記と完全一致"_qs,
+                             u"異表記と不完全一致"_qs, u"用語統一後"_qs};
     for (int i = 0; i < 5; ++i) {
         styles->addWidget(new QLabel(rows[i], fmFont2), i + 1, 0);
         Combo1[i] = editableCombo(fmFont2, u"Combo1_%1"_qs.arg(i), {});

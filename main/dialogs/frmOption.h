@@ -59,8 +59,7 @@ class frmOption final : public QDialog {
     Q_OBJECT
 public:
     // config and fileDialog must outlive the dialog; observer may be null (no window to update).
-    frmOption(MainConfig &config, host::FileDialog &fileDialog, OptionsObserver *observer,
-              QWidget *parent = nullptr);
+    frmOption(MainConfig &config, host::FileDialog &fileDialog, OptionsObserver *observer, QWidget *parent = nullptr);
     ~frmOption() override;
 
     QTabWidget *SSTab1 = nullptr;

@@ -40,24 +40,16 @@ void frmOption::Form_Load()
     // DEVSTRLEN, then the [Path] keys: INSTPATH and TMPPATH are written, the two others read.
     const PathKeys paths = config_.loadOptionKeys();
     switch (config_.gintDevStrLen()) {
-    case kNoSplit:
-        Op_Bunkatu[2]->setChecked(true);
-        break;
-    case kFineSplit:
-        Op_Bunkatu[0]->setChecked(true);
-        break;
-    case kCoarseSplit:
-        Op_Bunkatu[1]->setChecked(true);
-        break;
-    default:
-        break;
+    case kNoSplit: Op_Bunkatu[2]->setChecked(true); break;
+    case kFineSplit: Op_Bunkatu[0]->setChecked(true); break;
+    case kCoarseSplit: Op_Bunkatu[1]->setChecked(true); break;
+    default: break;
     }
     txtINSTPATH->setText(paths.INSTPATH);
     txtKD4DICPATH->setText(paths.KD4DICPATH);
     txtKD4IMGPATH->setText(paths.KD4IMGPATH);
     txtTMPPATH->setText(paths.TMPPATH);
-    for (QLineEdit *box : {txtINSTPATH, txtKD4DICPATH, txtKD4IMGPATH, txtTMPPATH})
-        box->setCursorPosition(0);
+    for (QLineEdit *box : {txtINSTPATH, txtKD4DICPATH, txtKD4IMGPATH, txtTMPPATH}) box->setCursorPosition(0);
 
     optJe[config_.gstrJE() == u"日本語" ? 0 : 1]->setChecked(true);
     optZenHan[config_.gstrZenHan() == u"半角" ? 0 : 1]->setChecked(true);
@@ -92,8 +84,7 @@ void frmOption::cmdOk_Click()
                                                            : kFineSplit;
     // The parts on show go back into the document before splitting ends; should that fail, the
     // settings stay as they were and the user can try again or cancel.
-    if (devStrLen == kNoSplit && observer_ && !observer_->mergeSplitPartsBeforeUnsplit())
-        return;
+    if (devStrLen == kNoSplit && observer_ && !observer_->mergeSplitPartsBeforeUnsplit()) return;
     config_.setDevStrLen(devStrLen);
     config_.setKd4DicPath(txtKD4DICPATH->text());
     config_.setKd4ImgPath(txtKD4IMGPATH->text());
@@ -117,8 +108,7 @@ void frmOption::cmdOk_Click()
     }
     config_.setClrOkikae(Combo1[4]->currentText());
     config_.setUdlOkikae(Combo2[4]->currentText());
-    if (observer_)
-        observer_->onOptionsApplied(config_);
+    if (observer_) observer_->onOptionsApplied(config_);
     accept();
 }
 
@@ -137,8 +127,7 @@ void frmOption::cmdInitOpt_Click(int index)
         optHitModeE_Click(0);
         chkHitModeEBJ->setChecked(true);
     }
-    if (index == 0 || index == 3)
-        optYakuGoFlg[1]->setChecked(true);
+    if (index == 0 || index == 3) optYakuGoFlg[1]->setChecked(true);
     if (index == 0 || index == 4) {
         Check1->setChecked(true);
         cmbFont->setEditText(u"ＭＳ 明朝"_qs);
@@ -158,14 +147,11 @@ void frmOption::cmdChangePath_Click(int index)
     request.kind = host::FileRequest::Kind::Open;
     request.filter = index == 0 ? u"QV5辞書ファイル(*.qv5)|*.qv5"_qs : u"GIFファイル(*.gif)|*.gif"_qs;
     const std::optional<QString> chosen = fileDialog_.choose(request);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     const qsizetype slash = chosen->lastIndexOf(u'/');
-    if (slash < 0)
-        return;
+    if (slash < 0) return;
     const QString folder = slash == 0 ? u"/"_qs : chosen->left(slash);
-    if (!QFileInfo(folder).isDir())
-        return;
+    if (!QFileInfo(folder).isDir()) return;
     (index == 0 ? txtKD4DICPATH : txtKD4IMGPATH)->setText(folder);
 }
 

@@ -61,8 +61,7 @@ void frmSelDic::cmdSelDic_Click()
     request.filter = u"QV5辞書ファイル(*.qv5)|*.qv5"_s;
     request.folder = config_.gstrDicPath();
     const std::optional<QString> chosen = fileDialog_.choose(request);
-    if (!chosen || chosen->isEmpty())
-        return;
+    if (!chosen || chosen->isEmpty()) return;
     txtDicName->setPlainText(*chosen);
     config_.setDicPath(Api_GetFolder(QFileInfo(*chosen).absoluteFilePath()));
 }

@@ -27,8 +27,7 @@ class frmSelDic final : public QDialog {
 public:
     // config, prompter and fileDialog must outlive the dialog. Loading reads DICPATH (written empty
     // when missing) and shows gstrDicName in the path box.
-    frmSelDic(MainConfig &config, host::Prompter &prompter, host::FileDialog &fileDialog,
-              QWidget *owner = nullptr);
+    frmSelDic(MainConfig &config, host::Prompter &prompter, host::FileDialog &fileDialog, QWidget *owner = nullptr);
 
     QLabel *Label1 = nullptr;
     QPlainTextEdit *txtDicName = nullptr;

@@ -42,9 +42,8 @@ void frmToke::Form_Load(const TermCheckStats &stats)
     const bool splitText = config_.gstrDocFlg() == u"表がない" && config_.gblnBunkatu();
     const TermCheckFigures &figures = splitText ? stats.split : stats.run;
     const std::optional<int64_t> values[6] = {figures.chars, figures.hits, figures.iro0,
-                                              figures.iro1, figures.iro2, figures.iro3};
-    for (int i = 0; i < 6; ++i)
-        Label2[i]->setText(figureText(values[i]));
+                                              figures.iro1,  figures.iro2, figures.iro3};
+    for (int i = 0; i < 6; ++i) Label2[i]->setText(figureText(values[i]));
 }
 
 QString frmToke::printTemplate() const { return toke::termCheckTemplate(config_.gstrJE()); }
@@ -53,7 +52,6 @@ QStringList frmToke::printValues() const
 {
     QStringList values{toke::useModeText(config_.gstrJE(), config_.gstrZenHan(), config_.gstrHitModeE()),
                        Text1[0]->toPlainText(), Text1[1]->toPlainText()};
-    for (const QLabel *figure : Label2)
-        values << figure->text();
+    for (const QLabel *figure : Label2) values << figure->text();
     return values;
 }

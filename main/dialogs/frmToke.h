@@ -37,8 +37,7 @@ class frmToke final : public TokeFrame {
 public:
     // config and prompter must outlive the window; the figures are copied at once (the window is
     // filled when it is made and never refreshed).
-    frmToke(const MainConfig &config, const TermCheckStats &stats, host::Prompter &prompter,
-            QWidget *parent = nullptr);
+    frmToke(const MainConfig &config, const TermCheckStats &stats, host::Prompter &prompter, QWidget *parent = nullptr);
 
     // Label1(0) to Label1(7): the captions; Label2(0) to Label2(5): Ａ to Ｆ.
     QLabel *Label1[8] = {};

@@ -83,8 +83,7 @@ YakugoCounts frmToke2::countSplitParts(YakugoListSource &source)
     for (int part = 1; part <= parts; ++part) {
         grid::GridModel list;
         const YakugoListSource::PartLoad load = source.loadPartOccurrences(part, list);
-        if (load == YakugoListSource::PartLoad::Missing)
-            break;
+        if (load == YakugoListSource::PartLoad::Missing) break;
         if (part == shown && !shownWritten)
             sums += CountYakugo(source.occurrenceList());
         else if (load == YakugoListSource::PartLoad::Loaded)
@@ -105,7 +104,6 @@ QString frmToke2::printTemplate() const { return toke::translationTemplate(confi
 QStringList frmToke2::printValues() const
 {
     QStringList values{config_.gstrYakugoFlg(), Text1[0]->toPlainText(), Text1[1]->toPlainText()};
-    for (int i = 2; i < 6; ++i)
-        values << Label2[i]->text();
+    for (int i = 2; i < 6; ++i) values << Label2[i]->text();
     return values;
 }

@@ -21,10 +21,10 @@ class MainConfig;
 
 // The four counts of one count; Ａ = Ｂ + Ｃ + Ｄ.
 struct YakugoCounts {
-    int32_t total = 0;       // Ａ: every row
-    int32_t adopted = 0;     // Ｂ: 訳語確認 "採用済"
-    int32_t notAdopted = 0;  // Ｃ: any other text
-    int32_t unconfirmed = 0; // Ｄ: 訳語確認 "未確認"
+    int32_t total = 0;        // Ａ: every row
+    int32_t adopted = 0;      // Ｂ: 訳語確認 "採用済"
+    int32_t notAdopted = 0;   // Ｃ: any other text
+    int32_t unconfirmed = 0;  // Ｄ: 訳語確認 "未確認"
     YakugoCounts &operator+=(const YakugoCounts &other);
     bool operator==(const YakugoCounts &) const = default;
 };
@@ -65,8 +65,8 @@ class frmToke2 final : public TokeFrame {
     Q_OBJECT
 public:
     // config, source and prompter must outlive the count; config and prompter the window.
-    frmToke2(const MainConfig &config, const QString &gstrDocFile, YakugoListSource &source,
-             host::Prompter &prompter, QWidget *parent = nullptr);
+    frmToke2(const MainConfig &config, const QString &gstrDocFile, YakugoListSource &source, host::Prompter &prompter,
+             QWidget *parent = nullptr);
 
     // Label1(0), Label1(1), Label1(2) to Label1(5): the captions; Label2(2) to Label2(5): Ａ to Ｄ.
     QLabel *Label1[6] = {};

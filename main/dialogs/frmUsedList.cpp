@@ -45,8 +45,7 @@ protected:
 // without a place of its own the window manager puts it at the screen's corner, over the menus.
 void placeOver(QWidget &list, const QWidget *owner)
 {
-    if (!owner)
-        return;
+    if (!owner) return;
     const QRect frame = owner->frameGeometry();
     QPoint at(frame.center().x() - list.width() / 2, frame.top() + frame.height() / 2);
     if (const QScreen *screen = owner->screen()) {
@@ -120,8 +119,7 @@ void frmUsedList::Form_Load()
 
 void frmUsedList::setTimer1Interval(int interval)
 {
-    if (walking_)
-        return;
+    if (walking_) return;
     if (interval <= 0)
         Timer1.stop();
     else
@@ -131,19 +129,14 @@ void frmUsedList::setTimer1Interval(int interval)
 void frmUsedList::Timer1_Timer()
 {
     Timer1.stop();
-    if (!walking_)
-        FillList();
+    if (!walking_) FillList();
 }
 
-void frmUsedList::FillList()
-{
-    UsedList_Fill(vaSpread1, document_);
-}
+void frmUsedList::FillList() { UsedList_Fill(vaSpread1, document_); }
 
 void frmUsedList::Command1_Click()
 {
-    if (walking_)
-        return;
+    if (walking_) return;
     // Marked walking first: the document window's run guard closes every list of one term but a walking one.
     walking_ = true;
     if (!document_.beginWalk()) {
@@ -161,20 +154,15 @@ void frmUsedList::Command1_Click()
     // this window.
     const QPointer<frmUsedList> self(this);
     document_.endWalk(result);
-    if (self)
-        close();
+    if (self) close();
 }
 
-void frmUsedList::Command2_Click()
-{
-    close();
-}
+void frmUsedList::Command2_Click() { close(); }
 
 void frmUsedList::vaSpread1_ButtonClicked(int col, int row)
 {
     QString entryNo;
-    if (!UsedList_ShowPlace(vaSpread1, document_, col, row, &entryNo))
-        return;
+    if (!UsedList_ShowPlace(vaSpread1, document_, col, row, &entryNo)) return;
     if (col == ListCols(vaSpread1)[ListColumn::KaisetuHyouji]) {
         const MainConfig &config = services_.config;
         Api_ShowKaisetu(services_.launcher, config.gstrResultExe(), config.gstrDicName(), entryNo,
@@ -207,14 +195,11 @@ void frmUsedList::closeEvent(QCloseEvent *event)
 frmUsedList *UsedList_Open(QPointer<frmUsedList> &slot, MainServices &services, UsedListDocument &document,
                            QWidget *owner)
 {
-    if (!slot)
-        slot = new frmUsedList(services, document, owner);
+    if (!slot) slot = new frmUsedList(services, document, owner);
     frmUsedList *list = slot;
-    if (list->isWalking())
-        return list;
+    if (list->isWalking()) return list;
     list->setTimer1Interval(kFillDelayMs);
-    if (!list->isVisible())
-        list->show();
+    if (!list->isVisible()) list->show();
     list->raise();
     list->activateWindow();
     list->vaSpread1View->setFocus();
@@ -223,6 +208,5 @@ frmUsedList *UsedList_Open(QPointer<frmUsedList> &slot, MainServices &services, 
 
 void UsedList_CloseForRun(QPointer<frmUsedList> &slot)
 {
-    if (slot && !slot->isWalking())
-        slot->close();
+    if (slot && !slot->isWalking()) slot->close();
 }

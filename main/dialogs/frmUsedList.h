@@ -43,7 +43,7 @@ public:
     QPushButton *Command2 = nullptr;  // 閉じる
     grid::GridModel vaSpread1;        // UsedPlaceRow
     grid::GridView *vaSpread1View = nullptr;
-    QTimer Timer1;                    // one shot per filling
+    QTimer Timer1;  // one shot per filling
 
     // Arms Timer1 to fill the list after interval ms (the opening sets 100); ignored while a
     // replacement walks, since the walk reads the list to its end.

@@ -19,8 +19,7 @@ int32_t middle(int32_t lo, int32_t hi)
 {
     const int32_t d = hi - lo;
     int32_t half = d / 2;
-    if (d % 2 != 0 && half % 2 != 0)
-        ++half;
+    if (d % 2 != 0 && half % 2 != 0) ++half;
     return lo + half;
 }
 
@@ -49,17 +48,14 @@ QString Grid_CutCandidate(const QString &text)
     const qsizetype bracket = text.indexOf(u']', 1);
     qsizetype first = bracket > 0 ? bracket + 1 : 0;
     qsizetype last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
     return text.mid(first, last - first);
 }
 
 bool Grid_CandidateStep(grid::GridModel &grid, ListKind list, int32_t col, int32_t row, int32_t index)
 {
-    if (col < 1 || col != column(grid, list == ListKind::Terms ? L::KouhoSentaku : L::Yakugo))
-        return false;
+    if (col < 1 || col != column(grid, list == ListKind::Terms ? L::KouhoSentaku : L::Yakugo)) return false;
     const QString item = QString::number(index < 0 ? 0 : index);
     const int32_t kikaku = column(grid, L::KikakuNo);
     Spr_SetValue(grid, kikaku, row, item);
@@ -71,8 +67,7 @@ bool Grid_CandidateStep(grid::GridModel &grid, ListKind list, int32_t col, int32
 
 int32_t Grid_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1, int32_t hitRow)
 {
-    if (vaSpread2.maxRows() < 1 || hitRow < 1)
-        return 0;
+    if (vaSpread2.maxRows() < 1 || hitRow < 1) return 0;
     Spr_Sort1Key(vaSpread2, column(vaSpread2, L::IdNo), SprSortAscending);
     const int32_t term = vaSpread1.value(column(vaSpread1, L::HitKakuninId), hitRow).toInt();
     return term >= 1 && term <= vaSpread2.maxRows() ? term : 0;
@@ -80,8 +75,7 @@ int32_t Grid_FindTermRow(grid::GridModel &vaSpread2, grid::GridModel &vaSpread1,
 
 int32_t Grid_FindPlaceRow(int32_t rows, int32_t caret, const PlaceOfRow &place)
 {
-    if (rows < 1)
-        return 0;
+    if (rows < 1) return 0;
     int32_t lo = 1;
     int32_t hi = rows;
     while (lo < hi) {

@@ -15,8 +15,7 @@ std::function<std::optional<QColor>(const QColor &initial)> Menu_ColourDialog(QW
 {
     return [parent](const QColor &initial) -> std::optional<QColor> {
         const QColor colour = QColorDialog::getColor(initial, parent);
-        if (!colour.isValid())
-            return std::nullopt;
+        if (!colour.isValid()) return std::nullopt;
         return colour;
     };
 }

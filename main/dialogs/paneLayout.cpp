@@ -26,8 +26,7 @@ PaneLayout Layout_Panes(QSize client, int toolbarHeight, int statusHeight, int16
     const int documentHeight = std::max(roundHalfEven((1 - rate) * room), 0);
     const int listHeight = roundHalfEven(rate * room);
     layout.document = QRect(0, toolbarHeight, width, documentHeight);
-    if (listHeight > 0)
-        layout.lists = QRect(0, toolbarHeight + documentHeight, width, listHeight);
+    if (listHeight > 0) layout.lists = QRect(0, toolbarHeight + documentHeight, width, listHeight);
     return layout;
 }
 
@@ -55,8 +54,7 @@ void Layout_PlacePanes(QSize client, int16_t screenRate, QWidget *toolbar, QWidg
     toolbar->setGeometry(layout.toolbar);
     status->setGeometry(layout.status);
     document->setGeometry(layout.document);
-    if (!layout.lists)
-        return;
+    if (!layout.lists) return;
     list1->setGeometry(*layout.lists);
     list2->setGeometry(*layout.lists);
 }

@@ -8,10 +8,8 @@ RunPrompter::RunPrompter(host::Prompter &inner, std::function<bool()> running, s
 host::Answer RunPrompter::ask(const host::Message &message)
 {
     const bool thawed = running_();
-    if (thawed)
-        freeze_(false);
+    if (thawed) freeze_(false);
     const host::Answer answer = inner_.ask(message);
-    if (thawed)
-        freeze_(true);
+    if (thawed) freeze_(true);
     return answer;
 }

@@ -12,15 +12,13 @@ StatusLabel::StatusLabel(QWidget *parent) : QLabel(parent)
 void StatusLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     // A press and release inside the label; a drag that leaves it is no click.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
     QLabel::mouseReleaseEvent(event);
 }
 
 void StatusLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
     QLabel::mouseDoubleClickEvent(event);
 }
 

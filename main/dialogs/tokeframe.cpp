@@ -99,21 +99,18 @@ void TokeFrame::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Centred on the screen rather than on the document window, as a statistics sheet.
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void TokeFrame::cmdPrint_Click()
 {
     const host::Message question{u"印刷処理を行います。よろしいですか？"_qs, u"メッセージ"_qs, host::Icon::Question,
                                  host::Buttons::YesNo};
-    if (prompter_.ask(question) != host::Answer::Yes)
-        return;
+    if (prompter_.ask(question) != host::Answer::Yes) return;
     const QDateTime now = clock();
     const QStringList values = QStringList{toke::dateText(now.date()), toke::timeText(now.time())} + printValues();
     vaSpread1.printSettings().header = Prn_FillTemplate(printTemplate(), values);
-    if (toke::printSealGrid(vaSpread1, choosePrinter) == toke::PrintOutcome::Cancelled)
-        return;
+    if (toke::printSealGrid(vaSpread1, choosePrinter) == toke::PrintOutcome::Cancelled) return;
     // Printed or failed: the window closes either way, a failure showing nothing of its own.
     accept();
 }

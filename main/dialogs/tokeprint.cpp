@@ -37,18 +37,14 @@ const BodyLine kTermCheckLines[] = {
 };
 
 const BodyLine kTranslationLines[] = {
-    {u"Ａ　総訳語数", 17, 1},
-    {u"Ｂ　採用語数", 17, 1},
-    {u"Ｃ　不採用語数", 15, 1},
-    {u"Ｄ　未確認語数", 15, 1},
-    {u"注）Ａ＝Ｂ＋Ｃ＋Ｄ", -1, 0},
+    {u"Ａ　総訳語数", 17, 1},   {u"Ｂ　採用語数", 17, 1},       {u"Ｃ　不採用語数", 15, 1},
+    {u"Ｄ　未確認語数", 15, 1}, {u"注）Ａ＝Ｂ＋Ｃ＋Ｄ", -1, 0},
 };
 
 QString lineCodes(const BodyLine &line)
 {
     QString text = u"/l"_qs + QString::fromUtf16(line.text);
-    if (line.blanks >= 0)
-        text += QString(line.blanks, u' ') + QString(line.slotCount, u'?');
+    if (line.blanks >= 0) text += QString(line.blanks, u' ') + QString(line.slotCount, u'?');
     return text + u"/n"_qs;
 }
 
@@ -56,10 +52,8 @@ template <std::size_t N>
 QString buildTemplate(const QString &title, const BodyLine (&figures)[N])
 {
     QString codes = u"/fn\"標準明朝\"/fz\"16\"/fb1/c"_qs + title + u"/fb0/fz\"9\"/n/n/n"_qs;
-    for (const BodyLine &line : kHeadLines)
-        codes += lineCodes(line);
-    for (const BodyLine &line : figures)
-        codes += lineCodes(line);
+    for (const BodyLine &line : kHeadLines) codes += lineCodes(line);
+    for (const BodyLine &line : figures) codes += lineCodes(line);
     return codes + u"/n/n/n"_qs;
 }
 
@@ -67,19 +61,15 @@ QString buildTemplate(const QString &title, const BodyLine (&figures)[N])
 
 QString termCheckTemplate(const QString &gstrJE)
 {
-    if (gstrJE == u"英語")
-        return buildTemplate(u"QV5英語専門用語使用結果"_qs, kTermCheckLines);
-    if (gstrJE == u"日本語")
-        return buildTemplate(u"QV5日本語専門用語使用結果"_qs, kTermCheckLines);
+    if (gstrJE == u"英語") return buildTemplate(u"QV5英語専門用語使用結果"_qs, kTermCheckLines);
+    if (gstrJE == u"日本語") return buildTemplate(u"QV5日本語専門用語使用結果"_qs, kTermCheckLines);
     return {};
 }
 
 QString translationTemplate(const QString &gstrJE)
 {
-    if (gstrJE == u"英語")
-        return buildTemplate(u"QV5英日翻訳専門用語使用結果"_qs, kTranslationLines);
-    if (gstrJE == u"日本語")
-        return buildTemplate(u"QV5日英翻訳専門用語使用結果"_qs, kTranslationLines);
+    if (gstrJE == u"英語") return buildTemplate(u"QV5英日翻訳専門用語使用結果"_qs, kTranslationLines);
+    if (gstrJE == u"日本語") return buildTemplate(u"QV5日英翻訳専門用語使用結果"_qs, kTranslationLines);
     return {};
 }
 
@@ -132,8 +122,7 @@ PrintOutcome printSealGrid(const grid::GridModel &grid, const PrinterChoice &cho
 {
     QPrinter printer(QPrinter::HighResolution);
     grid::applyPrintSettings(grid, printer);
-    if (!choose || !choose(printer))
-        return PrintOutcome::Cancelled;
+    if (!choose || !choose(printer)) return PrintOutcome::Cancelled;
     return grid::printGrid(grid, printer) > 0 ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 

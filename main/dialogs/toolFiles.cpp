@@ -16,8 +16,7 @@ const char16_t *const kDicMentFiles[] = {u"辞書新規作成.XLS", u"DictBuild"
 
 void Tool_RunDicMent(const MainServices &services, int index)
 {
-    if (index < 0 || index >= static_cast<int>(std::size(kDicMentFiles)))
-        return;
+    if (index < 0 || index >= static_cast<int>(std::size(kDicMentFiles))) return;
     Api_RunFile(services.launcher, services.config.gstrInstDir() + QString::fromUtf16(kDicMentFiles[index]));
 }
 

@@ -26,10 +26,8 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\u3000'; }
 QString trimBlanks(const QString &text)
 {
     qsizetype first = 0, last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
     return text.mid(first, last - first);
 }
 
@@ -57,10 +55,8 @@ void copyOccurrence(grid::GridModel &list, const ListCols &u, int32_t r, grid::G
 
     list.setValue(u[L::KaishiIchi], r, occ.value(o[L::KaishiIchi], i));
     list.setValue(u[L::YougoNagasa], r, occ.value(o[L::YougoNagasa], i));
-    if (u[L::DanrakuNo] > 0)
-        list.setValue(u[L::DanrakuNo], r, occ.value(o[L::DanrakuNo], i));
-    if (const auto red = QBColor(kRed))
-        list.setForeColor(u[L::HitYougo], r, rgbOf(*red));
+    if (u[L::DanrakuNo] > 0) list.setValue(u[L::DanrakuNo], r, occ.value(o[L::DanrakuNo], i));
+    if (const auto red = QBColor(kRed)) list.setForeColor(u[L::HitYougo], r, rgbOf(*red));
     if (candidate.isEmpty()) {
         list.setLocked(u[L::KouhoSentaku], r, true);
         list.setLocked(u[L::SagyouTaishou], r, true);
@@ -94,12 +90,10 @@ void UsedList_Fill(grid::GridModel &list, UsedListDocument &document)
 
     const ListCols u(list), o(occ), t(terms);
     const int32_t termRow = terms.currentRow();
-    if (termRow < 1 || termRow > terms.maxRows())
-        return;
+    if (termRow < 1 || termRow > terms.maxRows()) return;
     const int32_t first = terms.value(t[L::IdNo], termRow).toInt();
     const int32_t count = terms.value(t[L::HitKaisuu], termRow).toInt();
-    if (first < 1 || first > occ.maxRows() || count < 1)
-        return;
+    if (first < 1 || first > occ.maxRows() || count < 1) return;
 
     // The term row counts only the occurrences its filter showed when it was built, so the group is
     // taken by its own text and class, and only its rows of the shown kind.
@@ -109,10 +103,8 @@ void UsedList_Fill(grid::GridModel &list, UsedListDocument &document)
     const QString filter = Comm_FilterChoice(window);
     int32_t taken = 0;
     for (int32_t i = first; i <= occ.maxRows() && taken < count; ++i) {
-        if (occ.value(o[L::HitYougo], i) != term || occ.value(o[L::IrowakeId], i) != irowakeId)
-            break;
-        if (filter != u"すべて"_s && Comm_CandState(occ, i) != filter)
-            continue;
+        if (occ.value(o[L::HitYougo], i) != term || occ.value(o[L::IrowakeId], i) != irowakeId) break;
+        if (filter != u"すべて"_s && Comm_CandState(occ, i) != filter) continue;
         const int32_t r = list.maxRows() + 1;
         list.setMaxRows(r);
         copyOccurrence(list, u, r, occ, o, i);
@@ -123,8 +115,7 @@ void UsedList_Fill(grid::GridModel &list, UsedListDocument &document)
 void UsedList_ChooseCand(grid::GridModel &list, int32_t col, int32_t row, int index)
 {
     const ListCols u(list);
-    if (col != u[L::KouhoSentaku] || !list.isCell(col, row))
-        return;
+    if (col != u[L::KouhoSentaku] || !list.isCell(col, row)) return;
     const QString k = QString::number(index > 0 ? index : 0);
     Spr_SetValue(list, u[L::KikakuNo], row, k);
     Spr_SetText(list, u[L::Bunya], row, Spr_GetText(list, u[L::KikakuNo], row));
@@ -135,16 +126,13 @@ void UsedList_ChooseCand(grid::GridModel &list, int32_t col, int32_t row, int in
     Spr_SetText(list, col, row, trimBlanks(bracket < 0 ? text : text.mid(bracket + 1)));
 }
 
-bool UsedList_ShowPlace(grid::GridModel &list, UsedListDocument &document, int32_t col, int32_t row,
-                        QString *entryNo)
+bool UsedList_ShowPlace(grid::GridModel &list, UsedListDocument &document, int32_t col, int32_t row, QString *entryNo)
 {
     const ListCols u(list);
-    if (col < 1 || (col != u[L::Shiyou] && col != u[L::KaisetuHyouji]) || !list.isCell(col, row))
-        return false;
+    if (col < 1 || (col != u[L::Shiyou] && col != u[L::KaisetuHyouji]) || !list.isCell(col, row)) return false;
     const int32_t paragraph = u[L::DanrakuNo] > 0 ? list.value(u[L::DanrakuNo], row).toInt() : 0;
     document.showPlace(paragraph, list.value(u[L::KaishiIchi], row).toInt(),
                        list.value(u[L::YougoNagasa], row).toInt());
-    if (col == u[L::KaisetuHyouji] && entryNo)
-        *entryNo = Spr_GetText(list, u[L::HyoukiNo], row);
+    if (col == u[L::KaisetuHyouji] && entryNo) *entryNo = Spr_GetText(list, u[L::HyoukiNo], row);
     return true;
 }

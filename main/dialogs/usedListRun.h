@@ -47,8 +47,8 @@ public:
 
     // Which window lends it: the text window's lists and places, or the Word window's with 段落番号.
     virtual DocWindow window() const = 0;
-    virtual grid::GridModel &occurrenceList() = 0;      // vaSpread1 (HitListRow)
-    virtual grid::GridModel &termList() = 0;            // vaSpread2 (TermListRow); its current row is the term
+    virtual grid::GridModel &occurrenceList() = 0;  // vaSpread1 (HitListRow)
+    virtual grid::GridModel &termList() = 0;        // vaSpread2 (TermListRow); its current row is the term
     // Shows a place of the document: selects length characters from start, counted in the text window
     // from the box's start (paragraph 0), in the Word window from the start of paragraph (from 1) as it
     // stands now. (0, 0, 0) puts the text window's caret back at the start.
@@ -85,9 +85,9 @@ public:
 };
 
 struct UsedListWalkResult {
-    int32_t replaced = 0;   // occurrences replaced
-    int32_t skipped = 0;    // ticked places not replaced because the document or its list had changed
-    bool stopped = false;   // the stop request ended the replacements
+    int32_t replaced = 0;  // occurrences replaced
+    int32_t skipped = 0;   // ticked places not replaced because the document or its list had changed
+    bool stopped = false;  // the stop request ended the replacements
     // What the replacements moved between the class counters, classes 0 to 3 (after - before).
     std::array<int32_t, 4> classMoves{};
 };
@@ -100,9 +100,10 @@ void UsedList_SetUp(grid::GridModel &list, DocWindow window);
 // window (ﾋｯﾄ用語, 色分けID, in the Word window 段落番号, then 開始位置) and copies into the list the
 // occurrences of the term row that is the used-term list's current row: from row ID番号 on, as many as
 // its ﾋｯﾄ回数, of that row's ﾋｯﾄ用語 and 色分けID (and, with a filter set, of the kind the filter shows).
-// Per row: 作業対象, 前, ﾋｯﾄ用語, 後, 開始位置, 用語長さ and in the Word window 段落番号 copied; 規格番号 and 標準表記番号 copied with their items, 分野・出典 the text of 規格番号; 候補選択 an
-// edit cell with the occurrence's text, or a copy of its combo; ﾋｯﾄ用語 in red; 候補選択 and 作業対象
-// locked when the occurrence has no candidate. No current row, or one outside the list: an empty list.
+// Per row: 作業対象, 前, ﾋｯﾄ用語, 後, 開始位置, 用語長さ and in the Word window 段落番号 copied; 規格番号 and
+// 標準表記番号 copied with their items, 分野・出典 the text of 規格番号; 候補選択 an edit cell with the occurrence's
+// text, or a copy of its combo; ﾋｯﾄ用語 in red; 候補選択 and 作業対象 locked when the occurrence has no candidate. No
+// current row, or one outside the list: an empty list.
 void UsedList_Fill(grid::GridModel &list, UsedListDocument &document);
 
 // The choice of item index in the 候補選択 combo of row (col is the column the event names; any other

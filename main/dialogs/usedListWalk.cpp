@@ -20,10 +20,7 @@ std::array<int32_t, 4> countersOf(const HitEngine &engine)
     return {engine.glngIroCount0, engine.glngIroCount1, engine.glngIroCount2, engine.glngIroCount3};
 }
 
-int32_t wholeNumber(const std::optional<int64_t> &sum)
-{
-    return static_cast<int32_t>(sum.value_or(0));
-}
+int32_t wholeNumber(const std::optional<int64_t> &sum) { return static_cast<int32_t>(sum.value_or(0)); }
 
 void loadCounters(HitEngine &engine, const SplitClassSums &sums)
 {
@@ -101,8 +98,7 @@ void walk(HitEngine &engine, grid::GridModel &list, UsedListDocument &document, 
         document.pump();
         // After a stop nothing more is written but positions: the rows still to come lie behind the
         // replacements made so far, and a row that kept its old place would point beside its text.
-        if (!result.stopped && document.abortRequested())
-            result.stopped = true;
+        if (!result.stopped && document.abortRequested()) result.stopped = true;
         const Place at = placeOf(occ, o, k, window);
         // A Word position counts from its paragraph's start: only replacements in the same paragraph
         // move it.
@@ -114,8 +110,7 @@ void walk(HitEngine &engine, grid::GridModel &list, UsedListDocument &document, 
         // Both lists ascend by place, so a list row whose place lies before this occurrence found none:
         // the occurrence list has changed since the list was filled.
         while (!result.stopped && j <= listRows && placeOf(list, u, j, window) < at) {
-            if (ticked(list, u, j))
-                ++result.skipped;
+            if (ticked(list, u, j)) ++result.skipped;
             ++j;
         }
         const bool paired = !result.stopped && j <= listRows && placeOf(list, u, j, window) == at &&
@@ -144,8 +139,7 @@ void walk(HitEngine &engine, grid::GridModel &list, UsedListDocument &document, 
     }
     // Ticked rows whose place lies beyond the last occurrence found none either.
     for (; !result.stopped && j <= listRows; ++j)
-        if (ticked(list, u, j))
-            ++result.skipped;
+        if (ticked(list, u, j)) ++result.skipped;
     document.setProgressValue(0);
 }
 
@@ -156,15 +150,13 @@ void rebuild(HitEngine &engine, UsedListDocument &document, const std::array<int
     UsedListWindow window{document.occurrenceList(), document.termList(), document.window(), document.optSelect()};
     Comm_BuildUsedList(engine.config(), window);
     const std::array<int32_t, 4> after = countersOf(engine);
-    for (std::size_t c = 0; c < after.size(); ++c)
-        result.classMoves[c] = after[c] - before[c];
+    for (std::size_t c = 0; c < after.size(); ++c) result.classMoves[c] = after[c] - before[c];
 }
 
 // The skipped places, once at the end of the walk.
 void report(host::Prompter &prompter, const UsedListWalkResult &result)
 {
-    if (result.skipped > 0)
-        prompter.ask(Run_SkippedMessage(result.skipped));
+    if (result.skipped > 0) prompter.ask(Run_SkippedMessage(result.skipped));
 }
 
 }  // namespace
@@ -178,15 +170,13 @@ UsedListWalkResult UsedList_Replace(HitEngine &engine, host::Prompter &prompter,
     // the counters of the unsplit run that did (otherwise they would be carried into totals of 0 and
     // turn negative).
     const bool split = engine.config().gblnBunkatu() && sums.valid() && sums.gvarSumIro0->has_value();
-    if (split)
-        loadCounters(engine, sums);
+    if (split) loadCounters(engine, sums);
     const std::array<int32_t, 4> before = countersOf(engine);
 
     walk(engine, list, document, result);
     document.showPlace(0, 0, 0);
     rebuild(engine, document, before, result);
-    if (split)
-        returnCounters(engine, sums);
+    if (split) returnCounters(engine, sums);
     report(prompter, result);
     return result;
 }

@@ -8,44 +8,36 @@
 namespace {
 
 constexpr const char16_t *kCaptions[kCandidateColumns] = {
-    u"見出し語", u"日英",   u"標準表記番号", u"表記種別",   u"品詞",     u"書式種別",       u"書式付き見出し語",
-    u"日標",     u"日標品詞", u"日標書式",    u"日標書式見出し", u"英標",   u"英標品詞",       u"英標書式",
-    u"英標書式見出し", u"英標２", u"英標２品詞", u"英標２書式", u"英標２書式見出し", u"分野・出典", u"優先順位",
+    u"見出し語",         u"日英",       u"標準表記番号",   u"表記種別", u"品詞",           u"書式種別",
+    u"書式付き見出し語", u"日標",       u"日標品詞",       u"日標書式", u"日標書式見出し", u"英標",
+    u"英標品詞",         u"英標書式",   u"英標書式見出し", u"英標２",   u"英標２品詞",     u"英標２書式",
+    u"英標２書式見出し", u"分野・出典", u"優先順位",
 };
 static_assert(std::size(kCaptions) == kCandidateColumns);
 
 }  // namespace
 
-QString candidateCaption(CandidateColumn column)
-{
-    return QString::fromUtf16(kCaptions[static_cast<int>(column)]);
-}
+QString candidateCaption(CandidateColumn column) { return QString::fromUtf16(kCaptions[static_cast<int>(column)]); }
 
 frmHitBuff::frmHitBuff()
 {
     vaSpread1.setMaxCols(kCandidateColumns);
-    for (int i = 0; i < kCandidateColumns; ++i)
-        vaSpread1.setCaption(i + 1, QString::fromUtf16(kCaptions[i]));
-    for (int i = 0; i < kCandidateColumns; ++i)
-        cols_[i] = Spr_FindCol(vaSpread1, QString::fromUtf16(kCaptions[i]));
+    for (int i = 0; i < kCandidateColumns; ++i) vaSpread1.setCaption(i + 1, QString::fromUtf16(kCaptions[i]));
+    for (int i = 0; i < kCandidateColumns; ++i) cols_[i] = Spr_FindCol(vaSpread1, QString::fromUtf16(kCaptions[i]));
 }
 
 QString Hit_KindSortKey(const QString &kind)
 {
-    if (kind == u"1")
-        return QStringLiteral("2");
-    if (kind == u"2")
-        return QStringLiteral("1");
+    if (kind == u"1") return QStringLiteral("2");
+    if (kind == u"2") return QStringLiteral("1");
     return kind;
 }
 
 int32_t Hit_PickCandRow(frmHitBuff &buff, int32_t gobiLength)
 {
     const int32_t rows = buff.vaSpread1.maxRows();
-    if (rows == 0)
-        return 0;
-    if (gobiLength > 0)
-        return 1;
+    if (rows == 0) return 0;
+    if (gobiLength > 0) return 1;
     for (int32_t row = 1; row <= rows; ++row) {
         const QString kind = buff.cand(CandidateColumn::Typ, row);
         if (kind == u"0" || kind == u"1" || kind == u"2") {
@@ -89,8 +81,7 @@ bool Hit_LoadCandidates(frmHitBuff &buff, PosBlock &pos, const QString &headword
     int16_t status = Btr_FindByMidashi(pos, fields, length, headword, je, kCandidateFields);
     while (status == 0) {
         const int32_t row = grid.maxRows() + 1;
-        if (!grid.setMaxRows(row))
-            break;
+        if (!grid.setMaxRows(row)) break;
         const auto set = [&](C column, const QString &value) { grid.setValue(buff.col(column), row, value); };
         set(C::Midashi, fields.Midashi);
         set(C::JE, fields.JE);
@@ -113,8 +104,7 @@ bool Hit_LoadCandidates(frmHitBuff &buff, PosBlock &pos, const QString &headword
             grid.setValue(buff.col(s.hinshi), row, fields.Hinshi);
             grid.setValue(buff.col(s.tagFlg), row, fields.TagMidashiFlg);
             grid.setValue(buff.col(s.tag), row, fields.TagMidashi);
-            if (s.bunya)
-                grid.setValue(buff.col(C::Bunya), row, fields.Bunya);
+            if (s.bunya) grid.setValue(buff.col(C::Bunya), row, fields.Bunya);
         }
     }
     return rows > 0;

@@ -42,27 +42,27 @@ struct HitMatch {
 // The 21 columns of a candidate row (one dictionary record of the matched headword and the three
 // standard notations of its entry), in grid order. Readers find them by caption.
 enum class CandidateColumn {
-    Midashi,          // 見出し語: the matched record's headword without markup
-    JE,               // 日英: "0" Japanese, "1" English
-    StdNo,            // 標準表記番号: the entry number, seven digits
-    Typ,              // 表記種別: notation kind "0" to "5"
-    Hinshi,           // 品詞
-    TagFlg,           // 書式種別: "1" when the notation carries markup
-    TagMidashi,       // 書式付き見出し語
-    JaStd,            // 日標: Japanese standard notation of the entry
-    JaStdHinshi,      // 日標品詞
-    JaStdTagFlg,      // 日標書式
-    JaStdTag,         // 日標書式見出し
-    EnStd,            // 英標: English standard notation 1
-    EnStdHinshi,      // 英標品詞
-    EnStdTagFlg,      // 英標書式
-    EnStdTag,         // 英標書式見出し
-    EnStd2,           // 英標２: English standard notation 2
-    EnStd2Hinshi,     // 英標２品詞
-    EnStd2TagFlg,     // 英標２書式
-    EnStd2Tag,        // 英標２書式見出し
-    Bunya,            // 分野・出典: from the entry's Japanese standard record, also for English hits
-    Priority,         // 優先順位: Hit_KindSortKey of 表記種別
+    Midashi,       // 見出し語: the matched record's headword without markup
+    JE,            // 日英: "0" Japanese, "1" English
+    StdNo,         // 標準表記番号: the entry number, seven digits
+    Typ,           // 表記種別: notation kind "0" to "5"
+    Hinshi,        // 品詞
+    TagFlg,        // 書式種別: "1" when the notation carries markup
+    TagMidashi,    // 書式付き見出し語
+    JaStd,         // 日標: Japanese standard notation of the entry
+    JaStdHinshi,   // 日標品詞
+    JaStdTagFlg,   // 日標書式
+    JaStdTag,      // 日標書式見出し
+    EnStd,         // 英標: English standard notation 1
+    EnStdHinshi,   // 英標品詞
+    EnStdTagFlg,   // 英標書式
+    EnStdTag,      // 英標書式見出し
+    EnStd2,        // 英標２: English standard notation 2
+    EnStd2Hinshi,  // 英標２品詞
+    EnStd2TagFlg,  // 英標２書式
+    EnStd2Tag,     // 英標２書式見出し
+    Bunya,         // 分野・出典: from the entry's Japanese standard record, also for English hits
+    Priority,      // 優先順位: Hit_KindSortKey of 表記種別
 };
 inline constexpr int kCandidateColumns = 21;
 

@@ -33,18 +33,16 @@ void setContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c
     const int32_t beforeFrom = std::max(p - 1 - kBeforeChars, 0);
     grid.setValuePiece(c[L::Mae], row, text, beforeFrom, p - 1 - beforeFrom);
     const QString &hitYougo = engine.hitBuff().txtMidashi.Text;
-    if (!held || *held != hitYougo)
-        grid.setValue(c[L::HitYougo], row, hitYougo);
+    if (!held || *held != hitYougo) grid.setValue(c[L::HitYougo], row, hitYougo);
     grid.setValuePiece(c[L::Ato], row, text, p - 1 + engine.gintHitLen, kAfterChars);
     grid.setValue(c[L::KaishiIchi], row, QString::number(start));
-    if (paraNo > 0)
-        grid.setValue(c[L::DanrakuNo], row, QString::number(paraNo));
+    if (paraNo > 0) grid.setValue(c[L::DanrakuNo], row, QString::number(paraNo));
 }
 
 }  // namespace
 
-void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row,
-                         int32_t start, int32_t paraNo)
+void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start,
+                         int32_t paraNo)
 {
     setContextCells(engine, grid, c, row, start, paraNo, nullptr);
 }
@@ -90,8 +88,7 @@ HitCheckCells::TemplateKey HitCheckCells::templateKey() const
 {
     const frmHitBuff &buff = engine_.hitBuff();
     const HitEngine::TermId id = engine_.Hit_TermId();
-    if (!id.term)
-        return {};
+    if (!id.term) return {};
     return {id.generation, id.term, buff.glngCandRow, buff.txtIrowakeId.Text == u"0", buff.txtGobi.Text};
 }
 
@@ -121,17 +118,15 @@ void HitCheckCells::addRow(grid::GridModel &grid, const ListCols &c, int32_t row
 {
     const TemplateKey key = templateKey();
     const frmHitBuff &buff = engine_.hitBuff();
-    if (const auto it = templates_.constFind(key); key.term && it != templates_.cend() && it->row &&
-                                                    grid.pasteRow(row, it->row)) {
+    if (const auto it = templates_.constFind(key);
+        key.term && it != templates_.cend() && it->row && grid.pasteRow(row, it->row)) {
         // The pasted row holds the first row's cells: a value equal to that row's needs no write.
         setContextCells(engine_, grid, c, row, start, paraNo, &it->hitYougo);
         // setContextCells leaves 段落番号 alone without a paragraph; the pasted one is not this row's.
-        if (paraNo <= 0 && c[L::DanrakuNo] != 0)
-            grid.setValue(c[L::DanrakuNo], row, QString());
+        if (paraNo <= 0 && c[L::DanrakuNo] != 0) grid.setValue(c[L::DanrakuNo], row, QString());
         if (engine_.gintHitLen != it->hitLen)
             grid.setValue(c[L::YougoNagasa], row, QString::number(engine_.gintHitLen));
-        if (buff.txtIrowakeId.Text != it->irowakeId)
-            grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
+        if (buff.txtIrowakeId.Text != it->irowakeId) grid.setValue(c[L::IrowakeId], row, buff.txtIrowakeId.Text);
         grid.setCurrentCell(c[L::HyoukiNo], row);
         return;
     }

@@ -23,8 +23,8 @@ class RichTextBox;
 // 前 (up to 21 characters of the scanned text before the hit: 21, not 20), ﾋｯﾄ用語 (the match), 後 (up
 // to 20 characters after it) and 開始位置 = start; 段落番号 = paraNo when paraNo is above 0 (the Word
 // window's rows).
-void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row,
-                         int32_t start, int32_t paraNo = 0);
+void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start,
+                         int32_t paraNo = 0);
 
 // The term check's cells of a classified hit: 用語長さ, 色分けID, 候補選択, 規格番号, 分野・出典 (the text
 // of 規格番号), 標準表記番号; for class "0" (a standard notation written exactly) 候補選択 an empty edit
@@ -59,7 +59,7 @@ private:
     struct RowTemplate {
         std::array<grid::CellCopy, 5> cells;  // for fill
         bool hasCells = false;
-        grid::RowCopy row;                    // for addRow
+        grid::RowCopy row;  // for addRow
         // What the first row's hit wrote into the cells a later hit may write alike: a pasted row
         // already holds these, so an equal value needs no write.
         QString hitYougo, irowakeId;

@@ -13,19 +13,14 @@ ScanStop Hit_ScanText(HitEngine &engine, ScanClient &client, const QString &text
     while (engine.glngHitPos <= engine.glngHitTextLen()) {
         client.pump();
         stop = client.stopTest();
-        if (stop != ScanStop::None)
-            break;
-        if (!engine.Hit_NextStart())
-            break;
-        if (engine.Hit_MatchAt())
-            stop = client.onHit();
+        if (stop != ScanStop::None) break;
+        if (!engine.Hit_NextStart()) break;
+        if (engine.Hit_MatchAt()) stop = client.onHit();
         engine.glngHitPos += engine.gintHitLen;
         client.progress(engine.glngHitPos - 1);
-        if (stop != ScanStop::None)
-            break;
+        if (stop != ScanStop::None) break;
     }
-    if (options.flushAtEnd)
-        engine.Hit_NextStart();
+    if (options.flushAtEnd) engine.Hit_NextStart();
     return stop;
 }
 
@@ -33,8 +28,7 @@ ParagraphScan Hit_ParagraphScan(int32_t paraStart, const QString &paraText, int3
 {
     ParagraphScan scan;
     const int32_t paraEnd = paraStart + static_cast<int32_t>(paraText.size());
-    if (selEnd <= paraStart || selStart >= paraEnd || selEnd <= selStart)
-        return scan;
+    if (selEnd <= paraStart || selStart >= paraEnd || selEnd <= selStart) return scan;
     scan.text = paraText.left(std::min(selEnd, paraEnd) - paraStart);
     scan.firstPos = selStart > paraStart ? selStart - paraStart + 1 : 1;
     return scan;

@@ -1,8 +1,8 @@
 #pragma once
 // What the engine learns of a term at its first hit in a run, kept for the term's later hits: the
-// candidate rows as the load (and sort) left them and the word endings of the first row. A document hits a few thousand terms a few hundred
-// thousand times; the dictionary does not change while a run works, so every later hit of a term gets
-// the same rows without reading the dictionary again.
+// candidate rows as the load (and sort) left them and the word endings of the first row. A document hits a few thousand
+// terms a few hundred thousand times; the dictionary does not change while a run works, so every later hit of a term
+// gets the same rows without reading the dictionary again.
 //
 // The cache belongs to one open dictionary: it empties itself when it is asked through a position
 // block other than the one it was filled through (another open, or the file closed and opened again),

@@ -12,8 +12,7 @@ int32_t Ikatu_WalkRows(HitEngine &engine, grid::GridModel &grid, IkatuClient &cl
     const int32_t rows = grid.maxRows();
     for (int32_t r = 1; r <= rows; ++r) {
         client.pump();
-        if (!stopped && client.stopRequested())
-            stopped = true;
+        if (!stopped && client.stopRequested()) stopped = true;
         const int32_t p = grid.value(kaishiCol, r).toInt();
         if (paragraphCol > 0) {
             const int32_t rowParagraph = grid.value(paragraphCol, r).toInt();
@@ -23,8 +22,7 @@ int32_t Ikatu_WalkRows(HitEngine &engine, grid::GridModel &grid, IkatuClient &cl
             }
         }
         if (!stopped && grid.value(sagyouCol, r) == u"1") {
-            if (!client.replace(r))
-                ++skipped;
+            if (!client.replace(r)) ++skipped;
         } else {
             grid.setValue(kaishiCol, r, QString::number(p + engine.glngHitShift));
         }

@@ -23,8 +23,7 @@ public:
     {
         marks_.markHit();
         const ScanStop stop = run_.window_.afterMark();
-        if (stop != ScanStop::None)
-            return stop;
+        if (stop != ScanStop::None) return stop;
         run_.addRow();
         return ScanStop::None;
     }
@@ -32,7 +31,10 @@ public:
 
     // The marks go into the document when the scan has ended, stopped or not; the window keeps
     // answering while they do.
-    void endScan() { marks_.flush([this] { run_.window_.pump(); }); }
+    void endScan()
+    {
+        marks_.flush([this] { run_.window_.pump(); });
+    }
 
 private:
     IrowakeRun &run_;
@@ -82,8 +84,7 @@ ScanStop IrowakeRun::scan()
     // more than the row.
     cols_.emplace(vaSpread1_);
     checkCells_.clear();
-    if (vaSpread1_.maxRows() == 0)
-        tally_.clear();
+    if (vaSpread1_.maxRows() == 0) tally_.clear();
     Loop loop(*this);
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
@@ -109,8 +110,7 @@ void IrowakeRun::addRow()
 {
     grid::GridModel &grid = vaSpread1_;
     const int32_t n = grid.maxRows() + 1;
-    if (!grid.setMaxRows(n))
-        return;
+    if (!grid.setMaxRows(n)) return;
     checkCells_.addRow(grid, *cols_, n, engine_.glngHitPos + glngSelOffset - 1);
     tally_.add(grid, *cols_, n, DocWindow::Text);
 }
@@ -120,8 +120,7 @@ IrowakeResult Irowake_CheckWith(HitEngine &engine, const QString &dicPath, DocWi
 {
     IrowakeResult result;
     result.status = Btr_Open(dicPath, engine.gbytPosBlock);
-    if (result.status != 0)
-        return result;
+    if (result.status != 0) return result;
     HitListRow_SetUp(vaSpread1, window);
     TermListRow_SetUp(vaSpread2);
     const IrowakeScan scan = run();

@@ -102,7 +102,7 @@ private:
 
 // What a whole term check without a window reports.
 struct IrowakeResult {
-    int16_t status = 0;         // 0, or the status of the dictionary open or close that failed
+    int16_t status = 0;  // 0, or the status of the dictionary open or close that failed
     ScanStop stop = ScanStop::None;
     int32_t glngTextChars = 0;  // characters scanned
 };

@@ -11,9 +11,9 @@ using L = ListColumn;
 using T = grid::CellType;
 
 constexpr const char16_t *kCaptions[kListColumns] = {
-    u"使用箇所", u"前",       u"ﾋｯﾄ用語", u"訳語",     u"分野・出典", u"採用",       u"訳語確認",
-    u"後",       u"開始位置", u"用語長さ", u"候補選択", u"作業対象",   u"解説表示",   u"色分けID",
-    u"段落番号", u"規格番号", u"標準表記番号", u"ﾋｯﾄ確認ID", u"ﾋｯﾄ回数", u"候補種別", u"ID番号",
+    u"使用箇所", u"前",       u"ﾋｯﾄ用語",      u"訳語",      u"分野・出典", u"採用",     u"訳語確認",
+    u"後",       u"開始位置", u"用語長さ",     u"候補選択",  u"作業対象",   u"解説表示", u"色分けID",
+    u"段落番号", u"規格番号", u"標準表記番号", u"ﾋｯﾄ確認ID", u"ﾋｯﾄ回数",    u"候補種別", u"ID番号",
 };
 static_assert(std::size(kCaptions) == kListColumns);
 
@@ -145,17 +145,14 @@ void setUp(grid::GridModel &grid, std::span<const ListColumnDef> columns)
         format.type = def.type;
         format.locked = def.locked;
         format.maxLength = def.maxLength;
-        if (def.button)
-            format.buttonCaption = QString::fromUtf16(def.button);
-        for (const char16_t *item : def.items)
-            format.items << QString::fromUtf16(item);
+        if (def.button) format.buttonCaption = QString::fromUtf16(def.button);
+        for (const char16_t *item : def.items) format.items << QString::fromUtf16(item);
         grid.setColumnFormat(col, format);
         if (def.hidden) {
             grid.setColumnWidth(col, 0);
             grid.setColumnHidden(col, true);
         } else {
-            if (def.width >= 0)
-                grid.setColumnWidth(col, def.width);
+            if (def.width >= 0) grid.setColumnWidth(col, def.width);
             grid.setColumnHidden(col, false);
         }
     }
@@ -163,43 +160,27 @@ void setUp(grid::GridModel &grid, std::span<const ListColumnDef> columns)
 
 }  // namespace
 
-QString ListCaption(ListColumn column)
-{
-    return QString::fromUtf16(kCaptions[static_cast<int>(column)]);
-}
+QString ListCaption(ListColumn column) { return QString::fromUtf16(kCaptions[static_cast<int>(column)]); }
 
 std::span<const ListColumnDef> HitListRow_Columns(DocWindow window)
 {
     return window == DocWindow::Word ? std::span<const ListColumnDef>(kHitListWord) : kHitListText;
 }
 
-std::span<const ListColumnDef> TermListRow_Columns()
-{
-    return kTermList;
-}
+std::span<const ListColumnDef> TermListRow_Columns() { return kTermList; }
 
 std::span<const ListColumnDef> UsedPlaceRow_Columns(DocWindow window)
 {
     return window == DocWindow::Word ? std::span<const ListColumnDef>(kUsedPlaceWord) : kUsedPlaceText;
 }
 
-void HitListRow_SetUp(grid::GridModel &grid, DocWindow window)
-{
-    setUp(grid, HitListRow_Columns(window));
-}
+void HitListRow_SetUp(grid::GridModel &grid, DocWindow window) { setUp(grid, HitListRow_Columns(window)); }
 
-void TermListRow_SetUp(grid::GridModel &grid)
-{
-    setUp(grid, TermListRow_Columns());
-}
+void TermListRow_SetUp(grid::GridModel &grid) { setUp(grid, TermListRow_Columns()); }
 
-void UsedPlaceRow_SetUp(grid::GridModel &grid, DocWindow window)
-{
-    setUp(grid, UsedPlaceRow_Columns(window));
-}
+void UsedPlaceRow_SetUp(grid::GridModel &grid, DocWindow window) { setUp(grid, UsedPlaceRow_Columns(window)); }
 
 ListCols::ListCols(grid::GridModel &grid)
 {
-    for (int c = 0; c < kListColumns; ++c)
-        cols_[c] = Spr_FindCol(grid, ListCaption(static_cast<ListColumn>(c)));
+    for (int c = 0; c < kListColumns; ++c) cols_[c] = Spr_FindCol(grid, ListCaption(static_cast<ListColumn>(c)));
 }

@@ -19,27 +19,27 @@
 
 // Every column caption of the three row types.
 enum class ListColumn {
-    Shiyou,          // 使用箇所: button opening the place (確認) or the occurrence list (詳細)
-    Mae,             // 前: up to 21 characters of the scanned text before the hit
-    HitYougo,        // ﾋｯﾄ用語: the matched text, ending included
-    Yakugo,          // 訳語: translated word(s)
-    Bunya,           // 分野・出典: the text of the row's 規格番号
-    Saiyou,          // 採用: button adopting the translated word
-    YakugoKakunin,   // 訳語確認: review state 未確認, 採用済, 不採用
-    Ato,             // 後: up to 20 characters of the scanned text after the hit
-    KaishiIchi,      // 開始位置: zero-based offset in the document box (Word: in the paragraph)
-    YougoNagasa,     // 用語長さ: length of the occurrence's text in the document
-    KouhoSentaku,    // 候補選択: the candidate notations
-    SagyouTaishou,   // 作業対象: "1" when the occurrence takes part in unification
-    KaisetuHyouji,   // 解説表示: button opening the explanation page
-    IrowakeId,       // 色分けID: the colour class "0" to "3"
-    DanrakuNo,       // 段落番号: Word window only, the paragraph of the hit
-    KikakuNo,        // 規格番号: field/source labels of the candidates
-    HyoukiNo,        // 標準表記番号: entry numbers of the candidates
-    HitKakuninId,    // ﾋｯﾄ確認ID: the TermListRow the occurrence belongs to
-    HitKaisuu,       // ﾋｯﾄ回数: occurrences of the term with this class
-    KouhoShubetu,    // 候補種別: sort key "2"/"1" + class, or "00"
-    IdNo,            // ID番号: row of the term's first occurrence in the occurrence order
+    Shiyou,         // 使用箇所: button opening the place (確認) or the occurrence list (詳細)
+    Mae,            // 前: up to 21 characters of the scanned text before the hit
+    HitYougo,       // ﾋｯﾄ用語: the matched text, ending included
+    Yakugo,         // 訳語: translated word(s)
+    Bunya,          // 分野・出典: the text of the row's 規格番号
+    Saiyou,         // 採用: button adopting the translated word
+    YakugoKakunin,  // 訳語確認: review state 未確認, 採用済, 不採用
+    Ato,            // 後: up to 20 characters of the scanned text after the hit
+    KaishiIchi,     // 開始位置: zero-based offset in the document box (Word: in the paragraph)
+    YougoNagasa,    // 用語長さ: length of the occurrence's text in the document
+    KouhoSentaku,   // 候補選択: the candidate notations
+    SagyouTaishou,  // 作業対象: "1" when the occurrence takes part in unification
+    KaisetuHyouji,  // 解説表示: button opening the explanation page
+    IrowakeId,      // 色分けID: the colour class "0" to "3"
+    DanrakuNo,      // 段落番号: Word window only, the paragraph of the hit
+    KikakuNo,       // 規格番号: field/source labels of the candidates
+    HyoukiNo,       // 標準表記番号: entry numbers of the candidates
+    HitKakuninId,   // ﾋｯﾄ確認ID: the TermListRow the occurrence belongs to
+    HitKaisuu,      // ﾋｯﾄ回数: occurrences of the term with this class
+    KouhoShubetu,   // 候補種別: sort key "2"/"1" + class, or "00"
+    IdNo,           // ID番号: row of the term's first occurrence in the occurrence order
 };
 inline constexpr int kListColumns = 21;
 
@@ -49,11 +49,11 @@ QString ListCaption(ListColumn column);
 struct ListColumnDef {
     ListColumn column;
     grid::CellType type;
-    double width;              // < 0: the grid's default width
+    double width;  // < 0: the grid's default width
     bool hidden;
     bool locked;
-    int32_t maxLength;         // edit cells
-    const char16_t *button;    // button caption, nullptr for other types
+    int32_t maxLength;                       // edit cells
+    const char16_t *button;                  // button caption, nullptr for other types
     std::span<const char16_t *const> items;  // combo items (only 訳語確認 has any)
 };
 

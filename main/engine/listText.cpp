@@ -15,10 +15,7 @@ constexpr std::array<char, 128> kEscapes = [] {
     return letters;
 }();
 
-char16_t escapeOf(char16_t c)
-{
-    return c < kEscapes.size() ? static_cast<char16_t>(kEscapes[c]) : char16_t(0);
-}
+char16_t escapeOf(char16_t c) { return c < kEscapes.size() ? static_cast<char16_t>(kEscapes[c]) : char16_t(0); }
 
 // The runs between escapes go in whole: a list of 100,000 rows is millions of characters.
 void appendEscaped(QString &out, QStringView text)
@@ -27,8 +24,7 @@ void appendEscaped(QString &out, QStringView text)
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t letter = escapeOf(data[i].unicode());
-        if (!letter)
-            continue;
+        if (!letter) continue;
         out.append(data + from, i - from);
         out += u'\\';
         out += QChar(letter);
@@ -81,8 +77,7 @@ char *putEscapedUtf8(char *out, QStringView text)
 ListTabLines::ListTabLines(const grid::GridModel &grid)
     : grid_(grid), joined_(static_cast<std::size_t>(std::max(grid.maxCols(), 0)))
 {
-    for (int32_t col = 1; col <= grid.maxCols(); ++col)
-        columns_.push_back(grid.columnFormat(col));
+    for (int32_t col = 1; col <= grid.maxCols(); ++col) columns_.push_back(grid.columnFormat(col));
 }
 
 ListTabLines::Joined &ListTabLines::joined(int32_t col, const QStringList &items)
@@ -100,8 +95,7 @@ ListTabLines::Joined &ListTabLines::joined(int32_t col, const QStringList &items
 ListTabLines::Joined *ListTabLines::comboOf(int32_t col, const grid::CellView &cell)
 {
     const grid::CellFormat &format = cell.format ? *cell.format : columns_[static_cast<std::size_t>(col - 1)];
-    if (format.type == grid::CellType::Combo && !format.items.isEmpty())
-        return &joined(col, format.items);
+    if (format.type == grid::CellType::Combo && !format.items.isEmpty()) return &joined(col, format.items);
     return nullptr;
 }
 
@@ -118,8 +112,7 @@ void ListTabLines::appendLine(int32_t row, QString &out)
     // for every cell, were most of the printing.
     const bool inGrid = grid_.viewRow(row, cells_);
     for (int32_t col = 1; col <= grid_.maxCols(); ++col) {
-        if (col > 1)
-            out += u'\t';
+        if (col > 1) out += u'\t';
         if (!inGrid) {
             appendEscaped(out, grid_.text(col, row));
             continue;
@@ -157,8 +150,7 @@ void ListTabLines::appendLineUtf8(int32_t row, QByteArray &out)
     out.resize(start + most);
     char *at = out.data() + start;
     for (std::size_t i = 0; i < cols; ++i) {
-        if (i > 0)
-            *at++ = '\t';
+        if (i > 0) *at++ = '\t';
         if (const Joined *combo = combos_[i]) {
             at = std::copy_n(combo->utf8.constData(), combo->utf8.size(), at);
         } else {
@@ -168,10 +160,7 @@ void ListTabLines::appendLineUtf8(int32_t row, QByteArray &out)
     out.truncate(at - out.constData());
 }
 
-QString List_TabLine(const grid::GridModel &grid, int32_t row)
-{
-    return ListTabLines(grid).line(row);
-}
+QString List_TabLine(const grid::GridModel &grid, int32_t row) { return ListTabLines(grid).line(row); }
 
 QString List_TabText(const grid::GridModel &grid)
 {

@@ -27,10 +27,7 @@ constexpr int kMaxSelectionBytes = 200;
 constexpr int16_t kAdoptedColour = 13;
 constexpr char16_t kAdoptedFile[] = u"MedDRA.txt";
 
-host::Message message(const QString &text, host::Icon icon)
-{
-    return {text, u"メッセージ"_s, icon, host::Buttons::Ok};
-}
+host::Message message(const QString &text, host::Icon icon) { return {text, u"メッセージ"_s, icon, host::Buttons::Ok}; }
 
 // The text in one form for every width, letter case and kana kind: full width (half-width katakana
 // joined with their voicing marks), katakana for hiragana, lower case.
@@ -51,17 +48,13 @@ QString comparable(const QString &text)
 
 }  // namespace
 
-bool Comm_SameText(const QString &a, const QString &b)
-{
-    return comparable(a) == comparable(b);
-}
+bool Comm_SameText(const QString &a, const QString &b) { return comparable(a) == comparable(b); }
 
 void Comm_KaisetuOfSel(const MainConfig &config, host::Prompter &prompter, host::Launcher &launcher,
                        const QString &selected)
 {
     const QString trimmed = selected.trimmed();
-    if (trimmed.isEmpty())
-        return;
+    if (trimmed.isEmpty()) return;
     if (trimmed.toUcs4().size() * 2 > kMaxSelectionBytes) {
         prompter.ask(message(u"文字長が"_s + QString::number(kMaxSelectionBytes) +
                                  u"バイトを超えています。範囲を指定し直してください。"_s,
@@ -75,8 +68,8 @@ void Comm_KaisetuOfSel(const MainConfig &config, host::Prompter &prompter, host:
         prompter.ask(message(Msg_DbError(status), host::Icon::Error));
         return;
     }
-    const std::u16string narrowed = cp932::narrow(
-        std::u16string_view(reinterpret_cast<const char16_t *>(selected.utf16()), selected.size()));
+    const std::u16string narrowed =
+        cp932::narrow(std::u16string_view(reinterpret_cast<const char16_t *>(selected.utf16()), selected.size()));
     DicFields fields;
     int16_t length = 0;
     status = Btr_FindByPrefix(pos, fields, length, QString::fromStdU16String(narrowed), Comm_LangFlag(config));

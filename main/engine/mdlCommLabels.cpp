@@ -30,8 +30,7 @@ void Comm_CycleBunkatu(MainConfig &config, QLabel &label, QWidget *cmbPara)
         next = QString::fromUtf16(kNoSplit);
     }
     label.setText(next);
-    if (cmbPara)
-        cmbPara->hide();
+    if (cmbPara) cmbPara->hide();
     config.setDevStrLen(charsPerPart);
 }
 

@@ -20,12 +20,12 @@ QString candState(const grid::GridModel &grid, int32_t kouhoCol, int32_t row)
     return grid.text(kouhoCol, row).isEmpty() ? kWithout : kWithCandidate;
 }
 
-void drawInClassColour(const MainConfig &config, grid::GridModel &grid, int32_t col, int32_t row, const QString &irowakeId)
+void drawInClassColour(const MainConfig &config, grid::GridModel &grid, int32_t col, int32_t row,
+                       const QString &irowakeId)
 {
     bool ok = false;
     const int k = irowakeId.toInt(&ok);
-    if (!ok || k < 0 || k >= static_cast<int>(config.gintClrIrowake().size()))
-        return;
+    if (!ok || k < 0 || k >= static_cast<int>(config.gintClrIrowake().size())) return;
     if (const auto colour = QBColor(config.gintClrIrowake()[static_cast<std::size_t>(k)]))
         grid.setForeColor(col, row,
                           grid::Rgb{static_cast<uint8_t>(colour->red()), static_cast<uint8_t>(colour->green()),
@@ -86,10 +86,8 @@ QString Comm_CandState(grid::GridModel &grid, int32_t row)
 
 QString Comm_FilterChoice(const UsedListWindow &window)
 {
-    if (window.optSelect[1])
-        return kWithCandidate;
-    if (window.optSelect[2])
-        return kWithout;
+    if (window.optSelect[1]) return kWithCandidate;
+    if (window.optSelect[2]) return kWithout;
     return kAll;
 }
 
@@ -104,16 +102,14 @@ void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window)
     QString previousTerm, previousClass;
     const int32_t rows = occ.maxRows();
     for (int32_t i = 1; i <= rows; ++i) {
-        if (filter != kAll && filter != candState(occ, o[L::KouhoSentaku], i))
-            continue;
+        if (filter != kAll && filter != candState(occ, o[L::KouhoSentaku], i)) continue;
         const QString term = occ.value(o[L::HitYougo], i);
         const QString irowakeId = occ.value(o[L::IrowakeId], i);
         // The first row taken always starts a term row, also when the filter passed over row 1: a
         // "same term" with no term row yet would count into the caption row.
         if (terms.maxRows() == 0 || term != previousTerm || irowakeId != previousClass) {
             const int32_t m = terms.maxRows() + 1;
-            if (!terms.setMaxRows(m))
-                break;
+            if (!terms.setMaxRows(m)) break;
             startTermRow(config, window, o, t, i, m, term, irowakeId);
         } else {
             const int32_t m = terms.maxRows();
@@ -130,8 +126,7 @@ void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window, UsedTe
 {
     grid::GridModel &occ = window.vaSpread1, &terms = window.vaSpread2;
     const ListCols o(occ), t(terms);
-    const auto order =
-        Comm_FilterChoice(window) == kAll ? tally.occurrenceOrder(occ, o, window.form) : std::nullopt;
+    const auto order = Comm_FilterChoice(window) == kAll ? tally.occurrenceOrder(occ, o, window.form) : std::nullopt;
     if (!order || !occ.reorderRows(order->rows)) {
         tally.clear();
         Comm_BuildUsedList(config, window);
@@ -144,14 +139,11 @@ void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window, UsedTe
     for (const int32_t index : order->terms) {
         const UsedTermTally::Term &term = tally.terms()[static_cast<std::size_t>(index)];
         const int32_t m = terms.maxRows() + 1;
-        if (!terms.setMaxRows(m))
-            break;
+        if (!terms.setMaxRows(m)) break;
         startTermRow(config, window, o, t, first, m, term.hitYougo, term.irowakeId);
-        if (term.count > 1)
-            terms.setValue(t[L::HitKaisuu], m, QString::number(term.count));
+        if (term.count > 1) terms.setValue(t[L::HitKaisuu], m, QString::number(term.count));
         const QString termRow = QString::number(m);
-        for (int32_t i = first; i < first + term.count; ++i)
-            occ.setValue(o[L::HitKakuninId], i, termRow);
+        for (int32_t i = first; i < first + term.count; ++i) occ.setValue(o[L::HitKakuninId], i, termRow);
         first += term.count;
     }
     Spr_Sort2Keys(terms, t[L::KouhoShubetu], t[L::KouhoSentaku], SprSortDescending);
@@ -159,8 +151,7 @@ void Comm_BuildUsedList(const MainConfig &config, UsedListWindow &window, UsedTe
 
 void Comm_ApplyUsedList(const MainConfig &config, grid::GridModel &occurrences, grid::GridModel &terms)
 {
-    if (terms.maxRows() == 0)
-        return;
+    if (terms.maxRows() == 0) return;
     const grid::RedrawOff quiet(occurrences);
     Comm_SortOccurrences(occurrences, config.gstrDocFlg() != u"表がない" ? DocWindow::Word : DocWindow::Text);
     const ListCols o(occurrences), t(terms);
@@ -168,8 +159,7 @@ void Comm_ApplyUsedList(const MainConfig &config, grid::GridModel &occurrences, 
         bool firstOk = false, countOk = false;
         const int32_t first = terms.value(t[L::IdNo], j).toInt(&firstOk);
         const int32_t count = terms.value(t[L::HitKaisuu], j).toInt(&countOk);
-        if (!firstOk || !countOk)
-            continue;
+        if (!firstOk || !countOk) continue;
         const QString target = terms.value(t[L::SagyouTaishou], j);
         const int32_t last = std::min<int64_t>(int64_t{first} + count - 1, occurrences.maxRows());
         for (int32_t k = std::max(first, 1); k <= last; ++k) {

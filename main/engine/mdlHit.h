@@ -11,9 +11,9 @@
 //
 // One engine serves the whole program, one scan at a time; hitScanLoop.h drives it the way every run
 // does. Every look-up goes to the dictionary through the wrappers of mdlBtr: the growth over the
-// dictionary's headword table (BtrHeadwordGrowth), the candidates through the records. What a run learns of a term at its first hit (its candidate rows and endings,
-// the format states of its rendered markup) is kept until the next run begins (hitTermCache.h): the
-// dictionary does not change while a run works.
+// dictionary's headword table (BtrHeadwordGrowth), the candidates through the records. What a run learns of a term at
+// its first hit (its candidate rows and endings, the format states of its rendered markup) is kept until the next run
+// begins (hitTermCache.h): the dictionary does not change while a run works.
 
 #include "common/mdlApiMarkup.h"
 #include "common/mdlBtr.h"
@@ -56,7 +56,7 @@ public:
     // matcher looks that character up, and publishes it, as the full-width tilde.
     const QString &gstrHitText() const { return text_; }
     int32_t glngHitTextLen() const { return static_cast<int32_t>(text_.size()); }
-    int32_t glngHitPos = 0;    // the cursor: 1-based position of the current start
+    int32_t glngHitPos = 0;  // the cursor: 1-based position of the current start
     // After a hit the length of the match (ending included); after a miss the characters to skip.
     int32_t gintHitLen = 0;
     // Net characters the running run has inserted into (+) or removed from (-) the document since the
@@ -218,7 +218,7 @@ private:
     // form begins in it (one entry more than the text has characters): the key of any span is a slice.
     std::vector<char16_t> narrowed_;
     std::vector<int32_t> narrowStart_;
-    QString key_;  // the key being grown, kept to reuse its storage
+    QString key_;               // the key being grown, kept to reuse its storage
     BtrHeadwordGrowth growth_;  // the growth's look-ups, over the dictionary's headword table
 
     HitTermCache terms_;

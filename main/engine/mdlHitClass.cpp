@@ -14,8 +14,7 @@ using C = CandidateColumn;
 // The class a text names, "0" to "3"; -1 for any other text. Read per hit, so no literal is measured.
 int classOf(const QString &irowakeId)
 {
-    if (irowakeId.size() != 1)
-        return -1;
+    if (irowakeId.size() != 1) return -1;
     const char16_t c = irowakeId.front().unicode();
     return c >= u'0' && c <= u'3' ? c - u'0' : -1;
 }
@@ -27,15 +26,9 @@ QString classText(int16_t irowakeId)
     return irowakeId >= 0 && irowakeId <= 3 ? texts[irowakeId] : QString::number(irowakeId);
 }
 
-bool isWholeNotation(const QString &kind)
-{
-    return kind == u"0" || kind == u"1" || kind == u"2";
-}
+bool isWholeNotation(const QString &kind) { return kind == u"0" || kind == u"1" || kind == u"2"; }
 
-bool isEnglishStandard(const QString &kind)
-{
-    return kind == u"0" || kind == u"2" || kind == u"3" || kind == u"5";
-}
+bool isEnglishStandard(const QString &kind) { return kind == u"0" || kind == u"2" || kind == u"3" || kind == u"5"; }
 
 }  // namespace
 
@@ -58,8 +51,7 @@ HitCachedTerm::ClassInputs HitEngine::readClassInputs(int32_t row)
     // The markup is brought to the width mode, as the headword: a voiced katakana is one full-width
     // character but two half-width ones, and a rendering of another length than the hit would compare
     // its formats at the wrong places.
-    if (in.wholeNotation)
-        in.markup = Comm_ConvWidth(config_, buff.cand(C::TagMidashi, 1));
+    if (in.wholeNotation) in.markup = Comm_ConvWidth(config_, buff.cand(C::TagMidashi, 1));
     return in;
 }
 
@@ -76,8 +68,7 @@ const HitCachedTerm::ClassInputs &HitEngine::classInputs(int32_t row)
     }
     term->classInputs.resize(term->rows.size());
     HitCachedTerm::ClassInputs &in = term->classInputs[index];
-    if (!in.known || in.zenHan != config_.gstrZenHan() || in.je != config_.gstrJE())
-        in = readClassInputs(row);
+    if (!in.known || in.zenHan != config_.gstrZenHan() || in.je != config_.gstrJE()) in = readClassInputs(row);
     return in;
 }
 
@@ -116,12 +107,10 @@ int16_t HitEngine::Hit_ClassifyHit(const std::function<void(richtext::RichTextBo
         if (in.wholeNotation) {
             // A term's markup is rendered at its first hit of the run only; nothing reads the scratch box
             // after the comparison.
-            if (!in.formats)
-                in.formats = markupFormats(in.markup);
+            if (!in.formats) in.formats = markupFormats(in.markup);
             const Api_CharFormats &formats = *in.formats;
             if (!formats.empty()) {
-                if (copyHit)
-                    copyHit(buff.rtbOrgRTF);
+                if (copyHit) copyHit(buff.rtbOrgRTF);
                 if (!Api_SameFormat(buff.rtbOrgRTF, formats)) {
                     irowakeId = irowakeId == 0 ? 1 : 3;
                     buff.txtIrowakeId.Text = classText(irowakeId);
@@ -137,18 +126,10 @@ void HitEngine::Hit_CountHit(const QString &irowakeId)
 {
     ++glngHitCount;
     switch (classOf(irowakeId)) {
-    case 0:
-        ++glngIroCount0;
-        break;
-    case 1:
-        ++glngIroCount1;
-        break;
-    case 2:
-        ++glngIroCount2;
-        break;
-    default:
-        ++glngIroCount3;
-        break;
+    case 0: ++glngIroCount0; break;
+    case 1: ++glngIroCount1; break;
+    case 2: ++glngIroCount2; break;
+    default: ++glngIroCount3; break;
     }
 }
 
@@ -156,8 +137,7 @@ void HitEngine::Hit_CountUnified(const QString &irowakeId)
 {
     const int k = classOf(irowakeId);
     int32_t *from = k == 1 ? &glngIroCount1 : k == 2 ? &glngIroCount2 : k == 3 ? &glngIroCount3 : nullptr;
-    if (!from)
-        return;
+    if (!from) return;
     --*from;
     ++glngIroCount0;
 }

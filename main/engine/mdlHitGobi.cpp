@@ -13,8 +13,7 @@ using Table = QHash<QString, QStringList>;
 QStringList family(const char *letters, const char *suffix)
 {
     QStringList out;
-    for (const char *c = letters; *c; ++c)
-        out << QString(QChar(*c)) + QString::fromLatin1(suffix);
+    for (const char *c = letters; *c; ++c) out << QString(QChar(*c)) + QString::fromLatin1(suffix);
     return out;
 }
 
@@ -26,10 +25,8 @@ constexpr const char *kConsonantsAndI = "bcdfghijklmnpqrstvwxyz";
 QStringList row(std::initializer_list<QStringList> parts, std::initializer_list<const char16_t *> tail)
 {
     QStringList out;
-    for (const QStringList &p : parts)
-        out << p;
-    for (const char16_t *t : tail)
-        out << QString::fromUtf16(t);
+    for (const QStringList &p : parts) out << p;
+    for (const char16_t *t : tail) out << QString::fromUtf16(t);
     return out;
 }
 
@@ -82,10 +79,10 @@ Table englishTable()
         {QStringLiteral("6"), {}},
         {QStringLiteral("7"), plain({u"es", u"s"})},
         {QStringLiteral("8"), row({est, er}, {u"est", u"ies", u"ves", u"es", u"er", u"st", u"s", u"r"})},
-        {QStringLiteral("9"), row({ing, est, ed, er},
-                      {u"ied", u"ies", u"ves", u"ing", u"est", u"er", u"st", u"ed", u"es", u"s", u"d", u"r"})},
-        {QStringLiteral("0"), row({ing, est, ed, er}, {u"ied", u"ies", u"ves", u"ing", u"est", u"er", u"st", u"ed", u"es",
-                                           u"ly", u"s", u"d", u"r"})},
+        {QStringLiteral("9"), row({ing, est, ed, er}, {u"ied", u"ies", u"ves", u"ing", u"est", u"er", u"st", u"ed",
+                                                       u"es", u"s", u"d", u"r"})},
+        {QStringLiteral("0"), row({ing, est, ed, er}, {u"ied", u"ies", u"ves", u"ing", u"est", u"er", u"st", u"ed",
+                                                       u"es", u"ly", u"s", u"d", u"r"})},
     };
 }
 

@@ -25,20 +25,17 @@ void HitEngine::buildKey(int32_t p, int32_t k)
 bool HitEngine::followedBy(int32_t p, const QString &ending) const
 {
     const int32_t n = glngHitTextLen();
-    if (p < 1 || p - 1 + ending.size() > n)
-        return false;
+    if (p < 1 || p - 1 + ending.size() > n) return false;
     for (qsizetype j = 0; j < ending.size(); ++j) {
         const QChar c = text_[p - 1 + j];
-        if (c != ending[j] && c.toLower() != ending[j])
-            return false;
+        if (c != ending[j] && c.toLower() != ending[j]) return false;
     }
     return true;
 }
 
 int32_t HitEngine::firstEndingAt(int32_t p, const QStringList &endings) const
 {
-    if (endings.isEmpty() || p < 1 || p > glngHitTextLen())
-        return 0;
+    if (endings.isEmpty() || p < 1 || p > glngHitTextLen()) return 0;
     // Most endings differ from the text in their first character: that one is lower-cased once.
     const QChar first = text_[p - 1], firstLower = first.toLower();
     for (const QString &e : endings)
@@ -73,8 +70,7 @@ void assignNumber(QString &target, int32_t number)
         *--first = static_cast<char16_t>(u'0' + rest % 10);
         rest /= 10;
     } while (rest != 0);
-    if (number < 0)
-        *--first = u'-';
+    if (number < 0) *--first = u'-';
     assignText(target, QStringView(first, end - first));
 }
 
@@ -109,21 +105,18 @@ bool HitEngine::Hit_MatchAt()
 
     // Grow the key one character per look-up while some headword begins with it; the longest exact
     // headword on the way wins, however many shorter ones and longer prefixes lie before it.
-    int32_t exact = 0;     // E: the longest k whose key is a headword
-    int32_t wordEnd = 0;   // W: the longest such k at an English word end
+    int32_t exact = 0;    // E: the longest k whose key is a headword
+    int32_t wordEnd = 0;  // W: the longest such k at an English word end
     for (int32_t k = initial;; ++k) {
         ++lookUps_;
         // The growth reads the headword table, not the records, and the key where the text keeps it.
         bool whole = false;
-        if (!growth_.find(gbytPosBlock, keyAt(p, k), je, whole))
-            break;
+        if (!growth_.find(gbytPosBlock, keyAt(p, k), je, whole)) break;
         if (whole) {
             exact = k;
-            if (isEnglish && (anyEnd || !isLetterOrDigit(p + k)))
-                wordEnd = k;
+            if (isEnglish && (anyEnd || !isLetterOrDigit(p + k))) wordEnd = k;
         }
-        if (p + k - 1 >= n)
-            break;
+        if (p + k - 1 >= n) break;
     }
 
     if (exact == 0) {
@@ -142,8 +135,7 @@ const HitCachedTerm *HitEngine::loadCandidates(HitTermCache::Load load)
         term->putInto(buff.vaSpread1);
         return currentTerm_ = term;
     }
-    if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je))
-        return nullptr;
+    if (!Hit_LoadCandidates(buff, gbytPosBlock, key_, je)) return nullptr;
     using C = CandidateColumn;
     HitCachedTerm term;
     if (load == HitTermCache::Load::Sorted) {
@@ -159,10 +151,8 @@ const HitCachedTerm *HitEngine::loadCandidates(HitTermCache::Load load)
 
 QString HitEngine::Hit_TermName() const
 {
-    if (!currentTerm_)
-        return {};
-    return QString::number(terms_.generation()) + u':' +
-           QString::number(reinterpret_cast<quintptr>(currentTerm_), 16);
+    if (!currentTerm_) return {};
+    return QString::number(terms_.generation()) + u':' + QString::number(reinterpret_cast<quintptr>(currentTerm_), 16);
 }
 
 bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initial)
@@ -171,8 +161,7 @@ bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initia
     gintHitLen = e;
     buildKey(p, e);
     const HitCachedTerm *term = loadCandidates(HitTermCache::Load::Sorted);
-    if (!term)
-        return false;
+    if (!term) return false;
     buff.glngCandRow = 1;
     const QStringList &endings = term->endings;
 
@@ -209,8 +198,7 @@ bool HitEngine::matchAfterGrowth(int32_t p, int32_t e, int32_t w, int32_t initia
             // Fall back to the longest headword that ends a word; its rows keep the key's order.
             gintHitLen = w;
             buildKey(p, w);
-            if (!loadCandidates(HitTermCache::Load::AsRead))
-                return false;
+            if (!loadCandidates(HitTermCache::Load::AsRead)) return false;
             publish(p, w, 0);
         }
     }

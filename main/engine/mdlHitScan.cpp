@@ -17,12 +17,26 @@ constexpr char16_t kTilde = u'～', kPlaceholder = u'麋';
 bool isWordStartDelimiter(char16_t c)
 {
     switch (c) {
-    case kTab: case kCr: case kSpace: case u'(': case u'{': case u'[': case u'<': case u'_': case u'\\':
-    case u'/': case u'-': case u'\'': case u'"': case u'+': case u'*': case u'$': case u'#': case u'%':
-    case u'@':
-        return true;
-    default:
-        return false;
+    case kTab:
+    case kCr:
+    case kSpace:
+    case u'(':
+    case u'{':
+    case u'[':
+    case u'<':
+    case u'_':
+    case u'\\':
+    case u'/':
+    case u'-':
+    case u'\'':
+    case u'"':
+    case u'+':
+    case u'*':
+    case u'$':
+    case u'#':
+    case u'%':
+    case u'@': return true;
+    default: return false;
     }
 }
 
@@ -31,22 +45,41 @@ bool isWordStartDelimiter(char16_t c)
 bool isWordEndDelimiter(char16_t c)
 {
     switch (c) {
-    case kTab: case kCr: case kSpace: case u',': case u'.': case u'?': case u'!': case u':': case u';':
-    case u'&': case u'=': case u')': case u'}': case u']': case u'>': case u'_': case u'\\': case u'/':
-    case u'-': case u'\'': case u'"': case u'+': case u'*': case u'$': case u'#': case u'%': case u'@':
-        return true;
-    default:
-        return false;
+    case kTab:
+    case kCr:
+    case kSpace:
+    case u',':
+    case u'.':
+    case u'?':
+    case u'!':
+    case u':':
+    case u';':
+    case u'&':
+    case u'=':
+    case u')':
+    case u'}':
+    case u']':
+    case u'>':
+    case u'_':
+    case u'\\':
+    case u'/':
+    case u'-':
+    case u'\'':
+    case u'"':
+    case u'+':
+    case u'*':
+    case u'$':
+    case u'#':
+    case u'%':
+    case u'@': return true;
+    default: return false;
     }
 }
 
 // The width table changes only full-width ASCII and its yen sign (U+FF01-U+FFE5) and the block
 // U+3000-U+30FF (ideographic space, punctuation, voicing marks, katakana); everything else narrows to
 // itself, which spares the table call for most characters of a text.
-bool mayNarrow(char16_t c)
-{
-    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFFE5);
-}
+bool mayNarrow(char16_t c) { return (c >= 0x3000 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFFE5); }
 
 // Appends the half-width form of a character that may narrow. The forms are converted once per
 // program: a text holds the same few hundred kana and full-width signs many times over.
@@ -68,8 +101,7 @@ void appendNarrowed(std::vector<char16_t> &out, char16_t c)
                     std::copy(narrowed.begin(), narrowed.end(), n.units);
                     n.size = static_cast<uint8_t>(narrowed.size());
                 }
-                if (ch == last)
-                    break;
+                if (ch == last) break;
             }
         };
         fill(kBlockFirst, kBlockLast, 0);
@@ -87,37 +119,28 @@ void appendNarrowed(std::vector<char16_t> &out, char16_t c)
 
 }  // namespace
 
-HitEngine::HitEngine(const MainConfig &config) : config_(config)
-{
-    narrowStart_.push_back(0);
-}
+HitEngine::HitEngine(const MainConfig &config) : config_(config) { narrowStart_.push_back(0); }
 
 HitEngine::~HitEngine() = default;
 
 frmHitBuff &HitEngine::hitBuff()
 {
-    if (!buff_)
-        buff_ = std::make_unique<frmHitBuff>();
+    if (!buff_) buff_ = std::make_unique<frmHitBuff>();
     return *buff_;
 }
 
-void HitEngine::unloadHitBuff()
-{
-    buff_.reset();
-}
+void HitEngine::unloadHitBuff() { buff_.reset(); }
 
 // The settings are read at every start of a text, so they are compared inline (a comparison with a
 // bare literal would measure the literal first).
 template <std::size_t N>
 bool isSetting(const QString &value, const char16_t (&text)[N])
 {
-    return value.size() == N - 1 && std::equal(text, text + N - 1, reinterpret_cast<const char16_t *>(value.constData()));
+    return value.size() == N - 1 &&
+           std::equal(text, text + N - 1, reinterpret_cast<const char16_t *>(value.constData()));
 }
 
-bool HitEngine::english() const
-{
-    return isSetting(config_.gstrJE(), u"英語");
-}
+bool HitEngine::english() const { return isSetting(config_.gstrJE(), u"英語"); }
 
 const QString &HitEngine::langFlag(bool english)
 {
@@ -125,10 +148,7 @@ const QString &HitEngine::langFlag(bool english)
     return english ? kEnglish : kJapanese;
 }
 
-bool HitEngine::modeA() const
-{
-    return isSetting(config_.gstrHitModeE(), u"Ａ方式");
-}
+bool HitEngine::modeA() const { return isSetting(config_.gstrHitModeE(), u"Ａ方式"); }
 
 bool HitEngine::ignoresWordEnds() const
 {
@@ -181,8 +201,7 @@ char16_t HitEngine::narrowLower(int32_t p) const
 
 bool HitEngine::isLetterOrDigit(int32_t p) const
 {
-    if (p < 1 || p > glngHitTextLen())
-        return false;
+    if (p < 1 || p > glngHitTextLen()) return false;
     const char16_t c = narrowLower(p);
     return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
@@ -194,8 +213,7 @@ bool HitEngine::isCrLf(int32_t p) const
 
 void HitEngine::callLineEndHook(int32_t position)
 {
-    if (!lineEndHook_)
-        return;
+    if (!lineEndHook_) return;
     try {
         lineEndHook_(gstrYakugoPending, position);
     } catch (...) {
@@ -220,10 +238,8 @@ bool HitEngine::Hit_NextStart()
             p += 2;
             continue;
         }
-        if (!wordStarts)
-            break;
-        if (p <= 1 || (p >= 3 && isCrLf(p - 2)) || isWordStartDelimiter(narrowLower(p - 1)))
-            break;
+        if (!wordStarts) break;
+        if (p <= 1 || (p >= 3 && isCrLf(p - 2)) || isWordStartDelimiter(narrowLower(p - 1))) break;
         ++p;
     }
     glngHitPos = p;
@@ -237,20 +253,15 @@ bool HitEngine::Hit_NextStart()
 
 int32_t HitEngine::Hit_WordExtent(int32_t q, int32_t m) const
 {
-    if (!english())
-        return 0;
+    if (!english()) return 0;
     const int32_t n = glngHitTextLen();
     int32_t i = m;
-    if (i <= 1 && !isLetterOrDigit(q + i - 1))
-        return i;
+    if (i <= 1 && !isLetterOrDigit(q + i - 1)) return i;
     if (modeA()) {
-        while (q + i - 1 < n && !isCrLf(q + i) && !isWordEndDelimiter(narrowLower(q + i)))
-            ++i;
+        while (q + i - 1 < n && !isCrLf(q + i) && !isWordEndDelimiter(narrowLower(q + i))) ++i;
         return i;
     }
-    if (config_.gstrHitModeEBJ() == u"1")
-        return i;
-    while (q + i - 1 < n && !isCrLf(q + i) && isLetterOrDigit(q + i))
-        ++i;
+    if (config_.gstrHitModeEBJ() == u"1") return i;
+    while (q + i - 1 < n && !isCrLf(q + i) && isLetterOrDigit(q + i)) ++i;
     return i;
 }

@@ -19,18 +19,13 @@ using C = CandidateColumn;
 
 constexpr int32_t kEditLength = 256;
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'　';
-}
+bool isBlank(QChar c) { return c == u' ' || c == u'　'; }
 
 QString trimBlanks(QStringView text)
 {
     qsizetype first = 0, last = text.size();
-    while (first < last && isBlank(text[first]))
-        ++first;
-    while (last > first && isBlank(text[last - 1]))
-        --last;
+    while (first < last && isBlank(text[first])) ++first;
+    while (last > first && isBlank(text[last - 1])) --last;
     return text.mid(first, last - first).toString();
 }
 
@@ -54,19 +49,17 @@ QString entryText(const frmHitBuff &buff, int32_t row, const QString &value)
 
 bool fits(const QString &code, bool particleNext)
 {
-    if (code == u"3" || code == u"8" || code == u"9" || code == u"0")
-        return true;
-    if (code == u"1" || code == u"2")
-        return particleNext;
-    if (code == u"4" || code == u"5" || code == u"6" || code == u"7")
-        return !particleNext;
+    if (code == u"3" || code == u"8" || code == u"9" || code == u"0") return true;
+    if (code == u"1" || code == u"2") return particleNext;
+    if (code == u"4" || code == u"5" || code == u"6" || code == u"7") return !particleNext;
     return false;
 }
 
 bool isNarrow(QChar c)
 {
     const std::string bytes = cp932::fromUtf16(std::u16string_view(reinterpret_cast<const char16_t *>(&c), 1));
-    return bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 32 && static_cast<unsigned char>(bytes[0]) <= 126;
+    return bytes.size() == 1 && static_cast<unsigned char>(bytes[0]) >= 32 &&
+           static_cast<unsigned char>(bytes[0]) <= 126;
 }
 
 // An edit cell of the edit settings, its text the bare text of entries when there is one.
@@ -85,8 +78,7 @@ void makeComboCell(grid::GridModel &grid, int32_t col, int32_t row, const QStrin
 {
     grid.setCellType(col, row, grid::CellType::Combo);
     grid.setComboEditable(col, row, true);
-    if (maxLength > 0)
-        grid.setMaxLength(col, row, maxLength);
+    if (maxLength > 0) grid.setMaxLength(col, row, maxLength);
     grid.setComboMaxDrop(col, row, maxDrop);
     grid.setComboItemList(col, row, items);
     grid.setValue(col, row, u"0"_qs);
@@ -124,8 +116,7 @@ std::vector<int32_t> Hit_CandidateEntries(const frmHitBuff &buff)
 
 QString Hit_StdColumn(const QString &je, const QString &kind)
 {
-    if (je == u"0")
-        return candidateCaption(C::JaStd);
+    if (je == u"0") return candidateCaption(C::JaStd);
     return kind == u"2" || kind == u"5" ? candidateCaption(C::EnStd2) : candidateCaption(C::EnStd);
 }
 
@@ -144,13 +135,11 @@ QString Hit_PickEnglishStd(const frmHitBuff &buff, int32_t row, bool particleNex
 QString ListStr_PadLabel(const QString &text)
 {
     constexpr int kUnits = 10;
-    if (text.isEmpty())
-        return QString(15, u' ');
+    if (text.isEmpty()) return QString(15, u' ');
     qsizetype taken = 0;
     int wide = 0;
     while (taken < text.size() && (taken + 1) + wide <= kUnits) {
-        if (!isNarrow(text[taken]))
-            ++wide;
+        if (!isNarrow(text[taken])) ++wide;
         ++taken;
     }
     const qsizetype n = 2 * taken;
@@ -176,8 +165,7 @@ QString HitEngine::Hit_YakugoText(int32_t row)
                        ? candAt(buff, column + u"書式見出し"_qs, row)
                        : candAt(buff, column, row);
     const std::u16string head = cp932::narrow(QStringView(word).left(3).toString().toStdU16String());
-    if (head == NoYakugoMark)
-        word = u"対訳なし"_qs;
+    if (head == NoYakugoMark) word = u"対訳なし"_qs;
     return word;
 }
 
@@ -192,15 +180,13 @@ void HitEngine::Hit_SetCandCell(grid::GridModel &grid, int32_t col, int32_t row)
             const QString je = buff.cand(C::JE, i);
             const QString s = Hit_StdColumn(je, buff.cand(C::Typ, i));
             const QString tagFlag = candAt(buff, s + u"書式"_qs, i);
-            QString notation = Comm_ConvWidth(config_, withFont && tagFlag == u"1" ? candAt(buff, s + u"書式見出し"_qs, i)
-                                                                                     : candAt(buff, s, i));
+            QString notation = Comm_ConvWidth(
+                config_, withFont && tagFlag == u"1" ? candAt(buff, s + u"書式見出し"_qs, i) : candAt(buff, s, i));
             if (je == u"0") {
-                if (buff.cand(C::Hinshi, i) == candAt(buff, s + u"品詞"_qs, i))
-                    notation += buff.txtGobi.Text;
+                if (buff.cand(C::Hinshi, i) == candAt(buff, s + u"品詞"_qs, i)) notation += buff.txtGobi.Text;
             } else if (!(withFont && tagFlag != u"0")) {
                 const QString stem = Hit_EnglishStem(candAt(buff, s, i), candAt(buff, s + u"品詞"_qs, i));
-                if (buff.cand(C::Midashi, i).toLower() == stem.toLower())
-                    notation = stem + buff.txtGobi.Text;
+                if (buff.cand(C::Midashi, i).toLower() == stem.toLower()) notation = stem + buff.txtGobi.Text;
             }
             entries << entryText(buff, i, notation);
         }
@@ -212,8 +198,7 @@ void HitEngine::Hit_SetYakugoCell(grid::GridModel &grid, int32_t col, int32_t ro
 {
     const frmHitBuff &buff = hitBuff();
     QStringList entries;
-    for (int32_t i : Hit_CandidateEntries(buff))
-        entries << entryText(buff, i, Hit_YakugoText(i));
+    for (int32_t i : Hit_CandidateEntries(buff)) entries << entryText(buff, i, Hit_YakugoText(i));
     fillEntryCell(grid, col, row, entries, buff.vaSpread1.maxRows(), true);
 }
 
@@ -221,8 +206,7 @@ void HitEngine::Hit_SetSourceCell(grid::GridModel &grid, int32_t col, int32_t ro
 {
     const frmHitBuff &buff = hitBuff();
     QStringList items;
-    for (int32_t i : Hit_CandidateEntries(buff))
-        items << buff.cand(C::Bunya, i);
+    for (int32_t i : Hit_CandidateEntries(buff)) items << buff.cand(C::Bunya, i);
     grid.setCurrentCell(col, row);
     makeComboCell(grid, col, row, items, buff.vaSpread1.maxRows(), 0);
 }
@@ -231,8 +215,7 @@ void HitEngine::Hit_SetStdNoCell(grid::GridModel &grid, int32_t col, int32_t row
 {
     const frmHitBuff &buff = hitBuff();
     QStringList items;
-    for (int32_t i : Hit_CandidateEntries(buff))
-        items << buff.cand(C::StdNo, i);
+    for (int32_t i : Hit_CandidateEntries(buff)) items << buff.cand(C::StdNo, i);
     grid.setCurrentCell(col, row);
     makeComboCell(grid, col, row, items, buff.vaSpread1.maxRows(), 0);
 }

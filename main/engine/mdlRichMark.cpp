@@ -42,8 +42,7 @@ void Rich_ClearAllFont(const MainConfig &config, richtext::RichTextBox &box)
 richtext::CharStyle Rich_ClassStyle(const MainConfig &config, int16_t irowakeId)
 {
     richtext::CharStyle style;
-    if (irowakeId < 0 || irowakeId >= MainConfig::kClasses)
-        return style;
+    if (irowakeId < 0 || irowakeId >= MainConfig::kClasses) return style;
     const auto k = static_cast<std::size_t>(irowakeId);
     style.color = QBColor(config.gintClrIrowake()[k]);
     style.underline = config.gintUdlIrowake()[k] != 0;
@@ -56,11 +55,9 @@ richtext::CharStyle Rich_ClassStyle(const MainConfig &config, int16_t irowakeId)
 
 void Rich_SetClassStyle(const MainConfig &config, richtext::RichTextBox &box, int16_t irowakeId)
 {
-    if (irowakeId < 0 || irowakeId >= MainConfig::kClasses)
-        return;
+    if (irowakeId < 0 || irowakeId >= MainConfig::kClasses) return;
     const auto k = static_cast<std::size_t>(irowakeId);
-    if (const auto colour = QBColor(config.gintClrIrowake()[k]))
-        box.setSelColor(*colour);
+    if (const auto colour = QBColor(config.gintClrIrowake()[k])) box.setSelColor(*colour);
     box.setSelUnderline(config.gintUdlIrowake()[k] != 0);
     if (config.gblnUseBoldItalic()) {
         box.setSelBold(config.gintBldIrowake()[k] != 0);
@@ -81,8 +78,7 @@ int16_t Rich_MarkHit(HitEngine &engine, richtext::RichTextBox &box, int32_t glng
 Rich_MarkBatch::Rich_MarkBatch(HitEngine &engine, richtext::RichTextBox &box, int32_t glngSelOffset)
     : engine_(engine), box_(box), selOffset_(glngSelOffset)
 {
-    for (int16_t k = 0; k < MainConfig::kClasses; ++k)
-        styles_.push_back(Rich_ClassStyle(engine.config(), k));
+    for (int16_t k = 0; k < MainConfig::kClasses; ++k) styles_.push_back(Rich_ClassStyle(engine.config(), k));
 }
 
 int16_t Rich_MarkBatch::markHit()
@@ -101,16 +97,14 @@ int16_t Rich_MarkBatch::markHit()
 
 void Rich_MarkBatch::flush(const std::function<void()> &between)
 {
-    if (ranges_.empty())
-        return;
+    if (ranges_.empty()) return;
     // About 15 ms of merging a slice, the pump's own interval; the hits never overlap, so slices taken in
     // order end the same.
     constexpr std::size_t kSlice = 8192;
     const std::span<const richtext::StyledRange> all(ranges_);
     for (std::size_t at = 0; at < all.size(); at += kSlice) {
         box_.mergeStyles(styles_, all.subspan(at, std::min(kSlice, all.size() - at)));
-        if (between)
-            between();
+        if (between) between();
     }
     box_.select(ranges_.back().start, ranges_.back().length);
     ranges_.clear();

@@ -14,10 +14,8 @@ int compareAsSorted(bool numeric, const QString &a, const QString &b)
         bool na = false, nb = false;
         // Views: trimming copies nothing (two comparisons at every occurrence row).
         const qlonglong x = QStringView(a).trimmed().toLongLong(&na), y = QStringView(b).trimmed().toLongLong(&nb);
-        if (na && nb)
-            return x < y ? -1 : (x > y ? 1 : 0);
-        if (na != nb)
-            return na ? 1 : -1;
+        if (na && nb) return x < y ? -1 : (x > y ? 1 : 0);
+        if (na != nb) return na ? 1 : -1;
     }
     return QString::compare(a, b, Qt::CaseSensitive);
 }
@@ -31,19 +29,14 @@ bool isNumeric(const grid::GridModel &grid, int32_t col)
 int comparePlaces(bool numeric, const UsedTermTally::Place &a, const UsedTermTally::Place &b)
 {
     if (numeric) {
-        if (a.isNumber && b.isNumber)
-            return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
-        if (a.isNumber != b.isNumber)
-            return a.isNumber ? 1 : -1;
+        if (a.isNumber && b.isNumber) return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        if (a.isNumber != b.isNumber) return a.isNumber ? 1 : -1;
     }
     return QString::compare(a.text, b.text, Qt::CaseSensitive);
 }
 
 // A cell's text in place, as a string that owns nothing: for look-ups only.
-QString rawText(const grid::CellView &cell)
-{
-    return QString::fromRawData(cell.text.data(), cell.text.size());
-}
+QString rawText(const grid::CellView &cell) { return QString::fromRawData(cell.text.data(), cell.text.size()); }
 
 // Compares a column's values with texts, reading them in place (a copy of two values of every row was
 // most of the check that the counts still describe the grid). A combo's value is its choice.
@@ -94,10 +87,8 @@ UsedTermTally::Place UsedTermTally::placeOf(const grid::GridModel &grid, int32_t
     const QString comboValue = combo ? grid.value(col, row) : QString();
     const QStringView value = combo ? QStringView(comboValue) : cell.text;
     Place place;
-    if (column.numeric)
-        place.number = value.trimmed().toLongLong(&place.isNumber);
-    if (!place.isNumber)
-        place.text = value.toString();
+    if (column.numeric) place.number = value.trimmed().toLongLong(&place.isNumber);
+    if (!place.isNumber) place.text = value.toString();
     return place;
 }
 
@@ -111,8 +102,7 @@ void UsedTermTally::clear()
 
 void UsedTermTally::add(const grid::GridModel &grid, const ListCols &c, int32_t row, DocWindow form)
 {
-    if (broken_)
-        return;
+    if (broken_) return;
     if (row != static_cast<int32_t>(rowTerm_.size()) + 1 || c[L::KaishiIchi] == 0 ||
         (form == DocWindow::Word && c[L::DanrakuNo] == 0)) {
         broken_ = true;
@@ -151,38 +141,33 @@ void UsedTermTally::add(const grid::GridModel &grid, const ListCols &c, int32_t 
 }
 
 std::optional<UsedTermTally::Order> UsedTermTally::occurrenceOrder(const grid::GridModel &grid, const ListCols &c,
-                                                                 DocWindow form) const
+                                                                   DocWindow form) const
 {
     const int32_t rows = grid.maxRows();
     if (broken_ || rows != static_cast<int32_t>(rowTerm_.size()) || c[L::HitYougo] == 0 || c[L::IrowakeId] == 0 ||
         c[L::KaishiIchi] == 0 || (form == DocWindow::Word && c[L::DanrakuNo] == 0) ||
-        (rows > 0 && (placeColumn(grid, c[L::DanrakuNo]) != paraColumn_ ||
-                      placeColumn(grid, c[L::KaishiIchi]) != startColumn_)))
+        (rows > 0 &&
+         (placeColumn(grid, c[L::DanrakuNo]) != paraColumn_ || placeColumn(grid, c[L::KaishiIchi]) != startColumn_)))
         return std::nullopt;
     const ValueReader hitYougo(grid, c[L::HitYougo]), irowakeId(grid, c[L::IrowakeId]);
     for (int32_t r = 1; r <= rows; ++r) {
         const Term &term = terms_[static_cast<std::size_t>(rowTerm_[r - 1])];
-        if (!hitYougo.holds(r, term.hitYougo) || !irowakeId.holds(r, term.irowakeId))
-            return std::nullopt;
+        if (!hitYougo.holds(r, term.hitYougo) || !irowakeId.holds(r, term.irowakeId)) return std::nullopt;
     }
     const bool numericTerm = isNumeric(grid, c[L::HitYougo]), numericClass = isNumeric(grid, c[L::IrowakeId]);
     Order order;
     order.terms.resize(terms_.size());
-    for (std::size_t i = 0; i < terms_.size(); ++i)
-        order.terms[i] = static_cast<int32_t>(i);
+    for (std::size_t i = 0; i < terms_.size(); ++i) order.terms[i] = static_cast<int32_t>(i);
     bool tie = false;
     std::sort(order.terms.begin(), order.terms.end(), [&](int32_t a, int32_t b) {
         const Term &x = terms_[static_cast<std::size_t>(a)], &y = terms_[static_cast<std::size_t>(b)];
         int cmp = compareAsSorted(numericTerm, x.hitYougo, y.hitYougo);
-        if (cmp == 0)
-            cmp = compareAsSorted(numericClass, x.irowakeId, y.irowakeId);
-        if (cmp == 0 && a != b)
-            tie = true;
+        if (cmp == 0) cmp = compareAsSorted(numericClass, x.irowakeId, y.irowakeId);
+        if (cmp == 0 && a != b) tie = true;
         return cmp < 0;
     });
     // Two terms the sort cannot tell apart would interleave their rows.
-    if (tie)
-        return std::nullopt;
+    if (tie) return std::nullopt;
     std::vector<int32_t> next(terms_.size());
     int32_t at = 0;
     for (const int32_t t : order.terms) {

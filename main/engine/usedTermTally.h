@@ -53,7 +53,7 @@ public:
 private:
     std::vector<Term> terms_;
     QHash<std::pair<QString, QString>, int32_t> index_;  // (ﾋｯﾄ用語, 色分けID) -> terms_
-    std::vector<int32_t> rowTerm_;    // grid row - 1 -> terms_
+    std::vector<int32_t> rowTerm_;                       // grid row - 1 -> terms_
     bool broken_ = false;
     // What the columns of 段落番号 and 開始位置 are, read at the first row (a column's format is a whole
     // copy); occurrenceOrder checks that they still are.

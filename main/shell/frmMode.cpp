@@ -153,11 +153,8 @@ void frmMode::cmdJob_Click(int index)
         // Only the start window is open at this moment, so nothing is left unsaved.
         endProgram();
         break;
-    case 2:
-        Api_OpenUrl(services_.launcher, services_.config.gstrInstDir() + u"help/qv5_ope02.htm"_s);
-        break;
-    default:
-        break;
+    case 2: Api_OpenUrl(services_.launcher, services_.config.gstrInstDir() + u"help/qv5_ope02.htm"_s); break;
+    default: break;
     }
 }
 
@@ -179,15 +176,9 @@ void frmMode::openWordWindow()
     window->showMaximized();
 }
 
-void frmMode::cmdAbout_Click()
-{
-    Api_RunAbout(services_.launcher, services_.prompter, services_.config.gstrInstDir());
-}
+void frmMode::cmdAbout_Click() { Api_RunAbout(services_.launcher, services_.prompter, services_.config.gstrInstDir()); }
 
-void frmMode::reject()
-{
-    cmdJob_Click(1);
-}
+void frmMode::reject() { cmdJob_Click(1); }
 
 void frmMode::closeEvent(QCloseEvent *event)
 {

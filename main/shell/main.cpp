@@ -21,8 +21,7 @@ int main(int argc, char **argv)
 
     // A second copy ends at once, before anything is read or written.
     host::InstanceLock lock(QStringLiteral("TermaQV5"));
-    if (!lock.acquired())
-        return 0;
+    if (!lock.acquired()) return 0;
 
     // The windows end the program themselves: the start window is hidden while a document window is
     // open, and closing that window shows it again.

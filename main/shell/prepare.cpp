@@ -43,12 +43,9 @@ int main(int argc, char **argv)
         !Api_WriteIni(QStringLiteral("DIC"), QStringLiteral("DICNAME"), QFileInfo(args[2]).absoluteFilePath(), ini))
         status = 1;
     QString folder = QDir(args[3]).absolutePath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    if (isBlank(ini, "DOC", "DOCPATH") &&
-        !Api_WriteIni(QStringLiteral("DOC"), QStringLiteral("DOCPATH"), folder, ini))
+    if (!folder.endsWith(u'/')) folder += u'/';
+    if (isBlank(ini, "DOC", "DOCPATH") && !Api_WriteIni(QStringLiteral("DOC"), QStringLiteral("DOCPATH"), folder, ini))
         status = 1;
-    if (status != 0)
-        std::fprintf(stderr, "terma_prepare: the configuration file could not be written\n");
+    if (status != 0) std::fprintf(stderr, "terma_prepare: the configuration file could not be written\n");
     return status;
 }

@@ -65,11 +65,9 @@ struct Option {
 
 int usage(const char *why)
 {
-    if (why)
-        std::fprintf(stderr, "termscan: %s\n", why);
-    std::fprintf(stderr,
-                 "usage: termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] "
-                 "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]\n");
+    if (why) std::fprintf(stderr, "termscan: %s\n", why);
+    std::fprintf(stderr, "usage: termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] "
+                         "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]\n");
     return 2;
 }
 
@@ -85,7 +83,7 @@ void print(FILE *out, const QString &text)
 // long as writing them. The grid is only read meanwhile, each thread through its own ListTabLines.
 void printLines(FILE *out, const grid::GridModel &grid)
 {
-    constexpr int32_t kBlockRows = 512;  // about 100 KB: the lists of the tests span a few blocks
+    constexpr int32_t kBlockRows = 512;       // about 100 KB: the lists of the tests span a few blocks
     const int32_t rows = grid.maxRows() + 1;  // with the captions
     const int32_t blocks = (rows + kBlockRows - 1) / kBlockRows;
     const auto make = [&grid, rows](ListTabLines &lines, int32_t block, QByteArray &bytes) {
@@ -141,8 +139,7 @@ void printLines(FILE *out, const grid::GridModel &grid)
         }
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
     }
-    for (std::thread &helper : helpers)
-        helper.join();
+    for (std::thread &helper : helpers) helper.join();
 }
 
 // The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
@@ -182,16 +179,12 @@ QString scratchFolder()
 {
     for (const QString &candidate : {qEnvironmentVariable("XDG_RUNTIME_DIR"), u"/dev/shm"_qs}) {
         const QFileInfo info(candidate);
-        if (!candidate.isEmpty() && info.isDir() && info.isWritable())
-            return candidate;
+        if (!candidate.isEmpty() && info.isDir() && info.isWritable()) return candidate;
     }
     return QDir::tempPath();
 }
 
-QString fromLocal(const std::string &text)
-{
-    return QString::fromUtf8(text.c_str());
-}
+QString fromLocal(const std::string &text) { return QString::fromUtf8(text.c_str()); }
 
 }  // namespace
 
@@ -204,12 +197,10 @@ QString fromLocal(const std::string &text)
 static void useHugePages()
 {
     const char *tunables = std::getenv("GLIBC_TUNABLES");
-    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
-        return;
+    if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb")) return;
     constexpr int kReserve = 1 << 30;
     constexpr int kLargeBlock = 32 << 20;
-    if (!mallopt(M_TOP_PAD, kReserve) || !mallopt(M_MMAP_THRESHOLD, kLargeBlock))
-        return;
+    if (!mallopt(M_TOP_PAD, kReserve) || !mallopt(M_MMAP_THRESHOLD, kLargeBlock)) return;
     // Blocks until the heap grows (its free end is a few hundred kilobytes): the growth takes the
     // reserve along, and the heap then ends a gigabyte further. The blocks go back at once; the
     // reserve stays, as free() keeps M_TOP_PAD.
@@ -217,15 +208,12 @@ static void useHugePages()
     void *blocks[kMostBlocks];
     int count = 0;
     const void *const end = sbrk(0);
-    while (count < kMostBlocks && sbrk(0) == end)
-        blocks[count++] = std::malloc(64 << 10);
+    while (count < kMostBlocks && sbrk(0) == end) blocks[count++] = std::malloc(64 << 10);
     const auto grown = reinterpret_cast<uintptr_t>(sbrk(0));
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     const uintptr_t from = (reinterpret_cast<uintptr_t>(end) + page - 1) / page * page;
-    if (grown > from)
-        madvise(reinterpret_cast<void *>(from), grown - from, MADV_HUGEPAGE);
-    for (int i = 0; i < count; ++i)
-        std::free(blocks[i]);
+    if (grown > from) madvise(reinterpret_cast<void *>(from), grown - from, MADV_HUGEPAGE);
+    for (int i = 0; i < count; ++i) std::free(blocks[i]);
 }
 
 int main(int argc, char **argv)
@@ -246,8 +234,7 @@ int main(int argc, char **argv)
             scanOnly = true;
             continue;
         }
-        if (i + 1 >= argc)
-            return usage(("missing value after " + name).c_str());
+        if (i + 1 >= argc) return usage(("missing value after " + name).c_str());
         const std::string value = argv[++i];
         if (name == "--dic") {
             dicPath = value;
@@ -262,15 +249,12 @@ int main(int argc, char **argv)
             return usage(("unknown option " + name).c_str());
         }
     }
-    if (dicPath.empty() || textPath.empty())
-        return usage("--dic and --text are needed");
+    if (dicPath.empty() || textPath.empty()) return usage("--dic and --text are needed");
     for (auto &[name, option] : options)
-        if (option.value.empty())
-            option.value = option.values[0];
+        if (option.value.empty()) option.value = option.values[0];
 
     // The boxes of the run and of the hit buffer are QTextDocuments; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
     // A configuration of its own, in a folder that goes with the program's end, so the user's file and
@@ -316,16 +300,14 @@ int main(int argc, char **argv)
 
     HitEngine engine(config);
     engine.Hit_LoadParticles();
-    if (scanOnly)
-        return scanAlone(engine, dictionary, box, folder);
+    if (scanOnly) return scanAlone(engine, dictionary, box, folder);
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow window;
     const int64_t lookUpsBefore = engine.lookUps();
     QElapsedTimer clock;
     clock.start();
-    const IrowakeResult result =
-        word ? Irowake_CheckWordDocument(engine, dictionary, doc, vaSpread1, vaSpread2, window)
-             : Irowake_CheckDocument(engine, dictionary, box, vaSpread1, vaSpread2, window);
+    const IrowakeResult result = word ? Irowake_CheckWordDocument(engine, dictionary, doc, vaSpread1, vaSpread2, window)
+                                      : Irowake_CheckDocument(engine, dictionary, box, vaSpread1, vaSpread2, window);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     if (result.status != 0) {
         print(stderr, u"termscan: "_qs + Msg_DbError(result.status) + u'\n');

@@ -15,7 +15,6 @@ inline void Form_CentreOver(QWidget &form, const QWidget *owner)
         over = owner->window()->frameGeometry();
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         over = screen->availableGeometry();
-    if (over.isEmpty())
-        return;
+    if (over.isEmpty()) return;
     form.move(over.x() + (over.width() - form.width()) / 2, over.y() + (over.height() - form.height()) / 2);
 }

@@ -32,8 +32,7 @@ void frmMain::showPart(int32_t current, int32_t total)
 
 void frmMain::pump()
 {
-    if (pump_)
-        pump_();
+    if (pump_) pump_();
 }
 
 void frmMain::finished()

@@ -30,8 +30,7 @@ void frmMerge::showPart(int32_t current, int32_t total)
 
 void frmMerge::pump()
 {
-    if (pump_)
-        pump_();
+    if (pump_) pump_();
 }
 
 void frmMerge::finished()

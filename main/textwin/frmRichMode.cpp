@@ -6,8 +6,8 @@
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
 #include "main/dialogs/paneLayout.h"
-#include "main/dialogs/twips.h"
 #include "main/dialogs/statusLabel.h"
+#include "main/dialogs/twips.h"
 #include "main/textwin/frmRichModeGrid.h"
 #include "main/textwin/frmRichModeMenus.h"
 #include "main/textwin/partFiles.h"
@@ -101,9 +101,11 @@ void frmRichMode::Form_Load()
 void frmRichMode::showSplitLabel()
 {
     const int16_t size = services_.config.gintDevStrLen();
-    const char16_t *caption = size == 1 ? u"分割しない" : size == 6000 ? u"細かく分割" : size == 12000 ? u"大きく分割" : nullptr;
-    if (!caption)
-        return;
+    const char16_t *caption = size == 1       ? u"分割しない"
+                              : size == 6000  ? u"細かく分割"
+                              : size == 12000 ? u"大きく分割"
+                                              : nullptr;
+    if (!caption) return;
     Label5->setText(QString::fromUtf16(caption));
     // Choosing the split size in the options dialog loads it, and its loading writes the [Path] keys.
     services_.config.loadOptionKeys();

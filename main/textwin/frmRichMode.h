@@ -38,13 +38,13 @@ public:
     explicit frmRichMode(MainServices &services, QWidget *parent = nullptr);
     ~frmRichMode() override;
 
-    QComboBox *cmbPara = nullptr;       // part chooser of the split workflow, hidden until it has parts
+    QComboBox *cmbPara = nullptr;  // part chooser of the split workflow, hidden until it has parts
 
     // The document (the model) and its view.
     richtext::RichTextBox RichTextBox1;
     richtext::RichTextBoxView *RichTextBox1View = nullptr;
 
-    StatusLabel *Label5 = nullptr;      // split setting
+    StatusLabel *Label5 = nullptr;  // split setting
 
     // --- the file menu's hidden entries ---
     QAction *mnuKubu1 = nullptr;
@@ -52,7 +52,7 @@ public:
     QAction *mnuSprSave = nullptr;
 
     // --- run state ---
-    int32_t glngSelOffset = 0;       // where the range of the last run began in the box (0-based)
+    int32_t glngSelOffset = 0;  // where the range of the last run began in the box (0-based)
     int16_t gintRunKind = RunIrowake;
 
     // --- events (public so that tests and the windows working beside it can drive them) ---

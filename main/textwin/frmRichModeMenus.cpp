@@ -41,7 +41,8 @@ void RichModeMenus::mnuDelFont_Click() { Rich_ClearSelFont(w_.services().config,
 TermCheckFigures RichModeMenus::splitFigures() const
 {
     const ParaState &para = w_.splitDocument().para;
-    return {para.gvarSumChars, para.gvarSumHits, para.gvarSumIro0, para.gvarSumIro1, para.gvarSumIro2, para.glngSumIro3};
+    return {para.gvarSumChars, para.gvarSumHits, para.gvarSumIro0,
+            para.gvarSumIro1,  para.gvarSumIro2, para.glngSumIro3};
 }
 
 int RichModeMenus::partCount() const { return w_.cmbPara->count(); }

@@ -14,7 +14,7 @@ class RichModeMenus final : public DocumentMenus {
 public:
     explicit RichModeMenus(frmRichMode &window);
 
-    QAction *mnuStrikethru = nullptr;    // 取り消し線(&S), hidden, no action
+    QAction *mnuStrikethru = nullptr;  // 取り消し線(&S), hidden, no action
 
     void mnuBold_Click() override;
     void mnuItalic_Click() override;

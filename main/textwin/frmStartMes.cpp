@@ -5,11 +5,11 @@
 #include "main/textwin/mdlPara.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -24,8 +24,7 @@ frmStartMes::frmStartMes(const QWidget *over)
     cmdDo[0]->setDefault(true);
     cmdDo[1] = new QPushButton(u"Cancel"_s, this);
     cmdDo[1]->setGeometry(Twips_Rect(2400, 660, 1095, 375));
-    for (int i = 0; i < 2; ++i)
-        connect(cmdDo[i], &QPushButton::clicked, this, [this, i] { cmdDo_Click(i); });
+    for (int i = 0; i < 2; ++i) connect(cmdDo[i], &QPushButton::clicked, this, [this, i] { cmdDo_Click(i); });
     Form_CentreOver(*this, over);
 }
 
@@ -34,16 +33,13 @@ frmStartMes::~frmStartMes() = default;
 void frmStartMes::cmdDo_Click(int index)
 {
     answer_ = index == 0 ? StartOk : StartCancel;
-    if (loop_)
-        loop_->quit();
+    if (loop_) loop_->quit();
 }
 
 void frmStartMes::closeEvent(QCloseEvent *event)
 {
-    if (answer_ == StartNone)
-        answer_ = StartOk;
-    if (loop_)
-        loop_->quit();
+    if (answer_ == StartNone) answer_ = StartOk;
+    if (loop_) loop_->quit();
     event->accept();
 }
 
@@ -55,8 +51,7 @@ int16_t frmStartMes::confirm(int32_t parts, int waitMs)
     QEventLoop loop;
     loop_ = &loop;
     QTimer::singleShot(std::max(waitMs, 0), &loop, &QEventLoop::quit);
-    if (answer_ == StartNone)
-        loop.exec();
+    if (answer_ == StartNone) loop.exec();
     loop_ = nullptr;
     hide();
     return answer_ == StartCancel ? StartCancel : StartOk;

@@ -6,8 +6,7 @@
 
 int32_t Rich_FindHitRow(grid::GridModel &vaSpread1, int32_t caret)
 {
-    if (vaSpread1.maxRows() < 1)
-        return 0;
+    if (vaSpread1.maxRows() < 1) return 0;
     const int32_t colStart = Spr_FindCol(vaSpread1, ListCaption(ListColumn::KaishiIchi));
     const int32_t colLength = Spr_FindCol(vaSpread1, ListCaption(ListColumn::YougoNagasa));
     Spr_Sort1Key(vaSpread1, colStart, SprSortAscending);

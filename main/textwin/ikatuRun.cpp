@@ -34,15 +34,11 @@ int32_t element(const std::vector<int32_t> &counts, int part)
 void store(std::vector<int32_t> &counts, int part, int32_t value)
 {
     const auto i = static_cast<std::size_t>(part - 1);
-    if (counts.size() <= i)
-        counts.resize(i + 1, 0);
+    if (counts.size() <= i) counts.resize(i + 1, 0);
     counts[i] = value;
 }
 
-int64_t sum(const std::vector<int32_t> &counts)
-{
-    return std::accumulate(counts.begin(), counts.end(), int64_t{0});
-}
+int64_t sum(const std::vector<int32_t> &counts) { return std::accumulate(counts.begin(), counts.end(), int64_t{0}); }
 
 }  // namespace
 
@@ -72,24 +68,18 @@ void IkatuRun::unifyRows(Walk walk, SplitDocument *split)
         void pump() override { run_.window_.pump(); }
         bool stopRequested() override
         {
-            if (!run_.window_.abortRequested())
-                return false;
+            if (!run_.window_.abortRequested()) return false;
             if (walk_ == Walk::Part) {
                 const host::Answer answer = run_.prompter_.ask(Run_StopQuestion());
                 split_->mintMsgAnswer = static_cast<int16_t>(answer);
-                if (answer == host::Answer::Yes)
-                    split_->mblnStopAll = true;
+                if (answer == host::Answer::Yes) split_->mblnStopAll = true;
             }
             return true;
         }
-        bool replace(int32_t row) override
-        {
-            return Rich_ReplaceHit(run_.engine_, run_.vaSpread1_, run_.box_, row);
-        }
+        bool replace(int32_t row) override { return Rich_ReplaceHit(run_.engine_, run_.vaSpread1_, run_.box_, row); }
         void progress(int32_t row) override
         {
-            if (walk_ == Walk::Unsplit)
-                run_.window_.setProgressValue(row);
+            if (walk_ == Walk::Unsplit) run_.window_.setProgressValue(row);
         }
 
     private:
@@ -109,8 +99,7 @@ void IkatuRun::unifyRows(Walk walk, SplitDocument *split)
 void IkatuRun::Ikatu2(SplitDocument &split)
 {
     skipped_ = 0;
-    if (!split.writeBackShownPart())
-        return;
+    if (!split.writeBackShownPart()) return;
     // No part of a split of this document is in the box: the box holds the whole document and the lists
     // describe it, and part files in the work folder belong to another text. Unify the box as it stands.
     if (!split.showsPart()) {
@@ -127,16 +116,14 @@ void IkatuRun::Ikatu2(SplitDocument &split)
 
     for (int k = 1; k <= parts; ++k) {
         window_.clearAbort();
-        if (!QFileInfo(Split_HitsFile(folder, k)).isFile())
-            continue;
+        if (!QFileInfo(Split_HitsFile(folder, k)).isFile()) continue;
         if (!unifyPart(split, k)) {
             window_.setStopEnabled(false);
             window_.setProgressValue(0);
             reportSkipped();
             return;
         }
-        if (split.mblnStopAll)
-            break;
+        if (split.mblnStopAll) break;
     }
 
     window_.setStopEnabled(false);
@@ -146,10 +133,8 @@ void IkatuRun::Ikatu2(SplitDocument &split)
     para.gvarSumIro1 = sum(para.glngPartIro1);
     para.gvarSumIro2 = sum(para.glngPartIro2);
     para.glngSumIro3 = sum(para.glngPartIro3);
-    if (parts > 1)
-        window_.setChooserIndex(0);
-    if (split.loadPart(1))
-        split.loadPartLists(1);
+    if (parts > 1) window_.setChooserIndex(0);
+    if (split.loadPart(1)) split.loadPartLists(1);
     window_.setProgressValue(0);
     reportSkipped();
 }
@@ -165,8 +150,7 @@ bool IkatuRun::unifyPart(SplitDocument &split, int part)
     engine_.glngIroCount3 = element(para.glngPartIro3, part);
 
     // A part whose text or lists cannot be read is left alone: its rows would be applied to another text.
-    if (!split.loadPart(part))
-        return true;
+    if (!split.loadPart(part)) return true;
     if (!Split_LoadHits(vaSpread1_, folder, part) || !Split_LoadTerms(vaSpread2_, folder, part)) {
         vaSpread1_.setMaxRows(0);
         vaSpread2_.setMaxRows(0);
@@ -180,8 +164,7 @@ bool IkatuRun::unifyPart(SplitDocument &split, int part)
     UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text};
     Comm_BuildUsedList(engine_.config(), lists);
 
-    if (!savePart(folder, part))
-        return false;
+    if (!savePart(folder, part)) return false;
     store(para.glngPartIro0, part, engine_.glngIroCount0);
     store(para.glngPartIro1, part, engine_.glngIroCount1);
     store(para.glngPartIro2, part, engine_.glngIroCount2);
@@ -191,6 +174,5 @@ bool IkatuRun::unifyPart(SplitDocument &split, int part)
 
 void IkatuRun::reportSkipped()
 {
-    if (skipped_ > 0)
-        prompter_.ask(Run_SkippedMessage(skipped_));
+    if (skipped_ > 0) prompter_.ask(Run_SkippedMessage(skipped_));
 }

@@ -37,8 +37,7 @@ int32_t ParaState::Para_LineCount() const
     qsizetype start = 1;  // 1-based, as the search start of the lines
     while (start <= glngSplitTextLen) {
         const qsizetype found = gstrSplitText.indexOf(kCrLf, start - 1);
-        if (found < 0)
-            break;
+        if (found < 0) break;
         ++lines;
         start = found + 1 + 2;
     }
@@ -67,8 +66,7 @@ void ParaState::resetPartStats(int32_t parts)
 void ParaState::recordPart(int32_t part, int32_t chars, int32_t hits, int32_t iro0, int32_t iro1, int32_t iro2,
                            int32_t iro3)
 {
-    if (part < 1 || static_cast<std::size_t>(part) > glngPartChars.size())
-        return;
+    if (part < 1 || static_cast<std::size_t>(part) > glngPartChars.size()) return;
     const std::size_t i = static_cast<std::size_t>(part - 1);
     glngPartChars[i] = chars;
     glngPartHits[i] = hits;
@@ -110,10 +108,7 @@ void Para_CutRtf(richtext::RichTextBox &box, ParaClip &clip)
     box.setSelText(QString());
 }
 
-void Para_PasteRtf(richtext::RichTextBox &box, const ParaClip &clip)
-{
-    box.setSelRTF(clip.rtf);
-}
+void Para_PasteRtf(richtext::RichTextBox &box, const ParaClip &clip) { box.setSelRTF(clip.rtf); }
 
 bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t wanted, const QString &folder,
                    ParaProgress &progress)
@@ -169,8 +164,7 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
                      ParaProgress &progress, std::vector<int32_t> *partStarts)
 {
     const int32_t n = state.gintPartCount;
-    if (n < 1)
-        return false;
+    if (n < 1) return false;
     richtext::RichTextBox merged(target.defaultFontName(), target.defaultFontSize());
     richtext::RichTextBox holder(target.defaultFontName(), target.defaultFontSize());
     ParaClip clip;
@@ -178,8 +172,7 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
     for (int32_t i = 1; i <= n; ++i) {
         progress.showPart(i, n);
         progress.pump();
-        if (!holder.LoadFile(Split_PartText(folder, i), richtext::FileType::RTF))
-            return false;
+        if (!holder.LoadFile(Split_PartText(folder, i), richtext::FileType::RTF)) return false;
         const int length = holder.TextLength();
         // A part's last paragraph has no paragraph mark in the fragment to carry its alignment.
         const richtext::Alignment last = alignmentAt(holder, length);
@@ -198,7 +191,6 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
     const bool loaded = static_cast<bool>(target.LoadFile(mergeFile, richtext::FileType::RTF));
     QFile::remove(mergeFile);
     progress.finished();
-    if (loaded && partStarts)
-        *partStarts = std::move(starts);
+    if (loaded && partStarts) *partStarts = std::move(starts);
     return loaded;
 }

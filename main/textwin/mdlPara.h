@@ -29,11 +29,11 @@ enum StartAnswer : int16_t { StartNone = 0, StartCancel = 1, StartOk = 2 };
 // The state of the split workflow. The text window keeps one for as long as it lives.
 struct ParaState {
     int16_t gintStartAnswer = StartNone;
-    int32_t gintPartCount = 0;       // parts of the current split
-    int32_t gvarSplitWant = 0;       // parts wanted by the split in progress
-    QString gstrSplitText;           // what is left of the source, read again before every part
-    int32_t glngSplitTextLen = 0;    // length of the source when the split began (not updated as parts leave)
-    int32_t glngSplitLineLen = 0;    // characters of the part being cut
+    int32_t gintPartCount = 0;     // parts of the current split
+    int32_t gvarSplitWant = 0;     // parts wanted by the split in progress
+    QString gstrSplitText;         // what is left of the source, read again before every part
+    int32_t glngSplitTextLen = 0;  // length of the source when the split began (not updated as parts leave)
+    int32_t glngSplitLineLen = 0;  // characters of the part being cut
 
     // Statistics of each part of the last split term check, element k - 1 for part k: characters
     // scanned, hits, and hits of IrowakeId 0 to 3.

@@ -105,8 +105,7 @@ void Rich_ReplaceYakugo(HitEngine &engine, richtext::RichTextBox &box, int32_t g
 void Rich_FlushYakugo(HitEngine &engine, richtext::RichTextBox &box, QString &pending, int32_t position,
                       int32_t glngSelOffset)
 {
-    if (engine.config().gstrDocFlg() != u"表がない")
-        return;
+    if (engine.config().gstrDocFlg() != u"表がない") return;
     if (!pending.trimmed().isEmpty()) {
         const int32_t n = Hit_RenderWritten(engine, pending, kYakugoColour, false);
         box.setSelStart(position + glngSelOffset);

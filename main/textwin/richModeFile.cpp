@@ -35,17 +35,14 @@ QString occurrenceFile(const QString &path) { return path.left(path.size() - 4) 
 frmRichMode::FileStep frmRichMode::mnuOpen_Click()
 {
     const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
-    if (!chosen)
-        return FileStep::Cancelled;
-    if (!loadDocument(*chosen))
-        return fileStepFailed(u"ファイルを開けませんでした。"_s);
+    if (!chosen) return FileStep::Cancelled;
+    if (!loadDocument(*chosen)) return fileStepFailed(u"ファイルを開けませんでした。"_s);
     return FileStep::Done;
 }
 
 bool frmRichMode::loadDocument(const QString &path)
 {
-    if (!RichTextBox1.LoadFile(path, documentKind(path)))
-        return false;
+    if (!RichTextBox1.LoadFile(path, documentKind(path))) return false;
     changed_ = false;
     glngTextChars = 0;
     setDocumentPath(path);
@@ -66,11 +63,9 @@ frmRichMode::FileStep frmRichMode::mnuSave_Click()
     if (!splitDocument().mergeBack(false, SplitDocument::JoinedLists::Kept))
         return fileStepFailed(u"ファイルを保存できませんでした。"_s);
     const std::optional<QString> chosen = chooseDocumentFile(true, kFilter, QFileInfo(gstrDocFile).fileName());
-    if (!chosen)
-        return FileStep::Cancelled;
+    if (!chosen) return FileStep::Cancelled;
     QString reason;
-    if (!saveDocument(*chosen, reason))
-        return fileStepFailed(u"ファイルを保存できませんでした。"_s, reason);
+    if (!saveDocument(*chosen, reason)) return fileStepFailed(u"ファイルを保存できませんでした。"_s, reason);
     return FileStep::Done;
 }
 
@@ -92,11 +87,10 @@ bool frmRichMode::saveDocument(const QString &path, QString &reason)
 frmRichMode::FileStep frmRichMode::mnuSprOpen_Click()
 {
     const FileStep step = mnuOpen_Click();
-    if (step != FileStep::Done)
-        return step;
+    if (step != FileStep::Done) return step;
     if (!grid::loadListFile(vaSpread1, occurrenceFile(gstrDocFile), Rich_HitListKind())) {
-        services_.prompter.ask({u"ﾋｯﾄ情報を付けてﾌｧｲﾙの開くに失敗しました。"_s, QString(), host::Icon::None,
-                                host::Buttons::Ok});
+        services_.prompter.ask(
+            {u"ﾋｯﾄ情報を付けてﾌｧｲﾙの開くに失敗しました。"_s, QString(), host::Icon::None, host::Buttons::Ok});
         return FileStep::Failed;
     }
     UsedListWindow window{vaSpread1, vaSpread2, DocWindow::Text};
@@ -107,11 +101,10 @@ frmRichMode::FileStep frmRichMode::mnuSprOpen_Click()
 frmRichMode::FileStep frmRichMode::mnuSprSave_Click()
 {
     const FileStep step = mnuSave_Click();
-    if (step != FileStep::Done)
-        return step;
+    if (step != FileStep::Done) return step;
     if (!grid::saveListFile(vaSpread1, occurrenceFile(gstrDocFile), Rich_HitListKind())) {
-        services_.prompter.ask({u"ﾋｯﾄ情報を付けてﾌｧｲﾙの保存に失敗しました。"_s, QString(), host::Icon::None,
-                                host::Buttons::Ok});
+        services_.prompter.ask(
+            {u"ﾋｯﾄ情報を付けてﾌｧｲﾙの保存に失敗しました。"_s, QString(), host::Icon::None, host::Buttons::Ok});
         return FileStep::Failed;
     }
     return FileStep::Done;

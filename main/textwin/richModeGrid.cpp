@@ -19,10 +19,8 @@ void Grid_Jump(grid::GridModel &vaSpread1, int32_t row, richtext::RichTextBox &b
 {
     const QString start = Spr_GetValue(vaSpread1, column(vaSpread1, L::KaishiIchi), row);
     const QString length = Spr_GetValue(vaSpread1, column(vaSpread1, L::YougoNagasa), row);
-    if (!start.isEmpty())
-        box.setSelStart(start.toInt());
-    if (!length.isEmpty())
-        box.setSelLength(length.toInt());
+    if (!start.isEmpty()) box.setSelStart(start.toInt());
+    if (!length.isEmpty()) box.setSelLength(length.toInt());
 }
 
 bool Grid_StoreParts(const grid::GridModel &vaSpread1, const grid::GridModel &vaSpread2, const QString &workFolder,

@@ -14,8 +14,7 @@
 
 void frmRichMode::cmdIroWake_Click()
 {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     if (services_.config.gblnBunkatu()) {
         gintRunKind = RunIrowake;
         Irowake2();
@@ -28,16 +27,13 @@ void frmRichMode::cmdIroWake_Click()
 void frmRichMode::Irowake1()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
+    if (!guard.active()) return;
 
     // The run checks the whole document: a part still shown is joined back first, and the parts then go.
-    if (!Split_MergeBack())
-        return;
+    if (!Split_MergeBack()) return;
     Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_PartPatterns());
     splitDocument().partsRemoved();
-    if (!dictionaryChosen() || !openDictionary())
-        return;
+    if (!dictionaryChosen() || !openDictionary()) return;
 
     vaSpread1.setMaxRows(0);
     vaSpread2.setMaxRows(0);
@@ -51,6 +47,5 @@ void frmRichMode::Irowake1()
     glngSelOffset = run.glngSelOffset;
     glngTextChars = run.glngTextChars;
 
-    if (closeDictionary())
-        pump();
+    if (closeDictionary()) pump();
 }

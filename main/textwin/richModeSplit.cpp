@@ -31,10 +31,7 @@ void RichModeSplit::clearAbort() { window_.gblnAbort = false; }
 
 void RichModeSplit::setStopEnabled(bool enabled) { window_.Command1->setEnabled(enabled); }
 
-void RichModeSplit::setProgressMaximum(int32_t maximum)
-{
-    window_.ProgressBar1->setRange(0, std::max(maximum, 1));
-}
+void RichModeSplit::setProgressMaximum(int32_t maximum) { window_.ProgressBar1->setRange(0, std::max(maximum, 1)); }
 
 void RichModeSplit::setProgressValue(int32_t value)
 {
@@ -57,8 +54,7 @@ void RichModeSplit::setChooserParts(int parts)
 {
     const QSignalBlocker quiet(window_.cmbPara);
     window_.cmbPara->clear();
-    for (int k = 1; k <= parts; ++k)
-        window_.cmbPara->addItem(QString::number(k));
+    for (int k = 1; k <= parts; ++k) window_.cmbPara->addItem(QString::number(k));
     window_.cmbPara->setCurrentIndex(-1);
 }
 
@@ -118,15 +114,13 @@ void frmRichMode::initSplit()
 void frmRichMode::Irowake2()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
+    if (!guard.active()) return;
     split_->document.Irowake2();
 }
 
 void frmRichMode::cmbPara_Click()
 {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     split_->document.cmbPara_Click(cmbPara->currentIndex());
 }
 

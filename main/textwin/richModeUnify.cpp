@@ -13,8 +13,7 @@
 
 void frmRichMode::cmdIkatu_Click()
 {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     if (services_.config.gblnBunkatu()) {
         gintRunKind = RunIkatu;
         Ikatu2();
@@ -26,8 +25,7 @@ void frmRichMode::cmdIkatu_Click()
 
 void frmRichMode::cmdYakugo_Click()
 {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     if (services_.config.gblnBunkatu()) {
         gintRunKind = RunYakugo;
         Yakugo2();
@@ -40,11 +38,9 @@ void frmRichMode::cmdYakugo_Click()
 void frmRichMode::Ikatu1()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
+    if (!guard.active()) return;
     // An unsplit run works on the whole document: a part still shown is joined back first.
-    if (!Split_MergeBack())
-        return;
+    if (!Split_MergeBack()) return;
     IkatuRun run(services_.engine, runPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Ikatu1();
 }
@@ -52,8 +48,7 @@ void frmRichMode::Ikatu1()
 void frmRichMode::Ikatu2()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
+    if (!guard.active()) return;
     IkatuRun run(services_.engine, runPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Ikatu2(split_->document);
 }
@@ -61,10 +56,8 @@ void frmRichMode::Ikatu2()
 void frmRichMode::Yakugo1()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
-    if (!Split_MergeBack())
-        return;
+    if (!guard.active()) return;
+    if (!Split_MergeBack()) return;
     YakugoRun run(services_.engine, services_.prompter, RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Yakugo1();
 }
@@ -72,8 +65,7 @@ void frmRichMode::Yakugo1()
 void frmRichMode::Yakugo2()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
+    if (!guard.active()) return;
     YakugoRun run(services_.engine, services_.prompter, RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Yakugo2(split_->document);
 }

@@ -17,8 +17,7 @@ namespace {
 void addToPart(std::vector<int32_t> &counts, int part, int32_t move)
 {
     const auto i = static_cast<std::size_t>(part - 1);
-    if (counts.size() <= i)
-        counts.resize(i + 1, 0);
+    if (counts.size() <= i) counts.resize(i + 1, 0);
     counts[i] += move;
 }
 
@@ -42,8 +41,7 @@ SplitClassSums RichModeUsedList::splitClassSums()
     // Only a part's lists were counted into the split totals; the whole document's lists come from an
     // unsplit run, whose counters the walk moves instead.
     SplitDocument &split = window_.splitDocument();
-    if (!split.showsPart())
-        return {};
+    if (!split.showsPart()) return {};
     ParaState &para = split.para;
     return {&para.gvarSumIro0, &para.gvarSumIro1, &para.gvarSumIro2, &para.glngSumIro3};
 }
@@ -71,8 +69,7 @@ void RichModeUsedList::storeWalk(const UsedListWalkResult &result)
     addToPart(para.glngPartIro3, part, result.classMoves[3]);
 
     // The part's text and lists must stay one: a later run over parts applies the rows to the text.
-    if (!window_.Split_WriteBackShownPart())
-        return;
+    if (!window_.Split_WriteBackShownPart()) return;
     host::Prompter &prompter = window_.services().prompter;
     const QString folder = split.workFolder();
     if (!Split_SaveHits(window_.vaSpread1, folder, part))

@@ -34,10 +34,7 @@ SplitDocument::SplitDocument(HitEngine &engine, host::Prompter &prompter, richte
 {
 }
 
-QString SplitDocument::workFolder() const
-{
-    return Rich_WorkFolder(engine_.config());
-}
+QString SplitDocument::workFolder() const { return Rich_WorkFolder(engine_.config()); }
 
 bool SplitDocument::tellWriteFailure(const QString &path)
 {
@@ -52,8 +49,7 @@ QByteArray SplitDocument::boxFingerprint() const
 
 bool SplitDocument::loadPart(int part)
 {
-    if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF))
-        return false;
+    if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF)) return false;
     shownPart_ = part;
     return true;
 }
@@ -71,8 +67,7 @@ void SplitDocument::loadPartLists(int part)
     // taken for this part's by the hit check and saved as this part's by the next grid edit.
     if (QFileInfo(Split_HitsFile(folder, part)).isFile()) {
         window_.setListVisible(lastRun, true);
-        if (!Split_LoadHits(vaSpread1_, folder, part))
-            vaSpread1_.setMaxRows(0);
+        if (!Split_LoadHits(vaSpread1_, folder, part)) vaSpread1_.setMaxRows(0);
     } else {
         hideBoth();
         vaSpread1_.setMaxRows(0);
@@ -83,15 +78,13 @@ void SplitDocument::loadPartLists(int part)
         return;
     }
     window_.setListVisible(lastRun, true);
-    if (!Split_LoadTerms(vaSpread2_, folder, part))
-        vaSpread2_.setMaxRows(0);
+    if (!Split_LoadTerms(vaSpread2_, folder, part)) vaSpread2_.setMaxRows(0);
 }
 
 void SplitDocument::cmbPara_Click(int index)
 {
     const int part = index + 1;
-    if (part < 1)
-        return;
+    if (part < 1) return;
     const auto keepShownEntry = [this] { window_.setChooserIndex(shownPart_ - 1); };
     if (!writeBackShownPart()) {
         keepShownEntry();
@@ -107,20 +100,16 @@ void SplitDocument::cmbPara_Click(int index)
 
 bool SplitDocument::writeBackShownPart()
 {
-    if (shownPart_ < 1)
-        return true;
+    if (shownPart_ < 1) return true;
     const QString path = Split_OutputFile(workFolder(), shownPart_);
-    if (box_.SaveFile(path, richtext::FileType::RTF))
-        return true;
+    if (box_.SaveFile(path, richtext::FileType::RTF)) return true;
     return tellWriteFailure(path);
 }
 
 bool SplitDocument::mergeBack(bool tellUser, JoinedLists lists)
 {
-    if (shownPart_ < 1)
-        return true;
-    if (!writeBackShownPart())
-        return false;
+    if (shownPart_ < 1) return true;
+    if (!writeBackShownPart()) return false;
     const QString folder = workFolder();
     const int shown = shownPart_;
     std::vector<int32_t> partStarts;
@@ -130,8 +119,7 @@ bool SplitDocument::mergeBack(bool tellUser, JoinedLists lists)
         merged = Para_MergeParts(para, folder, box_, *progress, &partStarts);
     }
     if (!merged) {
-        if (tellUser)
-            prompter_.ask(errorMessage(u"分割した文書を元に戻せませんでした。"_s));
+        if (tellUser) prompter_.ask(errorMessage(u"分割した文書を元に戻せませんでした。"_s));
         return false;
     }
     Rich_DeleteParts(folder, Rich_DocumentPartPatterns());
@@ -151,13 +139,11 @@ void SplitDocument::moveOccurrences(int32_t partStart)
 {
     // The used-term list refers to occurrences by row, so only the occurrence list holds positions.
     const int32_t col = ListCols(vaSpread1_)[ListColumn::KaishiIchi];
-    if (col < 1 || partStart == 0)
-        return;
+    if (col < 1 || partStart == 0) return;
     for (int32_t row = 1; row <= vaSpread1_.maxRows(); ++row) {
         bool ok = false;
         const int32_t start = vaSpread1_.value(col, row).toInt(&ok);
-        if (ok)
-            vaSpread1_.setValue(col, row, QString::number(start + partStart));
+        if (ok) vaSpread1_.setValue(col, row, QString::number(start + partStart));
     }
 }
 
@@ -171,7 +157,6 @@ void SplitDocument::partsRemoved()
 SplitDocument::PartLoad SplitDocument::loadPartOccurrences(int k, grid::GridModel &into) const
 {
     const QString folder = workFolder();
-    if (!QFileInfo(Split_HitsFile(folder, k)).isFile())
-        return PartLoad::Missing;
+    if (!QFileInfo(Split_HitsFile(folder, k)).isFile()) return PartLoad::Missing;
     return Split_LoadHits(into, folder, k) ? PartLoad::Loaded : PartLoad::Unreadable;
 }

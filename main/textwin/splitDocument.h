@@ -141,9 +141,9 @@ public:
 
     QString workFolder() const;
 
-    ParaState para;              // the state of mdlPara: part count, confirmation answer, statistics
-    bool mblnStopAll = false;    // the user asked to end all parts
-    int16_t mintMsgAnswer = 0;   // answer of the last message box of a run (host::Answer)
+    ParaState para;             // the state of mdlPara: part count, confirmation answer, statistics
+    bool mblnStopAll = false;   // the user asked to end all parts
+    int16_t mintMsgAnswer = 0;  // answer of the last message box of a run (host::Answer)
 
 private:
     class PartScan;
@@ -165,7 +165,7 @@ private:
     grid::GridModel &vaSpread2_;
     SplitWindow &window_;
 
-    bool owned_ = false;       // the part files in the work folder were cut by this object from this document
+    bool owned_ = false;  // the part files in the work folder were cut by this object from this document
     int shownPart_ = 0;
-    QByteArray uncutBox_;      // the box's RTF digest when a cancelled confirmation left it whole
+    QByteArray uncutBox_;  // the box's RTF digest when a cancelled confirmation left it whole
 };

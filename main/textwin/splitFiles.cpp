@@ -37,16 +37,12 @@ QString Split_PartText(const QString &folder, int k)
     return QFileInfo(output).isFile() ? output : Split_InputFile(folder, k);
 }
 
-bool Split_MakeFolder(const QString &folder)
-{
-    return QDir().mkpath(folder);
-}
+bool Split_MakeFolder(const QString &folder) { return QDir().mkpath(folder); }
 
 int Split_CountInputs(const QString &folder)
 {
     const QDir dir(folder);
-    if (!dir.exists())
-        return 0;
+    if (!dir.exists()) return 0;
     return static_cast<int>(dir.entryList({u"d*.rtf"_s}, QDir::Files | QDir::Hidden | QDir::System).size());
 }
 
@@ -59,18 +55,15 @@ bool Split_WriteFile(const QString &path, const QByteArray &bytes)
 bool Split_PromoteOutputs(const QString &folder)
 {
     const QDir dir(folder);
-    if (!dir.exists())
-        return true;
+    if (!dir.exists()) return true;
     static const QRegularExpression output(u"^t([1-9][0-9]*)\\.rtf$"_s);
     bool renamedAll = true;
     for (const QString &name : dir.entryList({u"t*.rtf"_s}, QDir::Files)) {
         const QRegularExpressionMatch match = output.match(name);
-        if (!match.hasMatch())
-            continue;  // not a part's output (t*.rtf of another kind is no part of a later run)
+        if (!match.hasMatch()) continue;  // not a part's output (t*.rtf of another kind is no part of a later run)
         bool ok = false;
         const int k = match.captured(1).toInt(&ok);
-        if (!ok)
-            continue;
+        if (!ok) continue;
         // rename(2) replaces d<k>.rtf in one step: there is no moment without an input for part k.
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(dir.filePath(name)).toStdString(),

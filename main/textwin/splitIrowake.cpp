@@ -65,32 +65,26 @@ bool SplitDocument::laterRunApplies() const
 {
     // The parts are this document's only when this object cut them, and the box shows one of them or
     // still holds the very text they were cut from (a cancelled confirmation).
-    if (!owned_)
-        return false;
+    if (!owned_) return false;
     return shownPart_ > 0 || (!uncutBox_.isEmpty() && boxFingerprint() == uncutBox_);
 }
 
 bool SplitDocument::prepareSplitRun()
 {
-    if (!writeBackShownPart())
-        return false;
+    if (!writeBackShownPart()) return false;
     const QString folder = workFolder();
-    if (!Split_MakeFolder(folder))
-        return tellWriteFailure(folder);
+    if (!Split_MakeFolder(folder)) return tellWriteFailure(folder);
     const QString work = Split_WorkFile(folder);
-    if (!box_.SaveFile(work, richtext::FileType::RTF))
-        return tellWriteFailure(work);
+    if (!box_.SaveFile(work, richtext::FileType::RTF)) return tellWriteFailure(work);
     mblnStopAll = false;
     para.gintStartAnswer = StartNone;
     int count = window_.chooserCount();
-    if (count == 0)
-        count = Split_CountInputs(folder);
+    if (count == 0) count = Split_CountInputs(folder);
     window_.setChooserParts(0);
-    if (Split_CountInputs(folder) == 0 || !laterRunApplies())
-        return firstRun();
-    const host::Answer answer = prompter_.ask(
-        {u"現在処理中の文書に対して再度処理を行います。前回の分割情報がそのまま保持されます。"_s, u"分割の確認"_s,
-         host::Icon::None, host::Buttons::Ok});
+    if (Split_CountInputs(folder) == 0 || !laterRunApplies()) return firstRun();
+    const host::Answer answer =
+        prompter_.ask({u"現在処理中の文書に対して再度処理を行います。前回の分割情報がそのまま保持されます。"_s,
+                       u"分割の確認"_s, host::Icon::None, host::Buttons::Ok});
     mintMsgAnswer = static_cast<int16_t>(answer);
     return laterRun(count);
 }
@@ -101,8 +95,7 @@ bool SplitDocument::laterRun(int count)
     Rich_DeleteParts(folder, {u"*.sp1"_s, u"*.sp2"_s});
     // A part whose output kept its name would be scanned from its old input, and its output, the user's
     // edits included, overwritten: better not to run.
-    if (!Split_PromoteOutputs(folder))
-        return tellWriteFailure(folder);
+    if (!Split_PromoteOutputs(folder)) return tellWriteFailure(folder);
     para.gintPartCount = count;
     window_.setChooserVisible(false);
     uncutBox_.clear();
@@ -141,20 +134,16 @@ bool SplitDocument::firstRun()
 
 void SplitDocument::Irowake2()
 {
-    if (!prepareSplitRun())
-        return;
+    if (!prepareSplitRun()) return;
     const QString folder = workFolder();
     window_.setProgressMaximum(para.gintPartCount);
     window_.setProgressValue(0);
     para.resetPartStats(para.gintPartCount);
     for (int part = 1; part <= para.gintPartCount; ++part) {
         window_.pump();
-        if (!QFileInfo(Split_InputFile(folder, part)).isFile())
-            break;
-        if (!scanPart(part))
-            return;  // the user has been told; the chooser stays empty and the sums as they were
-        if (mblnStopAll)
-            break;
+        if (!QFileInfo(Split_InputFile(folder, part)).isFile()) break;
+        if (!scanPart(part)) return;  // the user has been told; the chooser stays empty and the sums as they were
+        if (mblnStopAll) break;
     }
     endRun();
 }
@@ -198,12 +187,9 @@ bool SplitDocument::scanPart(int part)
     }
     window_.pump();
     const QString output = Split_OutputFile(folder, part);
-    if (!box_.SaveFile(output, richtext::FileType::RTF))
-        return tellWriteFailure(output);
-    if (!Split_SaveHits(vaSpread1_, folder, part))
-        return tellWriteFailure(Split_HitsFile(folder, part));
-    if (!Split_SaveTerms(vaSpread2_, folder, part))
-        return tellWriteFailure(Split_TermsFile(folder, part));
+    if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
+    if (!Split_SaveHits(vaSpread1_, folder, part)) return tellWriteFailure(Split_HitsFile(folder, part));
+    if (!Split_SaveTerms(vaSpread2_, folder, part)) return tellWriteFailure(Split_TermsFile(folder, part));
     window_.setProgressValue(part);
     return true;
 }
@@ -221,8 +207,7 @@ void SplitDocument::endRun()
         window_.setChooserParts(para.gintPartCount);
         window_.setChooserVisible(true);
         window_.setChooserIndex(0);
-        if (loadPart(1))
-            loadPartLists(1);
+        if (loadPart(1)) loadPartLists(1);
     }
     Split_LoadHits(vaSpread1_, folder, 1);
     Split_LoadTerms(vaSpread2_, folder, 1);

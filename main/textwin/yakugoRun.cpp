@@ -7,9 +7,9 @@
 #include "main/dialogs/runMessages.h"
 #include "main/engine/hitRowCells.h"
 #include "main/engine/hitScanLoop.h"
-#include "main/engine/progressSteps.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
+#include "main/engine/progressSteps.h"
 #include "main/textwin/mdlRich.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
@@ -59,10 +59,8 @@ public:
     void pump() override { run_.window_.pump(); }
     ScanStop stopTest() override
     {
-        if (!run_.window_.abortRequested())
-            return ScanStop::None;
-        if (walk_ == Walk::Unsplit)
-            return ScanStop::Text;
+        if (!run_.window_.abortRequested()) return ScanStop::None;
+        if (walk_ == Walk::Unsplit) return ScanStop::Text;
         const host::Answer answer = run_.prompter_.ask(Run_StopQuestion());
         split_->mintMsgAnswer = static_cast<int16_t>(answer);
         if (answer == host::Answer::Yes) {
@@ -79,8 +77,7 @@ public:
     }
     void progress(int32_t scanned) override
     {
-        if (walk_ == Walk::Unsplit && steps_.due(scanned))
-            run_.window_.setProgressValue(scanned);
+        if (walk_ == Walk::Unsplit && steps_.due(scanned)) run_.window_.setProgressValue(scanned);
     }
 
 private:
@@ -93,8 +90,7 @@ private:
 bool YakugoRun::openDictionary()
 {
     const int16_t status = Btr_Open(engine_.config().gstrDicName(), engine_.gbytPosBlock);
-    if (status == 0)
-        return true;
+    if (status == 0) return true;
     prompter_.ask(Run_ErrorMessage(Msg_DbError(status)));
     return false;
 }
@@ -102,16 +98,13 @@ bool YakugoRun::openDictionary()
 void YakugoRun::closeDictionary()
 {
     const int16_t status = Btr_Close(engine_.gbytPosBlock);
-    if (status != 0)
-        prompter_.ask(Run_ErrorMessage(Msg_DbError(status)));
+    if (status != 0) prompter_.ask(Run_ErrorMessage(Msg_DbError(status)));
 }
 
 void YakugoRun::Yakugo1()
 {
-    if (window_.dictionaryLabel().isEmpty())
-        return;
-    if (!openDictionary())
-        return;
+    if (window_.dictionaryLabel().isEmpty()) return;
+    if (!openDictionary()) return;
     scan(Walk::Unsplit, nullptr);
     closeDictionary();
 }
@@ -164,8 +157,7 @@ void YakugoRun::scan(Walk walk, SplitDocument *split)
     }
 
     window_.setStopEnabled(false);
-    if (walk == Walk::Unsplit)
-        window_.setProgressValue(0);
+    if (walk == Walk::Unsplit) window_.setProgressValue(0);
     box_.setSelStart(glngSelOffset);
     box_.setSelLength(0);
 }
@@ -174,8 +166,7 @@ void YakugoRun::AddYakugoRow()
 {
     grid::GridModel &grid = vaSpread1_;
     const int32_t r = grid.maxRows() + 1;
-    if (!cols_ || !grid.setMaxRows(r))
-        return;
+    if (!cols_ || !grid.setMaxRows(r)) return;
     const ListCols &c = *cols_;
     const int32_t p = engine_.glngHitPos;
     const int32_t n = engine_.gintHitLen;
@@ -201,20 +192,16 @@ void YakugoRun::editHit()
 
 void YakugoRun::Yakugo2(SplitDocument &split)
 {
-    if (!split.prepareSplitRun())
-        return;
+    if (!split.prepareSplitRun()) return;
     const QString folder = split.workFolder();
     const int parts = split.para.gintPartCount;
     window_.setProgressValue(0);
     window_.setProgressMaximum(parts);
     for (int k = 1; k <= parts; ++k) {
         window_.pump();
-        if (!QFileInfo(Split_InputFile(folder, k)).isFile())
-            break;
-        if (!yakugoPart(split, k))
-            return;  // the user has been told; the chooser is not refilled
-        if (split.mblnStopAll)
-            break;
+        if (!QFileInfo(Split_InputFile(folder, k)).isFile()) break;
+        if (!yakugoPart(split, k)) return;  // the user has been told; the chooser is not refilled
+        if (split.mblnStopAll) break;
     }
     window_.setProgressValue(0);
     if (parts <= 1) {
@@ -224,8 +211,7 @@ void YakugoRun::Yakugo2(SplitDocument &split)
         window_.setChooserVisible(true);
         window_.setChooserIndex(0);
     }
-    if (split.loadPart(1))
-        split.loadPartLists(1);
+    if (split.loadPart(1)) split.loadPartLists(1);
 }
 
 bool YakugoRun::yakugoPart(SplitDocument &split, int part)
@@ -238,10 +224,8 @@ bool YakugoRun::yakugoPart(SplitDocument &split, int part)
         return false;
     }
     box_.setSelStart(0);
-    if (window_.dictionaryLabel().isEmpty())
-        return false;
-    if (!openDictionary())
-        return false;
+    if (window_.dictionaryLabel().isEmpty()) return false;
+    if (!openDictionary()) return false;
     scan(Walk::Part, &split);
     window_.setProgressValue(part);
     closeDictionary();

@@ -9,8 +9,7 @@ ConversionBox::ConversionBox(QWidget &window) : window_(window) {}
 
 ConversionBox::~ConversionBox()
 {
-    if (box_)
-        delete box_.data();
+    if (box_) delete box_.data();
 }
 
 wordlayer::ConversionWait ConversionBox::wait()

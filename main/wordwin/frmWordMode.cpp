@@ -90,17 +90,15 @@ void frmWordMode::Timer1_Timer()
 {
     Timer1->stop();
     if (!gobjWordDoc.isOpen()) {
-        services_.prompter.ask(
-            {u"Wordの起動に失敗しました。"_s, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok,
-             services_.gstrWordDoc + u'\n' + Word_OpenFailureText(openStatus_)});
+        services_.prompter.ask({u"Wordの起動に失敗しました。"_s, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok,
+                                services_.gstrWordDoc + u'\n' + Word_OpenFailureText(openStatus_)});
     }
     WebBrowser1->setFocus(Qt::OtherFocusReason);
 }
 
 void frmWordMode::EnsureWordDoc()
 {
-    if (gobjWordDoc.isOpen())
-        return;
+    if (gobjWordDoc.isOpen()) return;
     openStatus_ = gobjWordDoc.open(services_.gstrWordDoc);
     Timer1_Timer();
 }

@@ -49,10 +49,10 @@ public:
     QGroupBox *Frame1 = nullptr;
     std::array<QRadioButton *, 3> optSelect{};
 
-    QTimer *Timer1 = nullptr;              // the attach after loading
+    QTimer *Timer1 = nullptr;  // the attach after loading
 
     // --- run state ---
-    WordPosition pos;                // the range and paragraphs of the last run
+    WordPosition pos;  // the range and paragraphs of the last run
 
     // --- events (public so that tests and the windows working beside it can drive them) ---
     // The attach: the first tick of Timer1 after every load, and EnsureWordDoc when the document is not

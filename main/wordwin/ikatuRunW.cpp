@@ -37,10 +37,9 @@ private:
 
 }  // namespace
 
-IkatuRunW::IkatuRunW(HitEngine &engine, host::Prompter &prompter, wordlayer::Document &doc,
-                     grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window)
-    : engine_(engine), prompter_(prompter), doc_(doc), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2),
-      window_(window)
+IkatuRunW::IkatuRunW(HitEngine &engine, host::Prompter &prompter, wordlayer::Document &doc, grid::GridModel &vaSpread1,
+                     grid::GridModel &vaSpread2, IrowakeWindow &window)
+    : engine_(engine), prompter_(prompter), doc_(doc), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2), window_(window)
 {
 }
 
@@ -54,13 +53,11 @@ void IkatuRunW::run()
     {
         const grid::RedrawOff quiet(vaSpread1_);
         Client client(engine_, vaSpread1_, doc_, window_);
-        skipped_ = Ikatu_WalkRows(engine_, vaSpread1_, client, c[L::KaishiIchi], c[L::SagyouTaishou],
-                                  c[L::DanrakuNo]);
+        skipped_ = Ikatu_WalkRows(engine_, vaSpread1_, client, c[L::KaishiIchi], c[L::SagyouTaishou], c[L::DanrakuNo]);
     }
     window_.scanEnded();
     UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Word, window_.optSelect()};
     Comm_BuildUsedList(engine_.config(), lists);
     Word_SelectAt(doc_, 0);
-    if (skipped_ > 0)
-        prompter_.ask(Run_SkippedMessage(skipped_));
+    if (skipped_ > 0) prompter_.ask(Run_SkippedMessage(skipped_));
 }

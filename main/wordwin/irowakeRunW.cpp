@@ -18,8 +18,7 @@ public:
     ScanStop onHit() override
     {
         Word_MarkHit(run_.engine_, run_.doc_, run_.pos.glngParaStart);
-        if (run_.window_.afterMark() != ScanStop::None)
-            return ScanStop::All;
+        if (run_.window_.afterMark() != ScanStop::None) return ScanStop::All;
         run_.addRow();
         return ScanStop::None;
     }
@@ -30,8 +29,7 @@ private:
 
 IrowakeRunW::IrowakeRunW(HitEngine &engine, wordlayer::Document &doc, grid::GridModel &vaSpread1,
                          grid::GridModel &vaSpread2, IrowakeWindow &window)
-    : engine_(engine), doc_(doc), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2), window_(window),
-      checkCells_(engine)
+    : engine_(engine), doc_(doc), vaSpread1_(vaSpread1), vaSpread2_(vaSpread2), window_(window), checkCells_(engine)
 {
 }
 
@@ -57,8 +55,7 @@ ScanStop IrowakeRunW::scan()
     // Found once: the columns do not move during a run.
     cols_.emplace(vaSpread1_);
     checkCells_.clear();
-    if (vaSpread1_.maxRows() == 0)
-        tally_.clear();
+    if (vaSpread1_.maxRows() == 0) tally_.clear();
     const bool redraw = vaSpread1_.redraw();
     vaSpread1_.setRedraw(false);
     const wordlayer::Paragraphs paragraphs = doc_.range().paragraphs();
@@ -70,10 +67,8 @@ ScanStop IrowakeRunW::scan()
         pos.glngParaEnd = std::min(paragraph.end(), pos.glngRangeEnd);
         const ParagraphScan part =
             Hit_ParagraphScan(pos.glngParaStart, paragraph.text(), pos.glngRangeStart, pos.glngRangeEnd);
-        if (!part.text.isEmpty())
-            stop = Hit_ScanText(engine_, loop, part.text, ScanOptions{part.firstPos, false});
-        if (stop != ScanStop::None)
-            break;
+        if (!part.text.isEmpty()) stop = Hit_ScanText(engine_, loop, part.text, ScanOptions{part.firstPos, false});
+        if (stop != ScanStop::None) break;
         window_.progress(pos.glngParaNo);
     }
     vaSpread1_.setRedraw(redraw);
@@ -84,15 +79,13 @@ void IrowakeRunW::addRow()
 {
     grid::GridModel &grid = vaSpread1_;
     const int32_t n = grid.maxRows() + 1;
-    if (!grid.setMaxRows(n))
-        return;
+    if (!grid.setMaxRows(n)) return;
     checkCells_.addRow(grid, *cols_, n, engine_.glngHitPos - 1, pos.glngParaNo);
     tally_.add(grid, *cols_, n, DocWindow::Word);
 }
 
 IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,
-                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2,
-                                        IrowakeWindow &window)
+                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window)
 {
     return Irowake_CheckWith(engine, dicPath, DocWindow::Word, vaSpread1, vaSpread2, [&] {
         IrowakeRunW run(engine, doc, vaSpread1, vaSpread2, window);

@@ -57,5 +57,4 @@ private:
 // The whole term check of a Word document without a window (Irowake_CheckWith), as the command-line
 // driver and the benchmarks make it (Word window columns).
 IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,
-                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2,
-                                        IrowakeWindow &window);
+                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window);

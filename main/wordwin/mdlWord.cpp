@@ -41,8 +41,7 @@ void Word_SetSelColor(wordlayer::Document &doc, const QColor &colour)
 {
     wordlayer::Font font = doc.selection().font();
     font.setColorIndex(Comm_WordColorIndex(Comm_QbColorIndex(colour)));
-    if (colour.isValid())
-        font.setColor(colour.rgb());
+    if (colour.isValid()) font.setColor(colour.rgb());
 }
 
 void Word_ClearSelFont(const MainConfig &config, wordlayer::Document &doc)
@@ -50,10 +49,7 @@ void Word_ClearSelFont(const MainConfig &config, wordlayer::Document &doc)
     clearFont(config, doc.selection().font());
 }
 
-void Word_ClearDocFont(const MainConfig &config, wordlayer::Document &doc)
-{
-    clearFont(config, doc.range().font());
-}
+void Word_ClearDocFont(const MainConfig &config, wordlayer::Document &doc) { clearFont(config, doc.range().font()); }
 
 int16_t Word_MarkHit(HitEngine &engine, wordlayer::Document &doc, int32_t glngParaStart)
 {
@@ -61,10 +57,9 @@ int16_t Word_MarkHit(HitEngine &engine, wordlayer::Document &doc, int32_t glngPa
     const int32_t start = buff.start() + glngParaStart - 1;
     wordlayer::Range hit = doc.range(start, start + static_cast<int32_t>(buff.txtMidashi.Text.size()));
     hit.select();
-    const int16_t id = engine.Hit_ClassifyHit(
-        [&hit](richtext::RichTextBox &rtbOrgRTF) { Word_FragmentToBox(hit.copy(), rtbOrgRTF); });
-    if (id < 0 || id >= MainConfig::kClasses)
-        return id;
+    const int16_t id =
+        engine.Hit_ClassifyHit([&hit](richtext::RichTextBox &rtbOrgRTF) { Word_FragmentToBox(hit.copy(), rtbOrgRTF); });
+    if (id < 0 || id >= MainConfig::kClasses) return id;
     const MainConfig &config = engine.config();
     const auto k = static_cast<std::size_t>(id);
     wordlayer::Font font = hit.font();
@@ -97,8 +92,7 @@ bool Word_ReplaceHit(HitEngine &engine, grid::GridModel &grid, int32_t row, word
             place.collapse();
             place.moveEnd(oldLength);
             // A place that runs past its paragraph is not the occurrence.
-            if (place.end() <= paraEnd && place.characterCount() == oldLength)
-                found = place.text();
+            if (place.end() <= paraEnd && place.characterCount() == oldLength) found = place.text();
             found.replace(u'麋', u'～');
         }
     }
@@ -146,7 +140,4 @@ int32_t Word_TakeRange(wordlayer::Document &doc, WordPosition &pos)
     return doc.characterCount();
 }
 
-void Word_SelectAt(wordlayer::Document &doc, int32_t position)
-{
-    doc.range(position, position).select();
-}
+void Word_SelectAt(wordlayer::Document &doc, int32_t position) { doc.range(position, position).select(); }

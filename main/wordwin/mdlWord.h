@@ -36,9 +36,9 @@ struct WordPosition {
     int32_t glngRangeEnd = 0;    // its end (exclusive); moved by every insertion of a translated-word run
     int32_t glngParaFirst = 0;   // first and last paragraph the range touches (1-based, whole document)
     int32_t glngParaLast = 0;
-    int32_t glngParaNo = 0;      // the paragraph being scanned
-    int32_t glngParaStart = 0;   // its first position
-    int32_t glngParaEnd = 0;     // the end of its scanned part
+    int32_t glngParaNo = 0;     // the paragraph being scanned
+    int32_t glngParaStart = 0;  // its first position
+    int32_t glngParaEnd = 0;    // the end of its scanned part
 };
 
 // The colour dialog's colour on the selection: the document colour index of the palette colour it

@@ -60,8 +60,7 @@ void Word_QueueYakugo(HitEngine &engine, wordlayer::Document &doc, const WordPos
 const wordlayer::Fragment &WordYakugoWords::render(HitEngine &engine, const QString &markup, bool underline)
 {
     QHash<QString, wordlayer::Fragment> &cache = underline ? underlined_ : plain_;
-    if (const auto it = cache.constFind(markup); it != cache.cend())
-        return *it;
+    if (const auto it = cache.constFind(markup); it != cache.cend()) return *it;
     return *cache.insert(markup, renderYakugo(engine, markup, underline));
 }
 
@@ -71,8 +70,7 @@ bool Word_InsertYakugo(HitEngine &engine, wordlayer::Document &doc, WordPosition
     wordlayer::Range hit = selectHit(engine, doc, pos);
     hit.font().setUnderline(kSingleUnderline);
     hit.collapse(wordlayer::Range::Direction::End);
-    if (hit.paste(words) != wordlayer::PasteStatus::Ok)
-        return false;
+    if (hit.paste(words) != wordlayer::PasteStatus::Ok) return false;
     addLength(engine, pos, words.length());
     return true;
 }
@@ -81,17 +79,14 @@ bool Word_ReplaceYakugo(HitEngine &engine, wordlayer::Document &doc, WordPositio
 {
     const wordlayer::Fragment &word = rendered.render(engine, engine.Hit_YakugoText(1), true);
     wordlayer::Range hit = selectHit(engine, doc, pos);
-    if (hit.paste(word) != wordlayer::PasteStatus::Ok)
-        return false;
+    if (hit.paste(word) != wordlayer::PasteStatus::Ok) return false;
     addLength(engine, pos, word.length() - engine.gintHitLen);
     return true;
 }
 
-void Word_FlushYakugo(HitEngine &engine, QString &pending, const wordlayer::Range &paragraphRange,
-                      WordPosition &pos)
+void Word_FlushYakugo(HitEngine &engine, QString &pending, const wordlayer::Range &paragraphRange, WordPosition &pos)
 {
-    if (engine.config().gstrDocFlg() != u"表がある")
-        return;
+    if (engine.config().gstrDocFlg() != u"表がある") return;
     wordlayer::Document *doc = paragraphRange.document();
     if (!pending.isEmpty() && doc) {
         const wordlayer::Fragment words = renderYakugo(engine, pending, false);

@@ -57,5 +57,4 @@ bool Word_ReplaceYakugo(HitEngine &engine, wordlayer::Document &doc, WordPositio
 // (a selection ending inside the paragraph), else just before the paragraph's mark. The shift and
 // glngRangeEnd grow by L; pending is emptied. While gstrDocFlg is not "表がある" (not the Word window's
 // document kind) nothing happens and pending stays.
-void Word_FlushYakugo(HitEngine &engine, QString &pending, const wordlayer::Range &paragraphRange,
-                      WordPosition &pos);
+void Word_FlushYakugo(HitEngine &engine, QString &pending, const wordlayer::Range &paragraphRange, WordPosition &pos);

@@ -13,19 +13,15 @@ constexpr int kRaisedTwips = 60;
 
 int offsetTwips(const wordlayer::CharFormat &format)
 {
-    if (format.vertAlign == wordlayer::VertAlign::Superscript || format.positionHalfPoints > 0)
-        return kRaisedTwips;
-    if (format.vertAlign == wordlayer::VertAlign::Subscript || format.positionHalfPoints < 0)
-        return -kRaisedTwips;
+    if (format.vertAlign == wordlayer::VertAlign::Superscript || format.positionHalfPoints > 0) return kRaisedTwips;
+    if (format.vertAlign == wordlayer::VertAlign::Subscript || format.positionHalfPoints < 0) return -kRaisedTwips;
     return 0;
 }
 
 wordlayer::VertAlign vertAlignOf(int twips)
 {
-    if (twips > 0)
-        return wordlayer::VertAlign::Superscript;
-    if (twips < 0)
-        return wordlayer::VertAlign::Subscript;
+    if (twips > 0) return wordlayer::VertAlign::Superscript;
+    if (twips < 0) return wordlayer::VertAlign::Subscript;
     return wordlayer::VertAlign::Baseline;
 }
 
@@ -41,20 +37,17 @@ std::optional<wordlayer::CharFormat> formatOf(richtext::RichTextBox &b, int star
     const auto name = b.SelFontName();
     const auto size = b.SelFontSize();
     const auto offset = b.SelCharOffset();
-    if (length > 1 && !(bold && italic && underline && colour && name && size && offset))
-        return std::nullopt;
+    if (length > 1 && !(bold && italic && underline && colour && name && size && offset)) return std::nullopt;
     wordlayer::CharFormat f;
     f.bold = bold.value_or(false);
     f.italic = italic.value_or(false);
     f.underline = underline.value_or(false) ? 1 : 0;
-    if (colour && colour->rgb() != QColor(Qt::black).rgb())
-        f.color = colour->rgb();
+    if (colour && colour->rgb() != QColor(Qt::black).rgb()) f.color = colour->rgb();
     if (name && !name->isEmpty()) {
         f.fontName = *name;
         f.fontNameFarEast = *name;
     }
-    if (size && *size > 0)
-        f.sizeHalfPoints = static_cast<int>(std::lround(*size * 2));
+    if (size && *size > 0) f.sizeHalfPoints = static_cast<int>(std::lround(*size * 2));
     f.vertAlign = vertAlignOf(offset.value_or(0));
     return f;
 }
@@ -65,8 +58,7 @@ void Word_FragmentToBox(const wordlayer::Fragment &fragment, richtext::RichTextB
 {
     box.setText(QString());
     for (const wordlayer::FragmentRun &run : fragment.runs) {
-        if (run.text.isEmpty())
-            continue;
+        if (run.text.isEmpty()) continue;
         const int start = box.TextLength();
         box.setSelStart(start);
         box.setSelText(run.text);
@@ -78,8 +70,7 @@ void Word_FragmentToBox(const wordlayer::Fragment &fragment, richtext::RichTextB
         box.setSelColor(f.color ? QColor::fromRgb(*f.color) : QColor(Qt::black));
         if (!f.fontNameFarEast.isEmpty() || !f.fontName.isEmpty())
             box.setSelFontName(f.fontNameFarEast.isEmpty() ? f.fontName : f.fontNameFarEast);
-        if (f.sizeHalfPoints > 0)
-            box.setSelFontSize(f.sizeHalfPoints / 2.0);
+        if (f.sizeHalfPoints > 0) box.setSelFontSize(f.sizeHalfPoints / 2.0);
         box.setSelCharOffset(offsetTwips(f));
     }
     box.setSelStart(0);
@@ -106,8 +97,7 @@ wordlayer::Fragment Word_FragmentOfBox(richtext::RichTextBox &b)
         // notation is mostly one stretch, and reading the formats character by character cost more
         // than the rest of an insertion.
         int end = i + 1;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
         int good = 1, bad = end - i + 1;
         std::optional<wordlayer::CharFormat> format = formatOf(b, i, 1);
         if (end - i > 1) {

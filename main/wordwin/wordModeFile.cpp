@@ -22,14 +22,11 @@ const QString kFilter = u"Word文章(*.docx)|*.docx|Word文章(*.doc)|*.doc"_s;
 
 frmWordMode::FileStep frmWordMode::mnuOpen_Click()
 {
-    if (isRunning())
-        return FileStep::Cancelled;
+    if (isRunning()) return FileStep::Cancelled;
     // The document shown goes when another opens: a changed one is offered for saving first.
-    if (gobjWordDoc.isModified() && !askSaveFirst())
-        return FileStep::Cancelled;
+    if (gobjWordDoc.isModified() && !askSaveFirst()) return FileStep::Cancelled;
     const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
-    if (!chosen)
-        return FileStep::Cancelled;
+    if (!chosen) return FileStep::Cancelled;
 
     // The layer opens the file before anything of the window changes, so a refused file keeps the
     // document shown and its lists.
@@ -39,8 +36,7 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
         status = gobjWordDoc.open(*chosen, box.wait());
     }
     // A stop is the user's own choice: the document shown stays, and nothing needs saying.
-    if (status == wordlayer::OpenStatus::ConversionStopped)
-        return FileStep::Cancelled;
+    if (status == wordlayer::OpenStatus::ConversionStopped) return FileStep::Cancelled;
     if (status != wordlayer::OpenStatus::Ok)
         return fileStepFailed(u"ファイルを開けませんでした。"_s, Word_OpenFailureText(status));
     openStatus_ = status;
@@ -59,15 +55,13 @@ frmWordMode::FileStep frmWordMode::mnuSave_Click()
 {
     const QString offered = QFileInfo(gstrDocFile.isEmpty() ? services_.gstrWordDoc : gstrDocFile).fileName();
     const std::optional<QString> chosen = chooseDocumentFile(true, kFilter, offered);
-    if (!chosen)
-        return FileStep::Cancelled;
+    if (!chosen) return FileStep::Cancelled;
     wordlayer::SaveStatus status;
     {
         ConversionBox box(*this);
         status = gobjWordDoc.saveAs(*chosen, box.wait());
     }
-    if (status == wordlayer::SaveStatus::ConversionStopped)
-        return FileStep::Cancelled;
+    if (status == wordlayer::SaveStatus::ConversionStopped) return FileStep::Cancelled;
     if (status != wordlayer::SaveStatus::Ok)
         return fileStepFailed(u"ファイルを保存できませんでした。"_s, Word_SaveFailureText(status));
     setDocumentPath(*chosen);

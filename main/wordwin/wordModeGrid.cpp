@@ -6,9 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-WordModeGrid::WordModeGrid(frmWordMode &window) : DocumentGrid(window), w_(window)
-{
-    setObjectName(u"WordModeGrid"_s);
-}
+WordModeGrid::WordModeGrid(frmWordMode &window) : DocumentGrid(window), w_(window) { setObjectName(u"WordModeGrid"_s); }
 
 void WordModeGrid::showOccurrence(int32_t row) { Word_SelectRow(w_.gobjWordDoc, w_.vaSpread1, row); }

@@ -19,13 +19,13 @@ void frmWordMode::initListCommands()
     lists_ = new WordModeGrid(*this);
     setLists(*lists_, std::make_unique<WordModeUsedList>(*this));
     // The lists hold places as paragraph and offset: what the user types moves the places behind it.
-    connect(&gobjWordDoc, &wordlayer::Document::textTyped, this, [this](int paragraph, int offset, int removed, int added) {
-        Word_FollowTyping(vaSpread1, paragraph + 1, offset, removed, added);
-        if (frmUsedList *list = usedList())
-            Word_FollowTyping(list->vaSpread1, paragraph + 1, offset, removed, added);
-    });
-    for (QRadioButton *option : optSelect)
-        connect(option, &QRadioButton::clicked, this, &frmWordMode::optSelect_Click);
+    connect(&gobjWordDoc, &wordlayer::Document::textTyped, this,
+            [this](int paragraph, int offset, int removed, int added) {
+                Word_FollowTyping(vaSpread1, paragraph + 1, offset, removed, added);
+                if (frmUsedList *list = usedList())
+                    Word_FollowTyping(list->vaSpread1, paragraph + 1, offset, removed, added);
+            });
+    for (QRadioButton *option : optSelect) connect(option, &QRadioButton::clicked, this, &frmWordMode::optSelect_Click);
 }
 
 std::array<bool, 3> frmWordMode::optSelectChoice() const
@@ -42,13 +42,11 @@ void frmWordMode::optSelect_Click()
 void frmWordMode::cmdHitList_Click()
 {
     const int32_t row = Word_FindHitRow(gobjWordDoc, vaSpread1, gobjWordDoc.selection().start());
-    if (row < 1)
-        return;
+    if (row < 1) return;
     Word_SelectRow(gobjWordDoc, vaSpread1, row);
     if (!vaSpread2View->isHidden() && vaSpread2.maxRows() > 0) {
         const int32_t term = Grid_FindTermRow(vaSpread2, vaSpread1, row);
-        if (term > 0)
-            Spr_SelectRows(vaSpread2, term, term);
+        if (term > 0) Spr_SelectRows(vaSpread2, term, term);
     } else {
         Spr_SelectRows(vaSpread1, row, row);
     }

@@ -10,15 +10,11 @@
 void frmWordMode::cmdIroWake_Click()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
-    if (!dictionaryChosen())
-        return;
+    if (!guard.active()) return;
+    if (!dictionaryChosen()) return;
     EnsureWordDoc();
-    if (!gobjWordDoc.isOpen())
-        return;  // the attach has said so; there is nothing to check
-    if (!openDictionary())
-        return;
+    if (!gobjWordDoc.isOpen()) return;  // the attach has said so; there is nothing to check
+    if (!openDictionary()) return;
 
     vaSpread1View->hide();
     vaSpread2View->show();

@@ -12,8 +12,7 @@
 void frmWordMode::cmdIkatu_Click()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
+    if (!guard.active()) return;
     DocumentWindowScan window(*this);
     IkatuRunW run(services_.engine, runPrompter(), gobjWordDoc, vaSpread1, vaSpread2, window);
     run.run();
@@ -22,15 +21,11 @@ void frmWordMode::cmdIkatu_Click()
 void frmWordMode::cmdYakugo_Click()
 {
     RunGuard guard(*this);
-    if (!guard.active())
-        return;
-    if (Label1->text().isEmpty())
-        return;
+    if (!guard.active()) return;
+    if (Label1->text().isEmpty()) return;
     EnsureWordDoc();
-    if (!gobjWordDoc.isOpen())
-        return;  // the attach has said so
-    if (!openDictionary())
-        return;
+    if (!gobjWordDoc.isOpen()) return;  // the attach has said so
+    if (!openDictionary()) return;
 
     vaSpread1View->show();
     vaSpread1View->raise();

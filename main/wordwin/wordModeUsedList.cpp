@@ -10,8 +10,7 @@ void WordModeUsedList::showPlace(int32_t paragraph, int32_t start, int32_t lengt
 {
     wordlayer::Document &doc = window_.gobjWordDoc;
     // A paragraph the document no longer has shows nothing.
-    if (paragraph < 1 || paragraph > doc.paragraphCount())
-        return;
+    if (paragraph < 1 || paragraph > doc.paragraphCount()) return;
     const int32_t base = doc.paragraphStart(paragraph - 1);
     doc.range(base + start, base + start + length).select();
     window_.WebBrowser1->setFocus(Qt::OtherFocusReason);

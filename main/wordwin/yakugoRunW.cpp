@@ -51,8 +51,7 @@ ScanStop YakugoRunW::scan()
     // Counters reset; words a stopped run may have left queued are dropped.
     engine_.Hit_BeginRun();
     mode_ = Yakugo_ModeOf(engine_.config().gstrYakugoFlg());
-    if (mode_ == YakugoMode::None)
-        return ScanStop::None;
+    if (mode_ == YakugoMode::None) return ScanStop::None;
 
     // Found once: the columns do not move during a run; the words are rendered in this run's style.
     cols_.emplace(vaSpread1_);
@@ -70,17 +69,14 @@ ScanStop YakugoRunW::scan()
         const wordlayer::Range scanned = doc_.range(pos.glngParaStart, pos.glngParaEnd);
         const ParagraphScan part =
             Hit_ParagraphScan(pos.glngParaStart, paragraph.text(), pos.glngRangeStart, pos.glngRangeEnd);
-        if (marks)
-            engine_.gstrYakugoPending.clear();
-        if (!part.text.isEmpty())
-            stop = Hit_ScanText(engine_, loop, part.text, ScanOptions{part.firstPos, false});
+        if (marks) engine_.gstrYakugoPending.clear();
+        if (!part.text.isEmpty()) stop = Hit_ScanText(engine_, loop, part.text, ScanOptions{part.firstPos, false});
         if (stop != ScanStop::None) {
             // A stopped paragraph's words are not put in.
             engine_.gstrYakugoPending.clear();
             break;
         }
-        if (marks)
-            Word_FlushYakugo(engine_, engine_.gstrYakugoPending, scanned, pos);
+        if (marks) Word_FlushYakugo(engine_, engine_.gstrYakugoPending, scanned, pos);
         window_.progress(pos.glngParaNo);
     }
     cols_.reset();
@@ -91,8 +87,7 @@ void YakugoRunW::AddYakugoRowW(int32_t paraNo)
 {
     grid::GridModel &grid = vaSpread1_;
     const int32_t r = grid.maxRows() + 1;
-    if (!cols_ || !grid.setMaxRows(r))
-        return;
+    if (!cols_ || !grid.setMaxRows(r)) return;
     const ListCols &c = *cols_;
     const int32_t start = engine_.glngHitPos + engine_.glngHitShift - 1;
     Hit_SetContextCells(engine_, grid, c, r, start, paraNo);

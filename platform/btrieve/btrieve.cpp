@@ -150,8 +150,10 @@ void keep(Manager &m, const std::string &path, std::shared_ptr<RecordFile> file)
     std::size_t count = 0, bytes = 0;
     for (auto it = m.kept.begin(); it != m.kept.end();) {
         bytes += it->file->memoryBytes();
-        if (++count > kKeptFiles || bytes > kKeptBytes) it = m.kept.erase(it);
-        else ++it;
+        if (++count > kKeptFiles || bytes > kKeptBytes)
+            it = m.kept.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -316,8 +318,9 @@ int16_t readThroughSql(Manager &m, Handle &h, bool first, void *data, uint16_t &
 {
     int64_t id = 0;
     bool found = false;
-    const int16_t st = first ? h.file->seekThroughSql(keyNumber, m.search, INT64_MIN, m.sqlValue, id, m.sqlRecord, found)
-                             : h.file->seekThroughSql(keyNumber, h.keyValue, h.id, m.sqlValue, id, m.sqlRecord, found);
+    const int16_t st = first
+                           ? h.file->seekThroughSql(keyNumber, m.search, INT64_MIN, m.sqlValue, id, m.sqlRecord, found)
+                           : h.file->seekThroughSql(keyNumber, h.keyValue, h.id, m.sqlValue, id, m.sqlRecord, found);
     if (st != status::Ok) return st;
     if (!found) {
         resetCurrency(h);
@@ -360,8 +363,8 @@ int16_t doRead(Manager &m, Handle &h, bool first, void *data, uint16_t &dataLeng
         const KeyIndex *index = nullptr;
         if (const int16_t st = h.file->index(keyNumber, index); st != status::Ok) return st;
         KeyIndex::Pos pos;
-        const bool grown = h.searched && h.key == keyNumber && h.hintVersion == index->version() &&
-                           m.search >= h.lastSearch;
+        const bool grown =
+            h.searched && h.key == keyNumber && h.hintVersion == index->version() && m.search >= h.lastSearch;
         if (first && grown) {
             pos = index->lowerBoundFrom(h.hint, m.search, INT64_MIN);
         } else if (first) {

@@ -92,32 +92,32 @@ constexpr int16_t InvalidOperation = 1;
 constexpr int16_t IoError = 2;
 constexpr int16_t FileNotOpen = 3;
 constexpr int16_t KeyNotFound = 4;
-constexpr int16_t DuplicateKey = 5;         // insert or update would duplicate a key that allows none
+constexpr int16_t DuplicateKey = 5;  // insert or update would duplicate a key that allows none
 constexpr int16_t InvalidKeyNumber = 6;
-constexpr int16_t DifferentKeyNumber = 7;   // get next on another key than the read that positioned
-constexpr int16_t InvalidPositioning = 8;   // update, delete or get next with no current record
+constexpr int16_t DifferentKeyNumber = 7;  // get next on another key than the read that positioned
+constexpr int16_t InvalidPositioning = 8;  // update, delete or get next with no current record
 constexpr int16_t EndOfFile = 9;
-constexpr int16_t KeyNotModifiable = 10;    // update changes a key that is not modifiable
+constexpr int16_t KeyNotModifiable = 10;  // update changes a key that is not modifiable
 constexpr int16_t FileNotFound = 12;
 constexpr int16_t DiskFull = 18;
 constexpr int16_t KeyBufferTooShort = 21;
 constexpr int16_t DataBufferTooShort = 22;
-constexpr int16_t InvalidFileSpec = 24;      // create with a malformed key definition
+constexpr int16_t InvalidFileSpec = 24;  // create with a malformed key definition
 constexpr int16_t InvalidRecordLength = 28;
-constexpr int16_t NotARecordFile = 30;       // not an SQLite file, or not of this record manager's schema
-constexpr int16_t AccessDenied = 46;         // the file or its folder may not be written
-constexpr int16_t FileExists = 59;           // create with keyNumber -1 on an existing file
-constexpr int16_t FileInUse = 85;            // create over a file that some process holds open; a rebuild
-                                             // whose target changed meanwhile; busy too long
-constexpr int16_t FileNameTooLong = 170;     // path does not fit or is not a valid name
+constexpr int16_t NotARecordFile = 30;    // not an SQLite file, or not of this record manager's schema
+constexpr int16_t AccessDenied = 46;      // the file or its folder may not be written
+constexpr int16_t FileExists = 59;        // create with keyNumber -1 on an existing file
+constexpr int16_t FileInUse = 85;         // create over a file that some process holds open; a rebuild
+                                          // whose target changed meanwhile; busy too long
+constexpr int16_t FileNameTooLong = 170;  // path does not fit or is not a valid name
 }  // namespace status
 
 constexpr std::size_t kPositionBlockSize = 128;
 constexpr std::size_t kKeyBufferSize = 255;  // every key buffer the caller passes holds at least this
 constexpr std::size_t kMaxPathBytes = 1024;
 constexpr int kMaxKeys = 24;
-constexpr std::size_t kMaxKeyBytes = 255;       // a key's total length: its value fits the key buffer
-constexpr std::size_t kMaxRecordBytes = 4096;   // longest record of a variable-length file
+constexpr std::size_t kMaxKeyBytes = 255;      // a key's total length: its value fits the key buffer
+constexpr std::size_t kMaxRecordBytes = 4096;  // longest record of a variable-length file
 
 // The creation buffer (Create's data): bytes 0-1 the fixed record length, 4-5 the number of keys, 10-11
 // the file flags (fileflag), then from byte 16 one 16-byte segment definition per segment, the
@@ -134,7 +134,7 @@ constexpr uint16_t VariableLength = 0x0001;
 namespace keyflag {
 constexpr uint16_t Duplicates = 0x0001;
 constexpr uint16_t Modifiable = 0x0002;
-constexpr uint16_t Segmented = 0x0010;       // another segment of the same key follows
+constexpr uint16_t Segmented = 0x0010;  // another segment of the same key follows
 constexpr uint16_t ExtendedType = 0x0100;
 constexpr uint16_t CaseInsensitive = 0x0400;
 }  // namespace keyflag

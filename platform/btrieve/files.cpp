@@ -55,8 +55,10 @@ int16_t moveInto(const std::string &from, const std::string &to, bool replace)
         rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
         if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
             struct stat again {};
-            if (::stat(to.c_str(), &again) == 0) errno = EEXIST;
-            else rc = ::rename(from.c_str(), to.c_str());
+            if (::stat(to.c_str(), &again) == 0)
+                errno = EEXIST;
+            else
+                rc = ::rename(from.c_str(), to.c_str());
         }
     }
     if (rc == 0) return status::Ok;

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::size_t kSpecHeaderBytes = 16;
 constexpr std::size_t kSegmentBytes = 16;
-constexpr uint16_t kKnownKeyFlags = keyflag::Duplicates | keyflag::Modifiable | keyflag::Segmented |
-                                    keyflag::ExtendedType | keyflag::CaseInsensitive;
+constexpr uint16_t kKnownKeyFlags =
+    keyflag::Duplicates | keyflag::Modifiable | keyflag::Segmented | keyflag::ExtendedType | keyflag::CaseInsensitive;
 constexpr uint8_t kExtendedString = 0;
 
 uint16_t le16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -51,8 +51,8 @@ bool parseFileSpec(const unsigned char *buffer, std::size_t length, FileSpec &sp
     if (recordLength == 0 || recordLength > kMaxRecordBytes) return false;
     if (keyCount == 0 || keyCount > kMaxKeys) return false;
     spec.recordLength = recordLength;
-    spec.maxRecordLength = (fileFlags & fileflag::VariableLength) ? static_cast<uint16_t>(kMaxRecordBytes)
-                                                                   : recordLength;
+    spec.maxRecordLength =
+        (fileFlags & fileflag::VariableLength) ? static_cast<uint16_t>(kMaxRecordBytes) : recordLength;
     std::size_t at = kSpecHeaderBytes;
     for (uint16_t k = 0; k < keyCount; ++k) {
         KeySpec key;
@@ -73,8 +73,8 @@ bool parseFileSpec(const unsigned char *buffer, std::size_t length, FileSpec &sp
                 key.duplicates = flags & keyflag::Duplicates;
                 key.modifiable = flags & keyflag::Modifiable;
             }
-            key.segments.push_back(Segment{static_cast<uint16_t>(position - 1), segLength,
-                                           (flags & keyflag::CaseInsensitive) != 0});
+            key.segments.push_back(
+                Segment{static_cast<uint16_t>(position - 1), segLength, (flags & keyflag::CaseInsensitive) != 0});
             key.length = static_cast<uint16_t>(key.length + segLength);
             more = flags & keyflag::Segmented;
         }
@@ -104,7 +104,8 @@ void storedKey(const KeySpec &key, const unsigned char *record, std::size_t reco
 void rawKey(const KeySpec &key, const unsigned char *record, std::size_t recordLength, unsigned char *out)
 {
     for (const Segment &s : key.segments) {
-        const std::size_t available = s.offset < recordLength ? std::min<std::size_t>(s.length, recordLength - s.offset) : 0;
+        const std::size_t available =
+            s.offset < recordLength ? std::min<std::size_t>(s.length, recordLength - s.offset) : 0;
         if (available) std::memcpy(out, record + s.offset, available);
         std::memset(out + available, 0, s.length - available);
         out += s.length;

@@ -15,14 +15,14 @@
 namespace btr::detail {
 
 struct Segment {
-    uint16_t offset = 0;   // 0-based byte offset in the record
+    uint16_t offset = 0;  // 0-based byte offset in the record
     uint16_t length = 0;
     bool caseInsensitive = false;
 };
 
 struct KeySpec {
     std::vector<Segment> segments;
-    uint16_t length = 0;   // total of the segment lengths
+    uint16_t length = 0;  // total of the segment lengths
     bool duplicates = false;
     bool modifiable = false;
 };

@@ -62,10 +62,7 @@ struct KeyIndex::Page {
     std::size_t freeBytes() const { return heapTop - count * sizeof(Slot); }
     std::size_t usedBytes() const { return count * sizeof(Slot) + (kBodyBytes - heapTop - garbage); }
     bool fits(std::size_t keyLength) const { return freeBytes() >= sizeof(Slot) + keyLength; }
-    bool fitsAfterCompaction(std::size_t keyLength) const
-    {
-        return freeBytes() + garbage >= sizeof(Slot) + keyLength;
-    }
+    bool fitsAfterCompaction(std::size_t keyLength) const { return freeBytes() + garbage >= sizeof(Slot) + keyLength; }
 
     void compact()
     {
@@ -91,8 +88,11 @@ struct KeyIndex::Page {
         heapTop = static_cast<uint16_t>(heapTop - key.size());
         if (!key.empty()) std::memcpy(body + heapTop, key.data(), key.size());
         const uint64_t prefix = prefixOf(key);
-        s[at] = Slot{static_cast<uint32_t>(prefix >> 32), static_cast<uint32_t>(prefix),
-                     static_cast<uint32_t>(uint64_t(id)), static_cast<uint32_t>(uint64_t(id) >> 32), heapTop,
+        s[at] = Slot{static_cast<uint32_t>(prefix >> 32),
+                     static_cast<uint32_t>(prefix),
+                     static_cast<uint32_t>(uint64_t(id)),
+                     static_cast<uint32_t>(uint64_t(id) >> 32),
+                     heapTop,
                      static_cast<uint16_t>(key.size())};
         ++count;
     }
@@ -117,9 +117,12 @@ struct KeyIndex::Page {
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
             const uint64_t p = s[mid].prefix();
-            const bool before = p != prefix ? p < prefix : KeyIndex::compare(this->key(mid), this->id(mid), key, id) < 0;
-            if (before) lo = mid + 1;
-            else hi = mid;
+            const bool before =
+                p != prefix ? p < prefix : KeyIndex::compare(this->key(mid), this->id(mid), key, id) < 0;
+            if (before)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         return lo;
     }
@@ -166,8 +169,10 @@ KeyIndex::Pos KeyIndex::lowerBound(std::string_view key, int64_t id) const
     std::size_t lo = 0, hi = pages_.size();
     while (lo < hi) {  // lo ends as the number of pages whose first entry lies before (key, id)
         const std::size_t mid = (lo + hi) / 2;
-        if (firstIsBefore(mid, key, id, fence)) lo = mid + 1;
-        else hi = mid;
+        if (firstIsBefore(mid, key, id, fence))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo == 0) return Pos{0, 0};
     const Page &p = *pages_[lo - 1];
@@ -247,7 +252,8 @@ void KeyIndex::split(std::size_t page)
     auto to = std::make_unique_for_overwrite<Page>();
     const std::size_t half = from.count / 2;
     for (std::size_t i = half; i < from.count; ++i) to->put(to->count, from.key(i), from.id(i));
-    for (std::size_t i = half; i < from.count; ++i) from.garbage = static_cast<uint16_t>(from.garbage + from.slots()[i].length);
+    for (std::size_t i = half; i < from.count; ++i)
+        from.garbage = static_cast<uint16_t>(from.garbage + from.slots()[i].length);
     from.count = static_cast<uint16_t>(half);
     from.compact();
     const uint64_t fence = prefixOf(to->key(0));

@@ -64,8 +64,7 @@ int16_t RecordFile::settle()
     return st;
 }
 
-int16_t RecordFile::walkKey(int key, std::size_t head,
-                            const std::function<void(std::size_t, std::string_view)> &visit)
+int16_t RecordFile::walkKey(int key, std::size_t head, const std::function<void(std::size_t, std::string_view)> &visit)
 {
     if (const int16_t st = settle(); st != status::Ok) return st;
     return store_->walkKey(key, head, visit);
@@ -110,8 +109,8 @@ bool RecordFile::wantsIndex(int key)
     return sqlReads_[key] >= sqlReadBudget_;
 }
 
-int16_t RecordFile::seekThroughSql(int key, std::string_view value, int64_t id, std::string &outValue,
-                                   int64_t &outId, std::string &data, bool &found)
+int16_t RecordFile::seekThroughSql(int key, std::string_view value, int64_t id, std::string &outValue, int64_t &outId,
+                                   std::string &data, bool &found)
 {
     if (const int16_t st = settle(); st != status::Ok) return st;
     ++sqlReads_[key];
@@ -166,8 +165,10 @@ int16_t RecordFile::insert(const unsigned char *data, std::size_t length, int64_
     int64_t version = version_;  // stays so when the write fails before SQLite tells it
     bool batchLost = false;
     if (const int16_t st = store_->insert(data, length, id, newKeys_, version, batchLost); st != status::Ok) {
-        if (batchLost) dropState();
-        else adoptVersion(version);
+        if (batchLost)
+            dropState();
+        else
+            adoptVersion(version);
         return st;
     }
     if (!adoptVersion(version)) {

@@ -88,7 +88,9 @@ int16_t Store::prepareAll()
     const std::string insertAllKeys = insertAllKeysSql(spec_.keys.size()), keyRun = insertKeyRunSql();
     for (int i = 0; i < SqlCount; ++i) {
         if (i == InsertAllKeys && spec_.keys.empty()) continue;
-        const char *sql = i == InsertAllKeys ? insertAllKeys.c_str() : i == InsertKeyRun ? keyRun.c_str() : kStatements[i];
+        const char *sql = i == InsertAllKeys  ? insertAllKeys.c_str()
+                          : i == InsertKeyRun ? keyRun.c_str()
+                                              : kStatements[i];
         const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statements_[i], nullptr);
         if (rc != SQLITE_OK) {
             const int16_t st = statusOf(rc);
@@ -152,8 +154,7 @@ int16_t Store::loadKey(int key, KeyIndex &index, RecordCache *records, int64_t &
                 rc = SQLITE_CORRUPT;
                 break;
             }
-            records->put(q.int64(0), reinterpret_cast<const unsigned char *>(unpacked_.data()), unpacked_.size(),
-                         true);
+            records->put(q.int64(0), reinterpret_cast<const unsigned char *>(unpacked_.data()), unpacked_.size(), true);
         }
         if (rc == SQLITE_ROW) rc = SQLITE_DONE;  // the budget is spent: the rest is read when asked for
     }

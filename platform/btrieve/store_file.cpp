@@ -25,11 +25,10 @@ constexpr int64_t kSchemaVersion = 2;
 constexpr int64_t kUnpackedSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 5000;
 
-const char *const kSchema =
-    "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value);"
-    "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL);"
-    "CREATE TABLE keys(keyno INTEGER NOT NULL, value BLOB NOT NULL, id INTEGER NOT NULL,"
-    " PRIMARY KEY(keyno, value, id)) WITHOUT ROWID;";
+const char *const kSchema = "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value);"
+                            "CREATE TABLE records(id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL);"
+                            "CREATE TABLE keys(keyno INTEGER NOT NULL, value BLOB NOT NULL, id INTEGER NOT NULL,"
+                            " PRIMARY KEY(keyno, value, id)) WITHOUT ROWID;";
 
 // Writes the empty schema and the creation buffer into a new database at `path`.
 int16_t buildEmptyFile(const std::string &path, const unsigned char *spec, std::size_t specLength)

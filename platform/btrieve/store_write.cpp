@@ -195,8 +195,10 @@ int16_t Store::insert(const unsigned char *data, std::size_t length, int64_t &id
         Query q(stmt(InsertAllKeys));
         for (std::size_t k = 0; k < keys.size(); ++k) q.bind(int(k) + 1, keys[k]);
         q.bind(int(keys.size()) + 1, id);
-        if (const int rc = q.step(); rc != SQLITE_DONE) st = statusOf(rc);
-        else keysWritten = keys.size();
+        if (const int rc = q.step(); rc != SQLITE_DONE)
+            st = statusOf(rc);
+        else
+            keysWritten = keys.size();
     }
     if (st == status::Ok) {
         ++batch_.count;

@@ -42,8 +42,8 @@ char32_t nextCodePoint(std::string_view utf8, std::size_t &index, bool &wellForm
     }
     std::size_t i = index + 1;
     for (std::size_t k = 1; k < length; ++k, ++i) {
-        const bool inRange = i < utf8.size() && (k == 1 ? (byteAt(i) >= low && byteAt(i) <= high)
-                                                        : isContinuation(byteAt(i)));
+        const bool inRange =
+            i < utf8.size() && (k == 1 ? (byteAt(i) >= low && byteAt(i) <= high) : isContinuation(byteAt(i)));
         if (!inRange) {
             // The lead byte and the continuation bytes that fitted form one ill-formed subsequence;
             // the byte that broke it starts the next character.

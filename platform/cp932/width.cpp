@@ -9,10 +9,10 @@ namespace cp932 {
 namespace {
 
 constexpr char16_t kFullAsciiFirst = 0xFF01, kFullAsciiLast = 0xFF5D;  // ！ .. ｝ (～ U+FF5E stays)
-constexpr char16_t kAsciiOffset = 0xFEE0;                             // U+FF01 - U+0021
+constexpr char16_t kAsciiOffset = 0xFEE0;                              // U+FF01 - U+0021
 constexpr char16_t kIdeographicSpace = 0x3000;
 constexpr char16_t kFullYen = 0xFFE5;
-constexpr char16_t kHalfFirst = 0xFF61, kHalfLast = 0xFF9F;           // ｡ .. ﾟ
+constexpr char16_t kHalfFirst = 0xFF61, kHalfLast = 0xFF9F;  // ｡ .. ﾟ
 constexpr char16_t kHalfVoiced = 0xFF9E, kHalfSemiVoiced = 0xFF9F;
 
 // Full-width form of each half-width character U+FF61-U+FF9F, in code order.
@@ -106,14 +106,8 @@ std::u16string widen(std::u16string_view text)
     return out;
 }
 
-std::string narrowUtf8(std::string_view utf8Text)
-{
-    return detail::utf16ToUtf8(narrow(detail::utf8ToUtf16(utf8Text)));
-}
+std::string narrowUtf8(std::string_view utf8Text) { return detail::utf16ToUtf8(narrow(detail::utf8ToUtf16(utf8Text))); }
 
-std::string widenUtf8(std::string_view utf8Text)
-{
-    return detail::utf16ToUtf8(widen(detail::utf8ToUtf16(utf8Text)));
-}
+std::string widenUtf8(std::string_view utf8Text) { return detail::utf16ToUtf8(widen(detail::utf8ToUtf16(utf8Text))); }
 
 }  // namespace cp932

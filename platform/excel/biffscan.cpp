@@ -24,25 +24,22 @@ constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085, kFormula 
 // flag byte may change at each continuation); BIFF5 stores code page bytes.
 QString stringRecordText(const Record &record, RecordReader &reader, bool biff8)
 {
-    if (record.data.size() < 2)
-        return {};
+    if (record.data.size() < 2) return {};
     const int count = u16(record.data, 0);
     if (!biff8)
-        return QString::fromStdU16String(cp932::toUtf16(std::string_view(record.data.constData() + 2,
-                                                                          size_t(qMin<qsizetype>(count, record.data.size() - 2)))));
+        return QString::fromStdU16String(cp932::toUtf16(
+            std::string_view(record.data.constData() + 2, size_t(qMin<qsizetype>(count, record.data.size() - 2)))));
     QString text;
     QByteArray part = record.data.mid(2);
     while (text.size() < count) {
-        if (part.isEmpty())
-            break;
+        if (part.isEmpty()) break;
         const bool wide = uint8_t(part[0]) & 1;
         qsizetype at = 1;
         while (text.size() < count && at + (wide ? 2 : 1) <= part.size()) {
             text += wide ? QChar(u16(part, at)) : QChar(uint8_t(part[at]));
             at += wide ? 2 : 1;
         }
-        if (text.size() >= count || reader.peekId() != kContinue)
-            break;
+        if (text.size() >= count || reader.peekId() != kContinue) break;
         part = reader.next()->data;
     }
     return text;
@@ -52,12 +49,10 @@ void scanSheet(const QByteArray &stream, qsizetype offset, bool biff8, QHash<qui
 {
     RecordReader reader(stream, offset);
     const auto bof = reader.next();
-    if (!bof || (bof->id & 0xFF) != 0x09)
-        return;
+    if (!bof || (bof->id & 0xFF) != 0x09) return;
     std::optional<quint32> pendingString;  // a formula whose text result follows in a STRING record
     while (const auto record = reader.next()) {
-        if (record->id == kEof)
-            return;
+        if (record->id == kEof) return;
         const QByteArray &d = record->data;
         if (record->id == kBoolErr && d.size() >= 8) {
             const quint32 key = (quint32(u16(d, 0)) + 1) << 9 | (quint32(u16(d, 2)) + 1);
@@ -92,12 +87,10 @@ QHash<quint32, QString> scanResultCells(const QByteArray &workbook)
     QHash<quint32, QString> cells;
     RecordReader reader(workbook, 0);
     const auto bof = reader.next();
-    if (!bof || (bof->id & 0xFF) != 0x09 || bof->data.size() < 2)
-        return cells;
+    if (!bof || (bof->id & 0xFF) != 0x09 || bof->data.size() < 2) return cells;
     const bool biff8 = bof->id == kBof && u16(bof->data, 0) == 0x0600;
     while (const auto record = reader.next()) {
-        if (record->id == kEof)
-            break;
+        if (record->id == kEof) break;
         // The first worksheet (type 0) is the one the reader shows.
         if (record->id == kBoundSheet && record->data.size() >= 6 && uint8_t(record->data[5]) == 0) {
             scanSheet(workbook, qsizetype(u32(record->data, 0)), biff8, cells);

@@ -12,10 +12,8 @@ namespace excel::detail {
 
 QString numberText(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("#NUM!");
-    if (value == 0)
-        return QStringLiteral("0");  // also -0
+    if (!std::isfinite(value)) return QStringLiteral("#NUM!");
+    if (value == 0) return QStringLiteral("0");  // also -0
     // A whole number below 1e21 prints in plain digits, the double's exact decimal value.
     if (std::trunc(value) == value && std::fabs(value) < 1e21) {
         char buffer[32];
@@ -24,8 +22,7 @@ QString numberText(double value)
     }
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc())
-        return QString::number(value, 'g', 17);
+    if (error != std::errc()) return QString::number(value, 'g', 17);
     return QString::fromLatin1(buffer, end - buffer);
 }
 
@@ -42,24 +39,21 @@ int number(const QRegularExpressionMatch &m, int group) { return m.captured(grou
 QString dateText(const QString &isoText)
 {
     const auto m = kDate.match(isoText);
-    if (!m.hasMatch())
-        return isoText;
+    if (!m.hasMatch()) return isoText;
     return QStringLiteral("%1/%2/%3").arg(number(m, 1)).arg(number(m, 2)).arg(number(m, 3));
 }
 
 QString timeText(const QString &isoText)
 {
     const auto m = kTime.match(isoText);
-    if (!m.hasMatch())
-        return isoText;
+    if (!m.hasMatch()) return isoText;
     return QStringLiteral("%1:%2:%3").arg(number(m, 1)).arg(m.captured(2), m.captured(3));
 }
 
 QString dateTimeText(const QString &isoText)
 {
     const auto m = kDateTime.match(isoText);
-    if (!m.hasMatch())
-        return isoText;
+    if (!m.hasMatch()) return isoText;
     return QStringLiteral("%1/%2/%3 %4:%5")
         .arg(number(m, 1))
         .arg(number(m, 2))

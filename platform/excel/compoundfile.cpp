@@ -34,8 +34,7 @@ void put32(QByteArray &data, qsizetype at, quint32 value)
 QByteArray directoryEntry(const QString &name, uint8_t type, quint32 child, quint32 start, quint32 size)
 {
     QByteArray entry(kEntrySize, '\0');
-    for (qsizetype i = 0; i < name.size(); ++i)
-        put16(entry, 2 * i, name[i].unicode());
+    for (qsizetype i = 0; i < name.size(); ++i) put16(entry, 2 * i, name[i].unicode());
     put16(entry, 0x40, name.isEmpty() ? 0 : uint16_t(2 * name.size() + 2));  // with the closing zero
     entry[0x42] = char(type);
     entry[0x43] = type ? 1 : 0;  // black in the red-black tree
@@ -58,25 +57,21 @@ quint32 u32(const QByteArray &data, qsizetype at) { return quint32(u16(data, at)
 
 bool CompoundFile::open()
 {
-    if (file_.size() < 512 || !file_.startsWith(QByteArray(kSignature, 8)))
-        return false;
+    if (file_.size() < 512 || !file_.startsWith(QByteArray(kSignature, 8))) return false;
     const uint16_t shift = u16(file_, 0x1E);
-    if (shift != 9 && shift != 12)
-        return false;
+    if (shift != 9 && shift != 12) return false;
     sectorSize_ = qsizetype(1) << shift;
     sectorCount_ = (file_.size() - 512 + sectorSize_ - 1) / sectorSize_;
     miniCutoff_ = u32(file_, 0x38);
     // The allocation table's sectors: 109 named in the header, the rest in the DIFAT chain.
     std::vector<quint32> fatSectors;
     const quint32 fatCount = u32(file_, 0x2C);
-    if (fatCount > quint32(sectorCount_))
-        return false;
+    if (fatCount > quint32(sectorCount_)) return false;
     for (int i = 0; i < kHeaderFatEntries && fatSectors.size() < fatCount; ++i)
         fatSectors.push_back(u32(file_, 0x4C + 4 * i));
     quint32 difat = u32(file_, 0x44);
     for (qsizetype guard = 0; fatSectors.size() < fatCount && difat < kEndOfChain; ++guard) {
-        if (guard > sectorCount_ || !sectorWhole(difat))
-            return false;
+        if (guard > sectorCount_ || !sectorWhole(difat)) return false;
         const qsizetype base = sectorOffset(difat);
         const int perSector = int(sectorSize_ / 4) - 1;
         for (int i = 0; i < perSector && fatSectors.size() < fatCount; ++i)
@@ -84,42 +79,32 @@ bool CompoundFile::open()
         difat = u32(file_, base + 4 * perSector);
     }
     for (const quint32 sector : fatSectors) {
-        if (!sectorWhole(sector))
-            return false;
+        if (!sectorWhole(sector)) return false;
         const qsizetype base = sectorOffset(sector);
-        for (qsizetype i = 0; i < sectorSize_ / 4; ++i)
-            fat_.push_back(u32(file_, base + 4 * i));
+        for (qsizetype i = 0; i < sectorSize_ / 4; ++i) fat_.push_back(u32(file_, base + 4 * i));
     }
     const auto directory = chain(u32(file_, 0x30), fat_, -1);
-    if (!directory)
-        return false;
+    if (!directory) return false;
     directory_ = *directory;
-    if (directory_.size() < kEntrySize)
-        return false;
+    if (directory_.size() < kEntrySize) return false;
     // The mini stream lives in the root entry's chain; its table in its own chain.
     const auto miniFat = chain(u32(file_, 0x3C), fat_, -1);
     if (miniFat)
-        for (qsizetype i = 0; i + 4 <= miniFat->size(); i += 4)
-            miniFat_.push_back(u32(*miniFat, i));
+        for (qsizetype i = 0; i + 4 <= miniFat->size(); i += 4) miniFat_.push_back(u32(*miniFat, i));
     const auto ministream = chain(u32(directory_, 0x74), fat_, u32(directory_, 0x78));
-    if (ministream)
-        miniStream_ = *ministream;
+    if (ministream) miniStream_ = *ministream;
     return true;
 }
 
 qsizetype CompoundFile::entryOf(const QString &name) const
 {
     for (qsizetype at = 0; at + kEntrySize <= directory_.size(); at += kEntrySize) {
-        if (uint8_t(directory_[at + 0x42]) != 2)
-            continue;
+        if (uint8_t(directory_[at + 0x42]) != 2) continue;
         const int nameBytes = u16(directory_, at + 0x40);
-        if (nameBytes < 2 || nameBytes > 64)
-            continue;
+        if (nameBytes < 2 || nameBytes > 64) continue;
         QString entryName;
-        for (int i = 0; i + 2 < nameBytes; i += 2)
-            entryName += QChar(u16(directory_, at + i));
-        if (entryName.compare(name, Qt::CaseInsensitive) == 0)
-            return at;
+        for (int i = 0; i + 2 < nameBytes; i += 2) entryName += QChar(u16(directory_, at + i));
+        if (entryName.compare(name, Qt::CaseInsensitive) == 0) return at;
     }
     return -1;
 }
@@ -129,12 +114,10 @@ bool CompoundFile::hasStream(const QString &name) const { return entryOf(name) >
 std::optional<QByteArray> CompoundFile::stream(const QString &name) const
 {
     const qsizetype at = entryOf(name);
-    if (at < 0)
-        return std::nullopt;
+    if (at < 0) return std::nullopt;
     const quint32 start = u32(directory_, at + 0x74);
     const quint32 size = u32(directory_, at + 0x78);
-    if (size < miniCutoff_)
-        return miniChain(start, size);
+    if (size < miniCutoff_) return miniChain(start, size);
     return chain(start, fat_, size);
 }
 
@@ -146,13 +129,11 @@ std::optional<QByteArray> CompoundFile::chain(quint32 start, const std::vector<q
         if (sector == kFreeSector || guard > sectorCount_ || !sectorInFile(sector) || sector >= table.size())
             return size < 0 && !out.isEmpty() ? std::optional(out) : std::nullopt;
         out += file_.mid(sectorOffset(sector), sectorSize_);
-        if (size >= 0 && out.size() >= size)
-            break;
+        if (size >= 0 && out.size() >= size) break;
         sector = table[sector];
     }
     if (size >= 0) {
-        if (out.size() < size)
-            return std::nullopt;
+        if (out.size() < size) return std::nullopt;
         out.truncate(size);
     }
     return out;
@@ -164,11 +145,9 @@ std::optional<QByteArray> CompoundFile::miniChain(quint32 start, quint32 size) c
     QByteArray out;
     quint32 sector = start;
     for (qsizetype guard = 0; out.size() < qsizetype(size); ++guard) {
-        if (sector >= miniFat_.size() || guard > qsizetype(miniFat_.size()))
-            return std::nullopt;
+        if (sector >= miniFat_.size() || guard > qsizetype(miniFat_.size())) return std::nullopt;
         const qsizetype at = qsizetype(sector) * kMiniSector;
-        if (at + kMiniSector > miniStream_.size())
-            return std::nullopt;
+        if (at + kMiniSector > miniStream_.size()) return std::nullopt;
         out += miniStream_.mid(at, kMiniSector);
         sector = miniFat_[sector];
     }
@@ -183,8 +162,7 @@ bool hasWorkbookStream(const CompoundFile &file)
 
 std::optional<QByteArray> workbookStream(const CompoundFile &file)
 {
-    if (file.hasStream(QStringLiteral("Workbook")))
-        return file.stream(QStringLiteral("Workbook"));
+    if (file.hasStream(QStringLiteral("Workbook"))) return file.stream(QStringLiteral("Workbook"));
     return file.stream(QStringLiteral("Book"));
 }
 
@@ -200,9 +178,9 @@ QByteArray compoundFileOf(const QByteArray &workbook)
     for (;;) {
         const quint32 total = streamSectors + 1 + fatSectors + difatSectors;
         const quint32 fat = (total + kPerFatSector - 1) / kPerFatSector;
-        const quint32 difat = fat > quint32(kHeaderFatEntries) ? (fat - kHeaderFatEntries + kPerDifatSector - 1) / kPerDifatSector : 0;
-        if (fat == fatSectors && difat == difatSectors)
-            break;
+        const quint32 difat =
+            fat > quint32(kHeaderFatEntries) ? (fat - kHeaderFatEntries + kPerDifatSector - 1) / kPerDifatSector : 0;
+        if (fat == fatSectors && difat == difatSectors) break;
         fatSectors = fat;
         difatSectors = difat;
     }
@@ -239,21 +217,17 @@ QByteArray compoundFileOf(const QByteArray &workbook)
     out += directory;
 
     QByteArray fat(qsizetype(fatSectors) * kSector, '\xFF');
-    for (quint32 i = 0; i < streamSectors; ++i)
-        put32(fat, 4 * i, i + 1 < streamSectors ? i + 1 : kEndOfChain);
+    for (quint32 i = 0; i < streamSectors; ++i) put32(fat, 4 * i, i + 1 < streamSectors ? i + 1 : kEndOfChain);
     put32(fat, 4 * directorySector, kEndOfChain);
-    for (quint32 i = 0; i < fatSectors; ++i)
-        put32(fat, 4 * (firstFat + i), kFatSector);
-    for (quint32 i = 0; i < difatSectors; ++i)
-        put32(fat, 4 * (firstDifat + i), kDifatSector);
+    for (quint32 i = 0; i < fatSectors; ++i) put32(fat, 4 * (firstFat + i), kFatSector);
+    for (quint32 i = 0; i < difatSectors; ++i) put32(fat, 4 * (firstDifat + i), kDifatSector);
     out += fat;
 
     for (quint32 d = 0; d < difatSectors; ++d) {
         QByteArray sector(kSector, '\xFF');
         for (quint32 i = 0; i < kPerDifatSector; ++i) {
             const quint32 index = kHeaderFatEntries + d * kPerDifatSector + i;
-            if (index < fatSectors)
-                put32(sector, 4 * i, firstFat + index);
+            if (index < fatSectors) put32(sector, 4 * i, firstFat + index);
         }
         put32(sector, 4 * kPerDifatSector, d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain);
         out += sector;
@@ -263,14 +237,12 @@ QByteArray compoundFileOf(const QByteArray &workbook)
 
 std::optional<Record> RecordReader::next()
 {
-    if (at_ < 0 || at_ + 4 > stream_.size())
-        return std::nullopt;
+    if (at_ < 0 || at_ + 4 > stream_.size()) return std::nullopt;
     Record r;
     r.offset = at_;
     r.id = u16(stream_, at_);
     const uint16_t length = u16(stream_, at_ + 2);
-    if (at_ + 4 + length > stream_.size())
-        return std::nullopt;
+    if (at_ + 4 + length > stream_.size()) return std::nullopt;
     r.data = stream_.mid(at_ + 4, length);
     at_ += 4 + length;
     return r;
@@ -278,8 +250,7 @@ std::optional<Record> RecordReader::next()
 
 std::optional<uint16_t> RecordReader::peekId() const
 {
-    if (at_ < 0 || at_ + 4 > stream_.size())
-        return std::nullopt;
+    if (at_ < 0 || at_ + 4 > stream_.size()) return std::nullopt;
     return u16(stream_, at_);
 }
 

@@ -33,7 +33,10 @@ public:
 private:
     // A stream's last sector may be cut short at the end of the file; a table's sector may not.
     bool sectorInFile(quint32 sector) const { return sector < quint32(sectorCount_); }
-    bool sectorWhole(quint32 sector) const { return sectorInFile(sector) && sectorOffset(sector) + sectorSize_ <= file_.size(); }
+    bool sectorWhole(quint32 sector) const
+    {
+        return sectorInFile(sector) && sectorOffset(sector) + sectorSize_ <= file_.size();
+    }
     qsizetype sectorOffset(quint32 sector) const { return 512 + qsizetype(sector) * sectorSize_; }
     // The directory entry of a stream, as its offset in the directory; -1 when there is none.
     qsizetype entryOf(const QString &name) const;

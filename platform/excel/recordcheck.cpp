@@ -18,9 +18,9 @@ namespace excel::detail {
 
 namespace {
 
-constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFilePass = 0x002F, kSst = 0x00FC, kContinue = 0x003C, kBoundSheet = 0x0085,
-                   kFormat = 0x041E, kLabel = 0x0204, kDimension = 0x0200, kNumber = 0x0203, kRk = 0x027E,
-                   kMulRk = 0x00BD, kBoolErr = 0x0205, kLabelSst = 0x00FD, kXf = 0x00E0;
+constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFilePass = 0x002F, kSst = 0x00FC, kContinue = 0x003C,
+                   kBoundSheet = 0x0085, kFormat = 0x041E, kLabel = 0x0204, kDimension = 0x0200, kNumber = 0x0203,
+                   kRk = 0x027E, kMulRk = 0x00BD, kBoolErr = 0x0205, kLabelSst = 0x00FD, kXf = 0x00E0;
 // FreeXL takes a record longer than its buffer, or a record of id and length zero, for the end of the
 // stream.
 constexpr qsizetype kMaxRecord = 8224;
@@ -45,21 +45,18 @@ struct TextHeader {
 
 std::optional<TextHeader> textHeader(const QByteArray &data, qsizetype at)
 {
-    if (at + 1 > data.size())
-        return std::nullopt;
+    if (at + 1 > data.size()) return std::nullopt;
     const uint8_t options = uint8_t(data[at]);
     TextHeader header;
     header.wide = options & 0x01;
     at += 1;
     if (options & 0x08) {
-        if (at + 2 > data.size())
-            return std::nullopt;
+        if (at + 2 > data.size()) return std::nullopt;
         header.trailing += 4 * qint64(u16(data, at));
         at += 2;
     }
     if (options & 0x04) {
-        if (at + 4 > data.size())
-            return std::nullopt;
+        if (at + 4 > data.size()) return std::nullopt;
         header.trailing += qint64(u32(data, at));
         at += 4;
     }
@@ -71,10 +68,8 @@ std::optional<TextHeader> textHeader(const QByteArray &data, qsizetype at)
 Walk unicodeText(const QByteArray &data, qsizetype at, qint64 count)
 {
     const auto header = textHeader(data, at);
-    if (!header)
-        return Walk::Fault;
-    if (count == 0)
-        return Walk::Stop;
+    if (!header) return Walk::Fault;
+    if (count == 0) return Walk::Stop;
     return header->chars + count * (header->wide ? 2 : 1) > data.size() ? Walk::Fault : Walk::Go;
 }
 
@@ -87,20 +82,16 @@ public:
     {
         qint64 at = 0;
         if (!started_) {
-            if (data.size() < 8)
-                return Walk::Fault;
+            if (data.size() < 8) return Walk::Fault;
             count_ = u32(data, 4);
-            if (count_ > kMaxSharedStrings)
-                return Walk::Stop;
+            if (count_ > kMaxSharedStrings) return Walk::Stop;
             started_ = true;
             at = 8;
         } else if (pendingChars_ > 0) {
-            if (data.isEmpty())
-                return Walk::Fault;
+            if (data.isEmpty()) return Walk::Fault;
             const bool wide = uint8_t(data[0]) & 0x01;
             at = 1 + (pendingChars_ - doneChars_) * (wide ? 2 : 1);
-            if (at > data.size())
-                return Walk::Fault;
+            if (at > data.size()) return Walk::Fault;
             // FreeXL drops what of the runs would spill over after a continued string.
             at += pendingTrailing_;
             carry_ = 0;
@@ -108,16 +99,13 @@ public:
             ++index_;
         }
         for (; index_ < count_; ++index_) {
-            if (at >= data.size())
-                return Walk::Go;
+            if (at >= data.size()) return Walk::Go;
             at += carry_;
             carry_ = 0;
-            if (at + 2 > data.size())
-                return Walk::Fault;
+            if (at + 2 > data.size()) return Walk::Fault;
             const qint64 chars = u16(data, at);
             const auto header = textHeader(data, at + 2);
-            if (!header)
-                return Walk::Fault;
+            if (!header) return Walk::Fault;
             at = header->chars;
             const qint64 needed = chars * (header->wide ? 2 : 1);
             const qint64 available = data.size() - at;
@@ -127,8 +115,7 @@ public:
                 doneChars_ = header->wide ? available / 2 : available;
                 return Walk::Go;
             }
-            if (chars == 0)
-                return Walk::Stop;
+            if (chars == 0) return Walk::Stop;
             at += needed + header->trailing;
             carry_ = at > data.size() ? at - data.size() : 0;
         }
@@ -139,37 +126,30 @@ private:
     bool started_ = false;
     quint32 count_ = 0, index_ = 0;
     qint64 pendingChars_ = 0, doneChars_ = 0, pendingTrailing_ = 0;  // a string that goes on in the next record
-    qint64 carry_ = 0;                          // bytes of the last string that run into the next record
+    qint64 carry_ = 0;  // bytes of the last string that run into the next record
 };
 
 Walk boundSheet(const QByteArray &data, bool biff8)
 {
-    if (data.size() < (biff8 ? 8 : 7))
-        return Walk::Fault;
+    if (data.size() < (biff8 ? 8 : 7)) return Walk::Fault;
     const qint64 count = uint8_t(data[6]);
-    if (count == 0)
-        return Walk::Stop;
-    if (!biff8)
-        return 7 + count > data.size() ? Walk::Fault : Walk::Go;
+    if (count == 0) return Walk::Stop;
+    if (!biff8) return 7 + count > data.size() ? Walk::Fault : Walk::Go;
     return 8 + count * ((uint8_t(data[7]) & 0x01) ? 2 : 1) > data.size() ? Walk::Fault : Walk::Go;
 }
 
 Walk format(const QByteArray &data, bool biff8)
 {
-    if (!biff8)
-        return data.size() < 3 || 3 + uint8_t(data[2]) > data.size() ? Walk::Fault : Walk::Go;
-    if (data.size() < 4)
-        return Walk::Fault;
+    if (!biff8) return data.size() < 3 || 3 + uint8_t(data[2]) > data.size() ? Walk::Fault : Walk::Go;
+    if (data.size() < 4) return Walk::Fault;
     return unicodeText(data, 4, u16(data, 2));
 }
 
 Walk label(const QByteArray &data, bool biff8)
 {
-    if (data.size() < 8)
-        return Walk::Fault;
+    if (data.size() < 8) return Walk::Fault;
     const qint64 count = u16(data, 6);
-    if (biff8)
-        return unicodeText(data, 8, count);
+    if (biff8) return unicodeText(data, 8, count);
     // FreeXL converts an empty code page text into a buffer of no bytes and then ends it with a zero.
     return count == 0 || 8 + count > data.size() ? Walk::Fault : Walk::Go;
 }
@@ -198,10 +178,8 @@ public:
 
     Walk dimension(const QByteArray &data, bool biff8)
     {
-        if (data.size() < (biff8 ? 14 : 10))
-            return Walk::Fault;
-        if (active_ < 0)
-            return Walk::Go;
+        if (data.size() < (biff8 ? 14 : 10)) return Walk::Fault;
+        if (active_ < 0) return Walk::Go;
         Sheet &sheet = sheets_[size_t(active_)];
         sheet.rows = biff8 ? u32(data, 4) : u16(data, 2);
         sheet.cols = biff8 ? u16(data, 10) : u16(data, 6);
@@ -213,10 +191,9 @@ public:
     Walk cells(const Record &record)
     {
         const QByteArray &d = record.data;
-        static const QHash<uint16_t, qsizetype> kMinimum = {
-            {kNumber, 14}, {kRk, 10}, {kMulRk, 6}, {kBoolErr, 8}, {kLabel, 8}, {kLabelSst, 10}};
-        if (d.size() < kMinimum.value(record.id))
-            return Walk::Fault;
+        static const QHash<uint16_t, qsizetype> kMinimum = {{kNumber, 14}, {kRk, 10},   {kMulRk, 6},
+                                                            {kBoolErr, 8}, {kLabel, 8}, {kLabelSst, 10}};
+        if (d.size() < kMinimum.value(record.id)) return Walk::Fault;
         const quint32 row = u16(d, 0);
         const uint16_t col = u16(d, 2);
         if (active_ >= 0 && !sheets_[size_t(active_)].sized) {
@@ -230,8 +207,7 @@ public:
         // MULRK holds one cell per six bytes after the first column.
         const int count = record.id == kMulRk ? int(qMax<qsizetype>(0, (d.size() - 4 - 1) / 6)) : 1;
         for (int i = 0; i < count; ++i)
-            if (!give(row, uint16_t(col + i)))
-                return Walk::Fault;
+            if (!give(row, uint16_t(col + i))) return Walk::Fault;
         return Walk::Go;
     }
 
@@ -242,23 +218,18 @@ public:
     {
         std::vector<Sheet *> countedOnly;
         for (Sheet &sheet : sheets_) {
-            if (sheet.sized)
-                continue;
-            if (sheet.cellArray)
-                return Walk::Fault;  // its array would be walked with a larger size
+            if (sheet.sized) continue;
+            if (sheet.cellArray) return Walk::Fault;  // its array would be walked with a larger size
             sheet.rows += 1;
             sheet.cols = uint16_t(sheet.cols + 1);
-            if (active_ < 0)
-                return Walk::Stop;
+            if (active_ < 0) return Walk::Stop;
             const Walk walk = allocate(sheets_[size_t(active_)]);
-            if (walk != Walk::Go)
-                return walk;
+            if (walk != Walk::Go) return walk;
             sheet.sized = true;
             countedOnly.push_back(&sheet);
         }
         for (const Sheet *sheet : countedOnly)
-            if (!sheet->given.isEmpty() && !sheet->cellArray)
-                return Walk::Fault;
+            if (!sheet->given.isEmpty() && !sheet->cellArray) return Walk::Fault;
         return Walk::Go;
     }
 
@@ -276,10 +247,8 @@ private:
     // and when the new size is refused, the old array is freed as if it had the new size.
     Walk allocate(Sheet &sheet)
     {
-        if (sheet.cellArray)
-            return Walk::Fault;
-        if (kCellBytes * sheet.rows * sheet.cols > kMaxCellBytes)
-            return Walk::Stop;
+        if (sheet.cellArray) return Walk::Fault;
+        if (kCellBytes * sheet.rows * sheet.cols > kMaxCellBytes) return Walk::Stop;
         sheet.cellArray = quint32(sheet.rows * sheet.cols) != 0;
         return Walk::Go;
     }
@@ -287,14 +256,11 @@ private:
     // A cell given to the active sheet: inside its array once sized, and not given before.
     bool give(quint32 row, uint16_t col)
     {
-        if (active_ < 0)
-            return false;
+        if (active_ < 0) return false;
         Sheet &sheet = sheets_[size_t(active_)];
-        if (sheet.sized && (row >= sheet.rows || col >= sheet.cols))
-            return false;
+        if (sheet.sized && (row >= sheet.rows || col >= sheet.cols)) return false;
         const quint64 key = quint64(row) << 16 | col;
-        if (sheet.given.contains(key))
-            return false;
+        if (sheet.given.contains(key)) return false;
         sheet.given.insert(key);
         return true;
     }
@@ -323,8 +289,7 @@ Walk nextRecord(const Record &record, bool biff8, WalkState &state)
     case kSst: return sharedStrings.record(d);
     case kBoundSheet: {
         const Walk walk = boundSheet(d, biff8);
-        if (walk == Walk::Go)
-            sheets.add(u32(d, 0));
+        if (walk == Walk::Go) sheets.add(u32(d, 0));
         return walk;
     }
     case kFormat: return format(d, biff8);
@@ -350,7 +315,8 @@ QString faultText(const Record &record)
     case kFormat: return QStringLiteral("the number format") + at + QStringLiteral(" runs past its record");
     case kSst:
     case kContinue: return QStringLiteral("a shared string") + at + QStringLiteral(" runs past its record");
-    case kDimension: return QStringLiteral("the DIMENSION record") + at + QStringLiteral(" is short or repeats its sheet's");
+    case kDimension:
+        return QStringLiteral("the DIMENSION record") + at + QStringLiteral(" is short or repeats its sheet's");
     case kXf: return QStringLiteral("the cell format") + at + QStringLiteral(" is one more than FreeXL holds");
     default:
         return QStringLiteral("the cell") + at +
@@ -365,26 +331,21 @@ std::optional<QString> recordFault(const QByteArray &workbook)
     RecordReader reader(workbook, 0);
     const auto bof = reader.next();
     // FreeXL refuses a stream that does not open with a BIFF5 or BIFF8 BOF record.
-    if (!bof || bof->id != kBof || bof->data.size() < 2)
-        return std::nullopt;
+    if (!bof || bof->id != kBof || bof->data.size() < 2) return std::nullopt;
     const uint16_t version = u16(bof->data, 0);
-    if (version != 0x0500 && version != 0x0600)
-        return std::nullopt;
+    if (version != 0x0500 && version != 0x0600) return std::nullopt;
     const bool biff8 = version == 0x0600;
 
     WalkState state;
     uint16_t previous = kBof;  // the last record other than CONTINUE
     while (const auto record = reader.next()) {
-        if (record->data.size() > kMaxRecord || (record->id == 0 && record->data.isEmpty()))
-            break;
+        if (record->data.size() > kMaxRecord || (record->id == 0 && record->data.isEmpty())) break;
         Walk walk = Walk::Go;
         if (record->id == kContinue) {
-            if (previous == kSst)
-                walk = state.sharedStrings.record(record->data);
+            if (previous == kSst) walk = state.sharedStrings.record(record->data);
         } else if (state.afterEof) {
             // After an EOF only a BOF may follow; it starts the sheet at its offset.
-            if (record->id != kBof)
-                return std::nullopt;
+            if (record->id != kBof) return std::nullopt;
             previous = record->id;
             state.sheets.select(record->offset);
             state.afterEof = false;
@@ -392,10 +353,8 @@ std::optional<QString> recordFault(const QByteArray &workbook)
             previous = record->id;
             walk = nextRecord(*record, biff8, state);
         }
-        if (walk == Walk::Fault)
-            return faultText(*record);
-        if (walk == Walk::Stop)
-            return std::nullopt;
+        if (walk == Walk::Fault) return faultText(*record);
+        if (walk == Walk::Stop) return std::nullopt;
     }
     if (state.sheets.finish() == Walk::Fault)
         return QStringLiteral("sheets without a DIMENSION record that FreeXL would size wrongly");
@@ -406,10 +365,8 @@ bool hasPassword(const QByteArray &workbook)
 {
     RecordReader reader(workbook, 0);
     while (const auto record = reader.next()) {
-        if (record->id == kFilePass)
-            return true;
-        if (record->id == kEof)
-            return false;
+        if (record->id == kFilePass) return true;
+        if (record->id == kEof) return false;
     }
     return false;
 }

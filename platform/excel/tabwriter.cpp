@@ -17,10 +17,8 @@ namespace {
 QString cellField(QString text)
 {
     for (QChar &ch : text)
-        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
-            ch = u' ';
-    if (text.contains(u'"'))
-        text = u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n') ch = u' ';
+    if (text.contains(u'"')) text = u'"' + text.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
     return text;
 }
 
@@ -33,8 +31,7 @@ QByteArray FirstSheet::tabText(int32_t upTo) const
     for (int32_t row = 1; row <= rows; ++row) {
         QString line;
         for (int32_t col = 1; col <= cols; ++col) {
-            if (col > 1)
-                line += u'\t';
+            if (col > 1) line += u'\t';
             line += cellField(text(row, col));
         }
         out += QByteArray::fromStdString(cp932::fromUtf16(line.toStdU16String()));

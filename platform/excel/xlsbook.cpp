@@ -27,8 +27,7 @@ class FreexlHandle {
 public:
     ~FreexlHandle()
     {
-        if (handle)
-            freexl_close(handle);
+        if (handle) freexl_close(handle);
     }
     const void *handle = nullptr;
 };
@@ -50,8 +49,7 @@ public:
     }
     ~MemoryFile()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     MemoryFile(const MemoryFile &) = delete;
     MemoryFile &operator=(const MemoryFile &) = delete;
@@ -97,13 +95,10 @@ BookResult FirstSheet::load(const QString &path)
     cells_.clear();
     rangeStale_ = true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(BookError::CannotRead, file.errorString());
-    if (file.size() > kMaxBookBytes)
-        return failure(BookError::NotABook, QStringLiteral("too large for a .xls book"));
+    if (!file.open(QIODevice::ReadOnly)) return failure(BookError::CannotRead, file.errorString());
+    if (file.size() > kMaxBookBytes) return failure(BookError::NotABook, QStringLiteral("too large for a .xls book"));
     const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
-        return failure(BookError::CannotRead, file.errorString());
+    if (bytes.size() != file.size()) return failure(BookError::CannotRead, file.errorString());
     // Every .xls book is a compound file; anything else (an .xlsx, a text) is told apart here.
     if (!bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)))
         return failure(BookError::NotABook, QStringLiteral("no compound file"));
@@ -114,23 +109,17 @@ BookResult FirstSheet::load(const QString &path)
     if (!detail::hasWorkbookStream(container))
         return failure(BookError::NotABook, QStringLiteral("no workbook stream"));
     const std::optional<QByteArray> workbook = detail::workbookStream(container);
-    if (!workbook)
-        return failure(BookError::Damaged, QStringLiteral("the workbook stream is cut off"));
-    if (detail::hasPassword(*workbook))
-        return failure(BookError::Protected, QStringLiteral("password"));
-    if (const std::optional<QString> fault = detail::recordFault(*workbook))
-        return failure(BookError::Damaged, *fault);
+    if (!workbook) return failure(BookError::Damaged, QStringLiteral("the workbook stream is cut off"));
+    if (detail::hasPassword(*workbook)) return failure(BookError::Protected, QStringLiteral("password"));
+    if (const std::optional<QString> fault = detail::recordFault(*workbook)) return failure(BookError::Damaged, *fault);
 
     const MemoryFile copy(detail::compoundFileOf(*workbook));
-    if (!copy.isOpen())
-        return failure(BookError::CannotRead, QStringLiteral("no memory for the book"));
+    if (!copy.isOpen()) return failure(BookError::CannotRead, QStringLiteral("no memory for the book"));
     FreexlHandle book;
     const int opened = freexl_open(copy.path().constData(), &book.handle);
-    if (opened != FREEXL_OK)
-        return failure(errorOfOpen(opened), QStringLiteral("freexl_open %1").arg(opened));
+    if (opened != FREEXL_OK) return failure(errorOfOpen(opened), QStringLiteral("freexl_open %1").arg(opened));
     // FreeXL reports a record it could not read as success without a handle.
-    if (!book.handle)
-        return failure(BookError::Damaged, QStringLiteral("a record FreeXL cannot read"));
+    if (!book.handle) return failure(BookError::Damaged, QStringLiteral("a record FreeXL cannot read"));
     unsigned int info = 0;
     if (freexl_get_info(book.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         return failure(BookError::Protected, QStringLiteral("password"));
@@ -153,8 +142,7 @@ BookResult FirstSheet::load(const QString &path)
                 return failure(BookError::Damaged, QStringLiteral("cell %1,%2").arg(row).arg(col));
             }
             QString text = cellText(cell);
-            if (!text.isEmpty())
-                cells_.insert(key(int32_t(row) + 1, int32_t(col) + 1), std::move(text));
+            if (!text.isEmpty()) cells_.insert(key(int32_t(row) + 1, int32_t(col) + 1), std::move(text));
         }
     }
     // Formula results, booleans and error values, which FreeXL skips or reads as numbers.
@@ -171,23 +159,19 @@ BookResult FirstSheet::load(const QString &path)
 
 QString FirstSheet::text(int32_t row, int32_t col) const
 {
-    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols)
-        return {};
+    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols) return {};
     return cells_.value(key(row, col));
 }
 
 bool FirstSheet::setText(int32_t row, int32_t col, const QString &text)
 {
-    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols)
-        return false;
+    if (row < 1 || col < 1 || row > kMaxRows || col > kMaxCols) return false;
     if (text.isEmpty()) {
-        if (cells_.remove(key(row, col)))
-            rangeStale_ = true;
+        if (cells_.remove(key(row, col))) rangeStale_ = true;
         return true;
     }
     cells_.insert(key(row, col), text);
-    if (!rangeStale_)
-        extendRange(row, col);
+    if (!rangeStale_) extendRange(row, col);
     return true;
 }
 
@@ -212,8 +196,7 @@ void FirstSheet::extendRange(int32_t row, int32_t col) const
 
 void FirstSheet::recomputeRange() const
 {
-    if (!rangeStale_)
-        return;
+    if (!rangeStale_) return;
     rangeStale_ = false;
     firstRow_ = firstCol_ = lastRow_ = lastCol_ = 0;
     for (auto it = cells_.cbegin(); it != cells_.cend(); ++it)

@@ -36,7 +36,8 @@ struct CellRef {
     CellFormat format;
 };
 
-CellRef cellOf(const QModelIndex &index) {
+CellRef cellOf(const QModelIndex &index)
+{
     CellRef ref;
     const auto *model = qobject_cast<const GridTableModel *>(index.model());
     if (!model) return ref;
@@ -53,7 +54,8 @@ int lengthLimit(int32_t maxLength) { return maxLength > 0 ? maxLength : 32767; }
 
 GridDelegate::GridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
+void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
     QStyledItemDelegate::initStyleOption(option, index);
     const CellRef cell = cellOf(index);
     if (!cell.grid) return;
@@ -61,7 +63,8 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelInd
         option->features |= QStyleOptionViewItem::WrapText;
 }
 
-void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
     QStyledItemDelegate::paint(painter, option, index);
     const CellRef cell = cellOf(index);
     if (!cell.grid) return;
@@ -85,8 +88,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget);
         check.rect = QRect(option.rect.center().x() - w / 2, option.rect.center().y() - h / 2, w, h);
         const bool ticked = cell.grid->value(cell.col, cell.row) == QLatin1String("1");
-        check.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) |
-                      (ticked ? QStyle::State_On : QStyle::State_Off);
+        check.state =
+            (enabled ? QStyle::State_Enabled : QStyle::State_None) | (ticked ? QStyle::State_On : QStyle::State_Off);
         style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, widget);
         break;
     }
@@ -100,12 +103,12 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, widget);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const {
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
     const CellRef cell = cellOf(index);
     const bool popup = openPopup_;
     openPopup_ = false;
@@ -149,12 +152,12 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         if (popup) QTimer::singleShot(0, combo, &QComboBox::showPopup);
         return combo;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
-void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const {
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
     const CellRef cell = cellOf(index);
     if (!cell.grid) return;
     const QString text = cell.grid->text(cell.col, cell.row);
@@ -168,7 +171,8 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     }
 }
 
-void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const {
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
     if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         const QVariant chosen = combo->property(kChosen);
         if (chosen.isValid()) {
@@ -183,10 +187,11 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     }
 }
 
-void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
-                                        const QModelIndex &) const {
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
     QRect rect = option.rect;
-    if (qobject_cast<QPlainTextEdit *>(editor)) rect.setHeight(std::max(rect.height(), option.fontMetrics.height() * 4));
+    if (qobject_cast<QPlainTextEdit *>(editor))
+        rect.setHeight(std::max(rect.height(), option.fontMetrics.height() * 4));
     editor->setGeometry(rect);
 }
 

@@ -9,10 +9,12 @@
 
 namespace grid {
 
-QFont resolveFont(const QString &family, double pointSize) {
+QFont resolveFont(const QString &family, double pointSize)
+{
     QStringList families;
     if (!family.isEmpty() && QFontDatabase::hasFamily(family)) families << family;
-    const bool mincho = family.contains(QStringLiteral("明朝")) || family.contains(QLatin1String("Mincho"), Qt::CaseInsensitive);
+    const bool mincho =
+        family.contains(QStringLiteral("明朝")) || family.contains(QLatin1String("Mincho"), Qt::CaseInsensitive);
     // "Ｐ" marks a proportional face, as in the Windows font names the suite's grids name.
     const bool proportional = family.contains(QStringLiteral("Ｐ")) || family.contains(QStringLiteral("P"));
     if (mincho) {
@@ -29,7 +31,9 @@ QFont resolveFont(const QString &family, double pointSize) {
 }
 
 FontMeasure::FontMeasure(const QFont &font, double dpi)
-    : metrics_(font), dpi_(dpi > 0 ? dpi : 96), unit_(metrics_.horizontalAdvance(QLatin1Char('0'))) {}
+    : metrics_(font), dpi_(dpi > 0 ? dpi : 96), unit_(metrics_.horizontalAdvance(QLatin1Char('0')))
+{
+}
 
 double FontMeasure::lineHeight() const { return (metrics_.lineSpacing() + 2 * kCellPadY) * 72.0 / dpi_; }
 
@@ -37,7 +41,8 @@ double FontMeasure::lineStep() const { return metrics_.lineSpacing() * 72.0 / dp
 
 double unitPixels(const QFont &font) { return QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')); }
 
-double FontMeasure::advance(char16_t c) const {
+double FontMeasure::advance(char16_t c) const
+{
     if (advances_.empty()) advances_.assign(0x10000, -1.0f);
     float &known = advances_[c];
     if (known < 0) known = static_cast<float>(metrics_.horizontalAdvance(QChar(c)));
@@ -46,7 +51,8 @@ double FontMeasure::advance(char16_t c) const {
 
 // Most cells hold one short line; adding up cached character widths tells those apart without laying
 // the text out, which costs microseconds a cell and made fitting 50,000 rows take seconds.
-int FontMeasure::lineCount(const QString &text, double widthChars) const {
+int FontMeasure::lineCount(const QString &text, double widthChars) const
+{
     const double width = std::max(1.0, widthChars * unit_);
     double sum = 0;
     bool simple = true;
@@ -64,7 +70,8 @@ int FontMeasure::lineCount(const QString &text, double widthChars) const {
     if (simple) return 1;
     QHash<QString, int> &known = wrapped_[width];
     if (const auto found = known.constFind(text); found != known.cend()) return *found;
-    const QRectF bounds = metrics_.boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    const QRectF bounds =
+        metrics_.boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
     const int lines = std::max(1, static_cast<int>(std::lround(bounds.height() / metrics_.lineSpacing())));
     if (++wrappedCount_ > 20'000) {
         wrapped_.clear();

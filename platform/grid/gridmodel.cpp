@@ -8,7 +8,8 @@
 
 namespace grid {
 
-std::optional<CellType> cellTypeFromNumber(int32_t number) {
+std::optional<CellType> cellTypeFromNumber(int32_t number)
+{
     switch (number) {
     case 1: return CellType::Edit;
     case 3: return CellType::Integer;
@@ -22,13 +23,15 @@ std::optional<CellType> cellTypeFromNumber(int32_t number) {
 
 namespace {
 
-const CellFormat &defaultFormat() {
+const CellFormat &defaultFormat()
+{
     static const CellFormat format;
     return format;
 }
 
 // "" or a whole number within the bounds, written back in plain decimal.
-std::optional<QString> integerValue(const QString &input, const CellFormat &format) {
+std::optional<QString> integerValue(const QString &input, const CellFormat &format)
+{
     // The caller's text when it is already plain decimal (no sign but a minus, no leading zero, no
     // blank): rows written with one text share it, and no new text is made. Such a text of up to 18
     // digits is read here directly (the rows of a long list are written with millions of numbers).
@@ -52,7 +55,8 @@ std::optional<QString> integerValue(const QString &input, const CellFormat &form
     return QString::number(number);
 }
 
-std::optional<QString> checkValue(const QString &input) {
+std::optional<QString> checkValue(const QString &input)
+{
     const QString trimmed = input.trimmed();
     if (trimmed.isEmpty()) return QString();
     bool ok = false;
@@ -64,16 +68,20 @@ std::optional<QString> checkValue(const QString &input) {
 }  // namespace
 
 GridModel::GridModel(QObject *parent)
-    : QObject(parent), sheet_(std::make_unique<Sheet>()), measure_(makeCharUnitMeasure(kDefaultFontSize)) {}
+    : QObject(parent), sheet_(std::make_unique<Sheet>()), measure_(makeCharUnitMeasure(kDefaultFontSize))
+{
+}
 
 GridModel::~GridModel() = default;
 
-void GridModel::sizeChanged() {
+void GridModel::sizeChanged()
+{
     rowCount_ = static_cast<int32_t>(sheet_->rows.size());
     colCount_ = static_cast<int32_t>(sheet_->columns.size());
 }
 
-bool GridModel::setMaxRows(int32_t rows) {
+bool GridModel::setMaxRows(int32_t rows)
+{
     if (rows < 0 || rows > kMaxRowsLimit) return false;
     const int32_t old = maxRows();
     if (rows == old) return true;
@@ -85,20 +93,25 @@ bool GridModel::setMaxRows(int32_t rows) {
         sheet_->rows.resize(rows);
         sheet_->makeWhole(old, rows);
         sizeChanged();
-        if (redraw_) emit rowsInserted(old + 1, rows - old);
-        else pendingReset_ = true;
+        if (redraw_)
+            emit rowsInserted(old + 1, rows - old);
+        else
+            pendingReset_ = true;
     } else {
         sheet_->rows.resize(rows);
         sizeChanged();
         if (rows == 0) sheet_->clearKept();
         clampPositions();
-        if (redraw_) emit rowsRemoved(rows + 1, old - rows);
-        else pendingReset_ = true;
+        if (redraw_)
+            emit rowsRemoved(rows + 1, old - rows);
+        else
+            pendingReset_ = true;
     }
     return true;
 }
 
-bool GridModel::setMaxCols(int32_t cols) {
+bool GridModel::setMaxCols(int32_t cols)
+{
     if (cols < 0 || cols > kMaxColsLimit) return false;
     if (cols == maxCols()) return true;
     // Pasted rows stop sharing: a shared block keeps the columns of the size it was copied at.
@@ -119,65 +132,85 @@ bool GridModel::setMaxCols(int32_t cols) {
     return true;
 }
 
-void GridModel::notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2) {
+void GridModel::notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2)
+{
     if (!sheet_->cellNumbers.empty()) sheet_->cellNumbers.clear();  // the views of numbers end with the change
-    if (redraw_) emit cellsChanged(col1, row1, col2, row2);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit cellsChanged(col1, row1, col2, row2);
+    else
+        pendingReset_ = true;
 }
 
-void GridModel::notifyReset() {
+void GridModel::notifyReset()
+{
     if (!sheet_->cellNumbers.empty()) sheet_->cellNumbers.clear();
-    if (redraw_) emit modelReset();
-    else pendingReset_ = true;
+    if (redraw_)
+        emit modelReset();
+    else
+        pendingReset_ = true;
 }
 
 // --- columns ---
 
-QString GridModel::caption(int32_t col) const {
+QString GridModel::caption(int32_t col) const
+{
     if (col < 1 || col > maxCols()) return {};
     return sheet_->columns[col - 1].caption;
 }
 
-bool GridModel::setCaption(int32_t col, const QString &caption) {
+bool GridModel::setCaption(int32_t col, const QString &caption)
+{
     if (col < 1 || col > maxCols()) return false;
     sheet_->columns[col - 1].caption = caption;
-    if (redraw_) emit columnChanged(col);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit columnChanged(col);
+    else
+        pendingReset_ = true;
     return true;
 }
 
-double GridModel::columnWidth(int32_t col) const {
+double GridModel::columnWidth(int32_t col) const
+{
     if (col < 1 || col > maxCols()) return 0;
     return sheet_->columns[col - 1].width;
 }
 
-bool GridModel::setColumnWidth(int32_t col, double widthChars) {
+bool GridModel::setColumnWidth(int32_t col, double widthChars)
+{
     if (col < 1 || col > maxCols() || !(widthChars >= 0) || widthChars > 10'000) return false;
     if (sheet_->columns[col - 1].width == widthChars) return true;
     sheet_->columns[col - 1].width = widthChars;
-    if (redraw_) emit columnChanged(col);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit columnChanged(col);
+    else
+        pendingReset_ = true;
     return true;
 }
 
-bool GridModel::isColumnHidden(int32_t col) const {
+bool GridModel::isColumnHidden(int32_t col) const
+{
     return col >= 1 && col <= maxCols() && sheet_->columns[col - 1].hidden;
 }
 
-bool GridModel::setColumnHidden(int32_t col, bool hidden) {
+bool GridModel::setColumnHidden(int32_t col, bool hidden)
+{
     if (col < 1 || col > maxCols()) return false;
     sheet_->columns[col - 1].hidden = hidden;
-    if (redraw_) emit columnChanged(col);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit columnChanged(col);
+    else
+        pendingReset_ = true;
     return true;
 }
 
-CellFormat GridModel::columnFormat(int32_t col) const {
+CellFormat GridModel::columnFormat(int32_t col) const
+{
     if (col < 1 || col > maxCols()) return defaultFormat();
     return sheet_->columns[col - 1].format;
 }
 
-bool GridModel::setColumnFormat(int32_t col, const CellFormat &format) {
+bool GridModel::setColumnFormat(int32_t col, const CellFormat &format)
+{
     if (col < 1 || col > maxCols()) return false;
     sheet_->columns[col - 1].format = format;
     if (redraw_) {
@@ -191,7 +224,8 @@ bool GridModel::setColumnFormat(int32_t col, const CellFormat &format) {
 
 // --- contents ---
 
-QString GridModel::value(int32_t col, int32_t row) const {
+QString GridModel::value(int32_t col, int32_t row) const
+{
     if (row == 0) return caption(col);
     const CellRead cell = readCell(col, row);
     if (!cell) return {};
@@ -202,13 +236,15 @@ QString GridModel::value(int32_t col, int32_t row) const {
     return sheet_->outsideText(sheet_->rows[row - 1], cell);
 }
 
-QString GridModel::text(int32_t col, int32_t row) const {
+QString GridModel::text(int32_t col, int32_t row) const
+{
     if (row == 0) return caption(col);
     const CellRead cell = readCell(col, row);
     return cell ? sheet_->outsideText(sheet_->rows[row - 1], cell) : QString();
 }
 
-bool GridModel::setValuePiece(int32_t col, int32_t row, const QString &whole, qsizetype from, qsizetype length) {
+bool GridModel::setValuePiece(int32_t col, int32_t row, const QString &whole, qsizetype from, qsizetype length)
+{
     from = std::clamp<qsizetype>(from, 0, whole.size());
     length = std::clamp<qsizetype>(length, 0, whole.size() - from);
     const CellRead cell = readCell(col, row);
@@ -237,7 +273,8 @@ bool GridModel::setValuePiece(int32_t col, int32_t row, const QString &whole, qs
     });
 }
 
-int32_t GridModel::comboIndex(int32_t col, int32_t row) const {
+int32_t GridModel::comboIndex(int32_t col, int32_t row) const
+{
     const CellRead cell = readCell(col, row);
     if (!cell) return -1;
     const CellFormat &format = effectiveFormat(col, *cell.cell);
@@ -245,7 +282,8 @@ int32_t GridModel::comboIndex(int32_t col, int32_t row) const {
     return cell.cell->comboIndex;
 }
 
-bool GridModel::writeValue(int32_t col, Cell &cell, const QString &value) {
+bool GridModel::writeValue(int32_t col, Cell &cell, const QString &value)
+{
     const CellFormat &format = effectiveFormat(col, cell);
     switch (format.type) {
     case CellType::Combo: {
@@ -276,14 +314,13 @@ bool GridModel::writeValue(int32_t col, Cell &cell, const QString &value) {
     }
     case CellType::Edit:
     case CellType::Static:
-    case CellType::Button:
-        cell.text = value;
-        return true;
+    case CellType::Button: cell.text = value; return true;
     }
     return false;
 }
 
-bool GridModel::writeText(int32_t col, Cell &cell, const QString &text) {
+bool GridModel::writeText(int32_t col, Cell &cell, const QString &text)
+{
     const CellFormat &format = effectiveFormat(col, cell);
     if (format.type != CellType::Combo) return writeValue(col, cell, text);
     if (text.isEmpty()) {
@@ -302,7 +339,9 @@ bool GridModel::writeText(int32_t col, Cell &cell, const QString &text) {
     return true;
 }
 
-template <typename Write> bool GridModel::writeCell(int32_t col, int32_t row, Write write) {
+template <typename Write>
+bool GridModel::writeCell(int32_t col, int32_t row, Write write)
+{
     if (!isCell(col, row)) return false;
     Row &r = sheet_->rows[row - 1];
     if (!r.base) {
@@ -321,18 +360,21 @@ template <typename Write> bool GridModel::writeCell(int32_t col, int32_t row, Wr
     return true;
 }
 
-bool GridModel::setValue(int32_t col, int32_t row, const QString &value) {
+bool GridModel::setValue(int32_t col, int32_t row, const QString &value)
+{
     if (row == 0) return setCaption(col, value);
     return writeCell(col, row, [&](Cell &cell) { return writeValue(col, cell, value); });
 }
 
-bool GridModel::setText(int32_t col, int32_t row, const QString &text) {
+bool GridModel::setText(int32_t col, int32_t row, const QString &text)
+{
     if (row == 0) return setCaption(col, text);
     return writeCell(col, row, [&](Cell &cell) { return writeText(col, cell, text); });
 }
 
 bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32_t comboIndex,
-                            const std::optional<CellFormat> &ownFormat) {
+                            const std::optional<CellFormat> &ownFormat)
+{
     Cell *cell = cellAt(col, row);
     if (!cell) return false;
     const CellFormat &format = ownFormat ? *ownFormat : sheet_->columns[col - 1].format;
@@ -348,20 +390,23 @@ bool GridModel::restoreCell(int32_t col, int32_t row, const QString &text, int32
 
 SharedFormat::SharedFormat(CellFormat format) : block_(new Block{std::move(format), 1}) {}
 
-SharedFormat::SharedFormat(const SharedFormat &other) noexcept : block_(other.block_) {
+SharedFormat::SharedFormat(const SharedFormat &other) noexcept : block_(other.block_)
+{
     if (block_) ++block_->holders;
 }
 
 SharedFormat::SharedFormat(SharedFormat &&other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
 
-SharedFormat &SharedFormat::operator=(const SharedFormat &other) noexcept {
+SharedFormat &SharedFormat::operator=(const SharedFormat &other) noexcept
+{
     if (other.block_) ++other.block_->holders;
     release();
     block_ = other.block_;
     return *this;
 }
 
-SharedFormat &SharedFormat::operator=(SharedFormat &&other) noexcept {
+SharedFormat &SharedFormat::operator=(SharedFormat &&other) noexcept
+{
     if (this != &other) {
         release();
         block_ = std::exchange(other.block_, nullptr);
@@ -371,12 +416,14 @@ SharedFormat &SharedFormat::operator=(SharedFormat &&other) noexcept {
 
 SharedFormat::~SharedFormat() { release(); }
 
-void SharedFormat::release() noexcept {
+void SharedFormat::release() noexcept
+{
     if (block_ && --block_->holders == 0) delete block_;
     block_ = nullptr;
 }
 
-bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy) {
+bool GridModel::pasteCell(int32_t col, int32_t row, const CellCopy &copy)
+{
     Cell *cell = cellAt(col, row);
     if (!cell) return false;
     const CellFormat &format = copy.format ? *copy.format : sheet_->columns[col - 1].format;

@@ -49,16 +49,16 @@ inline constexpr int32_t kMaxColsLimit = 4'096;
 
 struct CellFormat {
     CellType type = CellType::Edit;
-    bool locked = false;                           // the user cannot change the cell (edit, click, tick)
-    int32_t maxLength = 60;                        // edit, combo: longest text the user may type
-    bool multiLine = false;                        // edit, static: the text wraps and may hold line breaks
-    int32_t minimum = -99'999'999;                 // integer
-    int32_t maximum = 99'999'999;                  // integer
-    QStringList items;                             // combo
-    bool editable = false;                         // combo: the user may type a text of his own
-    int32_t maxDrop = 8;                           // combo: items shown in the opened list
-    QString buttonCaption;                         // button
-    std::optional<Rgb> foreColor, backColor;       // unset: the grid's colours
+    bool locked = false;                      // the user cannot change the cell (edit, click, tick)
+    int32_t maxLength = 60;                   // edit, combo: longest text the user may type
+    bool multiLine = false;                   // edit, static: the text wraps and may hold line breaks
+    int32_t minimum = -99'999'999;            // integer
+    int32_t maximum = 99'999'999;             // integer
+    QStringList items;                        // combo
+    bool editable = false;                    // combo: the user may type a text of his own
+    int32_t maxDrop = 8;                      // combo: items shown in the opened list
+    QString buttonCaption;                    // button
+    std::optional<Rgb> foreColor, backColor;  // unset: the grid's colours
     bool operator==(const CellFormat &) const = default;
 };
 
@@ -189,7 +189,8 @@ public:
     // beyond the new size are dropped. A size outside 0..limit is refused.
     bool setMaxRows(int32_t rows);
     bool setMaxCols(int32_t cols);
-    bool isCell(int32_t col, int32_t row) const {  // 1..maxCols, 1..maxRows
+    bool isCell(int32_t col, int32_t row) const
+    {  // 1..maxCols, 1..maxRows
         return col >= 1 && col <= colCount_ && row >= 1 && row <= rowCount_;
     }
 
@@ -376,14 +377,16 @@ private:
     // The cell as it reads, changing nothing (an empty read outside the grid).
     CellRead readCell(int32_t col, int32_t row) const;
     const CellFormat &effectiveFormat(int32_t col, const Cell &cell) const;
-    template <typename Change> bool changeFormat(int32_t col, int32_t row, Change change);
+    template <typename Change>
+    bool changeFormat(int32_t col, int32_t row, Change change);
     bool writeValue(int32_t col, Cell &cell, const QString &value);
     bool writeText(int32_t col, Cell &cell, const QString &text);
     // Stores a pasted row's own copy of a cell in the least room: none when it reads as the row's base.
     void settleCell(int32_t col, int32_t row);
     // Applies write to the cell; in a pasted row to a copy, stored only when it differs from the base.
     // A write that succeeds sets the cell's text.
-    template <typename Write> bool writeCell(int32_t col, int32_t row, Write write);
+    template <typename Write>
+    bool writeCell(int32_t col, int32_t row, Write write);
     double fittedHeight(const Row &row) const;
     void notifyCells(int32_t col1, int32_t row1, int32_t col2, int32_t row2);
     void notifyReset();

@@ -18,13 +18,12 @@ namespace grid {
 
 namespace {
 
-QSizeF printableSize(QPrinter &printer) {
-    return printer.pageLayout().paintRectPixels(printer.resolution()).size();
-}
+QSizeF printableSize(QPrinter &printer) { return printer.pageLayout().paintRectPixels(printer.resolution()).size(); }
 
 }  // namespace
 
-void applyPrintSettings(const GridModel &grid, QPrinter &printer) {
+void applyPrintSettings(const GridModel &grid, QPrinter &printer)
+{
     const PrintSettings &settings = grid.printSettings();
     printer.setPageOrientation(settings.orientation == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                                   : QPageLayout::Portrait);
@@ -35,11 +34,13 @@ void applyPrintSettings(const GridModel &grid, QPrinter &printer) {
     if (!settings.jobName.isEmpty()) printer.setDocName(settings.jobName);
 }
 
-int pageCount(const GridModel &grid, QPrinter &printer) {
+int pageCount(const GridModel &grid, QPrinter &printer)
+{
     return PrintLayout(grid, printer, printableSize(printer)).pageCount();
 }
 
-int printGrid(const GridModel &grid, QPrinter &printer, const PageCallback &beforePage) {
+int printGrid(const GridModel &grid, QPrinter &printer, const PageCallback &beforePage)
+{
     const PrintSettings &settings = grid.printSettings();
     const PrintLayout layout(grid, printer, printableSize(printer));
     const int count = layout.pageCount();
@@ -64,7 +65,8 @@ int printGrid(const GridModel &grid, QPrinter &printer, const PageCallback &befo
 }
 
 bool printGridStoppable(const GridModel &grid, QPrinter &printer, host::Prompter &prompter,
-                        const StopRequest &stopRequested) {
+                        const StopRequest &stopRequested)
+{
     const PrintSettings &settings = grid.printSettings();
     bool stopped = false;
     const int printed = printGrid(grid, printer, [&](int page, int count) {
@@ -81,7 +83,8 @@ bool printGridStoppable(const GridModel &grid, QPrinter &printer, host::Prompter
     return printed > 0 && !stopped;
 }
 
-bool printGridInteractive(const GridModel &grid, host::Prompter &prompter, QWidget *parent) {
+bool printGridInteractive(const GridModel &grid, host::Prompter &prompter, QWidget *parent)
+{
     QPrinter printer(QPrinter::HighResolution);
     applyPrintSettings(grid, printer);
     if (QPrinterInfo::defaultPrinter().isNull()) {

@@ -7,30 +7,36 @@
 
 namespace grid {
 
-double GridModel::rowHeight(int32_t row) const {
+double GridModel::rowHeight(int32_t row) const
+{
     if (row < 1 || row > maxRows()) return -1;
     return sheet_->rows[row - 1].height();
 }
 
-bool GridModel::setRowHeight(int32_t row, double points) {
+bool GridModel::setRowHeight(int32_t row, double points)
+{
     if (row < 1 || row > maxRows() || points > 10'000) return false;
     Row &r = sheet_->rows[row - 1];
     const double next = points < 0 ? -1 : points;
     if (r.height() == next) return true;
     r.setHeight(next);
-    if (redraw_) emit rowHeightChanged(row);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit rowHeightChanged(row);
+    else
+        pendingReset_ = true;
     return true;
 }
 
-void GridModel::setTextMeasure(std::shared_ptr<const TextMeasure> measure) {
+void GridModel::setTextMeasure(std::shared_ptr<const TextMeasure> measure)
+{
     ownMeasure_ = measure != nullptr;
     measure_ = measure ? std::move(measure) : makeCharUnitMeasure(sheet_->fontSize);
 }
 
 const TextMeasure &GridModel::textMeasure() const { return *measure_; }
 
-double GridModel::fittedHeight(const Row &row) const {
+double GridModel::fittedHeight(const Row &row) const
+{
     int lines = 1;
     for (std::size_t c = 0; c < sheet_->columns.size(); ++c) {
         const Column &column = sheet_->columns[c];
@@ -43,7 +49,8 @@ double GridModel::fittedHeight(const Row &row) const {
     return lines <= 1 ? -1 : measure_->lineHeight() + (lines - 1) * measure_->lineStep();
 }
 
-void GridModel::fitRows() {
+void GridModel::fitRows()
+{
     bool changed = false;
     for (Row &row : sheet_->rows) {
         const double height = fittedHeight(row);
@@ -53,11 +60,14 @@ void GridModel::fitRows() {
         }
     }
     if (!changed) return;
-    if (redraw_) emit rowHeightChanged(kAll);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit rowHeightChanged(kAll);
+    else
+        pendingReset_ = true;
 }
 
-bool GridModel::insertRows(int32_t before, int32_t count) {
+bool GridModel::insertRows(int32_t before, int32_t count)
+{
     if (before < 1 || before > maxRows() + 1 || count < 1 || count > kMaxRowsLimit - maxRows()) return false;
     std::vector<Row> fresh(static_cast<std::size_t>(count));
     auto &rows = sheet_->rows;
@@ -65,12 +75,15 @@ bool GridModel::insertRows(int32_t before, int32_t count) {
                 std::make_move_iterator(fresh.end()));
     sheet_->makeWhole(before - 1, before - 1 + count);
     sizeChanged();
-    if (redraw_) emit rowsInserted(before, count);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit rowsInserted(before, count);
+    else
+        pendingReset_ = true;
     return true;
 }
 
-bool GridModel::deleteRows(int32_t first, int32_t count) {
+bool GridModel::deleteRows(int32_t first, int32_t count)
+{
     if (first < 1 || first > maxRows() || count < 1) return false;
     count = std::min(count, maxRows() - first + 1);
     auto &rows = sheet_->rows;
@@ -83,12 +96,15 @@ bool GridModel::deleteRows(int32_t first, int32_t count) {
         emit selectionChanged();
     }
     clampPositions();
-    if (redraw_) emit rowsRemoved(first, count);
-    else pendingReset_ = true;
+    if (redraw_)
+        emit rowsRemoved(first, count);
+    else
+        pendingReset_ = true;
     return true;
 }
 
-QList<QStringList> GridModel::blockValues(const Block &block) const {
+QList<QStringList> GridModel::blockValues(const Block &block) const
+{
     QList<QStringList> values;
     const int32_t row1 = std::min(block.row1, block.row2), row2 = std::max(block.row1, block.row2);
     const int32_t col1 = std::min(block.col1, block.col2), col2 = std::max(block.col1, block.col2);
@@ -101,7 +117,8 @@ QList<QStringList> GridModel::blockValues(const Block &block) const {
     return values;
 }
 
-void GridModel::setBlockValues(int32_t col, int32_t row, const QList<QStringList> &values) {
+void GridModel::setBlockValues(int32_t col, int32_t row, const QList<QStringList> &values)
+{
     int32_t lastCol = col;
     for (qsizetype r = 0; r < values.size(); ++r) {
         const int32_t targetRow = row + static_cast<int32_t>(r);
@@ -128,7 +145,8 @@ struct KeyColumn {
     std::vector<char> isNumber;
 };
 
-int compareKey(const KeyColumn &key, uint32_t a, uint32_t b) {
+int compareKey(const KeyColumn &key, uint32_t a, uint32_t b)
+{
     if (key.numeric) {
         const bool na = key.isNumber[a], nb = key.isNumber[b];
         if (na && nb) return key.numbers[a] < key.numbers[b] ? -1 : (key.numbers[a] > key.numbers[b] ? 1 : 0);
@@ -139,7 +157,8 @@ int compareKey(const KeyColumn &key, uint32_t a, uint32_t b) {
 
 }  // namespace
 
-void GridModel::sortRows(std::span<const SortKey> keys) {
+void GridModel::sortRows(std::span<const SortKey> keys)
+{
     auto &rows = sheet_->rows;
     std::vector<KeyColumn> columns;
     for (const SortKey &key : keys) {
@@ -180,7 +199,8 @@ void GridModel::sortRows(std::span<const SortKey> keys) {
     notifyReset();
 }
 
-bool GridModel::reorderRows(std::span<const int32_t> order) {
+bool GridModel::reorderRows(std::span<const int32_t> order)
+{
     auto &rows = sheet_->rows;
     if (order.size() != rows.size()) return false;
     std::vector<char> seen(rows.size(), 0);

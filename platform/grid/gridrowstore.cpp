@@ -16,17 +16,21 @@ static_assert(sizeof(GridModel::Row) <= 64, "an occurrence list holds a row for 
 namespace {
 
 // A pasted row's own cells, sorted by column: the first at col or after it.
-template <typename Cells> auto ownAt(Cells &own, int32_t col) {
+template <typename Cells>
+auto ownAt(Cells &own, int32_t col)
+{
     return std::lower_bound(own.begin(), own.end(), col,
                             [](const GridModel::Cell &cell, int32_t c) { return cell.col < c; });
 }
 
-bool sameCell(const GridModel::Cell &a, const GridModel::Cell &b) {
+bool sameCell(const GridModel::Cell &a, const GridModel::Cell &b)
+{
     return a.comboIndex == b.comboIndex && a.own == b.own && a.text == b.text;
 }
 
 // The number a text shows exactly as QString::number writes it, or nothing.
-std::optional<int32_t> plainNumber(QStringView text) {
+std::optional<int32_t> plainNumber(QStringView text)
+{
     const bool negative = text.startsWith(u'-');
     const QStringView digits = text.sliced(negative ? 1 : 0);
     if (digits.isEmpty() || digits.size() > 10 || (digits.front() == u'0' && (digits.size() > 1 || negative)))
@@ -41,7 +45,8 @@ std::optional<int32_t> plainNumber(QStringView text) {
     return static_cast<int32_t>(number);
 }
 
-QStringView numberView(int32_t number, NumberText &digits) {
+QStringView numberView(int32_t number, NumberText &digits)
+{
     char16_t *end = digits.data() + digits.size();
     char16_t *at = end;
     int64_t rest = number < 0 ? -int64_t{number} : number;
@@ -59,24 +64,28 @@ bool isPiece(const GridModel::Slot &slot) { return slot.col != 0 && slot.length 
 
 // --- shared blocks ---
 
-RowCopy::RowCopy(const RowCells *cells) noexcept : cells_(cells) {
+RowCopy::RowCopy(const RowCells *cells) noexcept : cells_(cells)
+{
     if (cells_) ++cells_->holders;
 }
 
-RowCopy::RowCopy(const RowCopy &other) noexcept : cells_(other.cells_) {
+RowCopy::RowCopy(const RowCopy &other) noexcept : cells_(other.cells_)
+{
     if (cells_) ++cells_->holders;
 }
 
 RowCopy::RowCopy(RowCopy &&other) noexcept : cells_(std::exchange(other.cells_, nullptr)) {}
 
-RowCopy &RowCopy::operator=(const RowCopy &other) noexcept {
+RowCopy &RowCopy::operator=(const RowCopy &other) noexcept
+{
     if (other.cells_) ++other.cells_->holders;
     release();
     cells_ = other.cells_;
     return *this;
 }
 
-RowCopy &RowCopy::operator=(RowCopy &&other) noexcept {
+RowCopy &RowCopy::operator=(RowCopy &&other) noexcept
+{
     if (this != &other) {
         release();
         cells_ = std::exchange(other.cells_, nullptr);
@@ -86,14 +95,16 @@ RowCopy &RowCopy::operator=(RowCopy &&other) noexcept {
 
 RowCopy::~RowCopy() { release(); }
 
-void RowCopy::release() noexcept {
+void RowCopy::release() noexcept
+{
     if (cells_ && --cells_->holders == 0) delete cells_;
     cells_ = nullptr;
 }
 
 // --- rows ---
 
-CellRead GridModel::Sheet::read(const Row &row, int32_t col) const {
+CellRead GridModel::Sheet::read(const Row &row, int32_t col) const
+{
     if (!row.base) {
         const auto &cells = row.own.cells;
         return {static_cast<std::size_t>(col) <= cells.size() ? &cells[col - 1] : &emptyCell()};
@@ -106,30 +117,35 @@ CellRead GridModel::Sheet::read(const Row &row, int32_t col) const {
     return {&baseCell(row, col)};
 }
 
-QString GridModel::Sheet::text(const Row &row, const CellRead &read) const {
+QString GridModel::Sheet::text(const Row &row, const CellRead &read) const
+{
     if (!read.slot) return read.cell->text;
     if (read.slot->length == Slot::kNumber) return QString::number(read.slot->data);
     return QString::fromRawData(keptList[row.pasted.text - 1]->constData() + read.slot->data, read.slot->length);
 }
 
-QString GridModel::Sheet::outsideText(const Row &row, const CellRead &read) const {
+QString GridModel::Sheet::outsideText(const Row &row, const CellRead &read) const
+{
     if (!read.slot) return outsideCopy(kept, read.cell->text);
     if (read.slot->length == Slot::kNumber) return QString::number(read.slot->data);
     return QString(keptList[row.pasted.text - 1]->constData() + read.slot->data, read.slot->length);
 }
 
-QStringView GridModel::Sheet::view(const Row &row, const CellRead &read, NumberText &number) const {
+QStringView GridModel::Sheet::view(const Row &row, const CellRead &read, NumberText &number) const
+{
     if (!read.slot) return read.cell->text;
     if (read.slot->length == Slot::kNumber) return numberView(read.slot->data, number);
     return QStringView(keptList[row.pasted.text - 1]->constData() + read.slot->data, read.slot->length);
 }
 
-GridModel::Cell GridModel::Sheet::copy(const Row &row, int32_t col) const {
+GridModel::Cell GridModel::Sheet::copy(const Row &row, int32_t col) const
+{
     const CellRead cell = read(row, col);
     return {text(row, cell), cell.cell->own, cell.cell->comboIndex, 0};
 }
 
-void GridModel::Sheet::store(Row &row, int32_t col, Cell &&cell) {
+void GridModel::Sheet::store(Row &row, int32_t col, Cell &&cell)
+{
     const Cell &base = baseCell(row, col);
     if (sameCell(cell, base) || storeSlot(row, col, cell, base)) return;
     auto &own = row.pasted.ensureExtra().own;
@@ -138,10 +154,10 @@ void GridModel::Sheet::store(Row &row, int32_t col, Cell &&cell) {
     own.insert(ownAt(own, col), std::move(cell));
 }
 
-bool GridModel::Sheet::storeSlot(Row &r, int32_t col, const Cell &cell, const Cell &base) {
+bool GridModel::Sheet::storeSlot(Row &r, int32_t col, const Cell &cell, const Cell &base)
+{
     PastedRowCells &row = r.pasted;
-    if (cell.comboIndex != -1 || base.comboIndex != -1 || !(cell.own == base.own) || cell.text.isEmpty())
-        return false;
+    if (cell.comboIndex != -1 || base.comboIndex != -1 || !(cell.own == base.own) || cell.text.isEmpty()) return false;
     const auto free = std::find_if(row.held.begin(), row.held.end(), [](const Slot &s) { return s.col == 0; });
     if (free == row.held.end()) return false;
     Slot slot;
@@ -169,7 +185,8 @@ bool GridModel::Sheet::storeSlot(Row &r, int32_t col, const Cell &cell, const Ce
     return true;
 }
 
-void GridModel::Sheet::unstore(Row &r, int32_t col) {
+void GridModel::Sheet::unstore(Row &r, int32_t col)
+{
     PastedRowCells &row = r.pasted;
     if (const Slot *slot = row.slotAt(col)) {
         // Used slots stay first: the last one takes the freed place.
@@ -188,31 +205,36 @@ void GridModel::Sheet::unstore(Row &r, int32_t col) {
     if (own.empty() && row.extra->height < 0) row.extra.reset();
 }
 
-KeptTexts::const_iterator GridModel::Sheet::keep(const QString &whole) {
+KeptTexts::const_iterator GridModel::Sheet::keep(const QString &whole)
+{
     const auto [at, added] = kept.try_emplace(whole.constData(), whole);
     if (added) keptList.push_back(&at->second);
     return at;
 }
 
-void GridModel::Sheet::makeWhole(int32_t first, int32_t end) {
+void GridModel::Sheet::makeWhole(int32_t first, int32_t end)
+{
     constexpr int32_t kBlock = 64;
     if (end - first < kBlock) return;
     for (int32_t i = first; i < end; ++i) rows[i].own.cells.resize(columns.size());
 }
 
-void GridModel::Sheet::clearKept() {
+void GridModel::Sheet::clearKept()
+{
     kept.clear();
     keptList.clear();
     keptId = newKeptId();
 }
 
-uint64_t GridModel::Sheet::newKeptId() {
+uint64_t GridModel::Sheet::newKeptId()
+{
     // Grids of other threads take numbers too.
     static std::atomic<uint64_t> last{0};
     return ++last;
 }
 
-KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text) {
+KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text)
+{
     if (kept.empty() || text.isEmpty()) return kept.end();
     // Texts do not overlap: outside the first start and the last end no search is needed.
     const QChar *at = text.constData();
@@ -224,13 +246,15 @@ KeptTexts::const_iterator keptHolding(const KeptTexts &kept, const QString &text
     return text.constData() < it->first + it->second.size() ? it : kept.end();
 }
 
-QString outsideCopy(const KeptTexts &kept, const QString &text) {
+QString outsideCopy(const KeptTexts &kept, const QString &text)
+{
     return keptHolding(kept, text) == kept.end() ? text : QString(text.constData(), text.size());
 }
 
 // --- the grid's access to cells ---
 
-GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) {
+GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row)
+{
     if (!isCell(col, row)) return nullptr;
     Row &r = sheet_->rows[row - 1];
     // A row of its own holds every column once one is written.
@@ -251,12 +275,14 @@ GridModel::Cell *GridModel::cellAt(int32_t col, int32_t row) {
     return &*own.insert(ownAt(own, col), std::move(cell));
 }
 
-CellRead GridModel::readCell(int32_t col, int32_t row) const {
+CellRead GridModel::readCell(int32_t col, int32_t row) const
+{
     if (!isCell(col, row)) return {};
     return sheet_->read(sheet_->rows[row - 1], col);
 }
 
-void GridModel::settleCell(int32_t col, int32_t row) {
+void GridModel::settleCell(int32_t col, int32_t row)
+{
     if (!isCell(col, row)) return;
     Row &r = sheet_->rows[row - 1];
     if (!r.base || !r.pasted.extra) return;
@@ -268,13 +294,15 @@ void GridModel::settleCell(int32_t col, int32_t row) {
     sheet_->store(r, col, std::move(cell));
 }
 
-CellCopy GridModel::copyCell(int32_t col, int32_t row) const {
+CellCopy GridModel::copyCell(int32_t col, int32_t row) const
+{
     const CellRead cell = readCell(col, row);
     if (!cell) return {};
     return {sheet_->outsideText(sheet_->rows[row - 1], cell), cell.cell->comboIndex, cell.cell->own};
 }
 
-CellView GridModel::viewCell(int32_t col, int32_t row) const {
+CellView GridModel::viewCell(int32_t col, int32_t row) const
+{
     const CellRead cell = readCell(col, row);
     if (!cell) return {};
     NumberText scratch;
@@ -287,14 +315,16 @@ CellView GridModel::viewCell(int32_t col, int32_t row) const {
             cell.cell->own ? &*cell.cell->own : nullptr};
 }
 
-std::optional<int32_t> GridModel::heldNumber(int32_t col, int32_t row) const {
+std::optional<int32_t> GridModel::heldNumber(int32_t col, int32_t row) const
+{
     const CellRead cell = readCell(col, row);
     if (!cell.slot || cell.slot->length != Slot::kNumber || effectiveFormat(col, *cell.cell).type == CellType::Combo)
         return std::nullopt;
     return cell.slot->data;
 }
 
-bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
+bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const
+{
     if (row < 1 || row > maxRows()) {
         out.clear();
         return false;
@@ -326,7 +356,8 @@ bool GridModel::viewRow(int32_t row, std::vector<CellView> &out) const {
     return true;
 }
 
-RowCopy GridModel::copyRow(int32_t row) {
+RowCopy GridModel::copyRow(int32_t row)
+{
     if (row < 1 || row > maxRows()) return {};
     Row &r = sheet_->rows[row - 1];
     if (!r.base || r.pasted.hasOwnCells() || r.pasted.hasSlots() ||
@@ -342,14 +373,16 @@ RowCopy GridModel::copyRow(int32_t row) {
     return r.base;
 }
 
-bool GridModel::holdsRow(int32_t row, const RowCopy &copy) const {
+bool GridModel::holdsRow(int32_t row, const RowCopy &copy) const
+{
     if (row < 1 || row > maxRows() || !copy) return false;
     // A row's base always has the grid's columns (a change of their number drops the bases).
     const Row &r = sheet_->rows[row - 1];
     return r.base == copy && !r.pasted.hasOwnCells() && !r.pasted.hasSlots();
 }
 
-bool GridModel::pasteRow(int32_t row, const RowCopy &copy) {
+bool GridModel::pasteRow(int32_t row, const RowCopy &copy)
+{
     if (row < 1 || row > maxRows() || !copy || copy.cells()->cells.size() != sheet_->columns.size()) return false;
     sheet_->rows[row - 1].makePasted(copy);
     // The grid keeps what the copy's cells refer into for as long as it has rows (once a copy: the

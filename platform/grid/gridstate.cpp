@@ -10,19 +10,22 @@ namespace grid {
 int32_t GridModel::currentCol() const { return currentCol_; }
 int32_t GridModel::currentRow() const { return currentRow_; }
 
-bool GridModel::setCurrentCol(int32_t col) {
+bool GridModel::setCurrentCol(int32_t col)
+{
     if (col < kAll || col > maxCols()) return false;
     currentCol_ = col;
     return true;
 }
 
-bool GridModel::setCurrentRow(int32_t row) {
+bool GridModel::setCurrentRow(int32_t row)
+{
     if (row < kAll || row > maxRows()) return false;
     currentRow_ = row;
     return true;
 }
 
-bool GridModel::setCurrentCell(int32_t col, int32_t row) {
+bool GridModel::setCurrentCell(int32_t col, int32_t row)
+{
     if (col < kAll || col > maxCols() || row < kAll || row > maxRows()) return false;
     currentCol_ = col;
     currentRow_ = row;
@@ -32,14 +35,16 @@ bool GridModel::setCurrentCell(int32_t col, int32_t row) {
 int32_t GridModel::activeCol() const { return activeCol_; }
 int32_t GridModel::activeRow() const { return activeRow_; }
 
-void GridModel::setActiveCell(int32_t col, int32_t row) {
+void GridModel::setActiveCell(int32_t col, int32_t row)
+{
     if (!isCell(col, row) || (col == activeCol_ && row == activeRow_)) return;
     activeCol_ = col;
     activeRow_ = row;
     emit activeCellChanged(col, row);
 }
 
-bool GridModel::goToCell(int32_t col, int32_t row, ViewPosition position) {
+bool GridModel::goToCell(int32_t col, int32_t row, ViewPosition position)
+{
     if (row < 1 || row > maxRows() || maxCols() < 1) return false;
     if (col == kAll) {
         col = 1;
@@ -58,7 +63,8 @@ bool GridModel::goToCell(int32_t col, int32_t row, ViewPosition position) {
 
 std::optional<Block> GridModel::selection() const { return selection_; }
 
-bool GridModel::selectBlock(const Block &block) {
+bool GridModel::selectBlock(const Block &block)
+{
     Block b = block;
     const bool allCols = b.col1 == kAll && b.col2 == kAll;
     const bool allRows = b.row1 == kAll && b.row2 == kAll;
@@ -89,11 +95,13 @@ bool GridModel::selectBlock(const Block &block) {
     return true;
 }
 
-bool GridModel::selectRows(int32_t firstRow, int32_t lastRow) {
+bool GridModel::selectRows(int32_t firstRow, int32_t lastRow)
+{
     return selectBlock(Block{kAll, firstRow, kAll, lastRow});
 }
 
-void GridModel::clearSelection() {
+void GridModel::clearSelection()
+{
     if (!selection_) return;
     selection_.reset();
     emit selectionChanged();
@@ -106,20 +114,24 @@ int32_t GridModel::selBlockCol2() const { return selection_ ? selection_->col2 :
 
 SelectionMode GridModel::selectionMode() const { return selectionMode_; }
 
-void GridModel::setSelectionMode(SelectionMode mode) {
+void GridModel::setSelectionMode(SelectionMode mode)
+{
     if (mode == selectionMode_) return;
     selectionMode_ = mode;
     if (mode == SelectionMode::SingleRow && selection_) {
         const int32_t row = selection_->row1;
         selection_.reset();
-        if (row >= 1) selectRows(row, row);
-        else emit selectionChanged();
+        if (row >= 1)
+            selectRows(row, row);
+        else
+            emit selectionChanged();
     }
     emit selectionModeChanged();
 }
 
 // Positions past the end of a shrunk grid move back to its last row or column.
-void GridModel::clampPositions() {
+void GridModel::clampPositions()
+{
     currentCol_ = std::min(currentCol_, maxCols());
     currentRow_ = std::min(currentRow_, maxRows());
     if (!isCell(activeCol_, activeRow_)) {
@@ -141,7 +153,8 @@ void GridModel::clampPositions() {
 
 bool GridModel::redraw() const { return redraw_; }
 
-void GridModel::setRedraw(bool on) {
+void GridModel::setRedraw(bool on)
+{
     if (on == redraw_) return;
     redraw_ = on;
     if (on && pendingReset_) {
@@ -153,7 +166,8 @@ void GridModel::setRedraw(bool on) {
 QString GridModel::fontFamily() const { return sheet_->fontFamily; }
 double GridModel::fontSize() const { return sheet_->fontSize; }
 
-void GridModel::setFont(const QString &family, double pointSize) {
+void GridModel::setFont(const QString &family, double pointSize)
+{
     if (!(pointSize > 0) || pointSize > 400) return;
     sheet_->fontFamily = family;
     sheet_->fontSize = pointSize;
@@ -164,7 +178,8 @@ void GridModel::setFont(const QString &family, double pointSize) {
 const PrintSettings &GridModel::printSettings() const { return print_; }
 PrintSettings &GridModel::printSettings() { return print_; }
 
-void GridModel::replaceContent(GridModel &source) {
+void GridModel::replaceContent(GridModel &source)
+{
     const bool fontDiffers =
         source.sheet_->fontFamily != sheet_->fontFamily || source.sheet_->fontSize != sheet_->fontSize;
     sheet_ = std::move(source.sheet_);

@@ -17,7 +17,8 @@ namespace grid {
 
 namespace {
 
-QAbstractItemView::ScrollHint hintOf(ViewPosition position) {
+QAbstractItemView::ScrollHint hintOf(ViewPosition position)
+{
     switch (position) {
     case ViewPosition::Top: return QAbstractItemView::PositionAtTop;
     case ViewPosition::Center: return QAbstractItemView::PositionAtCenter;
@@ -40,7 +41,8 @@ private:
 
 }  // namespace
 
-GridView::GridView(QWidget *parent) : QTableView(parent) {
+GridView::GridView(QWidget *parent) : QTableView(parent)
+{
     ownGrid_ = new GridModel(this);
     delegate_ = new GridDelegate(this);
     setItemDelegate(delegate_);
@@ -65,13 +67,15 @@ GridView::GridView(QWidget *parent) : QTableView(parent) {
     setGrid(ownGrid_);
 }
 
-GridView::~GridView() {
+GridView::~GridView()
+{
     for (const auto &c : gridConnections_) disconnect(c);
 }
 
 GridModel *GridView::grid() const { return grid_; }
 
-void GridView::setGrid(GridModel *grid) {
+void GridView::setGrid(GridModel *grid)
+{
     if (!grid) grid = ownGrid_;
     if (grid == grid_) return;
     for (const auto &c : gridConnections_) disconnect(c);
@@ -89,7 +93,8 @@ void GridView::setGrid(GridModel *grid) {
     selectionFromGrid();
 }
 
-void GridView::connectGrid() {
+void GridView::connectGrid()
+{
     auto &c = gridConnections_;
     c << connect(adapter_, &GridTableModel::userEdited, this, &GridView::userEdited);
     c << connect(grid_, &GridModel::columnChanged, this, &GridView::applyColumn);
@@ -114,28 +119,33 @@ void GridView::connectGrid() {
     c << connect(grid_, &GridModel::fontChanged, this, &GridView::applyFont);
     // A grid that goes away before the view leaves it showing its own empty grid, not a dangling one.
     // The grid is gone when this runs: nothing may read it or write an open editor into it any more.
-    if (grid_ != ownGrid_) c << connect(grid_, &QObject::destroyed, this, [this] {
-        adapter_->replaceDyingGrid(ownGrid_);
-        setGrid(nullptr);
-    });
+    if (grid_ != ownGrid_)
+        c << connect(grid_, &QObject::destroyed, this, [this] {
+            adapter_->replaceDyingGrid(ownGrid_);
+            setGrid(nullptr);
+        });
     c << connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &GridView::selectionToGrid);
 }
 
-int GridView::columnPixels(double widthChars) const {
+int GridView::columnPixels(double widthChars) const
+{
     return static_cast<int>(std::lround(widthChars * unitPixels(font()))) + 2 * kCellPadX;
 }
 
-double GridView::columnChars(int pixels) const {
+double GridView::columnChars(int pixels) const
+{
     const double chars = (pixels - 2 * kCellPadX) / unitPixels(font());
     return std::max(0.0, std::round(chars * 100) / 100);
 }
 
-int GridView::rowPixels(double points) const {
+int GridView::rowPixels(double points) const
+{
     if (points < 0) points = grid_->textMeasure().lineHeight();
     return std::max(1, static_cast<int>(std::lround(points * logicalDpiY() / 72.0)));
 }
 
-void GridView::applyFont() {
+void GridView::applyFont()
+{
     const QFont f = resolveFont(grid_->fontFamily(), grid_->fontSize());
     setFont(f);
     horizontalHeader()->setFont(f);
@@ -145,18 +155,21 @@ void GridView::applyFont() {
     applyRowHeights();
 }
 
-void GridView::applyColumns() {
+void GridView::applyColumns()
+{
     for (int col = 1; col <= grid_->maxCols(); ++col) applyColumn(col);
 }
 
-void GridView::applyColumn(int col) {
+void GridView::applyColumn(int col)
+{
     if (col < 1 || col > adapter_->columnCount()) return;
     Guard guard(syncing_);
     setColumnWidth(col - 1, columnPixels(grid_->columnWidth(col)));
     setColumnHidden(col - 1, grid_->isColumnHidden(col));
 }
 
-void GridView::applyRowHeights() {
+void GridView::applyRowHeights()
+{
     const int standard = rowPixels(-1);
     verticalHeader()->setDefaultSectionSize(standard);
     QHeaderView *header = verticalHeader();
@@ -166,12 +179,14 @@ void GridView::applyRowHeights() {
     }
 }
 
-void GridView::applyRowHeight(int row) {
+void GridView::applyRowHeight(int row)
+{
     if (row == kAll) return applyRowHeights();
     if (row >= 1 && row <= adapter_->rowCount()) setRowHeight(row - 1, rowPixels(grid_->rowHeight(row)));
 }
 
-void GridView::applySelectionMode() {
+void GridView::applySelectionMode()
+{
     if (grid_->selectionMode() == grid::SelectionMode::SingleRow) {
         setSelectionMode(SingleSelection);
         setSelectionBehavior(SelectRows);
@@ -181,7 +196,8 @@ void GridView::applySelectionMode() {
     }
 }
 
-void GridView::selectionFromGrid() {
+void GridView::selectionFromGrid()
+{
     if (syncing_) return;
     Guard guard(syncing_);
     const auto block = grid_->selection();
@@ -202,7 +218,8 @@ void GridView::selectionFromGrid() {
                              QItemSelectionModel::ClearAndSelect);
 }
 
-void GridView::selectionToGrid() {
+void GridView::selectionToGrid()
+{
     if (syncing_) return;
     Guard guard(syncing_);
     const QItemSelection selection = selectionModel()->selection();
@@ -222,7 +239,8 @@ void GridView::selectionToGrid() {
     grid_->selectBlock(block);
 }
 
-void GridView::goTo(int col, int row, ViewPosition position) {
+void GridView::goTo(int col, int row, ViewPosition position)
+{
     const QModelIndex index = adapter_->index(row - 1, col - 1);
     if (!index.isValid()) return;
     scrollTo(index, hintOf(position));
@@ -230,14 +248,16 @@ void GridView::goTo(int col, int row, ViewPosition position) {
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
-void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
     QTableView::currentChanged(current, previous);
     if (syncing_ || !current.isValid()) return;
     Guard guard(syncing_);
     grid_->setActiveCell(GridTableModel::gridCol(current), GridTableModel::gridRow(current));
 }
 
-void GridView::sectionResized(int logical, int, int newSize) {
+void GridView::sectionResized(int logical, int, int newSize)
+{
     if (syncing_ || isColumnHidden(logical)) return;
     const int col = logical + 1;
     {
@@ -247,20 +267,21 @@ void GridView::sectionResized(int logical, int, int newSize) {
     emit columnWidthChanged(col);
 }
 
-void GridView::userEdited(int col, int row, int comboIndex) {
+void GridView::userEdited(int col, int row, int comboIndex)
+{
     if (comboIndex >= 0) emit comboSelected(col, row, comboIndex);
     emit editFinished(col, row);
 }
 
-bool GridView::activate(const QModelIndex &index) {
+bool GridView::activate(const QModelIndex &index)
+{
     const int col = GridTableModel::gridCol(index), row = GridTableModel::gridRow(index);
     if (!index.isValid() || grid_->isLocked(col, row)) return false;
     switch (grid_->cellType(col, row).value_or(CellType::Static)) {
-    case CellType::Button:
-        emit buttonClicked(col, row);
-        return true;
+    case CellType::Button: emit buttonClicked(col, row); return true;
     case CellType::CheckBox:
-        grid_->setValue(col, row, grid_->value(col, row) == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
+        grid_->setValue(col, row,
+                        grid_->value(col, row) == QLatin1String("1") ? QStringLiteral("0") : QStringLiteral("1"));
         emit checkChanged(col, row);
         emit editFinished(col, row);
         return true;
@@ -269,12 +290,12 @@ bool GridView::activate(const QModelIndex &index) {
         edit(index);
         delegate_->cancelPopup();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-void GridView::mousePressEvent(QMouseEvent *event) {
+void GridView::mousePressEvent(QMouseEvent *event)
+{
     QTableView::mousePressEvent(event);
     pressed_ = QPersistentModelIndex();
     if (event->button() != Qt::LeftButton) return;
@@ -290,7 +311,8 @@ void GridView::mousePressEvent(QMouseEvent *event) {
     }
 }
 
-void GridView::mouseReleaseEvent(QMouseEvent *event) {
+void GridView::mouseReleaseEvent(QMouseEvent *event)
+{
     const QPersistentModelIndex pressed = pressed_;
     pressed_ = QPersistentModelIndex();
     delegate_->setPressed(QModelIndex());
@@ -300,7 +322,8 @@ void GridView::mouseReleaseEvent(QMouseEvent *event) {
         activate(pressed);
 }
 
-void GridView::keyPressEvent(QKeyEvent *event) {
+void GridView::keyPressEvent(QKeyEvent *event)
+{
     const QModelIndex index = currentIndex();
     if (event->key() == Qt::Key_Space && index.isValid() && state() != EditingState) {
         const auto type = grid_->cellType(GridTableModel::gridCol(index), GridTableModel::gridRow(index));

@@ -40,14 +40,14 @@ public:
     int rowPixels(double points) const;
 
 signals:
-    void buttonClicked(int col, int row);            // a button cell was pressed and released
-    void comboSelected(int col, int row, int index); // the user chose item index of a combo cell
-    void checkChanged(int col, int row);             // the user ticked or unticked a check box
-    void editFinished(int col, int row);             // the user changed the content of a cell
+    void buttonClicked(int col, int row);             // a button cell was pressed and released
+    void comboSelected(int col, int row, int index);  // the user chose item index of a combo cell
+    void checkChanged(int col, int row);              // the user ticked or unticked a check box
+    void editFinished(int col, int row);              // the user changed the content of a cell
     void headerClicked(int col);
-    void cellClicked(int col, int row);              // also for captions, with row 0
+    void cellClicked(int col, int row);  // also for captions, with row 0
     void cellDoubleClicked(int col, int row);
-    void columnWidthChanged(int col);                // the user dragged a column border
+    void columnWidthChanged(int col);  // the user dragged a column border
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -19,7 +19,8 @@ namespace {
 FileResult failure(FileError error, const QString &detail) { return FileResult{error, detail}; }
 
 // A whole number within [low, high], or nothing.
-std::optional<qint64> wholeNumber(const QJsonValue &v, double low, double high) {
+std::optional<qint64> wholeNumber(const QJsonValue &v, double low, double high)
+{
     if (!v.isDouble()) return std::nullopt;
     const double d = v.toDouble();
     if (d != std::floor(d) || d < low || d > high) return std::nullopt;
@@ -31,7 +32,8 @@ class FormatReader {
 public:
     explicit FormatReader(const QJsonObject &o) : o_(o) {}
 
-    std::optional<CellFormat> read() {
+    std::optional<CellFormat> read()
+    {
         CellFormat f;
         const auto type = listfile::typeFromName(o_.value(QLatin1String("type")).toString());
         if (!type) return std::nullopt;
@@ -62,20 +64,25 @@ public:
     }
 
 private:
-    void flag(const char *key, bool &out) {
+    void flag(const char *key, bool &out)
+    {
         const QJsonValue v = o_.value(QLatin1String(key));
         if (v.isUndefined()) return;
         if (!v.isBool()) ok_ = false;
         out = v.toBool();
     }
-    void integer(const char *key, int32_t &out, double low, double high) {
+    void integer(const char *key, int32_t &out, double low, double high)
+    {
         const QJsonValue v = o_.value(QLatin1String(key));
         if (v.isUndefined()) return;
         const auto n = wholeNumber(v, low, high);
-        if (!n) ok_ = false;
-        else out = static_cast<int32_t>(*n);
+        if (!n)
+            ok_ = false;
+        else
+            out = static_cast<int32_t>(*n);
     }
-    void color(const char *key, std::optional<Rgb> &out) {
+    void color(const char *key, std::optional<Rgb> &out)
+    {
         const QJsonValue v = o_.value(QLatin1String(key));
         if (v.isUndefined()) return;
         out = listfile::colorFromName(v.toString());
@@ -91,7 +98,8 @@ public:
     explicit GridReader(const QJsonObject &root) : root_(root) {}
 
     // Fills staging; false (with the reason in detail) when anything is out of place.
-    bool read(GridModel &staging, QString &detail) {
+    bool read(GridModel &staging, QString &detail)
+    {
         if (!readFont(staging)) return fail(detail, "bad font");
         if (!readFormats()) return fail(detail, "bad formats");
         if (!readColumns(staging)) return fail(detail, "bad columns");
@@ -101,12 +109,14 @@ public:
     }
 
 private:
-    static bool fail(QString &detail, const char *why) {
+    static bool fail(QString &detail, const char *why)
+    {
         detail = QLatin1String(why);
         return false;
     }
 
-    bool readFont(GridModel &staging) {
+    bool readFont(GridModel &staging)
+    {
         const QJsonObject font = root_.value(QLatin1String("font")).toObject();
         const QJsonValue family = font.value(QLatin1String("family"));
         const QJsonValue size = font.value(QLatin1String("size"));
@@ -115,7 +125,8 @@ private:
         return true;
     }
 
-    bool readFormats() {
+    bool readFormats()
+    {
         const QJsonValue formats = root_.value(QLatin1String("formats"));
         if (!formats.isArray()) return false;
         for (const QJsonValue v : formats.toArray()) {
@@ -127,12 +138,14 @@ private:
         return true;
     }
 
-    const CellFormat *format(const QJsonValue &v) const {
+    const CellFormat *format(const QJsonValue &v) const
+    {
         const auto index = wholeNumber(v, 0, static_cast<double>(formats_.size()) - 1);
         return index ? &formats_[static_cast<std::size_t>(*index)] : nullptr;
     }
 
-    bool readColumns(GridModel &staging) {
+    bool readColumns(GridModel &staging)
+    {
         const QJsonValue value = root_.value(QLatin1String("columns"));
         if (!value.isArray()) return false;
         const QJsonArray columns = value.toArray();
@@ -152,7 +165,8 @@ private:
         return true;
     }
 
-    bool readCell(GridModel &staging, int32_t col, int32_t row, const QJsonValue &v) {
+    bool readCell(GridModel &staging, int32_t col, int32_t row, const QJsonValue &v)
+    {
         if (v.isString()) {
             const QString text = v.toString();
             return text.isEmpty() || staging.restoreCell(col, row, text, -1, std::nullopt);
@@ -178,7 +192,8 @@ private:
         return staging.restoreCell(col, row, text.toString(), choice, ownFormat);
     }
 
-    bool readRows(GridModel &staging) {
+    bool readRows(GridModel &staging)
+    {
         const QJsonValue value = root_.value(QLatin1String("rows"));
         if (!value.isArray()) return false;
         const QJsonArray rows = value.toArray();
@@ -194,7 +209,8 @@ private:
         return true;
     }
 
-    bool readHeights(GridModel &staging) {
+    bool readHeights(GridModel &staging)
+    {
         const QJsonValue heights = root_.value(QLatin1String("rowHeights"));
         if (heights.isUndefined()) return true;
         if (!heights.isArray()) return false;
@@ -214,7 +230,8 @@ private:
 
 }  // namespace
 
-FileResult loadListFile(GridModel &grid, const QString &path, const QString &kind) {
+FileResult loadListFile(GridModel &grid, const QString &path, const QString &kind)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failure(FileError::CannotRead, file.errorString());
     if (file.size() > listfile::kMaxFileBytes) return failure(FileError::TooLarge, QStringLiteral("file too large"));
@@ -233,7 +250,8 @@ FileResult loadListFile(GridModel &grid, const QString &path, const QString &kin
         return failure(FileError::NotAListFile, QStringLiteral("no list-file magic"));
     const auto version = wholeNumber(root.value(QLatin1String("version")), 1, 1e9);
     if (!version) return failure(FileError::Damaged, QStringLiteral("bad version"));
-    if (*version > kListFileVersion) return failure(FileError::NewerVersion, QStringLiteral("version %1").arg(*version));
+    if (*version > kListFileVersion)
+        return failure(FileError::NewerVersion, QStringLiteral("version %1").arg(*version));
     if (root.value(QLatin1String("kind")).toString() != kind)
         return failure(FileError::OtherKind, root.value(QLatin1String("kind")).toString());
 

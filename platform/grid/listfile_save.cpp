@@ -4,9 +4,9 @@
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/internal/listfile_p.h"
 
+#include "platform/host/save_file.h"
 #include <QHash>
 #include <QLocale>
-#include "platform/host/save_file.h"
 
 #include <algorithm>
 
@@ -21,11 +21,11 @@ public:
     void number(qint64 value) { out_ += QString::number(value); }
     void boolean(bool value) { out_ += value ? QLatin1String("true") : QLatin1String("false"); }
 
-    void string(const QString &text) {
+    void string(const QString &text)
+    {
         out_ += QLatin1Char('"');
-        const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
-            return ch.unicode() < 0x20 || ch == u'"' || ch == u'\\';
-        });
+        const bool plain = std::none_of(text.cbegin(), text.cend(),
+                                        [](QChar ch) { return ch.unicode() < 0x20 || ch == u'"' || ch == u'\\'; });
         if (plain) {
             out_ += text;
             out_ += QLatin1Char('"');
@@ -51,7 +51,8 @@ public:
     }
 
     // "key": written before a value.
-    void key(const char *name) {
+    void key(const char *name)
+    {
         out_ += QLatin1Char('"');
         out_ += QLatin1String(name);
         out_ += QLatin1String("\":");
@@ -65,7 +66,8 @@ private:
 };
 
 // Only what the type uses is written; a load fills the rest with defaults.
-QString formatJson(const CellFormat &f) {
+QString formatJson(const CellFormat &f)
+{
     JsonOut o;
     o.raw(QLatin1String("{"));
     o.key("type");
@@ -130,7 +132,8 @@ QString formatJson(const CellFormat &f) {
 // The format table: each distinct format once, in order of first use.
 class FormatTable {
 public:
-    qint64 indexOf(const CellFormat &format) {
+    qint64 indexOf(const CellFormat &format)
+    {
         const QString json = formatJson(format);
         const auto found = index_.constFind(json);
         if (found != index_.cend()) return *found;
@@ -148,7 +151,8 @@ private:
 
 }  // namespace
 
-FileResult saveListFile(const GridModel &grid, const QString &path, const QString &kind) {
+FileResult saveListFile(const GridModel &grid, const QString &path, const QString &kind)
+{
     FormatTable formats;
     JsonOut body;  // columns, rows and heights; the format table goes in front of them
     body.key("columns");

@@ -18,7 +18,8 @@ namespace {
 
 const QColor kShade(224, 224, 224);
 
-QColor colorOf(const std::optional<Rgb> &rgb, const QColor &fallback, bool inColour) {
+QColor colorOf(const std::optional<Rgb> &rgb, const QColor &fallback, bool inColour)
+{
     if (!inColour || !rgb) return fallback;
     return QColor(rgb->red, rgb->green, rgb->blue);
 }
@@ -27,7 +28,8 @@ QColor colorOf(const std::optional<Rgb> &rgb, const QColor &fallback, bool inCol
 
 PrintLayout::PrintLayout(const GridModel &grid, const QPaintDevice &device, QSizeF pageSize)
     : grid_(grid), device_(device), page_(pageSize), cellFont_(resolveFont(grid.fontFamily(), grid.fontSize())),
-      dpiX_(device.logicalDpiX()), dpiY_(device.logicalDpiY()) {
+      dpiX_(device.logicalDpiX()), dpiY_(device.logicalDpiY())
+{
     const QFontMetricsF metrics(cellFont_, &device_);
     unit_ = metrics.horizontalAdvance(QLatin1Char('0'));
     padX_ = unit_ * 0.4;
@@ -38,35 +40,41 @@ PrintLayout::PrintLayout(const GridModel &grid, const QPaintDevice &device, QSiz
     layOut();
 }
 
-QFont PrintLayout::runFont(const HeaderRun &run) const {
+QFont PrintLayout::runFont(const HeaderRun &run) const
+{
     QFont font = run.fontFamily.isEmpty() ? cellFont_ : resolveFont(run.fontFamily, grid_.fontSize());
     font.setPointSizeF(run.fontSize > 0 ? run.fontSize : grid_.fontSize());
     font.setBold(run.bold);
     return font;
 }
 
-double PrintLayout::lineHeight(const HeaderLine &line) const {
+double PrintLayout::lineHeight(const HeaderLine &line) const
+{
     double height = 0;
     for (const auto *runs : {&line.left, &line.centre, &line.right})
-        for (const HeaderRun &run : *runs) height = std::max(height, QFontMetricsF(runFont(run), &device_).lineSpacing());
+        for (const HeaderRun &run : *runs)
+            height = std::max(height, QFontMetricsF(runFont(run), &device_).lineSpacing());
     if (height == 0) height = QFontMetricsF(runFont(line.endStyle), &device_).lineSpacing();
     return height;
 }
 
-double PrintLayout::blockHeight(const std::vector<HeaderLine> &lines) const {
+double PrintLayout::blockHeight(const std::vector<HeaderLine> &lines) const
+{
     double height = 0;
     for (const HeaderLine &line : lines) height += lineHeight(line);
     return height;
 }
 
-double PrintLayout::rowHeightPx(int row) const {
+double PrintLayout::rowHeightPx(int row) const
+{
     const double points = grid_.rowHeight(row);
     return points < 0 ? defaultRow_ : points * dpiY_ / 72.0;
 }
 
 double PrintLayout::columnWidthPx(int col) const { return grid_.columnWidth(col) * unit_ + 2 * padX_; }
 
-void PrintLayout::layOut() {
+void PrintLayout::layOut()
+{
     const PrintSettings &settings = grid_.printSettings();
     headerHeight_ = blockHeight(header_);
     footerHeight_ = blockHeight(footer_);
@@ -129,18 +137,22 @@ void PrintLayout::layOut() {
         for (const auto &[first, last] : rowGroups) pages_.push_back(Page{first, last, cols});
 }
 
-double PrintLayout::runsWidth(const std::vector<HeaderRun> &runs, int page) const {
+double PrintLayout::runsWidth(const std::vector<HeaderRun> &runs, int page) const
+{
     double width = 0;
     for (const HeaderRun &run : runs)
-        width += QFontMetricsF(runFont(run), &device_)
-                     .horizontalAdvance(run.pageNumber ? QString::number(page) : run.text);
+        width +=
+            QFontMetricsF(runFont(run), &device_).horizontalAdvance(run.pageNumber ? QString::number(page) : run.text);
     return width;
 }
 
-void PrintLayout::paintRuns(QPainter &painter, const std::vector<HeaderRun> &runs, double x, double baseline,
-                            int page, int align) const {
-    if (align == 0) x -= runsWidth(runs, page) / 2;
-    else if (align > 0) x -= runsWidth(runs, page);
+void PrintLayout::paintRuns(QPainter &painter, const std::vector<HeaderRun> &runs, double x, double baseline, int page,
+                            int align) const
+{
+    if (align == 0)
+        x -= runsWidth(runs, page) / 2;
+    else if (align > 0)
+        x -= runsWidth(runs, page);
     for (const HeaderRun &run : runs) {
         const QFont font = runFont(run);
         const QString text = run.pageNumber ? QString::number(page) : run.text;
@@ -150,13 +162,15 @@ void PrintLayout::paintRuns(QPainter &painter, const std::vector<HeaderRun> &run
     }
 }
 
-void PrintLayout::paintLines(QPainter &painter, const std::vector<HeaderLine> &lines, double top, int page) const {
+void PrintLayout::paintLines(QPainter &painter, const std::vector<HeaderLine> &lines, double top, int page) const
+{
     painter.setPen(Qt::black);
     for (const HeaderLine &line : lines) {
         const double height = lineHeight(line);
         double ascent = 0;
         for (const auto *runs : {&line.left, &line.centre, &line.right})
-            for (const HeaderRun &run : *runs) ascent = std::max(ascent, QFontMetricsF(runFont(run), &device_).ascent());
+            for (const HeaderRun &run : *runs)
+                ascent = std::max(ascent, QFontMetricsF(runFont(run), &device_).ascent());
         const double baseline = top + ascent;
         paintRuns(painter, line.left, 0, baseline, page, -1);
         paintRuns(painter, line.centre, page_.width() / 2, baseline, page, 0);
@@ -165,14 +179,16 @@ void PrintLayout::paintLines(QPainter &painter, const std::vector<HeaderLine> &l
     }
 }
 
-void PrintLayout::paintHeaderCell(QPainter &painter, const QRectF &rect, const QString &text) const {
+void PrintLayout::paintHeaderCell(QPainter &painter, const QRectF &rect, const QString &text) const
+{
     if (grid_.printSettings().shadeHeaders) painter.fillRect(rect, kShade);
     painter.setPen(Qt::black);
     painter.setFont(cellFont_);
     painter.drawText(rect.adjusted(padX_, padY_, -padX_, -padY_), Qt::AlignCenter, text);
 }
 
-void PrintLayout::paintCell(QPainter &painter, const QRectF &rect, int col, int row) const {
+void PrintLayout::paintCell(QPainter &painter, const QRectF &rect, int col, int row) const
+{
     const CellFormat format = grid_.format(col, row);
     const bool inColour = grid_.printSettings().colour;
     if (inColour && format.backColor) painter.fillRect(rect, colorOf(format.backColor, Qt::white, true));
@@ -199,9 +215,7 @@ void PrintLayout::paintCell(QPainter &painter, const QRectF &rect, int col, int 
         }
         break;
     }
-    case CellType::Integer:
-        painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, text);
-        break;
+    case CellType::Integer: painter.drawText(inner, Qt::AlignRight | Qt::AlignVCenter, text); break;
     default: {
         int flags = Qt::AlignLeft | Qt::AlignVCenter;
         if (format.multiLine) flags |= Qt::TextWordWrap | Qt::TextWrapAnywhere;
@@ -211,7 +225,8 @@ void PrintLayout::paintCell(QPainter &painter, const QRectF &rect, int col, int 
     }
 }
 
-void PrintLayout::paintPage(QPainter &painter, int pageNumber) const {
+void PrintLayout::paintPage(QPainter &painter, int pageNumber) const
+{
     if (pageNumber < 1 || pageNumber > pageCount()) return;
     const Page &page = pages_[pageNumber - 1];
     const PrintSettings &settings = grid_.printSettings();

@@ -10,7 +10,8 @@ class HeaderParser {
 public:
     explicit HeaderParser(const QString &codes) : codes_(codes) {}
 
-    std::vector<HeaderLine> parse() {
+    std::vector<HeaderLine> parse()
+    {
         const qsizetype n = codes_.size();
         qsizetype i = 0;
         while (i < n) {
@@ -31,12 +32,11 @@ public:
 private:
     // Handles the code at codes_[at] == '/' and returns the index after it; a "/" that starts no code
     // is kept as text.
-    qsizetype code(qsizetype at) {
+    qsizetype code(qsizetype at)
+    {
         const QChar next = codes_[at + 1];
         switch (next.unicode()) {
-        case u'/':
-            text_ += QLatin1Char('/');
-            return at + 2;
+        case u'/': text_ += QLatin1Char('/'); return at + 2;
         case u'n':
             flush();
             line_.endStyle = current();
@@ -60,15 +60,15 @@ private:
         case u'f':
             if (const qsizetype after = fontCode(at); after > at) return after;
             break;
-        default:
-            break;
+        default: break;
         }
         text_ += QLatin1Char('/');
         return at + 1;
     }
 
     // /fn"name", /fz"size", /fb0, /fb1; returns at when the text there is no such code.
-    qsizetype fontCode(qsizetype at) {
+    qsizetype fontCode(qsizetype at)
+    {
         const qsizetype n = codes_.size();
         if (at + 3 >= n) return at;
         const QChar kind = codes_[at + 2];
@@ -94,7 +94,8 @@ private:
         return close + 1;
     }
 
-    HeaderRun current() const {
+    HeaderRun current() const
+    {
         HeaderRun run;
         run.fontFamily = family_;
         run.fontSize = size_;
@@ -102,7 +103,8 @@ private:
         return run;
     }
 
-    void flush() {
+    void flush()
+    {
         if (text_.isEmpty()) return;
         HeaderRun run = current();
         run.text = text_;
@@ -124,13 +126,15 @@ private:
 
 std::vector<HeaderLine> parseHeaderCodes(const QString &codes) { return HeaderParser(codes).parse(); }
 
-QString escapeHeaderText(const QString &text) {
+QString escapeHeaderText(const QString &text)
+{
     QString escaped = text;
     escaped.replace(QLatin1Char('/'), QLatin1String("//"));
     return escaped;
 }
 
-QString headerRunsText(const std::vector<HeaderRun> &runs, int page) {
+QString headerRunsText(const std::vector<HeaderRun> &runs, int page)
+{
     QString text;
     for (const HeaderRun &run : runs) text += run.pageNumber ? QString::number(page) : run.text;
     return text;

@@ -32,11 +32,11 @@ struct PrintSettings {
     bool columnHeaders = true;  // print the captions of row 0
     bool rowHeaders = true;     // print the row numbers
     bool gridLines = true;
-    bool border = true;         // a frame around the printed grid
-    bool shadeHeaders = true;   // grey background under captions and row numbers
-    bool colour = false;        // false: black on white whatever the cells say
-    int32_t pageFrom = 0;       // first page to print, 0: from the first
-    int32_t pageTo = 0;         // last page to print, 0: to the last
+    bool border = true;        // a frame around the printed grid
+    bool shadeHeaders = true;  // grey background under captions and row numbers
+    bool colour = false;       // false: black on white whatever the cells say
+    int32_t pageFrom = 0;      // first page to print, 0: from the first
+    int32_t pageTo = 0;        // last page to print, 0: to the last
     PrintExtent extent = PrintExtent::UsedArea;
     PageOrientation orientation = PageOrientation::Portrait;
 };
@@ -44,8 +44,8 @@ struct PrintSettings {
 // One run of header text in one font.
 struct HeaderRun {
     QString text;
-    QString fontFamily;  // empty: the grid's font
-    double fontSize = 0; // 0: the grid's font size
+    QString fontFamily;   // empty: the grid's font
+    double fontSize = 0;  // 0: the grid's font size
     bool bold = false;
     bool pageNumber = false;  // the run stands for the page number (text is empty)
 };

@@ -4,8 +4,8 @@
 
 #include "platform/cp932/cp932.h"
 
-#include <QFile>
 #include "platform/host/save_file.h"
+#include <QFile>
 
 #include <algorithm>
 
@@ -15,12 +15,14 @@ namespace {
 
 constexpr qint64 kMaxTabFileBytes = 512LL * 1024 * 1024;
 
-bool needsQuotes(const QString &text) {
-    return text.startsWith(QLatin1Char('"')) || text.contains(QLatin1Char('\t')) ||
-           text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+bool needsQuotes(const QString &text)
+{
+    return text.startsWith(QLatin1Char('"')) || text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) ||
+           text.contains(QLatin1Char('\r'));
 }
 
-void appendField(QString &out, const QString &text) {
+void appendField(QString &out, const QString &text)
+{
     if (!needsQuotes(text)) {
         out += text;
         return;
@@ -31,7 +33,8 @@ void appendField(QString &out, const QString &text) {
 }
 
 // Splits decoded tab text into lines of fields; nothing when a quoted field is not closed properly.
-std::optional<QList<QStringList>> splitTabText(const QString &text) {
+std::optional<QList<QStringList>> splitTabText(const QString &text)
+{
     QList<QStringList> lines;
     QStringList fields;
     QString field;
@@ -85,7 +88,8 @@ std::optional<QList<QStringList>> splitTabText(const QString &text) {
 
 }  // namespace
 
-FileResult saveTabFile(const GridModel &grid, const QString &path, host::Links links) {
+FileResult saveTabFile(const GridModel &grid, const QString &path, host::Links links)
+{
     QString text;
     for (int32_t r = 1; r <= grid.maxRows(); ++r) {
         for (int32_t c = 1; c <= grid.maxCols(); ++c) {
@@ -102,7 +106,8 @@ FileResult saveTabFile(const GridModel &grid, const QString &path, host::Links l
     return {};
 }
 
-FileResult loadTabFile(GridModel &grid, const QString &path) {
+FileResult loadTabFile(GridModel &grid, const QString &path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return FileResult{FileError::CannotRead, file.errorString()};
     if (file.size() > kMaxTabFileBytes) return FileResult{FileError::TooLarge, QStringLiteral("file too large")};

@@ -10,7 +10,8 @@ namespace {
 
 // Half-width katakana are as narrow as ASCII; every other character beyond ASCII is drawn wide in the
 // grid fonts, as its two bytes in code page 932 suggest.
-int unitsOf(char32_t c) {
+int unitsOf(char32_t c)
+{
     if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F)) return 1;
     return 2;
 }
@@ -21,7 +22,8 @@ public:
     double lineHeight() const override { return step_ + 2.0; }
     double lineStep() const override { return step_; }
 
-    int lineCount(const QString &text, double widthChars) const override {
+    int lineCount(const QString &text, double widthChars) const override
+    {
         const int perLine = std::max(1, static_cast<int>(widthChars));
         int lines = 1, used = 0;
         for (char32_t c : text.toUcs4()) {
@@ -47,7 +49,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const TextMeasure> makeCharUnitMeasure(double pointSize) {
+std::shared_ptr<const TextMeasure> makeCharUnitMeasure(double pointSize)
+{
     return std::make_shared<CharUnitMeasure>(pointSize);
 }
 

@@ -15,7 +15,7 @@ namespace host {
 struct FileRequest {
     enum class Kind { Open, Save };
     Kind kind = Kind::Open;
-    QString title;     // empty: the toolkit's own caption
+    QString title;  // empty: the toolkit's own caption
     // Pairs of a description and its patterns, each part followed by "|" but the last:
     // "QV5辞書ファイル(*.qv5)|*.qv5|すべて(*.*)|*.*". Several patterns of one pair are separated by ";".
     QString filter;

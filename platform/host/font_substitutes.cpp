@@ -29,8 +29,7 @@ const std::array<std::pair<QString, QString>, 10> kSubstitutes{{
 
 void installFontSubstitutes()
 {
-    for (const auto &[name, installed] : kSubstitutes)
-        QFont::insertSubstitution(name, installed);
+    for (const auto &[name, installed] : kSubstitutes) QFont::insertSubstitution(name, installed);
 }
 
 }  // namespace host

@@ -14,8 +14,7 @@ QString programFolder()
 {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || self.empty())
-        return {};
+    if (error || self.empty()) return {};
     return QString::fromStdString(self.parent_path().string());
 }
 
@@ -24,8 +23,7 @@ QString lockFolder()
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (base.isEmpty() || !QFileInfo(base).isDir())
         base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
+    if (base.isEmpty()) base = QDir::tempPath();
     const QString folder = QDir(base).filePath(u"termaqv5"_qs);
     QDir().mkpath(folder);
     return folder;

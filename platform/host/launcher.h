@@ -62,9 +62,9 @@ public:
     enum class Kind { Detached, Watched, OpenUrl };
     struct Request {
         Kind kind;
-        QString program;      // empty for OpenUrl
+        QString program;  // empty for OpenUrl
         QStringList arguments;
-        QUrl url;             // OpenUrl only
+        QUrl url;  // OpenUrl only
     };
 
     bool startDetached(const QString &program, const QStringList &arguments) override;

@@ -31,10 +31,8 @@ bool isUserInput(QEvent::Type type)
     case QEvent::ContextMenu:
     case QEvent::InputMethod:
     case QEvent::Drop:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
+    case QEvent::Close: return true;
+    default: return false;
     }
 }
 
@@ -43,8 +41,7 @@ class InputBlocker final : public QObject {
 public:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (!isUserInput(event->type()))
-            return false;
+        if (!isUserInput(event->type())) return false;
         // A refused close must be ignored, or the window would close all the same.
         event->ignore();
         return true;
@@ -64,17 +61,14 @@ ModalWait::~ModalWait() = default;
 
 void ModalWait::exec()
 {
-    if (state_->finished)
-        return;
+    if (state_->finished) return;
     InputBlocker blocker;
     QCoreApplication *app = QCoreApplication::instance();
-    if (app)
-        app->installEventFilter(&blocker);
+    if (app) app->installEventFilter(&blocker);
     // One pass only: the loop also returns when the application is quitting, and must not be
     // entered again then.
     state_->loop.exec();
-    if (app)
-        app->removeEventFilter(&blocker);
+    if (app) app->removeEventFilter(&blocker);
 }
 
 void ModalWait::finish()

@@ -7,14 +7,10 @@ Answer escapeAnswer(Buttons buttons)
     switch (buttons) {
     case Buttons::OkCancel:
     case Buttons::YesNoCancel:
-    case Buttons::RetryCancel:
-        return Answer::Cancel;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::AbortRetryIgnore:
-        return Answer::Abort;
-    case Buttons::Ok:
-        break;
+    case Buttons::RetryCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::AbortRetryIgnore: return Answer::Abort;
+    case Buttons::Ok: break;
     }
     return Answer::Ok;
 }
@@ -22,8 +18,7 @@ Answer escapeAnswer(Buttons buttons)
 Answer ScriptedPrompter::ask(const Message &message)
 {
     asked.push_back(message);
-    if (answers.empty())
-        return escapeAnswer(message.buttons);
+    if (answers.empty()) return escapeAnswer(message.buttons);
     Answer answer = answers.front();
     answers.pop_front();
     return answer;

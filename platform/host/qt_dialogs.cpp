@@ -55,13 +55,11 @@ QMessageBox::StandardButton toolkitButton(Answer answer)
 Answer QtPrompter::ask(const Message &message)
 {
     const QString title = message.title.isEmpty() ? QApplication::applicationDisplayName() : message.title;
-    QMessageBox box(toolkitIcon(message.icon), title, message.text, toolkitButtons(message.buttons),
-                    ownerOr(parent_));
+    QMessageBox box(toolkitIcon(message.icon), title, message.text, toolkitButtons(message.buttons), ownerOr(parent_));
     // Esc and the close box give the same answer as the scripted prompter assumes.
     const QMessageBox::StandardButton escape = toolkitButton(escapeAnswer(message.buttons));
     box.setEscapeButton(escape);
-    if (!message.detail.isEmpty())
-        box.setInformativeText(message.detail);
+    if (!message.detail.isEmpty()) box.setInformativeText(message.detail);
     // The first button is the default: the questions of the suite are worded for that.
     switch (message.buttons) {
     case Buttons::YesNo:
@@ -93,8 +91,7 @@ std::optional<QString> QtFileDialog::choose(const FileRequest &request)
     // the toolkit's details they read twice ("RTF(*.rtf) (*.rtf)").
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const QStringList filters = toolkitFilter(request.filter).split(u";;"_qs, Qt::SkipEmptyParts);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (save) {
         // The offered name follows the chosen filter, or a name ending in ".txt" under the RTF filter
         // would be written as plain text.
@@ -102,21 +99,17 @@ std::optional<QString> QtFileDialog::choose(const FileRequest &request)
             dialog.selectFile(filters.isEmpty() ? request.fileName : nameUnderFilter(request.fileName, filters[0]));
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
             const QString typed = dialog.selectedFiles().value(0);
-            if (typed.isEmpty() || QFileInfo(typed).isDir())
-                return;
+            if (typed.isEmpty() || QFileInfo(typed).isDir()) return;
             const QString name = QFileInfo(typed).fileName();
             const QString wanted = nameUnderFilter(name, filter);
-            if (wanted != name)
-                dialog.selectFile(wanted);
+            if (wanted != name) dialog.selectFile(wanted);
         });
     } else if (!request.fileName.isEmpty()) {
         dialog.selectFile(request.fileName);
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QString chosen = dialog.selectedFiles().value(0);
-    if (chosen.isEmpty())
-        return std::nullopt;
+    if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }
 

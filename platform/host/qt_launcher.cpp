@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -23,22 +23,19 @@ QString absoluteProgram(const QString &program)
 bool isProgramFile(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    if (info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0)
-        return true;
+    if (!info.isFile()) return false;
+    if (info.suffix().compare(u"desktop", Qt::CaseInsensitive) == 0) return true;
     QFile file(path);
     QByteArray head;
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(64);
-    static const char *const kProgramStarts[] = {"\x7f" "ELF", "#!", "MZ", "[Desktop Entry]"};
+    if (file.open(QIODevice::ReadOnly)) head = file.read(64);
+    static const char *const kProgramStarts[] = {"\x7f"
+                                                 "ELF",
+                                                 "#!", "MZ", "[Desktop Entry]"};
     for (const char *start : kProgramStarts) {
-        if (head.startsWith(start))
-            return true;
+        if (head.startsWith(start)) return true;
     }
     const bool runnable = info.permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    if (!runnable)
-        return false;
+    if (!runnable) return false;
     // The system runs an executable text without "#!" as a shell script.
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
     return info.suffix().isEmpty() || type.inherits(QStringLiteral("text/plain")) ||
@@ -47,16 +44,14 @@ bool isProgramFile(const QString &path)
 
 bool QtLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
-    if (program.isEmpty())
-        return false;
+    if (program.isEmpty()) return false;
     return QProcess::startDetached(absoluteProgram(program), arguments);
 }
 
 bool QtLauncher::startWatched(const QString &program, const QStringList &arguments,
                               std::function<void(const ProgramEnd &)> onEnd)
 {
-    if (program.isEmpty())
-        return false;
+    if (program.isEmpty()) return false;
     auto *process = new QProcess;
     process->setProgram(absoluteProgram(program));
     process->setArguments(arguments);
@@ -68,8 +63,7 @@ bool QtLauncher::startWatched(const QString &program, const QStringList &argumen
     QObject::connect(process, &QProcess::finished, process,
                      [process, onEnd = std::move(onEnd)](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (onEnd)
-                             onEnd(ProgramEnd{exitCode, status == QProcess::NormalExit});
+                         if (onEnd) onEnd(ProgramEnd{exitCode, status == QProcess::NormalExit});
                      });
     process->start();
     // Starting is a fork and an exec; waiting for it tells the caller at once whether the program
@@ -83,10 +77,8 @@ bool QtLauncher::startWatched(const QString &program, const QStringList &argumen
 
 bool QtLauncher::openUrl(const QUrl &url)
 {
-    if (!url.isValid() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
-    if (url.isLocalFile() && isProgramFile(url.toLocalFile()))
-        return false;
+    if (!url.isValid() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return false;
+    if (url.isLocalFile() && isProgramFile(url.toLocalFile())) return false;
     return QDesktopServices::openUrl(url);
 }
 

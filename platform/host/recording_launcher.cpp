@@ -12,8 +12,7 @@ bool RecordingLauncher::startWatched(const QString &program, const QStringList &
                                      std::function<void(const ProgramEnd &)> onEnd)
 {
     requests.push_back({Kind::Watched, program, arguments, {}});
-    if (failStarts)
-        return false;
+    if (failStarts) return false;
     pending_.push_back(std::move(onEnd));
     return true;
 }
@@ -26,12 +25,10 @@ bool RecordingLauncher::openUrl(const QUrl &url)
 
 bool RecordingLauncher::finish(int exitCode, bool normalExit)
 {
-    if (pending_.empty())
-        return false;
+    if (pending_.empty()) return false;
     auto onEnd = std::move(pending_.front());
     pending_.pop_front();
-    if (onEnd)
-        onEnd(ProgramEnd{exitCode, normalExit});
+    if (onEnd) onEnd(ProgramEnd{exitCode, normalExit});
     return true;
 }
 

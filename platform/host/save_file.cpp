@@ -33,12 +33,10 @@ int writeAll(int fd, const char *data, qsizetype size)
     while (size > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return errno;
         }
-        if (written == 0)
-            return EIO;
+        if (written == 0) return EIO;
         data += written;
         size -= written;
     }
@@ -48,8 +46,7 @@ int writeAll(int fd, const char *data, qsizetype size)
 void syncFolder(const QByteArray &folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
+    if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
@@ -58,8 +55,7 @@ void syncFolder(const QByteArray &folder)
 QString placeOf(const QString &path, Links links)
 {
     const QFileInfo info(path);
-    if (links == Links::Follow && info.isSymLink() && info.exists())
-        return info.canonicalFilePath();
+    if (links == Links::Follow && info.isSymLink() && info.exists()) return info.canonicalFilePath();
     return info.absoluteFilePath();
 }
 
@@ -69,18 +65,15 @@ time_t startOf(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(stat, line))
-        return -1;
+    if (!std::getline(stat, line)) return -1;
     // The command name stands in parentheses and may hold anything; the fields follow its last ")".
     const std::size_t close = line.rfind(')');
-    if (close == std::string::npos)
-        return -1;
+    if (close == std::string::npos) return -1;
     std::istringstream fields(line.substr(close + 2));
     std::string field;
     unsigned long long ticks = 0;
     for (int index = 3; index <= 22 && fields >> field; ++index) {
-        if (index == 22)
-            ticks = std::stoull(field);
+        if (index == 22) ticks = std::stoull(field);
     }
     std::ifstream system("/proc/stat");
     unsigned long long boot = 0;
@@ -91,8 +84,7 @@ time_t startOf(pid_t pid)
         }
     }
     const long perSecond = ::sysconf(_SC_CLK_TCK);
-    if (boot == 0 || perSecond <= 0)
-        return -1;
+    if (boot == 0 || perSecond <= 0) return -1;
     return static_cast<time_t>(boot + ticks / static_cast<unsigned long long>(perSecond));
 }
 
@@ -106,8 +98,7 @@ int createTemporaryFor(const QString &target, QString &temporary)
     QString name = info.fileName();
     while (QFile::encodeName(name).size() > kMaxNameBytes) {
         name.chop(1);
-        if (!name.isEmpty() && name.back().isHighSurrogate())
-            name.chop(1);
+        if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
     }
     const QString prefix =
         info.absolutePath() + QStringLiteral("/.") + name + u'.' + QString::number(::getpid()) + u'-';
@@ -115,8 +106,7 @@ int createTemporaryFor(const QString &target, QString &temporary)
         temporary = prefix + QString::number(random() % 1000000000ULL, 36) + QStringLiteral(".tmp");
         // 0666 lets the user's umask decide, as for any new file of the user.
         const int fd = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
@@ -128,25 +118,18 @@ std::optional<QString> saveWhole(const QString &path, const QByteArray &bytes, L
     // A file the user made read-only stays as it is.
     struct stat old {};
     const bool exists = ::lstat(targetName.constData(), &old) == 0;
-    if (exists && S_ISREG(old.st_mode) && ::access(targetName.constData(), W_OK) != 0)
-        return systemReason(errno);
+    if (exists && S_ISREG(old.st_mode) && ::access(targetName.constData(), W_OK) != 0) return systemReason(errno);
     QString temporary;
     const int fd = createTemporaryFor(target, temporary);
-    if (fd < 0)
-        return systemReason(errno);
+    if (fd < 0) return systemReason(errno);
     const QByteArray temporaryName = QFile::encodeName(temporary);
 
     int error = 0;
-    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
-        error = errno;
-    if (error == 0)
-        error = writeAll(fd, bytes.constData(), bytes.size());
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporaryName.constData(), targetName.constData()) != 0)
-        error = errno;
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    if (error == 0) error = writeAll(fd, bytes.constData(), bytes.size());
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporaryName.constData(), targetName.constData()) != 0) error = errno;
     if (error != 0) {
         ::unlink(temporaryName.constData());
         return systemReason(error);
@@ -158,20 +141,16 @@ std::optional<QString> saveWhole(const QString &path, const QByteArray &bytes, L
 std::optional<QString> copyWhole(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
+    if (!in.open(QIODevice::ReadOnly)) return in.errorString();
     const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return in.errorString();
+    if (in.error() != QFileDevice::NoError) return in.errorString();
     return saveWhole(target, bytes);
 }
 
 bool runsSince(pid_t pid, time_t time)
 {
-    if (pid <= 0)
-        return false;
-    if (::kill(pid, 0) != 0 && errno == ESRCH)
-        return false;
+    if (pid <= 0) return false;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
     const time_t start = startOf(pid);
     // A process whose start cannot be read is taken for the writer: its file is left alone. The boot
     // time is known to the second only, so a start up to two seconds after the file's time still
@@ -186,15 +165,12 @@ int removeStaleTemporaries(const QString &folder)
     int removed = 0;
     for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch match = ours.match(file.fileName());
-        if (!match.hasMatch() || file.isSymLink())
-            continue;
+        if (!match.hasMatch() || file.isSymLink()) continue;
         bool ok = false;
         const pid_t pid = static_cast<pid_t>(match.captured(1).toLongLong(&ok));
-        if (!ok || runsSince(pid, static_cast<time_t>(file.lastModified().toSecsSinceEpoch())))
-            continue;
+        if (!ok || runsSince(pid, static_cast<time_t>(file.lastModified().toSecsSinceEpoch()))) continue;
         for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-            if (QFile::remove(file.absoluteFilePath() + QLatin1String(suffix)) && *suffix == '\0')
-                ++removed;
+            if (QFile::remove(file.absoluteFilePath() + QLatin1String(suffix)) && *suffix == '\0') ++removed;
         }
     }
     return removed;

@@ -10,8 +10,7 @@ namespace host {
 QTranslator *installToolkitTranslation(const QString &folder)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app)
-        return nullptr;
+    if (!app) return nullptr;
     const QString from = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
     auto *translator = new QTranslator(app);
     // qtbase holds every text of the widgets and dialogs the suite uses.

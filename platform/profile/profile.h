@@ -33,8 +33,7 @@ std::filesystem::path defaultDataFolder();
 
 // The value of key in section, or nothing when the file (or reading it), the section or the key is
 // missing. A key present with an empty value gives "".
-std::optional<std::string> readValue(const std::filesystem::path &file, std::string_view section,
-                                     std::string_view key);
+std::optional<std::string> readValue(const std::filesystem::path &file, std::string_view section, std::string_view key);
 
 // GetPrivateProfileString: the value, or defaultValue when the key is missing.
 std::string readString(const std::filesystem::path &file, std::string_view section, std::string_view key,

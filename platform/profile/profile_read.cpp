@@ -53,8 +53,7 @@ std::filesystem::path defaultDataFolder()
     return homeFolder() / ".local" / "share" / kFolderName;
 }
 
-std::optional<std::string> readValue(const std::filesystem::path &file, std::string_view section,
-                                     std::string_view key)
+std::optional<std::string> readValue(const std::filesystem::path &file, std::string_view section, std::string_view key)
 {
     if (detail::trimBlanks(section).empty() || detail::trimBlanks(key).empty()) return std::nullopt;
     std::string text;

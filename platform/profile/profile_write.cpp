@@ -11,7 +11,10 @@ using detail::IniLine;
 using detail::IniText;
 using detail::LineKind;
 
-bool holdsLineBreakOrNul(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
+bool holdsLineBreakOrNul(std::string_view s)
+{
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
 
 bool isWritable(std::string_view section, std::string_view key, std::string_view value)
 {

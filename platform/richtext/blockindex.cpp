@@ -136,15 +136,9 @@ void BlockIndex::replace(int first, int last, const std::vector<int> &lengths)
     m_root = merge(merge(head, build(lengths)), tail);
 }
 
-int BlockIndex::blockCount() const
-{
-    return m_root >= 0 ? m_nodes[m_root].count : 0;
-}
+int BlockIndex::blockCount() const { return m_root >= 0 ? m_nodes[m_root].count : 0; }
 
-int BlockIndex::docLength() const
-{
-    return m_root >= 0 ? m_nodes[m_root].sum : 0;
-}
+int BlockIndex::docLength() const { return m_root >= 0 ? m_nodes[m_root].sum : 0; }
 
 int BlockIndex::length(int block) const
 {
@@ -185,15 +179,9 @@ int BlockIndex::docStart(int block) const
     return start;
 }
 
-BlockIndex::Hit BlockIndex::findByDoc(int pos) const
-{
-    return findBy(pos, 0);
-}
+BlockIndex::Hit BlockIndex::findByDoc(int pos) const { return findBy(pos, 0); }
 
-BlockIndex::Hit BlockIndex::findByBox(int pos) const
-{
-    return findBy(pos, 1);
-}
+BlockIndex::Hit BlockIndex::findByBox(int pos) const { return findBy(pos, 1); }
 
 BlockIndex::Hit BlockIndex::findBy(int pos, int extraPerBlock) const
 {

@@ -11,14 +11,14 @@ namespace richtext {
 int codePageOfCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;     // ANSI
-    case 2: return 28591;    // symbol fonts: the bytes are the glyph numbers
-    case 77: return 10000;   // Mac Roman
-    case 128: return 932;    // Shift-JIS
-    case 129: return 949;    // Hangul
-    case 130: return 1361;   // Johab
-    case 134: return 936;    // GB2312
-    case 136: return 950;    // Big5
+    case 0: return 1252;    // ANSI
+    case 2: return 28591;   // symbol fonts: the bytes are the glyph numbers
+    case 77: return 10000;  // Mac Roman
+    case 128: return 932;   // Shift-JIS
+    case 129: return 949;   // Hangul
+    case 130: return 1361;  // Johab
+    case 134: return 936;   // GB2312
+    case 136: return 950;   // Big5
     case 161: return 1253;
     case 162: return 1254;
     case 163: return 1258;
@@ -28,15 +28,12 @@ int codePageOfCharset(int charset)
     case 204: return 1251;
     case 222: return 874;
     case 238: return 1250;
-    case 255: return 437;    // OEM
-    default: return 0;       // DEFAULT_CHARSET and unknown values
+    case 255: return 437;  // OEM
+    default: return 0;     // DEFAULT_CHARSET and unknown values
     }
 }
 
-bool isDbcsCodePage(int codePage)
-{
-    return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-}
+bool isDbcsCodePage(int codePage) { return codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950; }
 
 bool isDbcsLeadByte(int codePage, unsigned char b)
 {

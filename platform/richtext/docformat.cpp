@@ -14,7 +14,8 @@ CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults)
     CharFormat c;
     const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
     c.fontName = families.isEmpty() || families.front().isEmpty() ? defaults.family : families.front();
-    c.fontSize = f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : defaults.pointSize;
+    c.fontSize =
+        f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : defaults.pointSize;
     c.bold = f.hasProperty(QTextFormat::FontWeight) && f.fontWeight() >= QFont::DemiBold;
     c.italic = f.fontItalic();
     c.underline = f.fontUnderline();
@@ -52,8 +53,10 @@ QTextCharFormat textCharFormatOf(const CharFormat &c)
     f.setFontUnderline(c.underline);
     if (c.color.isValid()) f.setForeground(c.color);
     setCharOffsetDrawing(f, c.charOffset, c.fontSize);
-    if (c.script == Script::Super) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (c.script == Script::Sub) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (c.script == Script::Super)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (c.script == Script::Sub)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     return f;
 }
 
@@ -241,7 +244,7 @@ void insertPlainText(QTextCursor &cursor, const QString &text, const QTextCharFo
             clean += u'\n';
         } else if (u != 0) {
             clean += QChar::ReplacementCharacter;  // the document's own structure marks
-        }  // NUL, which the document cannot hold, is dropped
+        }                                          // NUL, which the document cannot hold, is dropped
         run = i + 1;
     }
     clean.append(QStringView(p + run, n - run));

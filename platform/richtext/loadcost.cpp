@@ -41,8 +41,8 @@ LoadCost loadCostOf(const QByteArray &file, FileType type)
 {
     LoadCost cost;
     cost.bytes = file.size();
-    cost.lines = type == FileType::RTF ? rtfParagraphs(file.constData(), file.size())
-                                       : textLines(file.constData(), file.size());
+    cost.lines =
+        type == FileType::RTF ? rtfParagraphs(file.constData(), file.size()) : textLines(file.constData(), file.size());
     return cost;
 }
 

@@ -110,7 +110,8 @@ DecodedText decodePlainText(QByteArrayView bytes)
 TextEncoding encodingForSave(const QString &text, TextEncoding loaded)
 {
     if (loaded != TextEncoding::Cp932) return loaded;
-    const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size()));
+    const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                   static_cast<std::size_t>(text.size()));
     return cp932::canEncode(view) ? TextEncoding::Cp932 : TextEncoding::Utf8;
 }
 
@@ -118,7 +119,8 @@ QByteArray encodePlainText(const QString &text, TextEncoding encoding)
 {
     const QString crlf = withCrLf(text);
     if (encoding == TextEncoding::Cp932) {
-        const std::u16string_view view(reinterpret_cast<const char16_t *>(crlf.utf16()), static_cast<std::size_t>(crlf.size()));
+        const std::u16string_view view(reinterpret_cast<const char16_t *>(crlf.utf16()),
+                                       static_cast<std::size_t>(crlf.size()));
         const std::string bytes = cp932::fromUtf16(view);
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }

@@ -21,15 +21,14 @@ struct CharFormat {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    QColor color;            // invalid: the automatic colour (black)
-    int charOffset = 0;      // twips, positive raised, negative lowered
+    QColor color;        // invalid: the automatic colour (black)
+    int charOffset = 0;  // twips, positive raised, negative lowered
     Script script = Script::Normal;
 
     bool operator==(const CharFormat &o) const
     {
         return fontName == o.fontName && fontSize == o.fontSize && bold == o.bold && italic == o.italic &&
-               underline == o.underline && color == o.color && charOffset == o.charOffset &&
-               script == o.script;
+               underline == o.underline && color == o.color && charOffset == o.charOffset && script == o.script;
     }
     bool operator!=(const CharFormat &o) const { return !(*this == o); }
 };

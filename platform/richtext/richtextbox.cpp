@@ -13,10 +13,8 @@
 namespace richtext {
 
 RichTextBox::RichTextBox(const QString &defaultFontName, double defaultFontSize)
-    : m_defaultFont(defaultFontName),
-      m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5),
-      m_doc(std::make_unique<QTextDocument>()),
-      m_index(std::make_unique<BlockIndex>())
+    : m_defaultFont(defaultFontName), m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5),
+      m_doc(std::make_unique<QTextDocument>()), m_index(std::make_unique<BlockIndex>())
 {
     m_doc->setUndoRedoEnabled(false);
     m_doc->setDocumentLayout(new ModelLayout(m_doc.get()));
@@ -24,15 +22,13 @@ RichTextBox::RichTextBox(const QString &defaultFontName, double defaultFontSize)
     font.setPointSizeF(m_defaultSize);
     m_doc->setDefaultFont(font);
     m_cursor = QTextCursor(m_doc.get());
-    m_connection = QObject::connect(m_doc.get(), &QTextDocument::contentsChange, m_doc.get(),
-                                    [this](int from, int removed, int added) { onContentsChange(from, removed, added); });
+    m_connection =
+        QObject::connect(m_doc.get(), &QTextDocument::contentsChange, m_doc.get(),
+                         [this](int from, int removed, int added) { onContentsChange(from, removed, added); });
     rebuildIndex();
 }
 
-RichTextBox::~RichTextBox()
-{
-    QObject::disconnect(m_connection);
-}
+RichTextBox::~RichTextBox() { QObject::disconnect(m_connection); }
 
 void RichTextBox::setDisplayed(bool displayed)
 {
@@ -94,10 +90,11 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
         if (b == lastBlock) break;
     }
     // A change of formats leaves the paragraphs as they were: the index needs no work then.
-    const bool sameParagraphs = static_cast<int>(lengths.size()) == oldLast.block - first.block + 1 &&
-                                lengths.front() == first.length && lengths.back() == oldLast.length &&
-                                (lengths.size() <= 2 || std::equal(lengths.begin() + 1, lengths.end() - 1,
-                                                                   lengthsOf(first.block + 1, oldLast.block - 1).begin()));
+    const bool sameParagraphs =
+        static_cast<int>(lengths.size()) == oldLast.block - first.block + 1 && lengths.front() == first.length &&
+        lengths.back() == oldLast.length &&
+        (lengths.size() <= 2 ||
+         std::equal(lengths.begin() + 1, lengths.end() - 1, lengthsOf(first.block + 1, oldLast.block - 1).begin()));
     if (!sameParagraphs) m_index->replace(first.block, oldLast.block, lengths);
     if (m_index->blockCount() != m_doc->blockCount() || m_index->docLength() != newTotal) {
         rebuildIndex();
@@ -133,10 +130,7 @@ int RichTextBox::toDocumentEnd(int boxPosition) const
 
 // --- text ---
 
-QString RichTextBox::boxTextOf(int docFrom, int docTo) const
-{
-    return textWithCrLf(*m_doc, docFrom, docTo);
-}
+QString RichTextBox::boxTextOf(int docFrom, int docTo) const { return textWithCrLf(*m_doc, docFrom, docTo); }
 
 QString RichTextBox::Text() const
 {
@@ -147,10 +141,7 @@ QString RichTextBox::Text() const
     return m_textCache;
 }
 
-int RichTextBox::TextLength() const
-{
-    return m_index->docLength() - 1 + m_index->blockCount() - 1;
-}
+int RichTextBox::TextLength() const { return m_index->docLength() - 1 + m_index->blockCount() - 1; }
 
 void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
 {
@@ -181,10 +172,7 @@ void RichTextBox::notifySelection()
     if (m_listener) m_listener();
 }
 
-int RichTextBox::SelStart() const
-{
-    return toBoxPosition(m_cursor.selectionStart());
-}
+int RichTextBox::SelStart() const { return toBoxPosition(m_cursor.selectionStart()); }
 
 int RichTextBox::SelLength() const
 {
@@ -226,10 +214,7 @@ void RichTextBox::setDocumentSelection(int anchor, int position)
     placeCursor(m_cursor, std::clamp(anchor, 0, last), std::clamp(position, 0, last));
 }
 
-QString RichTextBox::SelText() const
-{
-    return boxTextOf(m_cursor.selectionStart(), m_cursor.selectionEnd());
-}
+QString RichTextBox::SelText() const { return boxTextOf(m_cursor.selectionStart(), m_cursor.selectionEnd()); }
 
 QTextCharFormat RichTextBox::formatForReplacement() const
 {

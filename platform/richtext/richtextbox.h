@@ -65,16 +65,16 @@ public:
     RichTextBox &operator=(const RichTextBox &) = delete;
 
     // --- text ---
-    QString Text() const;                  // line ends as CR LF
-    void setText(const QString &text);     // plain text in the default format; caret to 0
-    int TextLength() const;                // Text().size(), in O(1)
+    QString Text() const;               // line ends as CR LF
+    void setText(const QString &text);  // plain text in the default format; caret to 0
+    int TextLength() const;             // Text().size(), in O(1)
 
     // --- selection ---
     int SelStart() const;
-    bool setSelStart(int start);           // caret at start (clamped to the end), nothing selected
+    bool setSelStart(int start);  // caret at start (clamped to the end), nothing selected
     int SelLength() const;
-    bool setSelLength(int length);         // from SelStart, clamped to the end
-    void select(int start, int length);    // setSelStart then setSelLength, as the programs do
+    bool setSelLength(int length);       // from SelStart, clamped to the end
+    void select(int start, int length);  // setSelStart then setSelLength, as the programs do
     QString SelText() const;
     void setSelText(const QString &text);  // replaces the selection; the text takes the format of the
                                            // selection's first character (of the caret when none)

@@ -1,12 +1,12 @@
 // RTF of the selection and of the whole text, and the files of the box.
 #include "platform/richtext/richtextbox.h"
 
+#include "platform/host/save_file.h"
 #include "platform/richtext/docformat.h"
 #include "platform/richtext/internal/loadcost.h"
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
-#include "platform/host/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -25,9 +25,9 @@ enum class Dest { Text, Skip, FontTable, ColorTable };
 enum class CharClass { Low, High, Double };
 
 struct State {
-    CharFormat format;           // fontName is resolved from `font` when text is flushed
-    int font = -1;               // \f number, -1 for \deff
-    int doubleByteFont = -1;     // font named by \af after \dbch
+    CharFormat format;        // fontName is resolved from `font` when text is flushed
+    int font = -1;            // \f number, -1 for \deff
+    int doubleByteFont = -1;  // font named by \af after \dbch
     CharClass charClass = CharClass::Low;
     int uc = 1;
     Alignment alignment = Alignment::Left;
@@ -147,7 +147,8 @@ private:
         m_bytes.push_back(static_cast<char>(b));
         // A raw double-byte character keeps its trail byte even when that byte is a brace or a backslash.
         const int cp = currentCodePage();
-        if (isDbcsLeadByte(cp, b) && m_pos < m_in.size() && isDbcsTrailByte(cp, static_cast<unsigned char>(m_in[m_pos]))) {
+        if (isDbcsLeadByte(cp, b) && m_pos < m_in.size() &&
+            isDbcsTrailByte(cp, static_cast<unsigned char>(m_in[m_pos]))) {
             m_bytes.push_back(m_in[m_pos++]);
         }
     }
@@ -501,10 +502,22 @@ private:
             m_st.font = -1;
             return;
         }
-        case RtfWord::Bold: flushRun(); f.bold = on; return;
-        case RtfWord::Italic: flushRun(); f.italic = on; return;
-        case RtfWord::Underline: flushRun(); f.underline = on; return;
-        case RtfWord::UnderlineNone: flushRun(); f.underline = false; return;
+        case RtfWord::Bold:
+            flushRun();
+            f.bold = on;
+            return;
+        case RtfWord::Italic:
+            flushRun();
+            f.italic = on;
+            return;
+        case RtfWord::Underline:
+            flushRun();
+            f.underline = on;
+            return;
+        case RtfWord::UnderlineNone:
+            flushRun();
+            f.underline = false;
+            return;
         case RtfWord::ColorIndex:
             flushRun();
             f.color = param > 0 && param < static_cast<int>(m_colors.size()) ? m_colors[param] : QColor();
@@ -513,7 +526,10 @@ private:
             flushRun();
             if (hasParam && param > 0) f.fontSize = std::min(param, 3276) / 2.0;
             return;
-        case RtfWord::Font: flushRun(); m_st.font = param; return;
+        case RtfWord::Font:
+            flushRun();
+            m_st.font = param;
+            return;
         case RtfWord::Up:
         case RtfWord::Down: {
             flushRun();
@@ -521,9 +537,18 @@ private:
             f.charOffset = (w == RtfWord::Up ? halfPoints : -halfPoints) * 10;
             return;
         }
-        case RtfWord::Super: flushRun(); f.script = Script::Super; return;
-        case RtfWord::Sub: flushRun(); f.script = Script::Sub; return;
-        case RtfWord::NoSuperSub: flushRun(); f.script = Script::Normal; return;
+        case RtfWord::Super:
+            flushRun();
+            f.script = Script::Super;
+            return;
+        case RtfWord::Sub:
+            flushRun();
+            f.script = Script::Sub;
+            return;
+        case RtfWord::NoSuperSub:
+            flushRun();
+            f.script = Script::Normal;
+            return;
         default: return;
         }
     }

@@ -14,7 +14,7 @@ namespace richtext {
 
 struct RtfReadResult {
     RichFragment fragment;
-    bool isRtf = false;    // the input starts with "{\rtf" (after blanks); otherwise nothing was read
+    bool isRtf = false;      // the input starts with "{\rtf" (after blanks); otherwise nothing was read
     bool truncated = false;  // the input ended inside a group
 };
 

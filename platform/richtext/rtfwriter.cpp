@@ -74,10 +74,7 @@ void appendText(QByteArray &out, const QString &text)
     }
 }
 
-int halfPoints(double points)
-{
-    return std::max(1, static_cast<int>(std::lround(points * 2.0)));
-}
+int halfPoints(double points) { return std::max(1, static_cast<int>(std::lround(points * 2.0))); }
 
 class Writer {
 public:
@@ -104,8 +101,8 @@ public:
         }
         out.append("}\r\n{\\colortbl ;");
         for (const QColor &c : m_colors) {
-            out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
-                       "\\blue" + QByteArray::number(c.blue()) + ";");
+            out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                       QByteArray::number(c.blue()) + ";");
         }
         out.append("}\r\n");
 
@@ -117,8 +114,10 @@ public:
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
             const Paragraph &p = paragraphs[i];
             out.append("\\pard");
-            if (p.alignment == Alignment::Center) out.append("\\qc");
-            else if (p.alignment == Alignment::Right) out.append("\\qr");
+            if (p.alignment == Alignment::Center)
+                out.append("\\qc");
+            else if (p.alignment == Alignment::Right)
+                out.append("\\qr");
             out.append(' ');
             for (const TextRun &r : p.runs) {
                 if (r.text.isEmpty()) continue;
@@ -158,11 +157,13 @@ private:
         const std::size_t before = out.size();
         const int font = fontIndex(f.fontName);
         if (font != stateFont) out.append("\\f" + QByteArray::number(font));
-        if (halfPoints(f.fontSize) != halfPoints(state.fontSize)) out.append("\\fs" + QByteArray::number(halfPoints(f.fontSize)));
+        if (halfPoints(f.fontSize) != halfPoints(state.fontSize))
+            out.append("\\fs" + QByteArray::number(halfPoints(f.fontSize)));
         if (f.bold != state.bold) out.append(f.bold ? "\\b" : "\\b0");
         if (f.italic != state.italic) out.append(f.italic ? "\\i" : "\\i0");
         if (f.underline != state.underline) out.append(f.underline ? "\\ul" : "\\ulnone");
-        if (colorIndex(f.color) != colorIndex(state.color)) out.append("\\cf" + QByteArray::number(colorIndex(f.color)));
+        if (colorIndex(f.color) != colorIndex(state.color))
+            out.append("\\cf" + QByteArray::number(colorIndex(f.color)));
         if (f.charOffset / 10 != state.charOffset / 10) {
             const int hp = f.charOffset / 10;
             out.append(hp >= 0 ? "\\up" + QByteArray::number(hp) : "\\dn" + QByteArray::number(-hp));

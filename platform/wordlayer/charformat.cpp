@@ -8,23 +8,23 @@ namespace wordlayer {
 namespace {
 
 constexpr std::array<QRgb, kColorIndexCount> kIndexColours = {
-    0,                      // automatic, never looked up
-    qRgb(0x00, 0x00, 0x00), // 1 black
-    qRgb(0x00, 0x00, 0xFF), // 2 blue
-    qRgb(0x00, 0xFF, 0xFF), // 3 turquoise
-    qRgb(0x00, 0xFF, 0x00), // 4 bright green
-    qRgb(0xFF, 0x00, 0xFF), // 5 pink
-    qRgb(0xFF, 0x00, 0x00), // 6 red
-    qRgb(0xFF, 0xFF, 0x00), // 7 yellow
-    qRgb(0xFF, 0xFF, 0xFF), // 8 white
-    qRgb(0x00, 0x00, 0x80), // 9 dark blue
-    qRgb(0x00, 0x80, 0x80), // 10 teal
-    qRgb(0x00, 0x80, 0x00), // 11 green
-    qRgb(0x80, 0x00, 0x80), // 12 violet
-    qRgb(0x80, 0x00, 0x00), // 13 dark red
-    qRgb(0x80, 0x80, 0x00), // 14 dark yellow
-    qRgb(0x80, 0x80, 0x80), // 15 grey 50 %
-    qRgb(0xC0, 0xC0, 0xC0), // 16 grey 25 %
+    0,                       // automatic, never looked up
+    qRgb(0x00, 0x00, 0x00),  // 1 black
+    qRgb(0x00, 0x00, 0xFF),  // 2 blue
+    qRgb(0x00, 0xFF, 0xFF),  // 3 turquoise
+    qRgb(0x00, 0xFF, 0x00),  // 4 bright green
+    qRgb(0xFF, 0x00, 0xFF),  // 5 pink
+    qRgb(0xFF, 0x00, 0x00),  // 6 red
+    qRgb(0xFF, 0xFF, 0x00),  // 7 yellow
+    qRgb(0xFF, 0xFF, 0xFF),  // 8 white
+    qRgb(0x00, 0x00, 0x80),  // 9 dark blue
+    qRgb(0x00, 0x80, 0x80),  // 10 teal
+    qRgb(0x00, 0x80, 0x00),  // 11 green
+    qRgb(0x80, 0x00, 0x80),  // 12 violet
+    qRgb(0x80, 0x00, 0x00),  // 13 dark red
+    qRgb(0x80, 0x80, 0x00),  // 14 dark yellow
+    qRgb(0x80, 0x80, 0x80),  // 15 grey 50 %
+    qRgb(0xC0, 0xC0, 0xC0),  // 16 grey 25 %
 };
 
 struct UnderlineName {
@@ -33,19 +33,15 @@ struct UnderlineName {
 };
 
 constexpr UnderlineName kUnderlines[] = {
-    {0, "none"},           {1, "single"},          {2, "words"},           {3, "double"},
-    {4, "dotted"},         {6, "thick"},           {7, "dash"},            {9, "dotDash"},
-    {10, "dotDotDash"},    {11, "wave"},           {20, "dottedHeavy"},    {23, "dashedHeavy"},
-    {25, "dashDotHeavy"},  {26, "dashDotDotHeavy"}, {27, "wavyHeavy"},     {39, "dashLong"},
-    {43, "wavyDouble"},    {55, "dashLongHeavy"},
+    {0, "none"},         {1, "single"},       {2, "words"},          {3, "double"},           {4, "dotted"},
+    {6, "thick"},        {7, "dash"},         {9, "dotDash"},        {10, "dotDotDash"},      {11, "wave"},
+    {20, "dottedHeavy"}, {23, "dashedHeavy"}, {25, "dashDotHeavy"},  {26, "dashDotDotHeavy"}, {27, "wavyHeavy"},
+    {39, "dashLong"},    {43, "wavyDouble"},  {55, "dashLongHeavy"},
 };
 
 }  // namespace
 
-bool isColorIndex(int index)
-{
-    return index >= 0 && index < kColorIndexCount;
-}
+bool isColorIndex(int index) { return index >= 0 && index < kColorIndexCount; }
 
 std::optional<QRgb> colorOfIndex(int index)
 {
@@ -53,10 +49,7 @@ std::optional<QRgb> colorOfIndex(int index)
     return kIndexColours[static_cast<size_t>(index)];
 }
 
-bool isUnderlineCode(int code)
-{
-    return underlineValue(code) != nullptr;
-}
+bool isUnderlineCode(int code) { return underlineValue(code) != nullptr; }
 
 const char *underlineValue(int code)
 {

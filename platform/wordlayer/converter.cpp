@@ -22,10 +22,7 @@ SofficeConverter::SofficeConverter(int timeoutMs, QString program)
 {
 }
 
-bool SofficeConverter::available() const
-{
-    return !m_program.isEmpty() && QFileInfo(m_program).isExecutable();
-}
+bool SofficeConverter::available() const { return !m_program.isEmpty() && QFileInfo(m_program).isExecutable(); }
 
 QString SofficeConverter::convert(const QString &source, const QString &toExtension, const QString &outputFolder,
                                   const ConversionWait &wait)
@@ -47,8 +44,7 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
     clock.start();
     // The wait may let the event loop see the end first: the state, not only the wait's answer, says it ended.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitStepMs)) {
-        if (process.state() == QProcess::NotRunning)
-            break;
+        if (process.state() == QProcess::NotRunning) break;
         if ((wait && !wait()) || clock.elapsed() > m_timeoutMs) {
             process.kill();
             process.waitForFinished(5000);
@@ -60,9 +56,6 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
     return QFileInfo(produced).isFile() ? produced : QString();
 }
 
-std::shared_ptr<DocConverter> defaultConverter()
-{
-    return std::make_shared<SofficeConverter>();
-}
+std::shared_ptr<DocConverter> defaultConverter() { return std::make_shared<SofficeConverter>(); }
 
 }  // namespace wordlayer

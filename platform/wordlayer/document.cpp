@@ -1,13 +1,13 @@
 #include "platform/wordlayer/document.h"
 
-#include "platform/wordlayer/internal/document_p.h"
 #include "platform/host/save_file.h"
+#include "platform/wordlayer/internal/document_p.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include <cstdio>
 #include <sstream>
@@ -50,8 +50,7 @@ bool isEncryptedPackage(const QString &path)
     static const QByteArray kCompoundMagic = QByteArray::fromHex("d0cf11e0a1b11ae1");
     static const QByteArray kStreamName = QByteArray("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.read(kCompoundMagic.size()).startsWith(kCompoundMagic))
-        return false;
+    if (!file.open(QIODevice::ReadOnly) || !file.read(kCompoundMagic.size()).startsWith(kCompoundMagic)) return false;
     // Bounded: an ordinary protected document is a few megabytes; a larger one reads as not a document.
     constexpr qint64 kMaxScan = 64 * 1024 * 1024;
     return file.read(kMaxScan).contains(kStreamName);
@@ -90,7 +89,8 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     if (!body) return OpenStatus::Damaged;
 
     const QString folder = QFileInfo(mainPart).path() == "." ? QString() : QFileInfo(mainPart).path();
-    const QString mainRels = (folder.isEmpty() ? QString() : folder + '/') + "_rels/" + QFileInfo(mainPart).fileName() + ".rels";
+    const QString mainRels =
+        (folder.isEmpty() ? QString() : folder + '/') + "_rels/" + QFileInfo(mainPart).fileName() + ".rels";
     const QString stylesTarget = relationshipTarget(package, mainRels, "/styles");
     if (!stylesTarget.isEmpty()) {
         if (const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget)))
@@ -150,7 +150,8 @@ QByteArray DocumentData::serializedMainPart() const
             preserve = preserve || next.attribute("xml:space");
             joined.push_back(next);
             ++n;
-            do next = next.next_sibling(); while (next && next.type() != pugi::node_element);
+            do next = next.next_sibling();
+            while (next && next.type() != pugi::node_element);
         }
         head.text().set(text.c_str());
         if (preserve && !head.attribute("xml:space")) head.append_attribute("xml:space") = "preserve";
@@ -199,15 +200,9 @@ Document::Document(QObject *parent) : QObject(parent), d(std::make_unique<Docume
 
 Document::~Document() = default;
 
-void Document::setConverter(std::shared_ptr<DocConverter> converter)
-{
-    d->converter = std::move(converter);
-}
+void Document::setConverter(std::shared_ptr<DocConverter> converter) { d->converter = std::move(converter); }
 
-void Document::setMaxPackageBytes(qint64 bytes)
-{
-    d->limits.maxTotalBytes = bytes;
-}
+void Document::setMaxPackageBytes(qint64 bytes) { d->limits.maxTotalBytes = bytes; }
 
 namespace {
 
@@ -218,8 +213,7 @@ struct WatchedWait {
     ConversionWait operator()()
     {
         return [this] {
-            if (!stopped && wait && !wait())
-                stopped = true;
+            if (!stopped && wait && !wait()) stopped = true;
             return !stopped;
         };
     }
@@ -286,20 +280,11 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
     return SaveStatus::Ok;
 }
 
-bool Document::isOpen() const
-{
-    return d->open;
-}
+bool Document::isOpen() const { return d->open; }
 
-QString Document::path() const
-{
-    return d->path;
-}
+QString Document::path() const { return d->path; }
 
-bool Document::isModified() const
-{
-    return d->modified;
-}
+bool Document::isModified() const { return d->modified; }
 
 void Document::setModified(bool modified)
 {
@@ -308,40 +293,19 @@ void Document::setModified(bool modified)
     emit modifiedChanged(modified);
 }
 
-Range Document::makeRange(int start, int end)
-{
-    return Range(this, d->track(start, end));
-}
+Range Document::makeRange(int start, int end) { return Range(this, d->track(start, end)); }
 
-Range Document::range()
-{
-    return makeRange(0, d->index.total());
-}
+Range Document::range() { return makeRange(0, d->index.total()); }
 
-Range Document::range(int start, int end)
-{
-    return makeRange(start, end);
-}
+Range Document::range(int start, int end) { return makeRange(start, end); }
 
-Range Document::selection()
-{
-    return Range(this, d->selection);
-}
+Range Document::selection() { return Range(this, d->selection); }
 
-int Document::characterCount() const
-{
-    return d->index.total();
-}
+int Document::characterCount() const { return d->index.total(); }
 
-int Document::paragraphCount() const
-{
-    return d->index.count();
-}
+int Document::paragraphCount() const { return d->index.count(); }
 
-int Document::paragraphAt(int pos) const
-{
-    return d->index.find(d->clamp(pos));
-}
+int Document::paragraphAt(int pos) const { return d->index.find(d->clamp(pos)); }
 
 int Document::paragraphStart(int index) const
 {
@@ -365,7 +329,7 @@ ParagraphView Document::paragraphView(int index, int offset, int length) const
     view.start = d->index.start(index) + offset;
     view.text = p.text.mid(offset, length) + p.text.back();
     view.mark = p.mark == Mark::Paragraph ? ParagraphView::MarkKind::Paragraph
-              : p.mark == Mark::Cell      ? ParagraphView::MarkKind::Cell
+                : p.mark == Mark::Cell    ? ParagraphView::MarkKind::Cell
                                           : ParagraphView::MarkKind::RowEnd;
     view.table = p.table;
     view.row = p.row;
@@ -377,8 +341,8 @@ ParagraphView Document::paragraphView(int index, int offset, int length) const
         const Piece &piece = p.pieces[n];
         const int from = std::max(piece.start, offset), to = std::min(piece.start + piece.length, end);
         if (from >= to) continue;
-        if (!view.spans.empty() && !(piece.kind == PieceKind::Object) && !view.spans.back().object
-            && view.spans.back().format == piece.format) {
+        if (!view.spans.empty() && !(piece.kind == PieceKind::Object) && !view.spans.back().object &&
+            view.spans.back().format == piece.format) {
             view.spans.back().length += to - from;
             continue;
         }
@@ -411,8 +375,7 @@ PasteStatus Document::typeText(int start, int end, const QString &text)
     fragment.append(text, format);
     Range target = makeRange(start, end);
     const PasteStatus status = target.paste(fragment);
-    if (status == PasteStatus::Ok)
-        emit textTyped(para, start - paraStart, end - start, static_cast<int>(text.size()));
+    if (status == PasteStatus::Ok) emit textTyped(para, start - paraStart, end - start, static_cast<int>(text.size()));
     return status;
 }
 

@@ -38,30 +38,30 @@ struct RangeEnds {
 
 enum class OpenStatus {
     Ok,
-    NotFound,          // no such file
-    NotAWordDocument,  // not a zip package, or a package without a Word main document
-    Damaged,           // a broken archive, broken XML, or a structure nested beyond reason
-    TooLarge,          // more parts or more uncompressed bytes than the limits allow
-    NoConverter,       // a .doc file, and no converter is installed
-    ConversionFailed,  // a .doc file the converter could not turn into .docx
-    ConversionStopped, // the user stopped the conversion of a .doc file
-    Encrypted,         // a package protected by a password (an encrypted container, not a zip)
+    NotFound,           // no such file
+    NotAWordDocument,   // not a zip package, or a package without a Word main document
+    Damaged,            // a broken archive, broken XML, or a structure nested beyond reason
+    TooLarge,           // more parts or more uncompressed bytes than the limits allow
+    NoConverter,        // a .doc file, and no converter is installed
+    ConversionFailed,   // a .doc file the converter could not turn into .docx
+    ConversionStopped,  // the user stopped the conversion of a .doc file
+    Encrypted,          // a package protected by a password (an encrypted container, not a zip)
 };
 
 enum class SaveStatus {
     Ok,
-    NoDocument,        // nothing open
-    WriteFailed,       // the file could not be written; an existing file is unchanged
-    NoConverter,       // saving as .doc needs the converter
+    NoDocument,   // nothing open
+    WriteFailed,  // the file could not be written; an existing file is unchanged
+    NoConverter,  // saving as .doc needs the converter
     ConversionFailed,
-    ConversionStopped, // the user stopped the conversion; an existing file is unchanged
+    ConversionStopped,  // the user stopped the conversion; an existing file is unchanged
 };
 
 enum class PasteStatus {
     Ok,
-    CrossesMark,       // the range or the fragment holds a paragraph, cell or row-end mark
-    CrossesObject,     // the range or the fragment holds a picture or other object
-    BadText,           // the fragment holds characters a document cannot store
+    CrossesMark,    // the range or the fragment holds a paragraph, cell or row-end mark
+    CrossesObject,  // the range or the fragment holds a picture or other object
+    BadText,        // the fragment holds characters a document cannot store
     NoDocument,
 };
 
@@ -105,9 +105,9 @@ private:
 
 class Font {
 public:
-    void setColorIndex(int index);   // 0 automatic, 1..16; another index changes nothing
+    void setColorIndex(int index);  // 0 automatic, 1..16; another index changes nothing
     void setColor(QRgb color);
-    void setUnderline(int code);     // a Word underline code; an unknown code changes nothing
+    void setUnderline(int code);  // a Word underline code; an unknown code changes nothing
     void setBold(bool on);
     void setItalic(bool on);
     Tri bold() const;
@@ -128,7 +128,7 @@ public:
 
     int start() const;
     int end() const;
-    QString text() const;                 // text().size() == end() - start()
+    QString text() const;  // text().size() == end() - start()
     int characterCount() const { return end() - start(); }
     Document *document() const { return m_doc; }
 
@@ -145,7 +145,7 @@ public:
     Paragraphs paragraphs() const;
     Font font() const { return Font(*this); }
 
-    void select() const;                  // makes this range the document's selection
+    void select() const;  // makes this range the document's selection
     Fragment copy() const;
     // Replaces the range by the fragment's characters with exactly its formats. Refused (nothing
     // changes) when the range crosses a mark or an object, or the fragment holds one. Afterwards the
@@ -192,12 +192,12 @@ public:
     // Saves under path (.doc through the converter, anything else as .docx), atomically.
     SaveStatus saveAs(const QString &path, const ConversionWait &wait = {});
     bool isOpen() const;
-    QString path() const;           // the file opened or last saved
-    bool isModified() const;        // set by every edit, cleared by open and save
+    QString path() const;     // the file opened or last saved
+    bool isModified() const;  // set by every edit, cleared by open and save
 
-    Range range();                  // the whole main story, its final mark included
+    Range range();  // the whole main story, its final mark included
     Range range(int start, int end);
-    Range selection();              // the live selection; setRange on it moves the selection
+    Range selection();  // the live selection; setRange on it moves the selection
     int characterCount() const;
 
     // Number of paragraphs of the whole document, and one of them (0-based) for the view.
@@ -207,9 +207,9 @@ public:
     // out a long paragraph in parts: text is the part and then the mark (also for a part that ends
     // before it), spans count from the part's start; its cost follows the part, not the paragraph.
     ParagraphView paragraphView(int index, int offset, int length) const;
-    int paragraphLength(int index) const;  // its characters, the mark included
+    int paragraphLength(int index) const;    // its characters, the mark included
     QString paragraphText(int index) const;  // the same as the view's text, without building spans
-    int paragraphAt(int pos) const;  // 0-based
+    int paragraphAt(int pos) const;          // 0-based
     int paragraphStart(int index) const;
 
     // Typing: replaces start..end by plain text that takes the format of the character before start
@@ -220,8 +220,8 @@ public:
     void setMaxPackageBytes(qint64 bytes);
 
 signals:
-    void documentReset();                           // a document was opened
-    void paragraphsChanged(int first, int last);    // 0-based, inclusive: text or formats changed
+    void documentReset();                         // a document was opened
+    void paragraphsChanged(int first, int last);  // 0-based, inclusive: text or formats changed
     // typeText replaced removed characters from offset of paragraph (0-based) by added characters.
     void textTyped(int paragraph, int offset, int removed, int added);
     void selectionChanged();

@@ -25,17 +25,19 @@ enum class CharClass { Plain, Special, Mark, Object, Bad };
 CharClass classify(char16_t c)
 {
     switch (c) {
-    case kTabChar: case kLineBreakChar: case kPageBreakChar: case kColumnBreakChar:
-    case kNoBreakHyphenChar: case kSoftHyphenChar:
-        return CharClass::Special;
-    case kParagraphMarkChar: case kCellMarkChar: case u'\n':
-        return CharClass::Mark;
-    case kObjectChar:
-        return CharClass::Object;
-    case 0xFFFE: case 0xFFFF:
-        return CharClass::Bad;
-    default:
-        return c < 0x20 ? CharClass::Bad : CharClass::Plain;
+    case kTabChar:
+    case kLineBreakChar:
+    case kPageBreakChar:
+    case kColumnBreakChar:
+    case kNoBreakHyphenChar:
+    case kSoftHyphenChar: return CharClass::Special;
+    case kParagraphMarkChar:
+    case kCellMarkChar:
+    case u'\n': return CharClass::Mark;
+    case kObjectChar: return CharClass::Object;
+    case 0xFFFE:
+    case 0xFFFF: return CharClass::Bad;
+    default: return c < 0x20 ? CharClass::Bad : CharClass::Plain;
     }
 }
 
@@ -108,20 +110,19 @@ size_t utf8Step(const char *s, int &units)
 
 pugi::xml_node previousElement(pugi::xml_node n)
 {
-    do n = n.previous_sibling(); while (n && n.type() != pugi::node_element);
+    do n = n.previous_sibling();
+    while (n && n.type() != pugi::node_element);
     return n;
 }
 
 pugi::xml_node nextElement(pugi::xml_node n)
 {
-    do n = n.next_sibling(); while (n && n.type() != pugi::node_element);
+    do n = n.next_sibling();
+    while (n && n.type() != pugi::node_element);
     return n;
 }
 
-bool continues(const pugi::xml_node &t)
-{
-    return static_cast<bool>(t.attribute(kContinuesText));
-}
+bool continues(const pugi::xml_node &t) { return static_cast<bool>(t.attribute(kContinuesText)); }
 
 bool hasContentBefore(const pugi::xml_node &run, const pugi::xml_node &item, const WordNames &w)
 {
@@ -167,8 +168,8 @@ std::pair<size_t, size_t> DocumentData::piecesWithin(int paragraph, int a, int b
     const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
     const auto first = std::lower_bound(pieces.begin(), pieces.end(), a,
                                         [](const Piece &piece, int pos) { return piece.start < pos; });
-    const auto last = std::lower_bound(first, pieces.end(), b,
-                                       [](const Piece &piece, int pos) { return piece.start < pos; });
+    const auto last =
+        std::lower_bound(first, pieces.end(), b, [](const Piece &piece, int pos) { return piece.start < pos; });
     return {static_cast<size_t>(first - pieces.begin()), static_cast<size_t>(last - pieces.begin())};
 }
 
@@ -247,7 +248,8 @@ bool DocumentData::boundary(int paragraph, int local)
         for (size_t n = firstAfter; n-- > 0 && para.pieces[n].run == run;) para.pieces[n].run = first;
     } else {
         const pugi::xml_node second = splitRunBefore(run, cutItem);
-        for (size_t n = firstAfter; n < para.pieces.size() && para.pieces[n].run == run; ++n) para.pieces[n].run = second;
+        for (size_t n = firstAfter; n < para.pieces.size() && para.pieces[n].run == run; ++n)
+            para.pieces[n].run = second;
     }
     xmlDirty = true;
     return true;
@@ -390,15 +392,19 @@ bool DocumentData::join(const std::vector<pugi::xml_node> &touched,
             for (pugi::xml_node t = from.child(w->t.c_str()); t;) {
                 const pugi::xml_node next = t.next_sibling(w->t.c_str());
                 pugi::xml_node moved = into.append_move(t);
-                if (!first) first = moved;
-                else if (!continues(moved)) moved.append_attribute(kContinuesText) = "";
+                if (!first)
+                    first = moved;
+                else if (!continues(moved))
+                    moved.append_attribute(kContinuesText) = "";
                 t = next;
             }
             if (first) preserveSpace(first);
         } else {
             std::string text;
-            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
-            for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str())) text += t.text().get();
+            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str()))
+                text += t.text().get();
+            for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str()))
+                text += t.text().get();
             while (pugi::xml_node extra = into.child(w->t.c_str()).next_sibling(w->t.c_str())) into.remove_child(extra);
             pugi::xml_node t = into.child(w->t.c_str());
             if (!t) t = into.append_child(w->t.c_str());
@@ -445,8 +451,8 @@ void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
     }
 }
 
-void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into,
-                                pugi::xml_node from, bool keptItems)
+void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from,
+                                bool keptItems)
 {
     std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
     size_t begin = first;
@@ -466,7 +472,8 @@ void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi
     merged.kind = PieceKind::Text;
     merged.length = pieces[end - 1].start + pieces[end - 1].length - merged.start;
     pieces[begin] = merged;
-    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(begin) + 1, pieces.begin() + static_cast<std::ptrdiff_t>(end));
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(begin) + 1,
+                 pieces.begin() + static_cast<std::ptrdiff_t>(end));
     last -= end - begin - 1;
 }
 
@@ -574,7 +581,7 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
     for (const FragmentRun &part : fragment.runs) {
         if (part.text.isEmpty()) continue;
         pugi::xml_node run = after    ? parent.insert_child_after(w->r.c_str(), after)
-                           : before   ? parent.insert_child_before(w->r.c_str(), before)
+                             : before ? parent.insert_child_before(w->r.c_str(), before)
                                       : parent.append_child(w->r.c_str());
         fillRun(run, part);
         after = run;

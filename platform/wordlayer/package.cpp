@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <zip.h>
 
@@ -113,7 +113,8 @@ QByteArray Package::zipBytes() const
             index = zip_dir_add(zip, name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
             // The parts live as long as this call; libzip reads them during zip_close.
-            zip_source_t *source = zip_source_buffer(zip, part.bytes.constData(), static_cast<zip_uint64_t>(part.bytes.size()), 0);
+            zip_source_t *source =
+                zip_source_buffer(zip, part.bytes.constData(), static_cast<zip_uint64_t>(part.bytes.size()), 0);
             if (!source) {
                 zip_discard(zip);
                 return {};
@@ -124,7 +125,8 @@ QByteArray Package::zipBytes() const
                 zip_discard(zip);
                 return {};
             }
-            if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {
+            if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
+                                         part.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {
                 zip_discard(zip);
                 return {};
             }

@@ -26,8 +26,10 @@ int Fragment::length() const
 void Fragment::append(const QString &text, const CharFormat &format)
 {
     if (text.isEmpty()) return;
-    if (!runs.empty() && runs.back().format == format) runs.back().text += text;
-    else runs.push_back({text, format});
+    if (!runs.empty() && runs.back().format == format)
+        runs.back().text += text;
+    else
+        runs.push_back({text, format});
 }
 
 CharFormat Fragment::formatAt(int i) const
@@ -66,7 +68,8 @@ bool DocumentData::eachFormat(int start, int end, const std::function<void(const
         const Paragraph &p = paras[static_cast<size_t>(i)];
         const int ps = index.start(i);
         const int a = start - ps, b = end - ps;
-        for (size_t n = p.pieces.empty() ? 0 : pieceAt(i, std::max(a, 0)); n < p.pieces.size() && p.pieces[n].start < b; ++n) {
+        for (size_t n = p.pieces.empty() ? 0 : pieceAt(i, std::max(a, 0)); n < p.pieces.size() && p.pieces[n].start < b;
+             ++n) {
             const Piece &piece = p.pieces[n];
             if (piece.start + piece.length <= a) continue;
             visit(piece.format);
@@ -78,15 +81,9 @@ bool DocumentData::eachFormat(int start, int end, const std::function<void(const
 
 // --- Range ----------------------------------------------------------------------------------------
 
-int Range::start() const
-{
-    return m_ends && m_doc ? m_doc->d->clamp(m_ends->start) : 0;
-}
+int Range::start() const { return m_ends && m_doc ? m_doc->d->clamp(m_ends->start) : 0; }
 
-int Range::end() const
-{
-    return m_ends && m_doc ? std::max(start(), m_doc->d->clamp(m_ends->end)) : 0;
-}
+int Range::end() const { return m_ends && m_doc ? std::max(start(), m_doc->d->clamp(m_ends->end)) : 0; }
 
 QString Range::text() const
 {
@@ -121,8 +118,10 @@ void Range::setRange(int start, int end)
 
 void Range::collapse(Direction direction)
 {
-    if (direction == Direction::Start) setRange(start(), start());
-    else setRange(end(), end());
+    if (direction == Direction::Start)
+        setRange(start(), start());
+    else
+        setRange(end(), end());
 }
 
 int Range::moveStart(int count)
@@ -140,8 +139,10 @@ int Range::moveEnd(int count)
     if (!m_doc) return 0;
     const int before = end();
     const int e = m_doc->d->clamp(before + count);
-    if (e < start()) setRange(e, e);
-    else setRange(start(), e);
+    if (e < start())
+        setRange(e, e);
+    else
+        setRange(start(), e);
     return end() - before;
 }
 
@@ -232,16 +233,16 @@ Tri triState(const DocumentData &d, int start, int end, Get get)
 
 }  // namespace
 
-#define WORDLAYER_APPLY(body)                                                                         \
-    do {                                                                                              \
-        if (!m_doc || !m_doc->d->open) return;                                                        \
-        DocumentData &d = *m_doc->d;                                                                  \
-        const WordNames &w = *d.w;                                                                    \
-        const auto changed = d.format(m_start, m_end, [&](pugi::xml_node rPr) { body; });             \
-        if (changed.first <= changed.second) {                                                        \
-            emit m_doc->paragraphsChanged(changed.first, changed.second);                             \
-            m_doc->setModified(true);                                                                 \
-        }                                                                                             \
+#define WORDLAYER_APPLY(body)                                                                                          \
+    do {                                                                                                               \
+        if (!m_doc || !m_doc->d->open) return;                                                                         \
+        DocumentData &d = *m_doc->d;                                                                                   \
+        const WordNames &w = *d.w;                                                                                     \
+        const auto changed = d.format(m_start, m_end, [&](pugi::xml_node rPr) { body; });                              \
+        if (changed.first <= changed.second) {                                                                         \
+            emit m_doc->paragraphsChanged(changed.first, changed.second);                                              \
+            m_doc->setModified(true);                                                                                  \
+        }                                                                                                              \
     } while (false)
 
 void Font::setColorIndex(int index)
@@ -251,10 +252,7 @@ void Font::setColorIndex(int index)
     WORDLAYER_APPLY(writeColor(rPr, w, color));
 }
 
-void Font::setColor(QRgb color)
-{
-    WORDLAYER_APPLY(writeColor(rPr, w, color));
-}
+void Font::setColor(QRgb color) { WORDLAYER_APPLY(writeColor(rPr, w, color)); }
 
 void Font::setUnderline(int code)
 {
@@ -262,15 +260,9 @@ void Font::setUnderline(int code)
     WORDLAYER_APPLY(writeUnderline(rPr, w, code));
 }
 
-void Font::setBold(bool on)
-{
-    WORDLAYER_APPLY(writeBold(rPr, w, on));
-}
+void Font::setBold(bool on) { WORDLAYER_APPLY(writeBold(rPr, w, on)); }
 
-void Font::setItalic(bool on)
-{
-    WORDLAYER_APPLY(writeItalic(rPr, w, on));
-}
+void Font::setItalic(bool on) { WORDLAYER_APPLY(writeItalic(rPr, w, on)); }
 
 #undef WORDLAYER_APPLY
 

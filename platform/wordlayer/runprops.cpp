@@ -11,10 +11,46 @@ namespace {
 
 // The order of the children of w:rPr; a new element goes before the first sibling that comes later.
 constexpr const char *kOrder[] = {
-    "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps", "smallCaps", "strike", "dstrike", "outline",
-    "shadow", "emboss", "imprint", "noProof", "snapToGrid", "vanish", "webHidden", "color", "spacing",
-    "w", "kern", "position", "sz", "szCs", "highlight", "u", "effect", "bdr", "shd", "fitText",
-    "vertAlign", "rtl", "cs", "em", "lang", "eastAsianLayout", "specVanish", "oMath", "rPrChange",
+    "rStyle",
+    "rFonts",
+    "b",
+    "bCs",
+    "i",
+    "iCs",
+    "caps",
+    "smallCaps",
+    "strike",
+    "dstrike",
+    "outline",
+    "shadow",
+    "emboss",
+    "imprint",
+    "noProof",
+    "snapToGrid",
+    "vanish",
+    "webHidden",
+    "color",
+    "spacing",
+    "w",
+    "kern",
+    "position",
+    "sz",
+    "szCs",
+    "highlight",
+    "u",
+    "effect",
+    "bdr",
+    "shd",
+    "fitText",
+    "vertAlign",
+    "rtl",
+    "cs",
+    "em",
+    "lang",
+    "eastAsianLayout",
+    "specVanish",
+    "oMath",
+    "rPrChange",
 };
 
 int orderOf(std::string_view qualified)
@@ -56,8 +92,10 @@ void writeToggle(pugi::xml_node rPr, const WordNames &w, const std::string &name
 {
     pugi::xml_node n = ensureChild(rPr, name);
     // Stated even when off, so that a bold style cannot show through.
-    if (on) n.remove_attribute(w.val.c_str());
-    else setVal(n, w, "0");
+    if (on)
+        n.remove_attribute(w.val.c_str());
+    else
+        setVal(n, w, "0");
 }
 
 void writeFonts(pugi::xml_node rPr, const WordNames &w, const CharFormat &f)
@@ -108,7 +146,7 @@ void readRunProperties(const pugi::xml_node &rPr, const WordNames &w, CharFormat
         } else if (name == w.vertAlign) {
             const std::string_view v = c.attribute(w.val.c_str()).value();
             f.vertAlign = v == "superscript" ? VertAlign::Superscript
-                        : v == "subscript"   ? VertAlign::Subscript
+                          : v == "subscript" ? VertAlign::Subscript
                                              : VertAlign::Baseline;
         } else if (name == w.position) {
             f.positionHalfPoints = c.attribute(w.val.c_str()).as_int(0);
@@ -116,8 +154,10 @@ void readRunProperties(const pugi::xml_node &rPr, const WordNames &w, CharFormat
             const int size = c.attribute(w.val.c_str()).as_int(0);
             if (size > 0 && size <= 3276) f.sizeHalfPoints = size;
         } else if (name == w.rFonts) {
-            if (const char *a = c.attribute(w.ascii.c_str()).value(); *a) f.fontName = QString::fromUtf8(a);
-            else if (const char *h = c.attribute(w.hAnsi.c_str()).value(); *h) f.fontName = QString::fromUtf8(h);
+            if (const char *a = c.attribute(w.ascii.c_str()).value(); *a)
+                f.fontName = QString::fromUtf8(a);
+            else if (const char *h = c.attribute(w.hAnsi.c_str()).value(); *h)
+                f.fontName = QString::fromUtf8(h);
             if (const char *e = c.attribute(w.eastAsia.c_str()).value(); *e) f.fontNameFarEast = QString::fromUtf8(e);
         }
     }
@@ -129,15 +169,9 @@ pugi::xml_node ensureRunProperties(pugi::xml_node run, const WordNames &w)
     return run.prepend_child(w.rPr.c_str());
 }
 
-void writeBold(pugi::xml_node rPr, const WordNames &w, bool on)
-{
-    writeToggle(rPr, w, w.b, on);
-}
+void writeBold(pugi::xml_node rPr, const WordNames &w, bool on) { writeToggle(rPr, w, w.b, on); }
 
-void writeItalic(pugi::xml_node rPr, const WordNames &w, bool on)
-{
-    writeToggle(rPr, w, w.i, on);
-}
+void writeItalic(pugi::xml_node rPr, const WordNames &w, bool on) { writeToggle(rPr, w, w.i, on); }
 
 void writeUnderline(pugi::xml_node rPr, const WordNames &w, int code)
 {
@@ -172,8 +206,8 @@ void writeFormat(pugi::xml_node rPr, const WordNames &w, const CharFormat &f)
     if (f.sizeHalfPoints > 0) writeHalfPoints(rPr, w, w.sz, f.sizeHalfPoints);
     writeUnderline(rPr, w, isUnderlineCode(f.underline) ? f.underline : 1);
     const char *vert = f.vertAlign == VertAlign::Superscript ? "superscript"
-                     : f.vertAlign == VertAlign::Subscript   ? "subscript"
-                                                              : "baseline";
+                       : f.vertAlign == VertAlign::Subscript ? "subscript"
+                                                             : "baseline";
     setVal(ensureChild(rPr, w.vertAlign), w, vert);
 }
 

@@ -32,9 +32,9 @@ bool isObjectItem(const pugi::xml_node &n, const WordNames &w)
     const std::string_view name = n.name();
     if (name.substr(0, w.prefix.size() + 1) == w.prefix + ":") {
         const std::string_view local = name.substr(w.prefix.size() + 1);
-        return local == "drawing" || local == "pict" || local == "object" || local == "sym"
-            || local == "footnoteReference" || local == "endnoteReference" || local == "commentReference"
-            || local == "ruby" || local == "embedObject";
+        return local == "drawing" || local == "pict" || local == "object" || local == "sym" ||
+               local == "footnoteReference" || local == "endnoteReference" || local == "commentReference" ||
+               local == "ruby" || local == "embedObject";
     }
     return localName(n) == "AlternateContent";
 }
@@ -93,9 +93,12 @@ bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, std::vector<ui
         if (level > kMaxDepth) return;
         for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
             const std::string_view name = c.name();
-            if (name == want) found.push_back(c);
-            else if (name == w.sdt) self(c.child(w.sdtContent.c_str()), want, self, level + 1, found);
-            else if (name == w.customXml) self(c, want, self, level + 1, found);
+            if (name == want)
+                found.push_back(c);
+            else if (name == w.sdt)
+                self(c.child(w.sdtContent.c_str()), want, self, level + 1, found);
+            else if (name == w.customXml)
+                self(c, want, self, level + 1, found);
         }
     };
     std::vector<pugi::xml_node> rows;
@@ -173,7 +176,7 @@ std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
         readInline(para.node, 0, para, fields, style);
     }
     const char16_t mark = para.mark == Mark::Paragraph ? kParagraphMarkChar
-                        : para.mark == Mark::Cell      ? kCellMarkChar
+                          : para.mark == Mark::Cell    ? kCellMarkChar
                                                        : kRowEndChar;
     para.text.append(QChar(mark));
     return fields;
@@ -203,16 +206,16 @@ CharFormat StoryReader::runFormat(const pugi::xml_node &run, const std::string &
     return format;
 }
 
-void StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para,
-                             std::vector<uint8_t> &fields, const std::string &paraStyle) const
+void StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+                             const std::string &paraStyle) const
 {
     if (depth > kMaxDepth) return;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         const std::string_view name = child.name();
         if (name == w.r) {
             readRun(child, para, fields, paraStyle);
-        } else if (name == w.hyperlink || name == w.smartTag || name == w.customXml || name == w.ins
-                   || name == w.moveTo || name == w.fldSimple || name == w.dir || name == w.bdo) {
+        } else if (name == w.hyperlink || name == w.smartTag || name == w.customXml || name == w.ins ||
+                   name == w.moveTo || name == w.fldSimple || name == w.dir || name == w.bdo) {
             readInline(child, depth + 1, para, fields, paraStyle);
         } else if (name == w.sdt) {
             readInline(child.child(w.sdtContent.c_str()), depth + 1, para, fields, paraStyle);
@@ -242,9 +245,12 @@ void StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vecto
         const std::string_view name = item.name();
         if (name == w.fldChar) {
             const std::string_view type = item.attribute(w.fldCharType.c_str()).value();
-            if (type == "begin") fields.push_back(0);
-            else if (type == "separate" && !fields.empty()) fields.back() = 1;
-            else if (type == "end" && !fields.empty()) fields.pop_back();
+            if (type == "begin")
+                fields.push_back(0);
+            else if (type == "separate" && !fields.empty())
+                fields.back() = 1;
+            else if (type == "end" && !fields.empty())
+                fields.pop_back();
             continue;
         }
         if (inFieldCode(fields)) continue;

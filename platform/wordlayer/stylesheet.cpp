@@ -14,8 +14,7 @@ void StyleSheet::load(const QByteArray &stylesXml)
     m_defaults = {};
     m_defaultParagraphStyle.clear();
     m_prefix.clear();
-    if (stylesXml.isEmpty() || !m_xml.load_buffer(stylesXml.constData(), static_cast<size_t>(stylesXml.size())))
-        return;
+    if (stylesXml.isEmpty() || !m_xml.load_buffer(stylesXml.constData(), static_cast<size_t>(stylesXml.size()))) return;
     const pugi::xml_node root = m_xml.document_element();
     m_prefix = WordNames::prefixOf(root, "styles");
     if (m_prefix.empty()) return;

@@ -45,8 +45,8 @@ struct CliRun {
 // beyond that size, as on a full disk.
 CliRun build(const std::string &source, const std::string &target, rlim_t fileLimit = RLIM_INFINITY)
 {
-    const std::string program = std::string(std::getenv("TERMA_BIN_DIR") ? std::getenv("TERMA_BIN_DIR") : ".") +
-                                 "/dicbuild_cli";
+    const std::string program =
+        std::string(std::getenv("TERMA_BIN_DIR") ? std::getenv("TERMA_BIN_DIR") : ".") + "/dicbuild_cli";
     const std::string errors = target + ".errors.txt";
     const pid_t pid = fork();
     if (pid < 0) return {};

@@ -71,8 +71,7 @@ QPixmap storageMark(QSize size)
     QFont font;
     int pixels = static_cast<int>(area.height() * 0.45);
     font.setPixelSize(pixels);
-    while (pixels > 4 && QFontMetricsF(font).horizontalAdvance(word) > wordArea.width())
-        font.setPixelSize(--pixels);
+    while (pixels > 4 && QFontMetricsF(font).horizontalAdvance(word) > wordArea.width()) font.setPixelSize(--pixels);
     painter.setFont(font);
     painter.setPen(QColor(0x33, 0x33, 0x33));
     painter.drawText(wordArea, Qt::AlignLeft | Qt::AlignVCenter, word);

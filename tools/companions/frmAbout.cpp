@@ -97,16 +97,14 @@ void frmAbout::Form_Load()
 void frmAbout::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 int runAboutQV5(QApplication &app)
 {
     // Before any window: a second copy must end without ever showing one.
     host::InstanceLock lock(u"AboutQV5"_qs);
-    if (!lock.acquired())
-        return 0;
+    if (!lock.acquired()) return 0;
     frmAbout about;
     about.show();
     return app.exec();

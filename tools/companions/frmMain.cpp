@@ -35,8 +35,7 @@ std::function<void()> throttledPump()
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     return [clock] {
-        if (clock->elapsed() < 15)
-            return;
+        if (clock->elapsed() < 15) return;
         QCoreApplication::processEvents();
         clock->restart();
     };
@@ -99,8 +98,7 @@ void frmMain::Form_Load(const QScreen *screen)
         resize(area.size());
         const float screenWidth = static_cast<float>(area.width());
         const float screenHeight = static_cast<float>(area.height());
-        for (QLabel *label : lblMsg)
-            label->resize(area.width(), kLabelHeight);
+        for (QLabel *label : lblMsg) label->resize(area.width(), kLabelHeight);
         picQV5->move(qRound(screenWidth / 2 - kPictureWidth / 2.0f), qRound(screenHeight / 10));
         for (int i = 0; i < 3; ++i)
             lblMsg[i]->move(lblMsg[i]->x(), qRound(screenHeight / 10 * static_cast<float>(6 + i)));

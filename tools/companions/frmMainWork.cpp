@@ -43,12 +43,10 @@ void frmMain::tmrDsp_Timer()
     for (const host::Mount &disk : gstrFixedDrive) {
         const fs::path root(disk.mountPoint);
         struct stat status {};
-        if (::lstat(root.c_str(), &status) != 0)
-            continue;
+        if (::lstat(root.c_str(), &status) != 0) continue;
         searchedDevice_ = status.st_dev;
         // A disk mounted on a folder of that name: the folder is seen only from inside the disk.
-        if (root.filename() == kInstallFolderName)
-            gstrFoundPath.push_back(root);
+        if (root.filename() == kInstallFolderName) gstrFoundPath.push_back(root);
         Sub_Get_TermaQV5_Path(root);
     }
     if (gstrFoundPath.empty()) {
@@ -101,8 +99,7 @@ bool frmMain::subGetDrives()
 {
     gstrDrive = module_.mounts.mounts();
     mountPoints_.clear();
-    for (const host::Mount &mount : gstrDrive)
-        mountPoints_.insert(mount.mountPoint);
+    for (const host::Mount &mount : gstrDrive) mountPoints_.insert(mount.mountPoint);
     return !gstrDrive.empty();
 }
 
@@ -112,16 +109,14 @@ bool frmMain::subDriveTypeSearch()
     // A single file bind-mounted into place (as containers do) is no disk to search.
     for (const host::Mount &mount : host::localDiskMounts(gstrDrive)) {
         std::error_code error;
-        if (fs::is_directory(fs::symlink_status(mount.mountPoint, error)))
-            gstrFixedDrive.push_back(mount);
+        if (fs::is_directory(fs::symlink_status(mount.mountPoint, error))) gstrFixedDrive.push_back(mount);
     }
     return !gstrFixedDrive.empty();
 }
 
 bool frmMain::crossesIntoAnotherMount(const fs::path &folder) const
 {
-    if (mountPoints_.count(folder.native()))
-        return true;
+    if (mountPoints_.count(folder.native())) return true;
     struct stat status {};
     return ::lstat(folder.c_str(), &status) == 0 && status.st_dev != searchedDevice_;
 }
@@ -132,26 +127,20 @@ void frmMain::Sub_Get_TermaQV5_Path(const fs::path &folder)
     const std::vector<FolderEntry> entries = listFolder(folder, error);
     if (error) {
         const UpdateError failure = updateErrorOf(error);
-        if (failure.number != kBadFileNameError)
-            module_.gstrErrMsg += trappedRecord(failure, u"Sub_Get_TermaQV5_Path");
+        if (failure.number != kBadFileNameError) module_.gstrErrMsg += trappedRecord(failure, u"Sub_Get_TermaQV5_Path");
         return;
     }
     // The whole listing first, then the sub-folders: one listing open at a time.
     std::vector<fs::path> subFolders;
     for (const FolderEntry &entry : entries) {
-        if (pump)
-            pump();
-        if (!entry.isFolder)
-            continue;
+        if (pump) pump();
+        if (!entry.isFolder) continue;
         const fs::path path = folder / entry.name;
-        if (crossesIntoAnotherMount(path))
-            continue;
+        if (crossesIntoAnotherMount(path)) continue;
         subFolders.push_back(path);
-        if (entry.name == kInstallFolderName)
-            gstrFoundPath.push_back(path);
+        if (entry.name == kInstallFolderName) gstrFoundPath.push_back(path);
     }
-    for (const fs::path &subFolder : subFolders)
-        Sub_Get_TermaQV5_Path(subFolder);
+    for (const fs::path &subFolder : subFolders) Sub_Get_TermaQV5_Path(subFolder);
 }
 
 bool frmMain::fnc_GetExeCopy_Path(const fs::path &folder)
@@ -163,12 +152,10 @@ bool frmMain::fnc_GetExeCopy_Path(const fs::path &folder)
         return false;
     }
     std::vector<std::string> names;
-    for (const QString &name : module_.gstrCopyFile)
-        names.push_back(bytesOf(name));
+    for (const QString &name : module_.gstrCopyFile) names.push_back(bytesOf(name));
     qsizetype count = 0;
     for (const FolderEntry &entry : entries)
-        if (!entry.isFolder && std::find(names.begin(), names.end(), entry.name.native()) != names.end())
-            ++count;
+        if (!entry.isFolder && std::find(names.begin(), names.end(), entry.name.native()) != names.end()) ++count;
     return count == module_.gstrCopyFile.size();
 }
 
@@ -191,8 +178,7 @@ void frmMain::Sub_HelpCopy(const fs::path &pm_strOriPath, const fs::path &pm_str
             return;
         }
     }
-    for (const fs::path &name : subFolders)
-        Sub_HelpCopy(pm_strOriPath / name, pm_strCpyPath / name);
+    for (const fs::path &name : subFolders) Sub_HelpCopy(pm_strOriPath / name, pm_strCpyPath / name);
 }
 
 void frmMain::searchFailure(QStringView procedure, QStringView message)
@@ -212,8 +198,8 @@ void frmMain::closing()
         module_.prompter.ask({u"バージョンアップパッチ処理が正常に行われませんでした。\r\nReadMeをお読みください。"_qs,
                               u"バージョンアップパッチ処理エラー"_qs, host::Icon::Error, host::Buttons::Ok});
     else
-        module_.prompter.ask({u"バージョンアップパッチ処理が正常に終了しました。"_qs, u"バージョンアップパッチ処理終了メッセージ"_qs,
-                              host::Icon::None, host::Buttons::Ok});
+        module_.prompter.ask({u"バージョンアップパッチ処理が正常に終了しました。"_qs,
+                              u"バージョンアップパッチ処理終了メッセージ"_qs, host::Icon::None, host::Buttons::Ok});
     closingConfirmed_ = true;
     close();
     // A window never shown takes no close event; the work has ended all the same.

@@ -30,8 +30,7 @@ bool modMain::Sub_CheckPatch()
     const std::filesystem::path exe(QFile::encodeName(exeFolder()).toStdString());
     for (const QString &name : gstrCopyFile) {
         std::error_code error;
-        if (findFileIgnoringCase(exe, QFile::encodeName(name).toStdString(), error))
-            continue;
+        if (findFileIgnoringCase(exe, QFile::encodeName(name).toStdString(), error)) continue;
         // A folder EXE that cannot be read lacks its files just as much as a missing one.
         prompter.ask({u"バージョンアップパッチ処理のファイルデータが不足しています。\r\nReadMeをお読みください。"_qs,
                       u"バージョンアップパッチ処理起動エラー"_qs, host::Icon::Error, host::Buttons::Ok});
@@ -46,11 +45,9 @@ void modMain::Sub_WriteErrLog()
 {
     const QDateTime now = clock();
     const QString folder = dataFolder + u"/Err"_qs;
-    if (!QDir().mkpath(folder))
-        return;
+    if (!QDir().mkpath(folder)) return;
     QFile log(folder + u"/ErrDate"_qs + now.date().toString(u"yyyyMMdd"_qs) + u".txt"_qs);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     const QString line = u'"' + now.toString(u"yyyy/MM/dd H:mm:ss"_qs) + u'\t' + gstrErrMsg + u"\"\r\n"_qs;
     const std::string bytes = cp932::fromUtf16(line.toStdU16String());
     if (log.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()) || !log.flush())
@@ -60,13 +57,11 @@ void modMain::Sub_WriteErrLog()
 
 int Main(modMain &module)
 {
-    if (!module.Sub_CheckPatch())
-        return 0;
+    if (!module.Sub_CheckPatch()) return 0;
     frmMain window(module);
     QEventLoop untilUnloaded;
     QObject::connect(&window, &frmMain::unloaded, &untilUnloaded, &QEventLoop::quit);
     window.showFullScreen();
-    if (!window.isUnloaded())
-        untilUnloaded.exec();
+    if (!window.isUnloaded()) untilUnloaded.exec();
     return 0;
 }

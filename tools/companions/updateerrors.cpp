@@ -9,43 +9,29 @@ UpdateError updateErrorOf(const std::error_code &code)
     switch (code.value()) {
     case ENAMETOOLONG:
     case EILSEQ:
-    case ELOOP:
-        return {kBadFileNameError, u"ファイル名または番号が不正です。"_qs};
-    case ENOENT:
-        return {53, u"ファイルが見つかりません。"_qs};
-    case ENOTDIR:
-        return {76, u"パスが見つかりません。"_qs};
-    case EEXIST:
-        return {58, u"既に同名のファイルが存在しています。"_qs};
+    case ELOOP: return {kBadFileNameError, u"ファイル名または番号が不正です。"_qs};
+    case ENOENT: return {53, u"ファイルが見つかりません。"_qs};
+    case ENOTDIR: return {76, u"パスが見つかりません。"_qs};
+    case EEXIST: return {58, u"既に同名のファイルが存在しています。"_qs};
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-        return {70, u"書き込みできません。"_qs};
+    case ETXTBSY: return {70, u"書き込みできません。"_qs};
     case ENOSPC:
-    case EDQUOT:
-        return {61, u"ディスクの空き容量が不足しています。"_qs};
-    case EIO:
-        return {57, u"デバイス I/O エラーです。"_qs};
-    default:
-        return {75, u"パス名が無効です。"_qs};
+    case EDQUOT: return {61, u"ディスクの空き容量が不足しています。"_qs};
+    case EIO: return {57, u"デバイス I/O エラーです。"_qs};
+    default: return {75, u"パス名が無効です。"_qs};
     }
 }
 
-UpdateError noScreenError()
-{
-    return {5, u"プロシージャの呼び出し、または引数が不正です。"_qs};
-}
+UpdateError noScreenError() { return {5, u"プロシージャの呼び出し、または引数が不正です。"_qs}; }
 
 QString trappedRecord(const UpdateError &error, QStringView procedure)
 {
     return QString::number(error.number) + error.description + procedure.toString() + u'\r';
 }
 
-QString searchRecord(QStringView procedure, QStringView message)
-{
-    return procedure.toString() + message.toString();
-}
+QString searchRecord(QStringView procedure, QStringView message) { return procedure.toString() + message.toString(); }
 
 QString workRunRecord(QStringView stepLabel, QStringView previousText, const UpdateError &error)
 {

@@ -11,8 +11,7 @@ std::vector<FolderEntry> listFolder(const fs::path &folder, std::error_code &err
     fs::directory_iterator it(folder, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const fs::path name = it->path().filename();
-        if (name.native().starts_with('.'))
-            continue;
+        if (name.native().starts_with('.')) continue;
         std::error_code statusError;
         const fs::file_status status = it->symlink_status(statusError);
         if (statusError) {
@@ -41,16 +40,12 @@ bool equalIgnoringAsciiCase(const std::string &a, const std::string &b)
 std::optional<fs::path> findFileIgnoringCase(const fs::path &folder, const std::string &name, std::error_code &error)
 {
     const std::vector<FolderEntry> entries = listFolder(folder, error);
-    if (error)
-        return std::nullopt;
+    if (error) return std::nullopt;
     std::optional<fs::path> found;
     for (const FolderEntry &entry : entries) {
-        if (entry.isFolder || !equalIgnoringAsciiCase(entry.name.native(), name))
-            continue;
-        if (entry.name.native() == name)
-            return folder / entry.name;
-        if (!found)
-            found = folder / entry.name;
+        if (entry.isFolder || !equalIgnoringAsciiCase(entry.name.native(), name)) continue;
+        if (entry.name.native() == name) return folder / entry.name;
+        if (!found) found = folder / entry.name;
     }
     return found;
 }
@@ -84,14 +79,11 @@ std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile
 
     // Every new file is complete inside the install folder before any installed file is touched.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (beforeEachCopy)
-            beforeEachCopy();
+        if (beforeEachCopy) beforeEachCopy();
         fs::remove(newCopy(i), error);  // left by a run that died
-        if (!error)
-            fs::copy_file(files[i].source, newCopy(i), error);
+        if (!error) fs::copy_file(files[i].source, newCopy(i), error);
         if (error) {
-            for (std::size_t j = 0; j <= i; ++j)
-                removeQuietly(newCopy(j));
+            for (std::size_t j = 0; j <= i; ++j) removeQuietly(newCopy(j));
             return error;
         }
     }
@@ -100,13 +92,10 @@ std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (existsWithoutFollowing(installed(i))) {
             fs::rename(installed(i), oldCopy(i), error);
-            if (!error)
-                keptOld[i] = true;
+            if (!error) keptOld[i] = true;
         }
-        if (!error)
-            fs::rename(newCopy(i), installed(i), error);
-        if (!error)
-            continue;
+        if (!error) fs::rename(newCopy(i), installed(i), error);
+        if (!error) continue;
         // Back to the old programs: the ones already replaced, and this one if it had moved aside.
         for (std::size_t j = 0; j <= i; ++j) {
             std::error_code ignored;
@@ -116,15 +105,13 @@ std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile
             else if (replaced)
                 fs::remove(installed(j), ignored);
         }
-        for (std::size_t j = i; j < files.size(); ++j)
-            removeQuietly(newCopy(j));
+        for (std::size_t j = i; j < files.size(); ++j) removeQuietly(newCopy(j));
         return error;
     }
 
     // A leftover old copy is harmless (hidden, replaced by the next run), so its removal may fail.
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (keptOld[i])
-            removeQuietly(oldCopy(i));
+        if (keptOld[i]) removeQuietly(oldCopy(i));
     return std::nullopt;
 }
 
@@ -132,16 +119,13 @@ std::error_code overwriteFile(const fs::path &source, const fs::path &target)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
-    if (error && status.type() != fs::file_type::not_found)
-        return error;
+    if (error && status.type() != fs::file_type::not_found) return error;
     error.clear();
     // Writing through a link could change a file outside the install folder.
-    if (fs::is_symlink(status))
-        return std::make_error_code(std::errc::operation_not_permitted);
+    if (fs::is_symlink(status)) return std::make_error_code(std::errc::operation_not_permitted);
     if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
         fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        if (error)
-            return error;
+        if (error) return error;
     }
     fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
     return error;

@@ -116,8 +116,10 @@ bool readRegularFile(const std::filesystem::path &file, std::string &text)
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0) break;
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) ok = false;
-        else text.append(buffer, static_cast<std::size_t>(got));
+        if (got < 0)
+            ok = false;
+        else
+            text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
     return ok;

@@ -23,9 +23,9 @@ FigureList Img_SplitNames(std::string_view imgFiles);
 // One figure resolved on disk: the file "<figure folder><name>.<ext>" whose extension is "GIF" in any
 // letter case (the exact "GIF" preferred), or the name with ".GIF" when no such file exists.
 struct FigureFile {
-    std::string name;             // as ImgFiles gives it
-    std::string pagePath;         // figure folder, name, "." and the extension found, for the pages
-    std::filesystem::path file;   // the same as a file-system path
+    std::string name;            // as ImgFiles gives it
+    std::string pagePath;        // figure folder, name, "." and the extension found, for the pages
+    std::filesystem::path file;  // the same as a file-system path
     bool exists = false;
 };
 FigureFile Img_ResolveFile(std::string_view name);

@@ -86,8 +86,7 @@ int Res_JoinVariants(const std::string &dicPath, const char *je, const std::stri
     if ((status = lookup.open()) != DbioOk) return -1;
     for (int32_t continueFlag = 0;; continueFlag = 1) {
         int32_t lookStatus = DbioOk;
-        const int32_t rc =
-            DBIO_FindIhyouki(&lookup.pos, continueFlag, entryNo.c_str(), je, typ, &record, &lookStatus);
+        const int32_t rc = DBIO_FindIhyouki(&lookup.pos, continueFlag, entryNo.c_str(), je, typ, &record, &lookStatus);
         if (rc == -1) {
             status = lookStatus;
             return -1;

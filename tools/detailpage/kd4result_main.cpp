@@ -61,8 +61,7 @@ int run(int argc, char **argv)
     const std::string_view entryArgument = argv[2];
     const int mode = readMode(argv[3]);
 
-    if (!cp932::canEncodeUtf8(pathArgument))
-        return refuse("辞書のパスにShift-JISで表せない文字があります。");
+    if (!cp932::canEncodeUtf8(pathArgument)) return refuse("辞書のパスにShift-JISで表せない文字があります。");
     const std::string dicPath = cp932::fromUtf8(pathArgument);
     if (dicPath.size() > kMaxPathBytes) return refuse("辞書のパスが長すぎます（255バイトまで）。");
     if (utf8Characters(entryArgument) > kMaxEntryNoChars) return refuse("見出し番号が長すぎます（7文字まで）。");

@@ -14,9 +14,7 @@ namespace pages {
 // 詳細.htm of an entry with figures.
 inline constexpr std::string_view kFramesetWithFigures =
     "<HTML>\n"
-    "<HEAD>\n"
-    DETAIL_PAGE_META
-    "<TITLE>検索結果－詳細</TITLE>\n"
+    "<HEAD>\n" DETAIL_PAGE_META "<TITLE>検索結果－詳細</TITLE>\n"
     "<SCRIPT Language=\"JavaScript\">\n"
     "</SCRIPT>\n"
     "</HEAD>\n"
@@ -37,9 +35,7 @@ inline constexpr std::string_view kFramesetWithFigures =
 // 詳細.htm of an entry without figures.
 inline constexpr std::string_view kFramesetWithoutFigures =
     "<HTML>\n"
-    "<HEAD>\n"
-    DETAIL_PAGE_META
-    "<TITLE>検索結果－詳細</TITLE>\n"
+    "<HEAD>\n" DETAIL_PAGE_META "<TITLE>検索結果－詳細</TITLE>\n"
     "<SCRIPT Language=\"JavaScript\">\n"
     "</SCRIPT>\n"
     "</HEAD>\n"
@@ -52,9 +48,7 @@ inline constexpr std::string_view kFramesetWithoutFigures =
 // frame-top.htm, head: PrevNo, previous label, KikakuName, title, NextNo, next label.
 inline constexpr std::string_view kTopHead =
     "<HTML>\n"
-    "<HEAD>\n"
-    DETAIL_PAGE_META
-    "<TITLE>見出し語</TITLE>\n"
+    "<HEAD>\n" DETAIL_PAGE_META "<TITLE>見出し語</TITLE>\n"
     "<SCRIPT Language=\"JavaScript\" src=\"kd4next.js\"></SCRIPT>\n"
     "</HEAD>\n"
     "<BODY  BGCOLOR=\"white\">\n"
@@ -124,9 +118,7 @@ inline constexpr std::string_view kTopTail =
 // frame-left.htm of an entry with figures: figure folder, Kaisetu.
 inline constexpr std::string_view kExplanationWithFigures =
     "<HTML>\n"
-    "<HEAD>\n"
-    DETAIL_PAGE_META
-    "<TITLE>解説</TITLE>\n"
+    "<HEAD>\n" DETAIL_PAGE_META "<TITLE>解説</TITLE>\n"
     "<SCRIPT Language=\"JavaScript\" src=\"left.js\"></SCRIPT>\n"
     "</HEAD>\n"
     "<BODY  BGCOLOR=\"white\">\n"
@@ -143,9 +135,7 @@ inline constexpr std::string_view kExplanationWithFigures =
 // frame-left.htm of an entry without figures: figure folder, Kaisetu.
 inline constexpr std::string_view kExplanationWithoutFigures =
     "<HTML>\n"
-    "<HEAD>\n"
-    DETAIL_PAGE_META
-    "<TITLE>解説</TITLE>\n"
+    "<HEAD>\n" DETAIL_PAGE_META "<TITLE>解説</TITLE>\n"
     "<SCRIPT Language=\"JavaScript\" src=\"left.js\"></SCRIPT>\n"
     "</HEAD>\n"
     "<BODY  BGCOLOR=\"white\">\n"
@@ -170,9 +160,7 @@ inline constexpr std::string_view kExplanationWithoutFigures =
 // frame-right.htm, head: figure folder.
 inline constexpr std::string_view kFigureListHead =
     "<HTML>\n"
-    "<HEAD>\n"
-    DETAIL_PAGE_META
-    "<TITLE>図表式－一覧</TITLE>\n"
+    "<HEAD>\n" DETAIL_PAGE_META "<TITLE>図表式－一覧</TITLE>\n"
     "<SCRIPT Language=\"JavaScript\" src=\"right.js\"></SCRIPT>\n"
     "</HEAD>\n"
     "<BODY  BGCOLOR=\"white\">\n"
@@ -193,57 +181,48 @@ inline constexpr std::string_view kFigureListHead =
 inline constexpr std::string_view kSingleFigureCaption =
     "<TABLE BORDER=\"1\" BGCOLOR=\"white\" CELLSPACING=\"0\" CELLPADDING=\"3\" ALIGN=\"left\"><TR><TD ALIGN=\"center\" VALIGN=\"middle\"><SMALL>%s</SMALL></TD></TR></TABLE>";
 
-inline constexpr std::string_view kFigureListOpening =
-    "<!-- 図表式の一覧を作成 -->\n"
-    "<BR></BR>\n"
-    "&ensp;<SELECT NAME=\"list\" onChange=\"sel()\">\n";
+inline constexpr std::string_view kFigureListOpening = "<!-- 図表式の一覧を作成 -->\n"
+                                                       "<BR></BR>\n"
+                                                       "&ensp;<SELECT NAME=\"list\" onChange=\"sel()\">\n";
 
 // One item per figure: figure path, figure name.
 inline constexpr std::string_view kFigureListItem = "<OPTION VALUE=\"%s\">%s</OPTION>\n";
 
-inline constexpr std::string_view kFigureListClosing =
-    "</SELECT>\n"
-    "\n";
+inline constexpr std::string_view kFigureListClosing = "</SELECT>\n"
+                                                       "\n";
 
 // Hides the one-item list of an entry's only figure.
-inline constexpr std::string_view kListHidingScript =
-    "\n"
-    "<SCRIPT Language=\"JavaScript\">\n"
-    "document.form1.list.style.position=\"absolute\";\n"
-    "document.form1.list.style.left=\"0\";\n"
-    "document.form1.list.style.top=\"0\";\n"
-    "document.form1.list.style.visibility=\"hidden\";\n"
-    "</SCRIPT>\n";
+inline constexpr std::string_view kListHidingScript = "\n"
+                                                      "<SCRIPT Language=\"JavaScript\">\n"
+                                                      "document.form1.list.style.position=\"absolute\";\n"
+                                                      "document.form1.list.style.left=\"0\";\n"
+                                                      "document.form1.list.style.top=\"0\";\n"
+                                                      "document.form1.list.style.visibility=\"hidden\";\n"
+                                                      "</SCRIPT>\n";
 
-inline constexpr std::string_view kSizeArrayOpening =
-    "<!-- 画像サイズの配列 -->\n"
-    "<SCRIPT Language=\"JavaScript\">\n";
+inline constexpr std::string_view kSizeArrayOpening = "<!-- 画像サイズの配列 -->\n"
+                                                      "<SCRIPT Language=\"JavaScript\">\n";
 
 // One entry per figure: index, width, index, height.
-inline constexpr std::string_view kSizeEntry =
-    "ImgWidth[%d]  = %d;\n"
-    "ImgHeight[%d] = %d;\n";
+inline constexpr std::string_view kSizeEntry = "ImgWidth[%d]  = %d;\n"
+                                               "ImgHeight[%d] = %d;\n";
 
-inline constexpr std::string_view kSizeArrayClosing =
-    "</SCRIPT>\n"
-    "\n";
+inline constexpr std::string_view kSizeArrayClosing = "</SCRIPT>\n"
+                                                      "\n";
 
-inline constexpr std::string_view kFigureListTail =
-    "<!-- 一覧の一番上の項目を選択状態にする -->\n"
-    "<SCRIPT Language=\"JavaScript\">\n"
-    "document.form1.list.options[0].selected = true;\n"
-    "</SCRIPT>\n"
-    "\n"
-    "</FRAME>\n"
-    "</BODY>\n"
-    "</HTML>";
+inline constexpr std::string_view kFigureListTail = "<!-- 一覧の一番上の項目を選択状態にする -->\n"
+                                                    "<SCRIPT Language=\"JavaScript\">\n"
+                                                    "document.form1.list.options[0].selected = true;\n"
+                                                    "</SCRIPT>\n"
+                                                    "\n"
+                                                    "</FRAME>\n"
+                                                    "</BODY>\n"
+                                                    "</HTML>";
 
 // frame-img.htm: path of the first figure.
 inline constexpr std::string_view kFigureFrame =
     "<HTML>\n"
-    "<HEAD>\n"
-    DETAIL_PAGE_META
-    "<TITLE>図表式－画像</TITLE>\n"
+    "<HEAD>\n" DETAIL_PAGE_META "<TITLE>図表式－画像</TITLE>\n"
     "</HEAD>\n"
     "<BODY  BGCOLOR=\"white\">\n"
     "<FORM NAME=\"form1\">\n"

@@ -27,9 +27,18 @@ void Page_Append(std::string &page, std::string_view piece, std::initializer_lis
             continue;
         }
         switch (format[i + 1]) {
-        case 's': page += take(false).text; ++i; break;
-        case 'd': page += std::to_string(take(true).number); ++i; break;
-        case '%': page += '%'; ++i; break;
+        case 's':
+            page += take(false).text;
+            ++i;
+            break;
+        case 'd':
+            page += std::to_string(take(true).number);
+            ++i;
+            break;
+        case '%':
+            page += '%';
+            ++i;
+            break;
         default: page += '%'; break;
         }
     }

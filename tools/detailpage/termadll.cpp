@@ -11,10 +11,7 @@ constexpr std::size_t kEntryNoBytes = sizeof(DicRecord::No);
 constexpr int32_t kKeyNotFound = 4;
 constexpr int32_t kEndOfFile = 9;
 
-bool isEntryNumber(const char *entryNo)
-{
-    return entryNo != nullptr && std::strlen(entryNo) == kEntryNoBytes;
-}
+bool isEntryNumber(const char *entryNo) { return entryNo != nullptr && std::strlen(entryNo) == kEntryNoBytes; }
 
 bool belongsTo(const DicRecord &record, const char *entryNo, char je, char typ)
 {
@@ -47,8 +44,7 @@ int32_t readOne(void *posBlock, bool first, const char *entryNo, char je, char t
 
 }  // namespace
 
-extern "C" int32_t DBIO_FindStandard(void *posBlock, const char *entryNo, const char *je, void *record,
-                                     int32_t *status)
+extern "C" int32_t DBIO_FindStandard(void *posBlock, const char *entryNo, const char *je, void *record, int32_t *status)
 {
     if (status != nullptr) *status = DbioOk;
     if (!isEntryNumber(entryNo) || je == nullptr || record == nullptr) return 0;

@@ -24,8 +24,8 @@ int32_t DBIO_FindStandard(void *posBlock, const char *entryNo, const char *je, v
  * position block must stay open between the calls of one run.
  * Returns 1 when a record was copied and more may follow, 0 when there is no (further) record (record
  * untouched), -1 on a failure of the record manager, whose status is then in *status. */
-int32_t DBIO_FindIhyouki(void *posBlock, int32_t continueFlag, const char *entryNo, const char *je,
-                         const char *typ, void *record, int32_t *status);
+int32_t DBIO_FindIhyouki(void *posBlock, int32_t continueFlag, const char *entryNo, const char *je, const char *typ,
+                         void *record, int32_t *status);
 
 #ifdef __cplusplus
 }

@@ -18,8 +18,8 @@ constexpr DicFieldMask kRowFields = DicFieldMidashi | DicFieldNo | DicFieldJE | 
 
 }  // namespace
 
-std::vector<SearchRow> Search_ReadRows(PosBlock &search, PosBlock &lookUp, const QString &text,
-                                       const QString &langFlag, bool listAll)
+std::vector<SearchRow> Search_ReadRows(PosBlock &search, PosBlock &lookUp, const QString &text, const QString &langFlag,
+                                       bool listAll)
 {
     std::vector<SearchRow> rows;
     DicFields fields, standard;
@@ -70,14 +70,12 @@ SearchEnd Search_Run(host::Prompter &prompter, grid::GridModel &grid, const Sear
     text = text.trimmed();
     const bool listAll = text.isEmpty();
     if (listAll) {
-        const host::Answer answer = prompter.ask(
-            {u"全件の標準表記を表示します。表示完了までに時間がかかりますがよろしいですか？"_qs,
-             QString::fromUtf16(kTitle), host::Icon::Question, host::Buttons::YesNo});
-        if (answer != host::Answer::Yes)
-            return SearchEnd::Declined;
+        const host::Answer answer =
+            prompter.ask({u"全件の標準表記を表示します。表示完了までに時間がかかりますがよろしいですか？"_qs,
+                          QString::fromUtf16(kTitle), host::Icon::Question, host::Buttons::YesNo});
+        if (answer != host::Answer::Yes) return SearchEnd::Declined;
     }
-    if (started)
-        started();
+    if (started) started();
 
     PosBlock search, lookUp;
     if (Btr_Open(dicPath, search) != 0) {

@@ -31,8 +31,8 @@ struct SearchRow {
 // narrowed text, in key order, from two blocks open on one dictionary. Each row's field/source is the
 // Bunya of its entry's Japanese standard record, empty when the entry has none. The reading stops at
 // the first status that is not 0; the rows read so far are kept.
-std::vector<SearchRow> Search_ReadRows(PosBlock &search, PosBlock &lookUp, const QString &text,
-                                       const QString &langFlag, bool listAll);
+std::vector<SearchRow> Search_ReadRows(PosBlock &search, PosBlock &lookUp, const QString &text, const QString &langFlag,
+                                       bool listAll);
 
 // Replaces the grid's rows by the rows, appended in one batch with drawing off.
 void Search_ShowRows(grid::GridModel &grid, const SearchColumns &columns, const std::vector<SearchRow> &rows);

@@ -13,9 +13,9 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QPushButton>
 #include <QToolBar>
 
 namespace {
@@ -28,11 +28,16 @@ struct ColumnSpec {
 };
 
 const ColumnSpec kColumns[] = {
-    {u"解説", 8, grid::CellType::Button, 0},       {u"見出し語", 17.75, grid::CellType::Edit, 256},
-    {u"日英", 5.25, grid::CellType::Edit, 60},      {u"標準表記番号", 9.88, grid::CellType::Edit, 60},
-    {u"表記種別", 8.13, grid::CellType::Edit, 60},  {u"表示ﾌﾗｸﾞ", 9, grid::CellType::Edit, 60},
-    {u"品詞", 7.37, grid::CellType::Edit, 60},      {u"書式ﾌﾗｸﾞ", 0, grid::CellType::Edit, 60},
-    {u"書式付き表記", 19.62, grid::CellType::Edit, 256}, {u"番号", 0, grid::CellType::Integer, 0},
+    {u"解説", 8, grid::CellType::Button, 0},
+    {u"見出し語", 17.75, grid::CellType::Edit, 256},
+    {u"日英", 5.25, grid::CellType::Edit, 60},
+    {u"標準表記番号", 9.88, grid::CellType::Edit, 60},
+    {u"表記種別", 8.13, grid::CellType::Edit, 60},
+    {u"表示ﾌﾗｸﾞ", 9, grid::CellType::Edit, 60},
+    {u"品詞", 7.37, grid::CellType::Edit, 60},
+    {u"書式ﾌﾗｸﾞ", 0, grid::CellType::Edit, 60},
+    {u"書式付き表記", 19.62, grid::CellType::Edit, 256},
+    {u"番号", 0, grid::CellType::Integer, 0},
 };
 
 void tell(host::Prompter &prompter, const QString &text, host::Icon icon)
@@ -72,16 +77,13 @@ frmDicDetail::frmDicDetail(AdminServices &services, AdminShared &shared, grid::G
     for (int32_t c = 1; c <= vaSpread1.maxCols(); ++c) {
         const ColumnSpec &spec = kColumns[c - 1];
         vaSpread1.setCaption(c, QString::fromUtf16(spec.caption));
-        if (spec.width > 0)
-            vaSpread1.setColumnWidth(c, spec.width);
+        if (spec.width > 0) vaSpread1.setColumnWidth(c, spec.width);
         grid::CellFormat format;
         format.type = spec.type;
         // The records change only through the editor; a locked button would not press, so 解説 stays open.
         format.locked = spec.type != grid::CellType::Button;
-        if (spec.type == grid::CellType::Button)
-            format.buttonCaption = u"解説"_qs;
-        if (spec.maxLength > 0)
-            format.maxLength = spec.maxLength;
+        if (spec.type == grid::CellType::Button) format.buttonCaption = u"解説"_qs;
+        if (spec.maxLength > 0) format.maxLength = spec.maxLength;
         vaSpread1.setColumnFormat(c, format);
     }
     vaSpread1.setColumnHidden(Spr_FindCol(vaSpread1, u"番号"_qs), true);
@@ -113,8 +115,7 @@ void frmDicDetail::fitColumnsToCaptions()
     const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
     int total = 0;
     for (int32_t c = 1; c <= vaSpread1.maxCols(); ++c) {
-        if (vaSpread1.isColumnHidden(c))
-            continue;
+        if (vaSpread1.isColumnHidden(c)) continue;
         widenColumn(c, metrics.horizontalAdvance(vaSpread1.caption(c)) + margin);
         total += gridView->columnPixels(vaSpread1.columnWidth(c));
     }
@@ -125,19 +126,17 @@ void frmDicDetail::fitColumnsToCaptions()
 void frmDicDetail::widenColumn(int32_t col, int pixels)
 {
     double chars = vaSpread1.columnWidth(col);
-    while (gridView->columnPixels(chars) < pixels)
-        chars += 0.25;
-    if (chars != vaSpread1.columnWidth(col))
-        vaSpread1.setColumnWidth(col, chars);
+    while (gridView->columnPixels(chars) < pixels) chars += 0.25;
+    if (chars != vaSpread1.columnWidth(col)) vaSpread1.setColumnWidth(col, chars);
 }
 
 void frmDicDetail::placeOver(const QWidget &owner)
 {
     const QRect over = owner.window()->frameGeometry();
     // The window manager's frame is not known before the window is shown: take the owner's.
-    const QMargins decoration(owner.window()->geometry().left() - over.left(), owner.window()->geometry().top() - over.top(),
-                              over.right() - owner.window()->geometry().right(),
-                              over.bottom() - owner.window()->geometry().bottom());
+    const QMargins decoration(
+        owner.window()->geometry().left() - over.left(), owner.window()->geometry().top() - over.top(),
+        over.right() - owner.window()->geometry().right(), over.bottom() - owner.window()->geometry().bottom());
     QRect frame(QPoint(), size().grownBy(decoration));
     frame.moveCenter(over.center());
     if (const QScreen *screen = owner.screen()) {
@@ -194,8 +193,7 @@ void frmDicDetail::loadList()
     // The labels of the kind and the part of speech are read whole, however long the table's text.
     for (const int32_t col : {colTyp, colHinshi})
         widenColumn(col, static_cast<const QAbstractItemView *>(gridView)->sizeHintForColumn(col - 1));
-    if (Btr_Close(pos_) != 0)
-        tell(services_.prompter, u"辞書DBを閉じられませんでした。"_qs, host::Icon::Error);
+    if (Btr_Close(pos_) != 0) tell(services_.prompter, u"辞書DBを閉じられませんでした。"_qs, host::Icon::Error);
 }
 
 void frmDicDetail::movePage(int index)
@@ -204,15 +202,13 @@ void frmDicDetail::movePage(int index)
     bool number = false;
     const qlonglong value = previousNo_.toLongLong(&number);
     // A number that is none stays as it is and is read again.
-    if (number)
-        currentNo_ = (u"0000000"_qs + QString::number(index == 0 ? value - 1 : value + 1)).right(7);
+    if (number) currentNo_ = (u"0000000"_qs + QString::number(index == 0 ? value - 1 : value + 1)).right(7);
     Timer1.start(100);
 }
 
 void frmDicDetail::editRecord(int index)
 {
-    if (vaSpread1.maxRows() == 0)
-        return;
+    if (vaSpread1.maxRows() == 0) return;
     const int32_t first = vaSpread1.selBlockRow();
     const int32_t row = first >= 1 && first <= vaSpread1.maxRows() ? first : 1;
     vaSpread1.setCurrentRow(row);
@@ -238,16 +234,12 @@ void frmDicDetail::editRecord(int index)
 
 void frmDicDetail::gridButtonClicked(int32_t col, int32_t row)
 {
-    if (col != Spr_FindCol(vaSpread1, u"解説"_qs))
-        return;
-    const QString je =
-        shared_.gdicJE ? Api_KeyOfItem(*shared_.gdicJE, Spr_GetValue(vaSpread1, Spr_FindCol(vaSpread1, u"日英"_qs), row))
-                       : QString();
+    if (col != Spr_FindCol(vaSpread1, u"解説"_qs)) return;
+    const QString je = shared_.gdicJE ? Api_KeyOfItem(*shared_.gdicJE,
+                                                      Spr_GetValue(vaSpread1, Spr_FindCol(vaSpread1, u"日英"_qs), row))
+                                      : QString();
     Api_ShowKaisetu(services_.launcher, shared_.gstrResultExe, dicPath_,
                     Spr_GetText(vaSpread1, Spr_FindCol(vaSpread1, u"標準表記番号"_qs), row), je);
 }
 
-void frmDicDetail::headerClicked(int32_t col)
-{
-    Spr_Sort1Key(vaSpread1, col, shared_.flipSortOrder());
-}
+void frmDicDetail::headerClicked(int32_t col) { Spr_Sort1Key(vaSpread1, col, shared_.flipSortOrder()); }

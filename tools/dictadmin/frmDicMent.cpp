@@ -25,8 +25,7 @@ const QString kChangedElsewhere =
 
 void fillCombo(QComboBox *combo, CodeTable *table)
 {
-    if (table)
-        combo->addItems(table->labels());
+    if (table) combo->addItems(table->labels());
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
@@ -67,8 +66,7 @@ frmDicMent::frmDicMent(AdminServices &services, AdminShared &shared, grid::GridM
     connect(txtComment, &QPlainTextEdit::textChanged, this, [this] {
         // The explanation field holds at most 3000 characters.
         const QString text = txtComment->toPlainText();
-        if (text.size() > 3000)
-            txtComment->setPlainText(text.left(3000));
+        if (text.size() > 3000) txtComment->setPlainText(text.left(3000));
     });
     cmdAction = new QPushButton(u"OK"_qs);
     cmdCancel = new QPushButton(u"ｷｬﾝｾﾙ"_qs);
@@ -121,8 +119,7 @@ frmDicMent::frmDicMent(AdminServices &services, AdminShared &shared, grid::GridM
 
 frmDicMent::~frmDicMent()
 {
-    if (open_)
-        Btr_Close(pos_);
+    if (open_) Btr_Close(pos_);
 }
 
 void frmDicMent::setMode(const QString &mode) { cmdAction->setText(mode); }
@@ -151,8 +148,7 @@ void frmDicMent::showLabel(QComboBox *combo, CodeTable *table, const QString &co
 QString frmDicMent::codeOf(QComboBox *combo, CodeTable *table, const QString &ownCode) const
 {
     const QString label = combo->currentText();
-    if (label.isEmpty())
-        return ownCode;
+    if (label.isEmpty()) return ownCode;
     return table ? Api_KeyOfItem(*table, label) : QString();
 }
 
@@ -180,16 +176,14 @@ int16_t frmDicMent::findListRecord(DicFields &fields)
     const QString no = Spr_GetValue(list_, Spr_FindCol(list_, u"標準表記番号"_qs), row);
     int16_t length = 0;
     int16_t status = Btr_FindByNo(pos_, fields, length, no);
-    for (int i = 1; i < ordinal; ++i)
-        status = Btr_FindByNoNext(pos_, fields, length, no);
+    for (int i = 1; i < ordinal; ++i) status = Btr_FindByNoNext(pos_, fields, length, no);
     return ordinal < 1 && status == DbioOk ? int16_t(4) : status;
 }
 
 bool frmDicMent::stillTheShownRecord()
 {
     // Opened afresh: an open always looks for what other processes wrote, a read only now and then.
-    if (open_)
-        Btr_Close(pos_);  // nothing of this editor is pending on it: a failed write was shown already
+    if (open_) Btr_Close(pos_);  // nothing of this editor is pending on it: a failed write was shown already
     open_ = false;
     status_ = Btr_Open(dicPath_, pos_);
     if (status_ != 0) {
@@ -199,8 +193,7 @@ bool frmDicMent::stillTheShownRecord()
     open_ = true;
     DicFields now;
     status_ = findListRecord(now);
-    if (status_ == DbioOk && now == fields_)
-        return true;
+    if (status_ == DbioOk && now == fields_) return true;
     services_.prompter.ask({kChangedElsewhere, u"メッセージ"_qs, host::Icon::Warning, host::Buttons::Ok});
     cmdAction->setEnabled(false);
     return false;
@@ -217,18 +210,15 @@ void frmDicMent::loadRecord()
     }
     open_ = true;
     status_ = findListRecord(fields_);
-    if (status_ != DbioOk)
-        return;
+    if (status_ != DbioOk) return;
     found_ = sameAsListRow();
-    if (!found_)
-        return;
+    if (!found_) return;
     txtNo->setText(no);
     const QString mode = cmdAction->text();
     if (mode == kAdd) {
         optJE[0]->setChecked(true);
         EnableLangCombos(0);
-        for (int i = 0; i < 2; ++i)
-            showLabel(cmbTyp[i], shared_.gdicTyp[i].get(), u"1"_qs);
+        for (int i = 0; i < 2; ++i) showLabel(cmbTyp[i], shared_.gdicTyp[i].get(), u"1"_qs);
     } else if (mode == kUpdate || mode == kDelete) {
         const int lang = Api_LangIndex(fields_.JE);
         txtMidashi->setText(fields_.Midashi);
@@ -261,14 +251,11 @@ void frmDicMent::takeCodeFields(DicFields &fields) const
 
 void frmDicMent::action()
 {
-    if (!found_)
-        return;
+    if (!found_) return;
     const QString mode = cmdAction->text();
-    if (mode != kAdd && mode != kUpdate && mode != kDelete)
-        return;
+    if (mode != kAdd && mode != kUpdate && mode != kDelete) return;
     // Another program may have written the record since it was shown.
-    if (!stillTheShownRecord())
-        return;
+    if (!stillTheShownRecord()) return;
     DicFields fields = fields_;
     if (mode == kAdd) {
         takeCodeFields(fields);

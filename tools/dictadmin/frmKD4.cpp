@@ -34,8 +34,7 @@ QString frmKD4::glossaryTitle() { return u"技術用語集"_qs; }
 
 void frmKD4::gridButtonClicked(int32_t col, int32_t row)
 {
-    if (col != Spr_FindCol(vaSpread1, u"解説"_qs))
-        return;
+    if (col != Spr_FindCol(vaSpread1, u"解説"_qs)) return;
     Api_ShowKaisetu(services_.launcher, gstrResultExe, txtDicName->text(),
                     Spr_GetText(vaSpread1, Spr_FindCol(vaSpread1, u"標準表記番号"_qs), row), LangFlag());
 }
@@ -46,8 +45,7 @@ void frmKD4::searchStarted()
 {
     lblKensaku->show();
     // The label is drawn once before the dictionary opens; the search then runs to its end.
-    if (services_.processEvents)
-        services_.processEvents();
+    if (services_.processEvents) services_.processEvents();
 }
 
 void frmKD4::searchEnded() { lblKensaku->hide(); }

@@ -56,7 +56,6 @@ void frmKaisetuTool::gridButtonClicked(int32_t col, int32_t row)
 
 void frmKaisetuTool::closeEvent(QCloseEvent *event)
 {
-    if (detail_)
-        detail_->close();
+    if (detail_) detail_->close();
     event->accept();
 }

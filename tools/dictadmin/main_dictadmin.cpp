@@ -17,8 +17,7 @@ int main(int argc, char **argv)
     host::installFontSubstitutes();
     QApplication::setApplicationName(QStringLiteral("DictAdmin"));
     host::InstanceLock lock(QStringLiteral("DictAdmin"));
-    if (!lock.acquired())
-        return 0;
+    if (!lock.acquired()) return 0;
 
     host::QtPrompter prompter;
     host::QtFileDialog fileDialog;

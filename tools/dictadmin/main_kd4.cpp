@@ -17,8 +17,7 @@ int main(int argc, char **argv)
     host::installFontSubstitutes();
     QApplication::setApplicationName(QStringLiteral("kd4"));
     host::InstanceLock lock(QStringLiteral("kd4"));
-    if (!lock.acquired())
-        return 0;
+    if (!lock.acquired()) return 0;
 
     host::QtPrompter prompter;
     host::QtFileDialog fileDialog;

@@ -12,8 +12,8 @@
 #include <memory>
 
 struct AdminShared {
-    QString gstrInstDir;    // the program folder, ending in "/"
-    QString gstrResultExe;  // gstrInstDir & "Kd4Result.exe"
+    QString gstrInstDir;        // the program folder, ending in "/"
+    QString gstrResultExe;      // gstrInstDir & "Kd4Result.exe"
     int16_t gintSortOrder = 0;  // 1 ascending, 2 descending; 0 before the first header click
 
     std::unique_ptr<CodeTable> gdicJE;

@@ -6,8 +6,8 @@
 #include "platform/host/file_dialog.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,9 +57,9 @@ SearchWindow::SearchWindow(AdminServices &services, const QString &instDir, int1
     Option1[0] = new QRadioButton(u"日本語"_qs);
     Option1[1] = new QRadioButton(u"英語"_qs);
     Option1[0]->setChecked(true);
-    for (QWidget *w : {static_cast<QWidget *>(cmdSelDic), static_cast<QWidget *>(cmdSeek),
-                       static_cast<QWidget *>(txtFindStr), static_cast<QWidget *>(Option1[0]),
-                       static_cast<QWidget *>(Option1[1])})
+    for (QWidget *w :
+         {static_cast<QWidget *>(cmdSelDic), static_cast<QWidget *>(cmdSeek), static_cast<QWidget *>(txtFindStr),
+          static_cast<QWidget *>(Option1[0]), static_cast<QWidget *>(Option1[1])})
         Toolbar1->addWidget(w);
     connect(cmdSelDic, &QPushButton::clicked, this, &SearchWindow::pickDictionary);
     connect(cmdSeek, &QPushButton::clicked, this, [this] { search(); });
@@ -86,8 +86,7 @@ SearchWindow::SearchWindow(AdminServices &services, const QString &instDir, int1
     gridView = new grid::GridView;
     gridView->setGrid(&vaSpread1);
     setCentralWidget(gridView);
-    connect(gridView, &grid::GridView::buttonClicked, this,
-            [this](int col, int row) { gridButtonClicked(col, row); });
+    connect(gridView, &grid::GridView::buttonClicked, this, [this](int col, int row) { gridButtonClicked(col, row); });
     connect(gridView, &grid::GridView::headerClicked, this, [this](int col) { headerClicked(col); });
 
     Picture1 = new QWidget;
@@ -128,8 +127,7 @@ SearchColumns SearchWindow::columns()
     c.no = Spr_FindCol(vaSpread1, u"標準表記番号"_qs);
     // The third text column: 分野・出典, or kd4's 規格番号-用語番号.
     c.bunya = Spr_FindCol(vaSpread1, u"分野・出典"_qs);
-    if (c.bunya == 0)
-        c.bunya = Spr_FindCol(vaSpread1, u"規格番号-用語番号"_qs);
+    if (c.bunya == 0) c.bunya = Spr_FindCol(vaSpread1, u"規格番号-用語番号"_qs);
     return c;
 }
 
@@ -138,12 +136,12 @@ SearchEnd SearchWindow::search()
     QString text = txtFindStr->text();
     bool started = false;
     // Nothing but the search runs until it has ended: the window takes no input meanwhile.
-    const SearchEnd end = Search_Run(services_.prompter, vaSpread1, columns(), txtDicName->text(), text, LangFlag(),
-                                     [this, &started] {
-                                         started = true;
-                                         setEnabled(false);
-                                         searchStarted();
-                                     });
+    const SearchEnd end =
+        Search_Run(services_.prompter, vaSpread1, columns(), txtDicName->text(), text, LangFlag(), [this, &started] {
+            started = true;
+            setEnabled(false);
+            searchStarted();
+        });
     txtFindStr->setText(text);
     if (started) {
         setEnabled(true);
@@ -178,8 +176,7 @@ void SearchWindow::pickDictionary()
         request.folder = start;
     }
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
     Api_WriteIni(kSection, kDicKey, path, services_.iniFile);
     txtDicName->setText(path);
@@ -191,8 +188,7 @@ void SearchWindow::pickFigureFolder()
     request.filter = u"画像ファイル(*.gif)|*.gif"_qs;
     request.folder = Api_GetIni(kSection, kImgKey, QString(), services_.iniFile);
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     const QString folder = Api_GetFolder(QFileInfo(*chosen).absoluteFilePath());
     Api_WriteIni(kSection, kImgKey, folder, services_.iniFile);
     txtSelImg->setText(folder);

@@ -67,8 +67,7 @@ public:
     QLabel *Label2 = nullptr;
     QLineEdit *txtSelImg = nullptr;
     QMenu *mnuFile = nullptr, *mnuOption = nullptr, *mnuHelpM = nullptr;
-    QAction *mnuExit = nullptr, *mnuSelDic = nullptr, *mnuSelImg = nullptr, *mnuHelp = nullptr,
-            *mnuAbout = nullptr;
+    QAction *mnuExit = nullptr, *mnuSelDic = nullptr, *mnuSelImg = nullptr, *mnuHelp = nullptr, *mnuAbout = nullptr;
 
     QString gstrInstDir;     // the program folder, ending in "/"
     QString gstrResultExe;   // the detail page generator beside the program

@@ -31,7 +31,8 @@ QRegularExpression patternOf(const QString &name)
             expression += QRegularExpression::escape(QString(c));
     }
     return QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption);
 }
 
 }  // namespace
@@ -43,20 +44,15 @@ bool IsSourcePattern(const QString &source) { return hasWildcard(FileNamePart(so
 QStringList SourceFiles(const QString &source)
 {
     const QString name = FileNamePart(source);
-    if (name.isEmpty())
-        return {};
-    if (QFileInfo(source).isFile())
-        return {name};
-    if (!hasWildcard(name))
-        return {};
+    if (name.isEmpty()) return {};
+    if (QFileInfo(source).isFile()) return {name};
+    if (!hasWildcard(name)) return {};
     const QString folder = Api_GetFolder(source);
-    if (folder.isEmpty() || hasWildcard(folder))
-        return {};
+    if (folder.isEmpty() || hasWildcard(folder)) return {};
     const QRegularExpression pattern = patternOf(name);
     QStringList found;
     for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::Files))
-        if (pattern.match(entry.fileName()).hasMatch())
-            found << entry.fileName();
+        if (pattern.match(entry.fileName()).hasMatch()) found << entry.fileName();
     // Name order as a reader expects it: letter case second.
     std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -67,11 +63,9 @@ QStringList SourceFiles(const QString &source)
 
 bool CheckSrcName(const QString &source)
 {
-    if (Api_GetFolder(source).isEmpty())
-        return false;
+    if (Api_GetFolder(source).isEmpty()) return false;
     const QString extension = lastFour(source);
-    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt"))
-        return false;
+    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt")) return false;
     return !SourceFiles(source).isEmpty();
 }
 
@@ -84,9 +78,7 @@ bool CheckDicName(const QString &dictionary)
 QString DictionaryForSource(const QString &source, const QString &dictionary)
 {
     const QString extension = lastFour(source);
-    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt"))
-        return {};
-    if (dictionary.trimmed().isEmpty())
-        return lessExtension(source) + QStringLiteral(".qv5");
+    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt")) return {};
+    if (dictionary.trimmed().isEmpty()) return lessExtension(source) + QStringLiteral(".qv5");
     return Api_GetFolder(dictionary) + lessExtension(FileNamePart(source)) + QStringLiteral(".qv5");
 }

@@ -18,9 +18,8 @@ QString clsNarrow::Conv_Narrow(const QString &pmstrOrg) const
     qsizetype pieceStart = 0;
     const auto flushPiece = [&](qsizetype end) {
         if (end > pieceStart)
-            out += QString::fromStdU16String(cp932::narrow(
-                std::u16string_view(reinterpret_cast<const char16_t *>(pmstrOrg.utf16()) + pieceStart,
-                                    size_t(end - pieceStart))));
+            out += QString::fromStdU16String(cp932::narrow(std::u16string_view(
+                reinterpret_cast<const char16_t *>(pmstrOrg.utf16()) + pieceStart, size_t(end - pieceStart))));
     };
     for (qsizetype at = 0; at < pmstrOrg.size();) {
         const QString *match = nullptr;

@@ -5,17 +5,12 @@
 QString BookErrorMessage(excel::BookError error)
 {
     switch (error) {
-    case excel::BookError::NotABook:
-        return QStringLiteral("Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。");
-    case excel::BookError::Protected:
-        return QStringLiteral("Excel辞書にﾊﾟｽﾜｰﾄﾞが掛かっています。");
-    case excel::BookError::NoSheet:
-        return QStringLiteral("Excel辞書にﾜｰｸｼｰﾄがありません。");
-    case excel::BookError::Damaged:
-        return QStringLiteral("Excel辞書が壊れています。");
+    case excel::BookError::NotABook: return QStringLiteral("Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。");
+    case excel::BookError::Protected: return QStringLiteral("Excel辞書にﾊﾟｽﾜｰﾄﾞが掛かっています。");
+    case excel::BookError::NoSheet: return QStringLiteral("Excel辞書にﾜｰｸｼｰﾄがありません。");
+    case excel::BookError::Damaged: return QStringLiteral("Excel辞書が壊れています。");
     case excel::BookError::CannotRead:
-    case excel::BookError::None:
-        break;
+    case excel::BookError::None: break;
     }
     return QStringLiteral("Excel辞書を読めません。");
 }

@@ -11,18 +11,18 @@ std::optional<QString> CmdLineSource(const QStringList &arguments)
 {
     const QString line = arguments.join(u' ');
     const qsizetype at = line.indexOf(QStringLiteral("/fn:"), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return std::nullopt;
+    if (at < 0) return std::nullopt;
     const QString path = line.mid(at + 4);
     const QString extension = path.right(4).toLower();
-    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt"))
-        return std::nullopt;
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
+    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt")) return std::nullopt;
+    if (!QFileInfo(path).isFile()) return std::nullopt;
     return path;
 }
 
-QString DictionaryOfSource(const QString &source) { return source.chopped(qMin<qsizetype>(4, source.size())) + QStringLiteral(".qv5"); }
+QString DictionaryOfSource(const QString &source)
+{
+    return source.chopped(qMin<qsizetype>(4, source.size())) + QStringLiteral(".qv5");
+}
 
 QString WorkFolderOf(const QString &dataFolder) { return dataFolder + QStringLiteral("temp/"); }
 
@@ -30,26 +30,22 @@ QString WorkFolderOf(const QString &dataFolder) { return dataFolder + QStringLit
 bool PrepareWorkFolder(const QString &workFolder)
 {
     const QFileInfo folder(workFolder);
-    if (folder.isDir())
-        return true;
+    if (folder.isDir()) return true;
     return QDir().mkpath(workFolder);
 }
 
 int EmptyWorkFolder(const QString &workFolder)
 {
     const QFileInfo folder(QDir::cleanPath(workFolder));
-    if (!folder.isDir() || folder.isSymLink())
-        return 0;
+    if (!folder.isDir() || folder.isSymLink()) return 0;
     int kept = 0;
     // System entries (sockets, pipes) and hidden files are files of the folder too.
     const QDir::Filters filter = QDir::Files | QDir::System | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot;
     QDirIterator it(folder.filePath(), filter);
     while (it.hasNext()) {
         const QFileInfo entry(it.next());
-        if (entry.isDir() && !entry.isSymLink())
-            continue;
-        if (!QFile::remove(entry.filePath()))
-            ++kept;
+        if (entry.isDir() && !entry.isSymLink()) continue;
+        if (!QFile::remove(entry.filePath())) ++kept;
     }
     return kept;
 }

@@ -17,8 +17,7 @@ constexpr int16_t kCannotWrite = 18;  // the disk or folder is full or cannot be
 
 void addMessage(DicCreateSummary &summary, const QString &message)
 {
-    if (!summary.Messages.isEmpty() && !summary.Messages.endsWith(u'\n'))
-        summary.Messages += u'\n';
+    if (!summary.Messages.isEmpty() && !summary.Messages.endsWith(u'\n')) summary.Messages += u'\n';
     summary.Messages += message;
 }
 
@@ -26,10 +25,8 @@ void addMessage(DicCreateSummary &summary, const QString &message)
 
 QString StatusOfResult(int16_t result)
 {
-    if (result == 0)
-        return QStringLiteral("OK");
-    if (result == -2)
-        return QStringLiteral("警告");
+    if (result == 0) return QStringLiteral("OK");
+    if (result == -2) return QStringLiteral("警告");
     return QStringLiteral("ｴﾗｰ");
 }
 
@@ -44,11 +41,9 @@ int16_t BuildDictionary(const QString &text, const QString &dictionary, DicCreat
         return kCannotWrite;
     }
     const int16_t result = Btr_DicCreate(0, text, place.temporary(), summary, pacing);
-    if (result != 0 && result != -2)
-        return result;
+    if (result != 0 && result != -2) return result;
     // The reserved name stays an empty file when the source gave no entry.
-    if (QFileInfo(place.temporary()).size() == 0)
-        return BuildWroteNoFile;
+    if (QFileInfo(place.temporary()).size() == 0) return BuildWroteNoFile;
     if (!place.putInPlace()) {
         const int16_t status = HeldOpenElsewhere(dictionary) ? kFileInUse : kCannotWrite;
         addMessage(summary, Msg_DbError(status));

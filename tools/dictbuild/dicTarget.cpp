@@ -24,15 +24,13 @@ namespace {
 std::optional<std::pair<dev_t, ino_t>> identity(const QString &path)
 {
     struct stat info {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
     return std::make_pair(info.st_dev, info.st_ino);
 }
 
 void removeWithLogs(const QString &path)
 {
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 }  // namespace
@@ -46,8 +44,7 @@ bool SameFile(const QString &a, const QString &b)
 bool HeldOpenElsewhere(const QString &path)
 {
     const auto wanted = identity(path);
-    if (!wanted)
-        return false;
+    if (!wanted) return false;
     const QString self = QString::number(::getpid());
     QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
     while (processes.hasNext()) {
@@ -55,13 +52,11 @@ bool HeldOpenElsewhere(const QString &path)
         const QString pid = QFileInfo(process).fileName();
         bool numeric = false;
         pid.toLongLong(&numeric);
-        if (!numeric || pid == self)
-            continue;
+        if (!numeric || pid == self) continue;
         // Processes of other users are not listed to us; their folders simply read empty.
         QDirIterator fds(process + QStringLiteral("/fd"), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         while (fds.hasNext()) {
-            if (identity(fds.next()) == wanted)
-                return true;
+            if (identity(fds.next()) == wanted) return true;
         }
     }
     return false;
@@ -75,8 +70,7 @@ DicTarget::DicTarget(const QString &target, const QString &program) : program_(p
 
 DicTarget::~DicTarget()
 {
-    if (!placed_)
-        discard();
+    if (!placed_) discard();
 }
 
 bool DicTarget::reserve()
@@ -128,6 +122,5 @@ bool DicTarget::putInPlace()
 
 void DicTarget::discard()
 {
-    if (!temporary_.isEmpty())
-        removeWithLogs(temporary_);
+    if (!temporary_.isEmpty()) removeWithLogs(temporary_);
 }

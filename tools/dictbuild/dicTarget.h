@@ -37,7 +37,7 @@ public:
     const QString &reason() const { return reason_; }
 
 private:
-    QString target_;     // where the file goes: the target, or the file its link names
+    QString target_;  // where the file goes: the target, or the file its link names
     QString program_;
     QString temporary_;
     QString reason_;

@@ -27,8 +27,7 @@ struct Group {
 
     void count(const DicFields &record)
     {
-        if (!isCounted(record.Typ))
-            return;
+        if (!isCounted(record.Typ)) return;
         const QString code = Api_LocationCode(record.JE, record.No, record.Typ);
         QString &list = record.JE == u"0" ? japanese : english;
         int32_t &n = record.JE == u"0" ? japaneseCount : englishCount;
@@ -49,8 +48,7 @@ void appendRow(grid::GridModel &report, const Group &group)
 
 void removeDictionary(const QString &path)
 {
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 }  // namespace
@@ -91,8 +89,7 @@ QString Api_LocationCode(const QString &je, const QString &no, const QString &ty
 int32_t Api_FindDuplicates(grid::GridModel &report, const QString &dictionary, const QString &reportPath)
 {
     PosBlock pos;
-    if (Btr_Open(dictionary, pos) != 0)
-        return -1;
+    if (Btr_Open(dictionary, pos) != 0) return -1;
     report.setMaxRows(0);
     Group group;
     DicFields record;
@@ -100,27 +97,26 @@ int32_t Api_FindDuplicates(grid::GridModel &report, const QString &dictionary, c
     int16_t status = Btr_FindPrefixAll(pos, record, length, QString());
     while (status == 0) {
         if (record.Midashi != group.headword) {
-            if (group.duplicated())
-                appendRow(report, group);
+            if (group.duplicated()) appendRow(report, group);
             group = Group();
             group.headword = record.Midashi;
         }
         group.count(record);
         status = Btr_FindPrefixAllNext(pos, record, length, QString());
     }
-    if (group.duplicated())
-        appendRow(report, group);
+    if (group.duplicated()) appendRow(report, group);
     // A walk cut short by a read error would report a part of the source as free of duplicates.
     const bool walkedToEnd = status == kEndOfFile;
-    if (Btr_Close(pos) != 0 || !walkedToEnd)
-        return -1;
+    if (Btr_Close(pos) != 0 || !walkedToEnd) return -1;
     // The report lies in the work folder: a link found in its place is replaced, never written through.
-    if (!grid::saveTabFile(report, reportPath, host::Links::Replace))
-        return -1;
+    if (!grid::saveTabFile(report, reportPath, host::Links::Replace)) return -1;
     return report.maxRows();
 }
 
-QString DupReportPath(const QString &textPath) { return textPath.chopped(qMin<qsizetype>(4, textPath.size())) + QStringLiteral(".tb2"); }
+QString DupReportPath(const QString &textPath)
+{
+    return textPath.chopped(qMin<qsizetype>(4, textPath.size())) + QStringLiteral(".tb2");
+}
 
 QString CheckDicPath(const QString &workFolder, const QString &dictionary)
 {
@@ -133,8 +129,7 @@ DupOutcome CheckDupRow(grid::GridModel &list, int32_t row, const QString &textPa
     removeDictionary(checkDic);
     DicCreateSummary built;
     Btr_DicCreate(1, textPath, checkDic, built, pacing);
-    if (pacing)
-        pacing->processEvents();
+    if (pacing) pacing->processEvents();
     grid::GridModel report;
     DupReport_SetUp(report);
     const int32_t n = Api_FindDuplicates(report, checkDic, DupReportPath(textPath));

@@ -91,8 +91,7 @@ bool frmAddExcelFile::eventFilter(QObject *watched, QEvent *event)
 void frmAddExcelFile::txtSrcName_Change()
 {
     const QString dictionary = DictionaryForSource(txtSrcName->text(), txtDicName->text());
-    if (!dictionary.isEmpty())
-        txtDicName->setText(dictionary);
+    if (!dictionary.isEmpty()) txtDicName->setText(dictionary);
 }
 
 void frmAddExcelFile::Command1_Click(int index)
@@ -110,8 +109,7 @@ void frmAddExcelFile::browseSource()
     request.filter = kSourceFilter;
     request.folder = Api_GetIni(kSection, kSourceFolderKey, QString(), iniFile_);
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
-        return;
+    if (!chosen || chosen->isEmpty()) return;
     txtSrcName->setText(*chosen);
     Api_WriteIni(kSection, kSourceFolderKey, Api_GetFolder(*chosen), iniFile_);
     txtSrcName_Change();
@@ -124,8 +122,7 @@ void frmAddExcelFile::browseDictionary()
     request.filter = kDicFilter;
     request.fileName = txtDicName->text();
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
-        return;
+    if (!chosen || chosen->isEmpty()) return;
     txtDicName->setText(*chosen);
     // A pattern of sources gives the dictionaries the same pattern in the chosen folder.
     const QString pattern = FileNamePart(txtSrcName->text());
@@ -161,8 +158,7 @@ void frmAddExcelFile::cmdStart_Click()
     const QString pattern = FileNamePart(source);
     const QString dicFolder = Api_GetFolder(txtDicName->text());
     wildcardMode = IsSourcePattern(source);
-    if (wildcardMode)
-        txtDicName->setText(dicFolder + lessExtension(pattern) + QStringLiteral(".qv5"));
+    if (wildcardMode) txtDicName->setText(dicFolder + lessExtension(pattern) + QStringLiteral(".qv5"));
     const QString dictionary = txtDicName->text();
     for (const QString &name : SourceFiles(source))
         BuildList_AppendSource(list_, folder + name,

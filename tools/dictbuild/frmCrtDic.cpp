@@ -51,10 +51,10 @@ std::unique_ptr<frmCrtDic> frmCrtDic::start(CrtDicServices &services, const QStr
 }
 
 std::unique_ptr<frmCrtDic> frmCrtDic::start(CrtDicServices &services, std::unique_ptr<host::InstanceLock> lock,
-                                            const QString &instDir, const QString &dataDir, const QStringList &arguments)
+                                            const QString &instDir, const QString &dataDir,
+                                            const QStringList &arguments)
 {
-    if (!lock)
-        return nullptr;
+    if (!lock) return nullptr;
     return std::unique_ptr<frmCrtDic>(new frmCrtDic(services, std::move(lock), instDir, dataDir, arguments));
 }
 
@@ -76,8 +76,7 @@ frmCrtDic::frmCrtDic(CrtDicServices &services, std::unique_ptr<host::InstanceLoc
     }
     PrepareWorkFolder(mstrTempDir);
     AddCmdLineRow(arguments);
-    for (QLabel *label : {lblNum, lblSep, lblCount})
-        label->clear();
+    for (QLabel *label : {lblNum, lblSep, lblCount}) label->clear();
     gobjNarrow = Api_NarrowInit();
 }
 
@@ -97,8 +96,7 @@ void frmCrtDic::buildControls()
     lblNum->setObjectName(QStringLiteral("lblNum"));
     lblSep->setObjectName(QStringLiteral("lblSep"));
     lblCount->setObjectName(QStringLiteral("lblCount"));
-    for (QLabel *label : {lblNum, lblSep, lblCount})
-        bottomRow()->addWidget(label);
+    for (QLabel *label : {lblNum, lblSep, lblCount}) bottomRow()->addWidget(label);
     bottomRow()->addStretch(1);
 
     QMenu *tools = addMenuBeforeHelp(QStringLiteral("ﾂｰﾙ(&T)"));
@@ -129,19 +127,16 @@ void frmCrtDic::buildControls()
 void frmCrtDic::AddCmdLineRow(const QStringList &arguments)
 {
     const std::optional<QString> source = CmdLineSource(arguments);
-    if (!source)
-        return;
+    if (!source) return;
     BuildList_AppendSource(vaSpread1, *source, DictionaryOfSource(*source));
     Spr_FitRows(vaSpread1);
 }
 
 void frmCrtDic::Form_Unload()
 {
-    if (unloaded_)
-        return;
+    if (unloaded_) return;
     unloaded_ = true;
-    if (!mstrTempDir.isEmpty())
-        EmptyWorkFolder(mstrTempDir);
+    if (!mstrTempDir.isEmpty()) EmptyWorkFolder(mstrTempDir);
     gobjNarrow.reset();
 }
 
@@ -150,8 +145,7 @@ void frmCrtDic::cmdUpDown_Click(int16_t index) { BuildList_MoveRow(vaSpread1, in
 void frmCrtDic::cmdCancel_Click()
 {
     ListWindow::cmdCancel_Click();
-    for (QLabel *label : {lblCount, lblNum, lblSep})
-        label->clear();
+    for (QLabel *label : {lblCount, lblNum, lblSep}) label->clear();
 }
 
 void frmCrtDic::chkNoYakugoFlg_Changed()
@@ -162,9 +156,11 @@ void frmCrtDic::chkNoYakugoFlg_Changed()
 
 bool frmCrtDic::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == chkNoYakugoFlg && event->type() == QEvent::FocusOut)
-        chkNoYakugoFlg_Changed();
+    if (watched == chkNoYakugoFlg && event->type() == QEvent::FocusOut) chkNoYakugoFlg_Changed();
     return ListWindow::eventFilter(watched, event);
 }
 
-void frmCrtDic::mnuNewXls_Click() { Api_OpenDocument(services_.launcher, gstrInstDir + QStringLiteral("辞書新規作成.XLS")); }
+void frmCrtDic::mnuNewXls_Click()
+{
+    Api_OpenDocument(services_.launcher, gstrInstDir + QStringLiteral("辞書新規作成.XLS"));
+}

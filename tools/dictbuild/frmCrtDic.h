@@ -49,15 +49,16 @@ public:
     // The same with the lock of one copy taken beforehand (ListWindow::lockOneCopy), so that a program
     // can test for another copy before it touches any file; a null lock refuses.
     static std::unique_ptr<frmCrtDic> start(CrtDicServices &services, std::unique_ptr<host::InstanceLock> lock,
-                                            const QString &instDir, const QString &dataDir, const QStringList &arguments);
+                                            const QString &instDir, const QString &dataDir,
+                                            const QStringList &arguments);
     ~frmCrtDic() override;
 
     // --- program-wide values ---
-    int16_t gintNoYakugoFlg = 1;                    // the no-translation box: 1 ticked
+    int16_t gintNoYakugoFlg = 1;  // the no-translation box: 1 ticked
     // --- the window's own ---
-    QString mstrTempDir;                            // the work folder, ending in "/"
-    std::unique_ptr<clsNarrow> gobjNarrow;          // the narrowing of the conversions
-    std::unique_ptr<ProgressCounter> counter;       // the run counter over lblNum
+    QString mstrTempDir;                       // the work folder, ending in "/"
+    std::unique_ptr<clsNarrow> gobjNarrow;     // the narrowing of the conversions
+    std::unique_ptr<ProgressCounter> counter;  // the run counter over lblNum
 
     // --- controls beyond the list window's ---
     QAction *cmdDupChk = nullptr, *cmdCrtDic = nullptr;
@@ -66,13 +67,13 @@ public:
     QAction *mnuNewXls = nullptr;
 
     // --- commands and events, public so that tests drive them as the controls do ---
-    void cmdAdd_Click() override;                    // the add dialog
-    void cmdDupChk_Click();                          // the duplicate check of the ticked rows
-    void cmdCrtDic_Click();                          // the build of the ticked rows
+    void cmdAdd_Click() override;                            // the add dialog
+    void cmdDupChk_Click();                                  // the duplicate check of the ticked rows
+    void cmdCrtDic_Click();                                  // the build of the ticked rows
     void vaSpread1_ButtonClicked(int32_t col, int32_t row);  // 起動 and 重複有り
-    void cmdCancel_Click() override;                 // also empties the counter
-    void cmdUpDown_Click(int16_t index) override;    // the 重複ﾁｪｯｸ cell moves whole, its button with it
-    void chkNoYakugoFlg_Changed();                   // the box's state is taken and stored at once
+    void cmdCancel_Click() override;                         // also empties the counter
+    void cmdUpDown_Click(int16_t index) override;  // the 重複ﾁｪｯｸ cell moves whole, its button with it
+    void chkNoYakugoFlg_Changed();                 // the box's state is taken and stored at once
     void mnuNewXls_Click();
 
 protected:
@@ -99,5 +100,5 @@ private:
     void clearCheckButton(int32_t row);
     CrtDicServices &services_;
     bool unloaded_ = false;
-    std::vector<int32_t> mlngDataRows;              // data rows per list row of the run's books
+    std::vector<int32_t> mlngDataRows;  // data rows per list row of the run's books
 };

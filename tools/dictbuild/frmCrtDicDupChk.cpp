@@ -22,10 +22,8 @@ using namespace buildlist;
 
 void frmCrtDic::cmdDupChk_Click()
 {
-    if (isRunning() || vaSpread1.maxRows() == 0)
-        return;
-    if (!askToRun(QStringLiteral("辞書ｿｰｽ重複ﾁｪｯｸ処理を行います。よろしいですか？")))
-        return;
+    if (isRunning() || vaSpread1.maxRows() == 0) return;
+    if (!askToRun(QStringLiteral("辞書ｿｰｽ重複ﾁｪｯｸ処理を行います。よろしいですか？"))) return;
     lblNum->clear();
     lblSep->clear();
     for (int32_t row = 1; row <= vaSpread1.maxRows(); ++row) {
@@ -40,10 +38,8 @@ void frmCrtDic::cmdDupChk_Click()
     const int32_t rows = vaSpread1.maxRows();
     for (int32_t row = 1; row <= rows; ++row) {
         processEvents();
-        if (gblnAbort)
-            break;
-        if (cell(k作業対象, row) != QStringLiteral("1"))
-            continue;
+        if (gblnAbort) break;
+        if (cell(k作業対象, row) != QStringLiteral("1")) continue;
         setCell(k重複ﾁｪｯｸ, row, QStringLiteral("処理中"));
         const QString source = cell(kExcel辞書名, row), dictionary = cell(kQV5辞書名, row);
         const QString message = CheckRowNames(source, dictionary);
@@ -54,8 +50,7 @@ void frmCrtDic::cmdDupChk_Click()
             setCell(k作業対象, row, QStringLiteral("0"));
             continue;
         }
-        if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ))
-            checkRow(row, *text, dictionary);
+        if (const std::optional<QString> text = convertRow(row, source, k重複ﾁｪｯｸ)) checkRow(row, *text, dictionary);
     }
     lblCount->clear();
     endRun();
@@ -63,15 +58,13 @@ void frmCrtDic::cmdDupChk_Click()
 
 void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
 {
-    if (row < 1 || isRunning())
-        return;
+    if (row < 1 || isRunning()) return;
     const QString source = cell(kExcel辞書名, row);
     if (col == Spr_FindCol(vaSpread1, k起動)) {
         Api_OpenDocument(services_.launcher, source);
         return;
     }
-    if (col != Spr_FindCol(vaSpread1, k重複ﾁｪｯｸ))
-        return;
+    if (col != Spr_FindCol(vaSpread1, k重複ﾁｪｯｸ)) return;
     const QString report = DupReportPath(WorkTextPath(mstrTempDir, source));
     if (!QFileInfo::exists(report)) {
         // The work folder was emptied when DictBuild last closed: the report is made again, from the
@@ -87,13 +80,11 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
         // The window was closed meanwhile: it closes now, without the report.
         const bool closing = closingAfterRun();
         endRun();
-        if (closing)
-            return;
+        if (closing) return;
     }
     frmJyufukuChk window(services_, this);
     window.cmdPrintTag = source;
-    if (!window.loadReport(report) || window.vaSpread1.maxRows() == 0)
-        return;
+    if (!window.loadReport(report) || window.vaSpread1.maxRows() == 0) return;
     if (services_.showReport)
         services_.showReport(window);
     else
@@ -102,8 +93,7 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
 
 void frmCrtDic::cmdAdd_Click()
 {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     frmAddExcelFile dialog(services_, vaSpread1, gstrIniFile, this);
     if (services_.showAddDialog)
         services_.showAddDialog(dialog);

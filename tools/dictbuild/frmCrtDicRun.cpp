@@ -32,7 +32,10 @@ const QString kBadSource = QStringLiteral("Excel辞書名が不正です。");
 
 }  // namespace
 
-QString frmCrtDic::cell(const QString &caption, int32_t row) { return Spr_GetValue(vaSpread1, Spr_FindCol(vaSpread1, caption), row); }
+QString frmCrtDic::cell(const QString &caption, int32_t row)
+{
+    return Spr_GetValue(vaSpread1, Spr_FindCol(vaSpread1, caption), row);
+}
 
 void frmCrtDic::setCell(const QString &caption, int32_t row, const QString &value)
 {
@@ -43,8 +46,8 @@ bool frmCrtDic::isCheckOk(int32_t row) { return cell(k重複ﾁｪｯｸ, row).t
 
 bool frmCrtDic::askToRun(const QString &question)
 {
-    return services_.prompter.ask({question, QStringLiteral("メッセージ"), host::Icon::Question, host::Buttons::YesNo}) ==
-           host::Answer::Yes;
+    return services_.prompter.ask({question, QStringLiteral("メッセージ"), host::Icon::Question,
+                                   host::Buttons::YesNo}) == host::Answer::Yes;
 }
 
 void frmCrtDic::beginRun()
@@ -60,8 +63,7 @@ void frmCrtDic::beginRun()
 void frmCrtDic::endRun()
 {
     // The counter shows a run at work only: a number left standing would read as one still going.
-    for (QLabel *label : {lblNum, lblSep, lblCount})
-        label->clear();
+    for (QLabel *label : {lblNum, lblSep, lblCount}) label->clear();
     QApplication::restoreOverrideCursor();
     for (QAction *action : {cmdAdd, cmdDel, cmdUp, cmdDown, cmdDupChk, cmdCrtDic, mnuNew, mnuOpen})
         action->setEnabled(true);
@@ -72,18 +74,15 @@ void frmCrtDic::endRun()
 void frmCrtDic::clearCheckButton(int32_t row)
 {
     const int32_t col = Spr_FindCol(vaSpread1, k重複ﾁｪｯｸ);
-    if (vaSpread1.hasOwnFormat(col, row))
-        vaSpread1.restoreCell(col, row, vaSpread1.value(col, row), -1, std::nullopt);
+    if (vaSpread1.hasOwnFormat(col, row)) vaSpread1.restoreCell(col, row, vaSpread1.value(col, row), -1, std::nullopt);
 }
 
 std::optional<QString> frmCrtDic::convertRow(int32_t row, const QString &source, const QString &statusCaption)
 {
     const ConvertResult text = ConvertSource(source, mstrTempDir, gintNoYakugoFlg, *gobjNarrow);
-    if (text)
-        return text.path;
+    if (text) return text.path;
     // An unreadable source is never built as an empty one.
-    if (statusCaption == k重複ﾁｪｯｸ)
-        clearCheckButton(row);
+    if (statusCaption == k重複ﾁｪｯｸ) clearCheckButton(row);
     setCell(statusCaption, row, kError);
     setCell(k作業対象, row, QStringLiteral("0"));
     setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, text.message.isEmpty() ? kBadSource : text.message);
@@ -100,14 +99,11 @@ DupOutcome frmCrtDic::checkRow(int32_t row, const QString &text, const QString &
 
 void frmCrtDic::cmdCrtDic_Click()
 {
-    if (isRunning() || vaSpread1.maxRows() == 0)
-        return;
-    if (!askToRun(QStringLiteral("QV5辞書作成処理を行います。よろしいですか？")))
-        return;
+    if (isRunning() || vaSpread1.maxRows() == 0) return;
+    if (!askToRun(QStringLiteral("QV5辞書作成処理を行います。よろしいですか？"))) return;
     // The books are read directly: there is no spreadsheet program to start, and nothing can fail here.
     for (int32_t row = 1; row <= vaSpread1.maxRows(); ++row) {
-        if (cell(k作業対象, row) != QStringLiteral("1"))
-            continue;
+        if (cell(k作業対象, row) != QStringLiteral("1")) continue;
         if (!isCheckOk(row)) {
             setCell(k重複ﾁｪｯｸ, row, kWorking);
             lblNum->clear();
@@ -126,12 +122,9 @@ void frmCrtDic::cmdCrtDic_Click()
         counter->glngCountTotal = size_t(row) < mlngDataRows.size() ? mlngDataRows[size_t(row)] : 0;
         counter->gvarCountStep = counter->glngCountTotal / 5 + 1;
         const bool ticked = cell(k作業対象, row) == QStringLiteral("1");
-        if (row > 1 && ticked && !isCheckOk(row))
-            setCell(k重複ﾁｪｯｸ, row, kWorking);
-        if (gblnAbort)
-            break;
-        if (!ticked)
-            continue;
+        if (row > 1 && ticked && !isCheckOk(row)) setCell(k重複ﾁｪｯｸ, row, kWorking);
+        if (gblnAbort) break;
+        if (!ticked) continue;
         const QString source = cell(kExcel辞書名, row), dictionary = cell(kQV5辞書名, row);
         const QString message = CheckRowNames(source, dictionary);
         if (!message.isEmpty()) {
@@ -142,8 +135,7 @@ void frmCrtDic::cmdCrtDic_Click()
             lblSep->clear();
             lblCount->setText(kChecking);
             DupOutcome checked = DupOutcome::Clean;
-            if (!isCheckOk(row))
-                checked = checkRow(row, *text, dictionary);
+            if (!isCheckOk(row)) checked = checkRow(row, *text, dictionary);
             if (!gblnAbort) {
                 lblNum->setText(QStringLiteral("0"));
                 lblSep->setText(QStringLiteral("/"));
@@ -153,8 +145,7 @@ void frmCrtDic::cmdCrtDic_Click()
             if (!isCheckOk(row)) {
                 setCell(k処理状況, row, kError);
                 // A failed check has said why, after the same message.
-                if (checked != DupOutcome::Failed)
-                    setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, dupreport::kRowMessage);
+                if (checked != DupOutcome::Failed) setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, dupreport::kRowMessage);
             } else {
                 buildRow(row, *text, dictionary);
             }
@@ -177,8 +168,7 @@ void frmCrtDic::buildRow(int32_t row, const QString &text, const QString &dictio
     counter->steps(phase);
     // The count ends at the total; after 中止 has emptied the labels it simply stops.
     const int32_t total = counter->glngCountTotal;
-    while (!gblnAbort && lblNum->text().toInt() < total)
-        counter->step();
+    while (!gblnAbort && lblNum->text().toInt() < total) counter->step();
     // The counts describe the dictionary in place: those of a build thrown away would describe none,
     // and the old dictionary, kept, still has its own.
     if (result == 0 || result == -2) {

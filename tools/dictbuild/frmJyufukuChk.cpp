@@ -44,14 +44,14 @@ frmJyufukuChk::~frmJyufukuChk() = default;
 
 QString frmJyufukuChk::printTemplate()
 {
-    return QStringLiteral("/fn\"標準明朝\"/fz\"16\"/cQV5辞書重複チェック/fz\"9\"/n/n/lExcel辞書名：  ?    /r作成日付：  ?/n"
-                          "/r作成時間：  ?  /n");
+    return QStringLiteral(
+        "/fn\"標準明朝\"/fz\"16\"/cQV5辞書重複チェック/fz\"9\"/n/n/lExcel辞書名：  ?    /r作成日付：  ?/n"
+        "/r作成時間：  ?  /n");
 }
 
 bool frmJyufukuChk::loadReport(const QString &path)
 {
-    if (!grid::loadTabFile(vaSpread1, path))
-        return false;
+    if (!grid::loadTabFile(vaSpread1, path)) return false;
     Spr_FitRows(vaSpread1);
     return true;
 }
@@ -62,9 +62,9 @@ void frmJyufukuChk::cmdPrint_Click()
 {
     const QDateTime now = services_.now();
     // One pass over the marks: a source path holding "?" or "/" prints as it stands.
-    const QString header = Prn_FillTemplate(printTemplate(), {cmdPrintTag,
-                                                              now.date().toString(QStringLiteral("yyyy/MM/dd")),
-                                                              now.time().toString(QStringLiteral("HH:mm:ss"))});
+    const QString header =
+        Prn_FillTemplate(printTemplate(), {cmdPrintTag, now.date().toString(QStringLiteral("yyyy/MM/dd")),
+                                           now.time().toString(QStringLiteral("HH:mm:ss"))});
     Prn_Setup(vaSpread1, header, QStringLiteral("/n/c/p"));
     vaSpread1.printSettings().orientation = grid::PageOrientation::Portrait;
     services_.preview(vaSpread1, this);

@@ -3,4 +3,7 @@
 #include "tools/dictbuild/frmCrtDic.h"
 #include "tools/listwindow/listProgram.h"
 
-int main(int argc, char **argv) { return RunListProgram<frmCrtDic, CrtDicServices>(argc, argv, QStringLiteral("DictBuild")); }
+int main(int argc, char **argv)
+{
+    return RunListProgram<frmCrtDic, CrtDicServices>(argc, argv, QStringLiteral("DictBuild"));
+}

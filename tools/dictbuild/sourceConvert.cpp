@@ -25,16 +25,14 @@ constexpr int32_t kEnglishColumn = 5;   // E: the English standard notation 1
 // the copy's place is replaced, never written through.
 bool copyOver(const QString &source, const QString &target)
 {
-    if (QFileInfo(target).isSymLink() && !QFile::remove(target))
-        return false;
+    if (QFileInfo(target).isSymLink() && !QFile::remove(target)) return false;
     return !host::copyWhole(source, target);
 }
 
 bool blank(const QString &text)
 {
     for (const QChar ch : text)
-        if (ch != u' ')
-            return false;
+        if (ch != u' ') return false;
     return true;
 }
 
@@ -43,8 +41,7 @@ bool blank(const QString &text)
 int32_t lastHeadwordRow(const excel::FirstSheet &sheet)
 {
     for (int32_t row = sheet.lastRow(); row >= kFirstDataRow; --row) {
-        if (!blank(sheet.text(row, kJapaneseColumn)) || !blank(sheet.text(row, kEnglishColumn)))
-            return row;
+        if (!blank(sheet.text(row, kJapaneseColumn)) || !blank(sheet.text(row, kEnglishColumn))) return row;
     }
     return kFirstDataRow - 1;
 }
@@ -57,17 +54,13 @@ std::vector<int32_t> PrepareSources(grid::GridModel &list, const QString &workFo
     const int32_t tickCol = Spr_FindCol(list, buildlist::k作業対象);
     const int32_t sourceCol = Spr_FindCol(list, buildlist::kExcel辞書名);
     for (int32_t row = 1; row <= list.maxRows(); ++row) {
-        if (Spr_GetValue(list, tickCol, row) != QStringLiteral("1"))
-            continue;
+        if (Spr_GetValue(list, tickCol, row) != QStringLiteral("1")) continue;
         const QString source = Spr_GetValue(list, sourceCol, row);
-        if (!IsBookName(source))
-            continue;
+        if (!IsBookName(source)) continue;
         const QString copy = WorkCopyPath(workFolder, source);
-        if (!QFileInfo(source).isFile() || !copyOver(source, copy))
-            continue;
+        if (!QFileInfo(source).isFile() || !copyOver(source, copy)) continue;
         excel::FirstSheet sheet;
-        if (sheet.load(copy))
-            dataRows[size_t(row)] = qMax(0, sheet.lastRow() - (kFirstDataRow - 1));
+        if (sheet.load(copy)) dataRows[size_t(row)] = qMax(0, sheet.lastRow() - (kFirstDataRow - 1));
     }
     return dataRows;
 }
@@ -75,11 +68,9 @@ std::vector<int32_t> PrepareSources(grid::GridModel &list, const QString &workFo
 ConvertResult ConvertSource(const QString &source, const QString &workFolder, int16_t noYakugoFlg,
                             const clsNarrow &narrow)
 {
-    if (!QFileInfo(source).isFile())
-        return {QString(), ConvertError::NoSource};
+    if (!QFileInfo(source).isFile()) return {QString(), ConvertError::NoSource};
     const QString target = WorkTextPath(workFolder, source);
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return {target, ConvertError::CannotWrite};
+    if (QFileInfo::exists(target) && !QFile::remove(target)) return {target, ConvertError::CannotWrite};
 
     QByteArray bytes;
     if (IsBookName(source)) {
@@ -92,27 +83,23 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
             const int32_t lastRow = lastHeadwordRow(sheet);
             for (int32_t row = kFirstDataRow; row <= lastRow; ++row)
                 for (const int32_t col : {kJapaneseColumn, kEnglishColumn})
-                    if (blank(sheet.text(row, col)))
-                        sheet.setText(row, col, QStringLiteral("*?!%1").arg(row));
+                    if (blank(sheet.text(row, col))) sheet.setText(row, col, QStringLiteral("*?!%1").arg(row));
             bytes = sheet.tabText(lastRow);
         } else {
             bytes = sheet.tabText();
         }
     } else {
         QFile file(source);
-        if (!file.open(QIODevice::ReadOnly))
-            return {target, ConvertError::CannotRead};
+        if (!file.open(QIODevice::ReadOnly)) return {target, ConvertError::CannotRead};
         bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return {target, ConvertError::CannotRead, TextUnreadableMessage()};
+        if (file.error() != QFileDevice::NoError) return {target, ConvertError::CannotRead, TextUnreadableMessage()};
         cp932::Cp932Text text = cp932::textFileAsCp932(std::string_view(bytes.constData(), size_t(bytes.size())));
-        if (text.badLine != 0)
-            return {target, ConvertError::NotCp932, NotCp932LineMessage(int64_t(text.badLine))};
-        if (text.fromUtf8)
-            bytes = QByteArray::fromStdString(text.text);
+        if (text.badLine != 0) return {target, ConvertError::NotCp932, NotCp932LineMessage(int64_t(text.badLine))};
+        if (text.fromUtf8) bytes = QByteArray::fromStdString(text.text);
     }
 
-    const QString text = QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
+    const QString text =
+        QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
     const std::string narrowed = cp932::fromUtf16(narrow.Conv_Narrow(text).toStdU16String());
     if (host::saveWhole(target, QByteArray(narrowed.data(), qsizetype(narrowed.size())), host::Links::Replace))
         return {target, ConvertError::CannotWrite};

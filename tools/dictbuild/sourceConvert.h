@@ -21,10 +21,10 @@ std::vector<int32_t> PrepareSources(grid::GridModel &list, const QString &workFo
 
 enum class ConvertError {
     None,
-    NoSource,        // no file at the source path
-    CannotRead,      // the source (or its copy) cannot be read, or is no .xls book
-    NotCp932,        // a text saved as UTF-8 holds a character code page 932 lacks
-    CannotWrite      // the converted text cannot be written
+    NoSource,    // no file at the source path
+    CannotRead,  // the source (or its copy) cannot be read, or is no .xls book
+    NotCp932,    // a text saved as UTF-8 holds a character code page 932 lacks
+    CannotWrite  // the converted text cannot be written
 };
 
 struct ConvertResult {

@@ -21,8 +21,7 @@ QString cutToBytes(QString text, qsizetype maxBytes)
 {
     while (QFile::encodeName(text).size() > maxBytes) {
         text.chop(1);
-        if (!text.isEmpty() && text.back().isHighSurrogate())
-            text.chop(1);
+        if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
     }
     return text;
 }
@@ -46,25 +45,21 @@ bool IsBookName(const QString &path) { return lastFour(path) == QStringLiteral("
 bool IsSrcNameOk(const QString &path)
 {
     const QString extension = lastFour(path);
-    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt"))
-        return false;
+    if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt")) return false;
     return QFileInfo(path).isFile();
 }
 
 bool IsDicNameOk(const QString &path)
 {
-    if (path.trimmed().isEmpty() || lastFour(path) != QStringLiteral(".qv5"))
-        return false;
+    if (path.trimmed().isEmpty() || lastFour(path) != QStringLiteral(".qv5")) return false;
     const QString folder = Api_GetFolder(path);
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
 
 QString CheckRowNames(const QString &source, const QString &dictionary)
 {
-    if (!IsSrcNameOk(source))
-        return QStringLiteral("Excel辞書名が不正です。");
-    if (!IsDicNameOk(dictionary))
-        return QStringLiteral("QV5辞書名が不正です。");
+    if (!IsSrcNameOk(source)) return QStringLiteral("Excel辞書名が不正です。");
+    if (!IsDicNameOk(dictionary)) return QStringLiteral("QV5辞書名が不正です。");
     return {};
 }
 

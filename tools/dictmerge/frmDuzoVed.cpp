@@ -53,8 +53,7 @@ std::unique_ptr<frmDuzoVed> frmDuzoVed::start(ListWindowServices &services, cons
 std::unique_ptr<frmDuzoVed> frmDuzoVed::start(ListWindowServices &services, std::unique_ptr<host::InstanceLock> lock,
                                               const QString &instDir, const QString &dataDir, const QStringList &)
 {
-    if (!lock)
-        return nullptr;
+    if (!lock) return nullptr;
     return std::unique_ptr<frmDuzoVed>(new frmDuzoVed(services, std::move(lock), instDir, dataDir));
 }
 
@@ -99,8 +98,8 @@ void frmDuzoVed::buildControls()
 bool frmDuzoVed::eventFilter(QObject *watched, QEvent *event)
 {
     // A long target path can be read in full in the box's tip.
-    if (watched == txtDicName && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove ||
-                                  event->type() == QEvent::ToolTip))
+    if (watched == txtDicName &&
+        (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip))
         txtDicName->setToolTip(txtDicName->text());
     return ListWindow::eventFilter(watched, event);
 }
@@ -127,8 +126,7 @@ void frmDuzoVed::cmdAdd_Click()
     request.filter = kDicFilter;
     request.folder = Api_GetIni(kSection, QStringLiteral("SRC_FILEPATH"), QString(), gstrIniFile);
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
-        return;
+    if (!chosen || chosen->isEmpty()) return;
     Api_WriteIni(kSection, QStringLiteral("SRC_FILEPATH"), Api_GetFolder(*chosen), gstrIniFile);
     if (!IsNewSource(*chosen)) {
         showMessage(QStringLiteral("既に同じﾌｧｲﾙ名の辞書ｿｰｽが指定されています。"));
@@ -145,10 +143,10 @@ void frmDuzoVed::cmdChange_Click()
     request.folder = Api_GetIni(kSection, QStringLiteral("DES_FILEPATH"), QString(), gstrIniFile);
     request.fileName = txtDicName->text();
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
-    if (!chosen || chosen->isEmpty())
-        return;
+    if (!chosen || chosen->isEmpty()) return;
     // A name typed without the dictionary extension gets it: the run takes no other.
-    const QString target = chosen->endsWith(QStringLiteral(".qv5"), Qt::CaseInsensitive) ? *chosen : *chosen + QStringLiteral(".qv5");
+    const QString target =
+        chosen->endsWith(QStringLiteral(".qv5"), Qt::CaseInsensitive) ? *chosen : *chosen + QStringLiteral(".qv5");
     txtDicName->setText(target);
     Api_WriteIni(kSection, QStringLiteral("DES_FILEPATH"), Api_GetFolder(target), gstrIniFile);
 }

@@ -27,7 +27,8 @@ public:
     static std::unique_ptr<frmDuzoVed> start(ListWindowServices &services, std::unique_ptr<host::InstanceLock> lock,
                                              const QString &instDir, const QString &dataDir,
                                              const QStringList &arguments = {});
-    static std::unique_ptr<frmDuzoVed> start(ListWindowServices &services, const QString &instDir, const QString &dataDir);
+    static std::unique_ptr<frmDuzoVed> start(ListWindowServices &services, const QString &instDir,
+                                             const QString &dataDir);
     ~frmDuzoVed() override;
 
     // --- controls beyond the list window's ---

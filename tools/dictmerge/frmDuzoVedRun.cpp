@@ -12,8 +12,7 @@
 
 void frmDuzoVed::cmdStart_Click()
 {
-    if (isRunning())
-        return;
+    if (isRunning()) return;
     beginRun();
     MergeRunHooks hooks;
     hooks.isNewSource = [this](const QString &name) { return IsNewSource(name); };

@@ -23,5 +23,6 @@ void MergeList_SetUp(grid::GridModel &grid)
 
 int32_t MergeList_AppendSource(grid::GridModel &grid, const QString &source)
 {
-    return ListColumns_AppendRow(grid, {{k作業対象, QStringLiteral("1")}, {k処理状況, kUnprocessed}, {k統合元QV5辞書名, source}});
+    return ListColumns_AppendRow(
+        grid, {{k作業対象, QStringLiteral("1")}, {k処理状況, kUnprocessed}, {k統合元QV5辞書名, source}});
 }

@@ -9,13 +9,13 @@
 
 namespace mergelist {
 
-inline const QString k作業対象 = QStringLiteral("作業対象");               // check box: "1" ticked
+inline const QString k作業対象 = QStringLiteral("作業対象");  // check box: "1" ticked
 inline const QString k処理状況 = QStringLiteral("処理状況");
-inline const QString k統合元QV5辞書名 = QStringLiteral("統合元QV5辞書名"); // source path
+inline const QString k統合元QV5辞書名 = QStringLiteral("統合元QV5辞書名");  // source path
 inline const QString kｴﾗｰﾒｯｾｰｼﾞ = QStringLiteral("ｴﾗｰﾒｯｾｰｼﾞ");
-inline const QString k作業者 = QStringLiteral("作業者");                   // hidden: the worker
-inline const QString k統合先DB名 = QStringLiteral("統合先DB名");           // hidden: the target
-inline const QString kﾊﾞｰｼﾞｮﾝ情報 = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報");         // hidden: the version
+inline const QString k作業者 = QStringLiteral("作業者");            // hidden: the worker
+inline const QString k統合先DB名 = QStringLiteral("統合先DB名");    // hidden: the target
+inline const QString kﾊﾞｰｼﾞｮﾝ情報 = QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報");  // hidden: the version
 
 inline const QString kUnprocessed = QStringLiteral("未処理");
 inline const QString kWorking = QStringLiteral("処理中");

@@ -3,4 +3,7 @@
 #include "tools/dictmerge/frmDuzoVed.h"
 #include "tools/listwindow/listProgram.h"
 
-int main(int argc, char **argv) { return RunListProgram<frmDuzoVed, ListWindowServices>(argc, argv, QStringLiteral("DictMerge")); }
+int main(int argc, char **argv)
+{
+    return RunListProgram<frmDuzoVed, ListWindowServices>(argc, argv, QStringLiteral("DictMerge"));
+}

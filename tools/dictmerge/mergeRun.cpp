@@ -2,8 +2,8 @@
 
 #include "tools/dictmerge/mergeRun.h"
 
-#include "tools/dictmerge/mergeList.h"
 #include "tools/dictbuild/dicTarget.h"
+#include "tools/dictmerge/mergeList.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlMsg.h"
@@ -50,12 +50,12 @@ void MergeRun::setCell(const QString &caption, int32_t row, const QString &value
     Spr_SetValue(list_, Spr_FindCol(list_, caption), row, value);
 }
 
-QString MergeRun::cell(const QString &caption, int32_t row) { return Spr_GetValue(list_, Spr_FindCol(list_, caption), row); }
-
-void MergeRun::message(const QString &text, host::Icon icon)
+QString MergeRun::cell(const QString &caption, int32_t row)
 {
-    prompter_.ask({text, kTitle, icon, host::Buttons::Ok});
+    return Spr_GetValue(list_, Spr_FindCol(list_, caption), row);
 }
+
+void MergeRun::message(const QString &text, host::Icon icon) { prompter_.ask({text, kTitle, icon, host::Buttons::Ok}); }
 
 bool MergeRun::checkTarget(const QString &target)
 {
@@ -86,16 +86,13 @@ bool MergeRun::checkTarget(const QString &target)
 
 void MergeRun::run(const QString &target)
 {
-    if (list_.maxRows() < 1)
-        return;
+    if (list_.maxRows() < 1) return;
     if (prompter_.ask({QStringLiteral("QV5辞書統合処理を行います｡よろしいですか｡"), kTitle, host::Icon::Question,
                        host::Buttons::YesNo}) != host::Answer::Yes)
         return;
-    if (!checkTarget(target))
-        return;
+    if (!checkTarget(target)) return;
     const QString rowOneState = cell(k処理状況, 1);
-    if (cell(k作業対象, 1) == QStringLiteral("1"))
-        setCell(k処理状況, 1, kWorking);
+    if (cell(k作業対象, 1) == QStringLiteral("1")) setCell(k処理状況, 1, kWorking);
     counter_ = counterStart;
 
     DicTarget place(target, QStringLiteral("DictMerge"));
@@ -121,40 +118,29 @@ void MergeRun::run(const QString &target)
 
     const int32_t rows = list_.maxRows();
     auto progress = [this](int32_t minimum, int32_t maximum, int32_t value) {
-        if (hooks_.progress)
-            hooks_.progress(minimum, maximum, value);
+        if (hooks_.progress) hooks_.progress(minimum, maximum, value);
     };
     progress(1, rows + 3, 2);
-    if (hooks_.busy)
-        hooks_.busy(true);
+    if (hooks_.busy) hooks_.busy(true);
     abort_ = false;
     std::vector<MergedRow> merged;
     bool targetFailed = false;
     for (int32_t row = 1; row <= rows; ++row) {
-        if (hooks_.processEvents)
-            hooks_.processEvents();
-        if (abort_)
-            break;
+        if (hooks_.processEvents) hooks_.processEvents();
+        if (abort_) break;
         progress(1, rows + 3, row + 1);
-        if (cell(k作業対象, row) != QStringLiteral("1"))
-            continue;
+        if (cell(k作業対象, row) != QStringLiteral("1")) continue;
         const QString state = cell(k処理状況, row);
-        if (row > 1)
-            setCell(k処理状況, row, kWorking);
-        if (hooks_.repaintList)
-            hooks_.repaintList();
+        if (row > 1) setCell(k処理状況, row, kWorking);
+        if (hooks_.repaintList) hooks_.repaintList();
         const RowEnd end = copySource(row, targetPos);
-        if (end == RowEnd::Done)
-            merged.push_back({row, row == 1 && state == kWorking ? rowOneState : state});
-        if (end == RowEnd::TargetFailed)
-            targetFailed = true;
-        if (end == RowEnd::StopAll || end == RowEnd::TargetFailed)
-            break;
+        if (end == RowEnd::Done) merged.push_back({row, row == 1 && state == kWorking ? rowOneState : state});
+        if (end == RowEnd::TargetFailed) targetFailed = true;
+        if (end == RowEnd::StopAll || end == RowEnd::TargetFailed) break;
     }
     progress(1, rows + 3, rows + 3);
     progress(1, rows + 3, 1);
-    if (hooks_.busy)
-        hooks_.busy(false);
+    if (hooks_.busy) hooks_.busy(false);
 
     // The close commits the last batch of inserts: its failure loses records the rows call merged.
     const int16_t closed = Btr_Close(targetPos);

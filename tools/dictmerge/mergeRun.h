@@ -57,7 +57,10 @@ public:
 private:
     enum class RowEnd { Done, Failed, StopAll, TargetFailed };
     // A row marked OK by this run and its state before the run.
-    struct MergedRow { int32_t row; QString state; };
+    struct MergedRow {
+        int32_t row;
+        QString state;
+    };
     bool checkTarget(const QString &target);
     void unmark(const std::vector<MergedRow> &merged);
     RowEnd copySource(int32_t row, PosBlock &targetPos);

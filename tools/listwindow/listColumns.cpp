@@ -12,10 +12,8 @@ void ListColumns_SetUp(grid::GridModel &grid, std::span<const ListColumn> column
     for (const ListColumn &spec : columns) {
         grid::CellFormat format;
         format.type = spec.type;
-        if (spec.maxLength > 0)
-            format.maxLength = spec.maxLength;
-        if (spec.type == grid::CellType::Button)
-            format.buttonCaption = spec.caption;
+        if (spec.maxLength > 0) format.maxLength = spec.maxLength;
+        if (spec.type == grid::CellType::Button) format.buttonCaption = spec.caption;
         format.multiLine = spec.multiLine;
         if (spec.type == grid::CellType::Integer) {
             format.minimum = -99'999'999;
@@ -23,8 +21,7 @@ void ListColumns_SetUp(grid::GridModel &grid, std::span<const ListColumn> column
         }
         grid.setCaption(col, spec.caption);
         grid.setColumnFormat(col, format);
-        if (spec.width > 0)
-            grid.setColumnWidth(col, spec.width);
+        if (spec.width > 0) grid.setColumnWidth(col, spec.width);
         grid.setColumnHidden(col, spec.width == 0);
         ++col;
     }
@@ -34,7 +31,6 @@ int32_t ListColumns_AppendRow(grid::GridModel &grid, std::initializer_list<std::
 {
     const int32_t row = grid.maxRows() + 1;
     grid.setMaxRows(row);
-    for (const auto &[caption, value] : cells)
-        Spr_SetValue(grid, Spr_FindCol(grid, caption), row, value);
+    for (const auto &[caption, value] : cells) Spr_SetValue(grid, Spr_FindCol(grid, caption), row, value);
     return row;
 }

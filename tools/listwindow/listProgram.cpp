@@ -22,8 +22,7 @@ void ListProgram::prepareFolders()
     instDir = host::programFolder() + u'/';
     Api_PrepareDataFolder(instDir);
     dataDir = Api_DataFolder();
-    if (!dataDir.endsWith(u'/'))
-        dataDir += u'/';
+    if (!dataDir.endsWith(u'/')) dataDir += u'/';
 }
 
 int ListProgram::run(ListWindow &window)

@@ -24,8 +24,8 @@ public:
     host::QtPrompter prompter;
     host::QtFileDialog fileDialog;
     host::QtLauncher launcher;
-    QString instDir, dataDir;   // set by prepareFolders, both ending in "/"
-    QStringList arguments;      // without the program path
+    QString instDir, dataDir;  // set by prepareFolders, both ending in "/"
+    QStringList arguments;     // without the program path
 
     // The program folder and the data folder, which is made ready; only once the lock is held.
     void prepareFolders();
@@ -38,8 +38,7 @@ int RunListProgram(int argc, char **argv, const QString &name)
 {
     ListProgram program(argc, argv, name);
     // A second copy ends at once, before anything is read or written.
-    if (!program.lock)
-        return 0;
+    if (!program.lock) return 0;
     program.prepareFolders();
     Services services(program.prompter, program.fileDialog, program.launcher);
     const std::unique_ptr<Window> window =

@@ -37,12 +37,12 @@ void ListWindowServices::preview(grid::GridModel &grid, QWidget *parent)
 std::unique_ptr<host::InstanceLock> ListWindow::lockOneCopy(const QString &program)
 {
     auto lock = std::make_unique<host::InstanceLock>(program);
-    if (!lock->acquired())
-        return nullptr;
+    if (!lock->acquired()) return nullptr;
     return lock;
 }
 
-ListWindow::ListWindow(const ListWindowKind &kind, ListWindowServices &services, std::unique_ptr<host::InstanceLock> lock)
+ListWindow::ListWindow(const ListWindowKind &kind, ListWindowServices &services,
+                       std::unique_ptr<host::InstanceLock> lock)
     : kind_(kind), shared_(services), lock_(std::move(lock))
 {
     setObjectName(kind_.objectName);
@@ -213,8 +213,7 @@ void ListWindow::cmdCancel_Click() { gblnAbort = true; }
 
 void ListWindow::vaSpread1_Click(int32_t col, int32_t row)
 {
-    if (row != 0)
-        return;
+    if (row != 0) return;
     gintSortOrder = gintSortOrder == 1 ? 2 : 1;
     Spr_Sort1Key(vaSpread1, col, gintSortOrder);
 }

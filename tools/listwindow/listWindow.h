@@ -66,13 +66,13 @@ struct ListWindowServices {
 
 // What sets one program's list window apart.
 struct ListWindowKind {
-    QString program;          // the name of the one copy that may run: "DictBuild"
-    QString objectName;       // the window's object name: "frmCrtDic"
-    QString title;            // the caption before the list file's name: "QV5辞書作成"
-    QString listKind;         // the list files' extension and kind: "ss0"
-    QString listFilter;       // the list files' dialog filter
-    QString iniSection;       // the configuration section of the list folder (key SS_FILEPATH)
-    QString version;          // the version a list file carries
+    QString program;                             // the name of the one copy that may run: "DictBuild"
+    QString objectName;                          // the window's object name: "frmCrtDic"
+    QString title;                               // the caption before the list file's name: "QV5辞書作成"
+    QString listKind;                            // the list files' extension and kind: "ss0"
+    QString listFilter;                          // the list files' dialog filter
+    QString iniSection;                          // the configuration section of the list folder (key SS_FILEPATH)
+    QString version;                             // the version a list file carries
     void (*setUp)(grid::GridModel &) = nullptr;  // gives the grid its columns and no rows
     QString addTip, deleteTip;                   // the tips of 追加 and 削除
     QString workerCaption;                       // the caption before the worker's box
@@ -80,9 +80,9 @@ struct ListWindowKind {
     // date, the first printed box, the time and the other printed boxes (printedBoxes).
     QString printTemplate;
     grid::PageOrientation orientation = grid::PageOrientation::Landscape;
-    QString helpPage;         // below the program folder: "help/dictbuild.html"
-    QSize size;               // the window's first size
-    bool centred = false;     // opens centred on the screen
+    QString helpPage;      // below the program folder: "help/dictbuild.html"
+    QSize size;            // the window's first size
+    bool centred = false;  // opens centred on the screen
 };
 
 class ListWindow : public QMainWindow {
@@ -95,18 +95,18 @@ public:
     const ListWindowKind &kind() const { return kind_; }
 
     // --- program-wide values ---
-    QString gstrInstDir;                            // the program folder, ending in "/"
+    QString gstrInstDir;  // the program folder, ending in "/"
     QString gstrIniFile = QStringLiteral("TERMAQV5.INI");
-    int16_t gintSortOrder = 1;                      // order of the last header-click sort
-    bool gblnAbort = false;                         // stop request of the runs
-    QString mstrDataDir;                            // the data folder, ending in "/"
+    int16_t gintSortOrder = 1;  // order of the last header-click sort
+    bool gblnAbort = false;     // stop request of the runs
+    QString mstrDataDir;        // the data folder, ending in "/"
 
     // --- controls ---
-    grid::GridModel vaSpread1;                      // the list
+    grid::GridModel vaSpread1;  // the list
     grid::GridView *vaSpread1View = nullptr;
     QToolBar *Toolbar1 = nullptr;
     QAction *cmdAdd = nullptr, *cmdDel = nullptr, *cmdUp = nullptr, *cmdDown = nullptr;
-    QLabel *Text4 = nullptr;                        // the worker's caption
+    QLabel *Text4 = nullptr;  // the worker's caption
     QLineEdit *txtWorker = nullptr;
     QWidget *Picture1 = nullptr;
     QPushButton *cmdCancel = nullptr;
@@ -179,8 +179,8 @@ private:
     std::unique_ptr<host::InstanceLock> lock_;
     std::unique_ptr<RunLock> running_;
     bool closeAfterRun_ = false;
-    QAction *commandsEnd_ = nullptr;                // the separator after the commands
-    QAction *workerCaption_ = nullptr;              // the toolbar's action of Text4
+    QAction *commandsEnd_ = nullptr;    // the separator after the commands
+    QAction *workerCaption_ = nullptr;  // the toolbar's action of Text4
     QMenu *help_ = nullptr;
     QHBoxLayout *bottomRow_ = nullptr;
     std::vector<std::pair<QString, QLineEdit *>> carried_;

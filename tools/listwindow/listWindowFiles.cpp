@@ -41,19 +41,16 @@ void ListWindow::mnuOpen_Click()
     Api_WriteIni(kind_.iniSection, kListFolderKey, Api_GetFolder(*chosen), gstrIniFile);
     // A refused file (the other program's list, a damaged file) leaves the list, the caption and the
     // boxes as they were; the load told the user.
-    if (Spr_LoadFile(vaSpread1, *chosen, kind_.version, kind_.listKind, shared_.prompter) == SprLoad::Refused)
-        return;
+    if (Spr_LoadFile(vaSpread1, *chosen, kind_.version, kind_.listKind, shared_.prompter) == SprLoad::Refused) return;
     setListCaption(*chosen);
-    if (vaSpread1.maxRows() < 1)
-        return;
+    if (vaSpread1.maxRows() < 1) return;
     for (const auto &[caption, box] : carried_)
         box->setText(Spr_GetValue(vaSpread1, Spr_FindCol(vaSpread1, caption), 1));
 }
 
 void ListWindow::mnuSaveAs_Click()
 {
-    for (const auto &[caption, box] : carried_)
-        Spr_FillCol(vaSpread1, Spr_FindCol(vaSpread1, caption), box->text());
+    for (const auto &[caption, box] : carried_) Spr_FillCol(vaSpread1, Spr_FindCol(vaSpread1, caption), box->text());
     host::FileRequest request;
     request.kind = host::FileRequest::Kind::Save;
     request.filter = kind_.listFilter;
@@ -64,8 +61,7 @@ void ListWindow::mnuSaveAs_Click()
         return;
     }
     // A name typed without an extension gets the list's, so that the open dialog lists the file.
-    if (QFileInfo(*chosen).suffix().isEmpty())
-        *chosen += u'.' + kind_.listKind;
+    if (QFileInfo(*chosen).suffix().isEmpty()) *chosen += u'.' + kind_.listKind;
     Api_WriteIni(kind_.iniSection, kListFolderKey, Api_GetFolder(*chosen), gstrIniFile);
     if (!Spr_SaveFile(vaSpread1, *chosen, kind_.version, kind_.listKind)) {
         showMessage(QStringLiteral("ファイルを保存できませんでした。"));
@@ -80,8 +76,7 @@ void ListWindow::mnuPrint_Click()
     QStringList marks = {Api_CaptionFile(windowTitle()), now.date().toString(QStringLiteral("yyyy/MM/dd"))};
     for (QLineEdit *box : printedBoxes_) {
         marks << box->text();
-        if (marks.size() == 3)
-            marks << now.time().toString(QStringLiteral("HH:mm:ss"));
+        if (marks.size() == 3) marks << now.time().toString(QStringLiteral("HH:mm:ss"));
     }
     // One pass over the marks: a path or a worker holding "?" or "/" prints as it stands.
     Prn_Setup(vaSpread1, Prn_FillTemplate(kind_.printTemplate, marks), QStringLiteral("/n/c/p"));

@@ -15,7 +15,7 @@
 
 namespace dicbuild {
 
-constexpr std::size_t kNotationLimit = 200;   // Midashi, TagMidashi, Yomi: 201-byte fields
+constexpr std::size_t kNotationLimit = 200;  // Midashi, TagMidashi, Yomi: 201-byte fields
 constexpr std::size_t kKaisetuLimit = 3000;
 constexpr std::size_t kImgFilesLimit = 255;
 constexpr std::size_t kBunyaLimit = 50;
@@ -26,26 +26,26 @@ constexpr int64_t kHighestEntryNumber = 9999999;  // No holds seven digits
 
 // One item of a synonym list.
 struct DicSynItem {
-    std::string text;       // as written, markup tags included; hide markers and suffix removed
-    std::string hinshi;     // the item's own part of speech, else the standard notation's
+    std::string text;    // as written, markup tags included; hide markers and suffix removed
+    std::string hinshi;  // the item's own part of speech, else the standard notation's
     char hideFlg = '0';
 };
 
 // One entry line. Fields of columns the line lacks stay empty.
 struct DicEntry {
-    std::string yomi;                      // column 0
-    std::string jaStandard;                // column 1
-    std::string jaHinshi;                  // column 2
-    std::vector<DicSynItem> jaSynonyms;    // column 3
-    std::string en1;                       // column 4
-    std::string en1Hinshi;                 // column 5
-    std::string en2;                       // column 6, hide markers removed
-    char en2HideFlg = '0';                 // "1" when column 6 held a hide marker
-    std::string en2Hinshi;                 // column 7
-    std::vector<DicSynItem> enSynonyms;    // column 8
-    std::string kaisetu;                   // column 9
-    std::string imgFiles;                  // column 10
-    std::string bunya;                     // column 14
+    std::string yomi;                    // column 0
+    std::string jaStandard;              // column 1
+    std::string jaHinshi;                // column 2
+    std::vector<DicSynItem> jaSynonyms;  // column 3
+    std::string en1;                     // column 4
+    std::string en1Hinshi;               // column 5
+    std::string en2;                     // column 6, hide markers removed
+    char en2HideFlg = '0';               // "1" when column 6 held a hide marker
+    std::string en2Hinshi;               // column 7
+    std::vector<DicSynItem> enSynonyms;  // column 8
+    std::string kaisetu;                 // column 9
+    std::string imgFiles;                // column 10
+    std::string bunya;                   // column 14
 };
 
 // The 960-byte message text of a run.
@@ -65,8 +65,8 @@ struct DicRun {
     uint32_t jeCount = 0;
     uint32_t ejCount = 0;
     uint32_t lineCount = 0;
-    bool warning = false;      // a line was skipped for a missing standard notation
-    bool dataLength = false;   // a column was too long: nothing is written from then on
+    bool warning = false;     // a line was skipped for a missing standard notation
+    bool dataLength = false;  // a column was too long: nothing is written from then on
     PosBlock pos{};
     DicRecord record{};
 };

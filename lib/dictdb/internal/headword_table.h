@@ -35,16 +35,16 @@ public:
     void narrow(uint32_t &low, uint32_t &high, uint32_t depth, std::string_view key) const;
 
 private:
-    bool index();  // heads and buckets from the entries; whether the entries are in order
+    bool index();                         // heads and buckets from the entries; whether the entries are in order
     bool tailsOrdered(uint32_t i) const;  // entry i - 1 against entry i, whose heads are equal
     bool headsInOrder(uint32_t from, uint32_t to);  // heads [from, to); whether they and their entries are in order
     unsigned char foldedAt(uint32_t i, std::size_t j) const;
 
     std::vector<uint32_t> offsets_{0};
-    std::string storage_;    // the entries' bytes, perhaps after the rest of the stored form
-    std::string_view text_;  // the entries' bytes in storage_
-    std::vector<uint64_t> heads_;     // each entry's first 8 folded bytes, big-endian, zero-padded
-    std::vector<uint32_t> buckets_;   // 65537: first entry whose first two folded bytes are at least b
+    std::string storage_;            // the entries' bytes, perhaps after the rest of the stored form
+    std::string_view text_;          // the entries' bytes in storage_
+    std::vector<uint64_t> heads_;    // each entry's first 8 folded bytes, big-endian, zero-padded
+    std::vector<uint32_t> buckets_;  // 65537: first entry whose first two folded bytes are at least b
 };
 
 // The companion name the table is stored under.

@@ -18,10 +18,7 @@ std::vector<Record> buildOne(const std::string &line, DicCreateResult *result = 
     return out.code == DicCreateOk ? readAll(folder.dictionaryPath()) : std::vector<Record>{};
 }
 
-int cp932Length(const std::string &utf8)
-{
-    return static_cast<int>(cp932::fromUtf8(utf8).size());
-}
+int cp932Length(const std::string &utf8) { return static_cast<int>(cp932::fromUtf8(utf8).size()); }
 
 void expectRecord(const Record &actual, const Record &expected)
 {
@@ -44,10 +41,9 @@ TEST(DicEntryRecords, AllRecordsOfAnEntryInOrder)
 {
     const std::string kaisetu = "歯を持つ<b>車</b>。";
     DicCreateResult result{};
-    const std::vector<Record> records =
-        buildOne(row({"はぐるま", "歯車", "", "歯ぐるま\\ギヤ\\", "study", "", "", "", "leaf[1]\\", kaisetu,
-                      "gear1.gif\\", "", "", "", "B0102-1"}),
-                 &result);
+    const std::vector<Record> records = buildOne(row({"はぐるま", "歯車", "", "歯ぐるま\\ギヤ\\", "study", "", "", "",
+                                                      "leaf[1]\\", kaisetu, "gear1.gif\\", "", "", "", "B0102-1"}),
+                                                 &result);
     const std::vector<Record> expected = {
         {"歯車", "0", "0000001", "0", "0", "12", "0", "", "はぐるま", "gear1.gif\\", "B0102-1", kaisetu,
          DicOffKaisetu + cp932Length(kaisetu)},
@@ -90,7 +86,7 @@ TEST(DicEntryRecords, EnglishStandardNotationTwoWithHideMarkers)
 
 struct TagCase {
     const char *name;
-    std::string notation;   // Japanese standard notation column
+    std::string notation;  // Japanese standard notation column
     std::string midashi;
     std::string tagFlag;
     std::string tagMidashi;
@@ -175,8 +171,8 @@ TEST(DicEntryRecords, EnglishStems)
 
 struct ListCase {
     const char *name;
-    std::string list;                 // English synonym column
-    std::vector<std::string> items;   // "headword|part of speech|hide flag" of each synonym record
+    std::string list;                // English synonym column
+    std::vector<std::string> items;  // "headword|part of speech|hide flag" of each synonym record
 };
 
 TEST(DicEntryRecords, SynonymListGrammar)
@@ -185,7 +181,8 @@ TEST(DicEntryRecords, SynonymListGrammar)
         {"the text after the last backslash is dropped", "a\\b", {"a|3|0"}},
         {"two leading backslashes make a backslash item", "\\\\", {"\\|3|0"}},
         {"a backslash ends only a non-empty item", "a\\\\b\\", {"a|3|0", "\\b|3|0"}},
-        {"hide markers hide through the closing item", "<hide>x\\y\\</hide>z\\w\\",
+        {"hide markers hide through the closing item",
+         "<hide>x\\y\\</hide>z\\w\\",
          {"x|3|1", "y|3|1", "z|3|1", "w|3|0"}},
         {"a suffix gives the part of speech", "leaf[1]\\gear\\", {"leaf|1|0", "gear|3|0"}},
         {"an empty suffix takes the standard's", "a[]\\", {"a|3|0"}},
@@ -258,7 +255,8 @@ TEST(DicEntryRecords, StoredLengthFollowsTheLastFilledField)
     };
     const LengthCase cases[] = {
         {"reading only", row({"よみ", "電流", "", "", "x"}), DicOffYomi + 4},
-        {"figures after the reading", row({"よみ", "電流", "", "", "x", "", "", "", "", "", "f.gif\\"}), DicOffImgFiles + 6},
+        {"figures after the reading", row({"よみ", "電流", "", "", "x", "", "", "", "", "", "f.gif\\"}),
+         DicOffImgFiles + 6},
         {"field after figures", row({"", "電流", "", "", "x", "", "", "", "", "", "f.gif\\", "", "", "", "Z8301-3"}),
          DicOffBunya + 7},
         {"nothing after the fixed part", row({"", "電流", "", "", "x"}), 215},

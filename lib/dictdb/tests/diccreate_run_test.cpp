@@ -18,10 +18,7 @@ std::string good(const std::string &japanese, const std::string &english)
     return row({"", japanese, "", "", english});
 }
 
-std::string cp932Bytes(const std::string &utf8)
-{
-    return cp932::fromUtf8(utf8);
-}
+std::string cp932Bytes(const std::string &utf8) { return cp932::fromUtf8(utf8); }
 
 struct RunCase {
     const char *name;
@@ -39,26 +36,62 @@ TEST(DicCreateRun, ResultCodesMessagesAndCounts)
         {"only the header lines: nothing to build", {}, DicCreateOk, "", 0, 0, 0, false},
         {"one entry with both standard notations", {good("電流", "current")}, DicCreateOk, "", 1, 1, 1, true},
         {"an empty line has no Japanese standard notation",
-         {""}, DicCreateWarning, "[3] 行目：　日本語標準表記なし。\n", 0, 0, 0, false},
+         {""},
+         DicCreateWarning,
+         "[3] 行目：　日本語標準表記なし。\n",
+         0,
+         0,
+         0,
+         false},
         {"no line has English standard notation 1: no file",
-         {row({"", "電流"}), row({"", "電圧", "", "", ""})}, DicCreateWarning,
-         "[3] 行目：　英語標準表記１なし。\n[4] 行目：　英語標準表記１なし。\n", 0, 0, 0, false},
+         {row({"", "電流"}), row({"", "電圧", "", "", ""})},
+         DicCreateWarning,
+         "[3] 行目：　英語標準表記１なし。\n[4] 行目：　英語標準表記１なし。\n",
+         0,
+         0,
+         0,
+         false},
         {"a skipped line between two entries",
-         {good("電流", "current"), "", good("電圧", "voltage"), row({"", "", "", "", "x"})}, DicCreateWarning,
-         "[4] 行目：　日本語標準表記なし。\n[6] 行目：　日本語標準表記なし。\n", 2, 3, 2, true},
+         {good("電流", "current"), "", good("電圧", "voltage"), row({"", "", "", "", "x"})},
+         DicCreateWarning,
+         "[4] 行目：　日本語標準表記なし。\n[6] 行目：　日本語標準表記なし。\n",
+         2,
+         3,
+         2,
+         true},
         {"101 kanji are too long and leave the notation empty",
-         {good(overlongKanji, "x")}, DicCreateError,
-         "[3] 行目：　データ長エラー [日本語標準表記]\n[3] 行目：　日本語標準表記なし。\n", 0, 77, 77, false},
+         {good(overlongKanji, "x")},
+         DicCreateError,
+         "[3] 行目：　データ長エラー [日本語標準表記]\n[3] 行目：　日本語標準表記なし。\n",
+         0,
+         77,
+         77,
+         false},
         {"standard notations of blanks only are none",
          {row({"", "   ", "", "", "current"}), row({"", "　", "", "", "voltage"}), row({"", "電流", "", "", "  "})},
          DicCreateWarning,
-         "[3] 行目：　日本語標準表記なし。\n[4] 行目：　日本語標準表記なし。\n[5] 行目：　英語標準表記１なし。\n", 0, 0, 0, false},
+         "[3] 行目：　日本語標準表記なし。\n[4] 行目：　日本語標準表記なし。\n[5] 行目：　英語標準表記１なし。\n",
+         0,
+         0,
+         0,
+         false},
         {"150 full-width letters narrow to 150 bytes", {good(repeat("Ａ", 150), "x")}, DicCreateOk, "", 1, 1, 1, true},
-        {"an explanation of 3000 bytes", {row({"", "電流", "", "", "x", "", "", "", "", repeat("a", 3000)})},
-         DicCreateOk, "", 1, 1, 1, true},
+        {"an explanation of 3000 bytes",
+         {row({"", "電流", "", "", "x", "", "", "", "", repeat("a", 3000)})},
+         DicCreateOk,
+         "",
+         1,
+         1,
+         1,
+         true},
         {"an explanation of 3001 bytes: the file is made but stays empty",
-         {row({"", "電流", "", "", "x", "", "", "", "", repeat("a", 3001)})}, DicCreateError,
-         "[3] 行目：　データ長エラー [解説]\n", 0, 77, 77, true},
+         {row({"", "電流", "", "", "x", "", "", "", "", repeat("a", 3001)})},
+         DicCreateError,
+         "[3] 行目：　データ長エラー [解説]\n",
+         0,
+         77,
+         77,
+         true},
     };
     for (const RunCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,8 +114,8 @@ TEST(DicCreateRun, ResultCodesMessagesAndCounts)
 // A line whose columns hold sensible values, one of them replaced.
 std::string lineWith(int column, const std::string &value)
 {
-    std::vector<std::string> columns = {"でんりゅう", "電流", "12", "", "current", "3", "", "3", "", "", "", "", "", "",
-                                        "C0617-1-3"};
+    std::vector<std::string> columns = {"でんりゅう", "電流", "12", "", "current", "3", "",         "3",
+                                        "",           "",     "",   "", "",        "",  "C0617-1-3"};
     columns[column] = value;
     std::string utf8;
     for (std::size_t i = 0; i < columns.size(); ++i) utf8 += (i ? "\t" : "") + columns[i];
@@ -152,9 +185,9 @@ TEST(DicCreateRun, MessagesKeepTheirBytes)
 TEST(DicCreateRun, DataLengthErrorStopsWritingButNotChecking)
 {
     BuildFolder folder;
-    const BuildOutcome out = build(folder, source({good("電流", "current"), lineWith(10, repeat("a", 256)),
-                                                   good("電圧", "voltage"), row({"", "抵抗"}),
-                                                   lineWith(14, repeat("a", 51))}),
+    const BuildOutcome out = build(folder,
+                                   source({good("電流", "current"), lineWith(10, repeat("a", 256)),
+                                           good("電圧", "voltage"), row({"", "抵抗"}), lineWith(14, repeat("a", 51))}),
                                    0, 77);
     EXPECT_EQ(out.code, DicCreateError);
     EXPECT_EQ(out.messages, "[4] 行目：　データ長エラー [備考]\n"
@@ -175,8 +208,9 @@ TEST(DicCreateRun, EntryNumbersByLineOrByCount)
         ASSERT_EQ(build(folder, source(lines), flag).code, DicCreateWarning);
         std::vector<std::string> numbers;
         for (const Record &r : readAll(folder.dictionaryPath())) numbers.push_back(r.no);
-        const std::vector<std::string> expected = flag ? std::vector<std::string>{"0000003", "0000003", "0000005", "0000005"}
-                                                       : std::vector<std::string>{"0000001", "0000001", "0000002", "0000002"};
+        const std::vector<std::string> expected =
+            flag ? std::vector<std::string>{"0000003", "0000003", "0000005", "0000005"}
+                 : std::vector<std::string>{"0000001", "0000001", "0000002", "0000002"};
         EXPECT_EQ(numbers, expected);
     }
 }
@@ -206,8 +240,8 @@ TEST(DicCreateRun, CollectorEndsWithNoticeAndTheRunGoesOn)
 
 struct QuoteCase {
     const char *name;
-    std::string column;    // the explanation column as written
-    std::string kaisetu;   // as stored
+    std::string column;   // the explanation column as written
+    std::string kaisetu;  // as stored
 };
 
 TEST(DicCreateRun, ColumnQuoting)
@@ -233,8 +267,8 @@ TEST(DicCreateRun, ColumnQuoting)
 TEST(DicCreateRun, QuotesProtectNoTabAndTheLastColumnHasNoLineEnd)
 {
     BuildFolder folder;
-    const std::string line = row({"", "電流", "", "", "current", "", "", "", "", "\"a\tb\"", "fig.gif\\", "", "", "",
-                                  "abc"});
+    const std::string line =
+        row({"", "電流", "", "", "current", "", "", "", "", "\"a\tb\"", "fig.gif\\", "", "", "", "abc"});
     ASSERT_EQ(build(folder, source({line})).code, DicCreateOk);
     const Record r = readAll(folder.dictionaryPath()).at(0);
     EXPECT_EQ(r.kaisetu, "\"a");
@@ -251,7 +285,7 @@ TEST(DicCreateRun, QuotesProtectNoTabAndTheLastColumnHasNoLineEnd)
 
 struct SourceCase {
     const char *name;
-    std::string bytes;      // the whole source
+    std::string bytes;  // the whole source
     int32_t code;
     std::string messages;
     std::vector<std::string> shapes;
@@ -263,21 +297,46 @@ TEST(DicCreateRun, SourceLinesAndStopBytes)
     const SourceCase cases[] = {
         {"a last line without a line end is read", kHeader + entry, DicCreateOk, "", {"電流/00", "current/10"}},
         {"line feeds alone end lines", "h1\nh2\n" + entry + "\n", DicCreateOk, "", {"電流/00", "current/10"}},
-        {"an end-of-file mark after the last line is no line", kHeader + entry + "\r\n\x1A", DicCreateOk, "",
+        {"an end-of-file mark after the last line is no line",
+         kHeader + entry + "\r\n\x1A",
+         DicCreateOk,
+         "",
          {"電流/00", "current/10"}},
-        {"a line of TABs only", kHeader + "\t\t\t\t\t\t\r\n", DicCreateWarning, "[3] 行目：　日本語標準表記なし。\n", {}},
-        {"a NUL ends the scan of its line", kHeader + entry + std::string("\0\tx", 3) + "\r\n" + entry, DicCreateOk, "",
+        {"a line of TABs only",
+         kHeader + "\t\t\t\t\t\t\r\n",
+         DicCreateWarning,
+         "[3] 行目：　日本語標準表記なし。\n",
+         {}},
+        {"a NUL ends the scan of its line",
+         kHeader + entry + std::string("\0\tx", 3) + "\r\n" + entry,
+         DicCreateOk,
+         "",
          {"電流/00", "current/10", "電流/00", "current/10"}},
-        {"0x1A ends the scan of its line", kHeader + cp932Bytes("\t電流\t\t\tcur") + "\x1A" + "rent\r\n", DicCreateOk, "",
+        {"0x1A ends the scan of its line",
+         kHeader + cp932Bytes("\t電流\t\t\tcur") + "\x1A" + "rent\r\n",
+         DicCreateOk,
+         "",
          {"電流/00", "cur/10"}},
-        {"a lone CR ends the scan of its line", kHeader + cp932Bytes("\t電流\t\t\tcur") + "\rrent\r\n", DicCreateOk, "",
+        {"a lone CR ends the scan of its line",
+         kHeader + cp932Bytes("\t電流\t\t\tcur") + "\rrent\r\n",
+         DicCreateOk,
+         "",
          {"電流/00", "cur/10"}},
-        {"a lead byte without its trail byte counts alone", kHeader + "\t\x93\x64\x88\t\t\tx\r\n", DicCreateOk, "",
+        {"a lead byte without its trail byte counts alone",
+         kHeader + "\t\x93\x64\x88\t\t\tx\r\n",
+         DicCreateOk,
+         "",
          {"電\xEF\xBF\xBD/00", "x/10"}},
-        {"a lead byte before the line end", kHeader + "\t\x93\x64\t\t\tx\x88\r\n", DicCreateOk, "",
+        {"a lead byte before the line end",
+         kHeader + "\t\x93\x64\t\t\tx\x88\r\n",
+         DicCreateOk,
+         "",
          {"電/00", "x\xEF\xBF\xBD/10"}},
-        {"a trail byte 0x5C stays in its character", kHeader + "\t\x8d\x5c\t\t\tx\r\n", DicCreateOk,
-         "", {"構/00", "x/10"}},
+        {"a trail byte 0x5C stays in its character",
+         kHeader + "\t\x8d\x5c\t\t\tx\r\n",
+         DicCreateOk,
+         "",
+         {"構/00", "x/10"}},
     };
     for (const SourceCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,8 +355,8 @@ TEST(DicCreateRun, SourceLinesAndStopBytes)
 TEST(DicCreateRun, AnOverlongLineIsOneLine)
 {
     BuildFolder folder;
-    const BuildOutcome out = build(folder, source({good("電流", "current"), lineWith(9, repeat("a", 45000)), "",
-                                                   good("電圧", "voltage")}));
+    const BuildOutcome out =
+        build(folder, source({good("電流", "current"), lineWith(9, repeat("a", 45000)), "", good("電圧", "voltage")}));
     EXPECT_EQ(out.code, DicCreateError);
     EXPECT_EQ(out.messages, "[4] 行目：　データ長エラー [解説]\n[5] 行目：　日本語標準表記なし。\n");
     EXPECT_EQ(shapes(readAll(folder.dictionaryPath())), (std::vector<std::string>{"電流/00", "current/10"}));
@@ -325,7 +384,8 @@ TEST(DicCreateRun, SourcesThatCannotBeRead)
         DicCreateResult result{};
         const std::string sourcePath = cp932::fromUtf8(path.string());
         EXPECT_EQ(DicCreate(0, sourcePath.c_str(), folder.dictionaryPath().c_str(), &result), DicCreateError);
-        EXPECT_EQ(std::string(result.Messages), cp932Bytes("辞書ソース [" + path.string() + "] がオープンできません\n"));
+        EXPECT_EQ(std::string(result.Messages),
+                  cp932Bytes("辞書ソース [" + path.string() + "] がオープンできません\n"));
         EXPECT_FALSE(std::filesystem::exists(folder.dictionaryFile()));
     }
 }
@@ -354,7 +414,8 @@ TEST(DicCreateRun, TheSourceIsNeverBuiltOver)
         DicCreateResult result{};
         const int32_t code = DicCreate(0, folder.sourcePath().c_str(), dictionary.c_str(), &result);
         EXPECT_EQ(code, 85);
-        EXPECT_EQ(std::string(result.Messages), cp932Bytes("DBIO_Createでエラー。rc=[85] 辞書名 [") + dictionary + "] ");
+        EXPECT_EQ(std::string(result.Messages),
+                  cp932Bytes("DBIO_Createでエラー。rc=[85] 辞書名 [") + dictionary + "] ");
         std::ifstream in(folder.sourceFile(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
     }

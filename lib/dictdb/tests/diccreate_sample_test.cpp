@@ -105,8 +105,8 @@ TEST_F(SampleDictionary, RecordsOfChosenEntries)
     EXPECT_EQ(gear[4].hinshi, "3");
 
     const std::vector<Record> &capacitor = entry("ｺﾝﾃﾞﾝｻ");
-    ASSERT_EQ(shapes(capacitor), (std::vector<std::string>{"ｺﾝﾃﾞﾝｻ/00", "ｷｬﾊﾟｼﾀ/01", "ｺﾝﾃﾞﾝｻｰ/01", "capacitor/10",
-                                                           "condenser/12"}));
+    ASSERT_EQ(shapes(capacitor),
+              (std::vector<std::string>{"ｺﾝﾃﾞﾝｻ/00", "ｷｬﾊﾟｼﾀ/01", "ｺﾝﾃﾞﾝｻｰ/01", "capacitor/10", "condenser/12"}));
     EXPECT_EQ(capacitor[4].hideFlg, "1");
 
     const std::vector<Record> &co2 = entry("CO2溶接");

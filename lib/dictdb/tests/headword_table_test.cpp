@@ -158,13 +158,13 @@ TEST_F(OpenBuilt, AStoredTableIsTakenOnlyInOrderAndWithoutZerosInItsHeadwords)
         bool taken;
     } cases[] = {
         {{"0abcdefghA", "0abcdefghb", "0abcdefghB"}, true},  // folded a < b, then equal
-        {{"0abcdefgh", "0abcdefghi", "0ABCDEFGHIJ"}, true},   // each begins the next
-        {{"0abcdefghb", "0ABCDEFGHa"}, false},                // equal to byte 8 when folded, then b > a
-        {{"0abcdefghi", "0abcdefgh"}, false},                 // an extension before the shorter entry
+        {{"0abcdefgh", "0abcdefghi", "0ABCDEFGHIJ"}, true},  // each begins the next
+        {{"0abcdefghb", "0ABCDEFGHa"}, false},               // equal to byte 8 when folded, then b > a
+        {{"0abcdefghi", "0abcdefgh"}, false},                // an extension before the shorter entry
         {{"0ab", "0aB", "0Ac"}, true},
-        {{"0ac", "0ab"}, false},                              // out of order within the first 8 bytes
-        {{z + "ab", "0ab"}, true},                            // a zero JE byte
-        {{"0a" + z + "b"}, false},                            // a zero inside the headword
+        {{"0ac", "0ab"}, false},    // out of order within the first 8 bytes
+        {{z + "ab", "0ab"}, true},  // a zero JE byte
+        {{"0a" + z + "b"}, false},  // a zero inside the headword
         {{"0abc", "0ab" + z}, false},
         // Longer entries, compared eight bytes at a time where they are equal.
         {{"0abcdefghijklmnopqrstuvwxyzA", "0abcdefghijklmnopqrstuvwxyzb", "0abcdefghijklmnopqrstuvwxyzbc"}, true},
@@ -211,10 +211,11 @@ TEST_F(OpenBuilt, ALargeStoredTableIsCheckedThroughout)
                 DicHeadwordRange grown{};
                 for (std::size_t length = 1; length <= key.size(); ++length) {
                     const std::string prefix = folded(key.substr(0, length));
-                    const auto first = std::find_if(entries.begin(), entries.end(),
-                                                    [&](const std::string &e) { return e.compare(0, length, prefix) >= 0; });
-                    const auto last = std::find_if(first, entries.end(),
-                                                   [&](const std::string &e) { return e.compare(0, length, prefix) > 0; });
+                    const auto first = std::find_if(entries.begin(), entries.end(), [&](const std::string &e) {
+                        return e.compare(0, length, prefix) >= 0;
+                    });
+                    const auto last = std::find_if(
+                        first, entries.end(), [&](const std::string &e) { return e.compare(0, length, prefix) > 0; });
                     DBIO_HeadwordNarrow(table, &grown, key.data(), static_cast<int32_t>(length));
                     EXPECT_EQ(grown.High - grown.Low, static_cast<uint32_t>(last - first)) << key.substr(0, length);
                     if (first != last) {

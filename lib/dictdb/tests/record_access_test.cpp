@@ -40,7 +40,11 @@ TEST(StoredLength, FollowsTheLastNonEmptyTextField)
         {"all text fields empty", [](DicRecord &) {}, 215},
         {"TagMidashi without its flag is not kept", [](DicRecord &r) { std::strcpy(r.TagMidashi, "abc"); }, 215},
         {"TagMidashi with its flag",
-         [](DicRecord &r) { std::strcpy(r.TagMidashi, "abc"); r.TagMidashiFlg[0] = '1'; }, 218},
+         [](DicRecord &r) {
+             std::strcpy(r.TagMidashi, "abc");
+             r.TagMidashiFlg[0] = '1';
+         },
+         218},
         {"Yomi", [](DicRecord &r) { std::strcpy(r.Yomi, "ab"); }, 418},
         {"ImgFiles", [](DicRecord &r) { std::strcpy(r.ImgFiles, "a.gif\\"); }, 623},
         {"Bunya", [](DicRecord &r) { std::strcpy(r.Bunya, "Z8301-3"); }, 880},
@@ -101,12 +105,14 @@ TEST(RecordAccess, KeysOrderRecordsAsDefined)
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {"key 0: headword, case-insensitive, duplicates in insertion order", KeyMidashi,
+        {"key 0: headword, case-insensitive, duplicates in insertion order",
+         KeyMidashi,
          {"1:Alpha", "0:alpha", "1:ALPHA", "1:beta", "0:電流"}},
         {"key 1: language, number, kind", KeyJENoTyp, {"0:電流", "0:alpha", "1:ALPHA", "1:Alpha", "1:beta"}},
         {"key 3: language, then kind", KeyJETyp, {"0:電流", "0:alpha", "1:beta", "1:ALPHA", "1:Alpha"}},
         {"key 4: entry number", KeyNo, {"1:Alpha", "1:ALPHA", "1:beta", "0:電流", "0:alpha"}},
-        {"key 5: language exact, then headword case-insensitive", KeyJEMidashi,
+        {"key 5: language exact, then headword case-insensitive",
+         KeyJEMidashi,
          {"0:alpha", "0:電流", "1:Alpha", "1:ALPHA", "1:beta"}},
     };
     for (const Case &c : cases) {
@@ -128,13 +134,20 @@ TEST(RecordAccess, JapaneseCorrectionSkipsCaseFoldedNeighbours)
     const Case cases[] = {
         {"only a folded twin: skipped to the end of the file", {{.midashi = kShoku}}, "0" + kShin, 9, ""},
         {"folded twin skipped, true match returned",
-         {{.midashi = kShoku, .no = "0000001"}, {.midashi = kShin, .no = "0000002"}}, "0" + kShin, 0, "0:" + kShin},
+         {{.midashi = kShoku, .no = "0000001"}, {.midashi = kShin, .no = "0000002"}},
+         "0" + kShin,
+         0,
+         "0:" + kShin},
         {"folded twin skipped, next record beyond the range returned",
-         {{.midashi = kShoku}, {.midashi = "鉄", .no = "0000002"}}, "0" + kShin, 0, "0:鉄"},
-        {"English key: a case-insensitive match is wanted", {{.midashi = "Motor", .je = '1'}}, "1motor", 0,
-         "1:Motor"},
+         {{.midashi = kShoku}, {.midashi = "鉄", .no = "0000002"}},
+         "0" + kShin,
+         0,
+         "0:鉄"},
+        {"English key: a case-insensitive match is wanted", {{.midashi = "Motor", .je = '1'}}, "1motor", 0, "1:Motor"},
         {"Japanese key beyond every Japanese headword gives the first English record",
-         {{.midashi = "音"}, {.midashi = "axis", .je = '1', .no = "0000002"}}, "0" + std::string("黒"), 0,
+         {{.midashi = "音"}, {.midashi = "axis", .je = '1', .no = "0000002"}},
+         "0" + std::string("黒"),
+         0,
          "1:axis"},
     };
     int n = 0;
@@ -233,7 +246,9 @@ TEST(RecordAccess, CreateReplacesAnExistingFile)
 {
     TempFolder folder;
     const std::string path = cp932Path(folder, "again.qv5");
-    { OpenDictionary dictionary(path, {{.midashi = "old"}}); }
+    {
+        OpenDictionary dictionary(path, {{.midashi = "old"}});
+    }
     ASSERT_EQ(DBIO_Create(path.c_str()), DbioOk);
     PosBlock pos;
     ASSERT_EQ(DBIO_Open(path.c_str(), &pos), DbioOk);
@@ -271,7 +286,11 @@ TEST(RecordAccess, FailuresReturnTheirStatus)
     longestUnquoted += std::string(253 - longestUnquoted.size(), 'p');
     const std::string tooLongKey(255, 'k');
     const std::string notADictionary = cp932Path(folder, "plain.qv5");
-    { std::FILE *f = std::fopen((folder.path() / "plain.qv5").c_str(), "w"); std::fputs("text\n", f); std::fclose(f); }
+    {
+        std::FILE *f = std::fopen((folder.path() / "plain.qv5").c_str(), "w");
+        std::fputs("text\n", f);
+        std::fclose(f);
+    }
 
     struct Case {
         const char *name;
@@ -310,10 +329,10 @@ TEST(RecordAccess, LoadsByNameAndWorksThroughTheExports)
     auto create = reinterpret_cast<Create>(dlsym(library, "DBIO_Create"));
     auto open = reinterpret_cast<Open>(dlsym(library, "DBIO_Open"));
     auto close = reinterpret_cast<Close>(dlsym(library, "DBIO_Close"));
-    for (const char *name : {"DBIO_Insert", "DBIO_Update", "DBIO_Delete", "DBIO_GetFirstExtKey", "DBIO_GetNextExtKey",
-                             "CommonGetKd4ImgPath", "CommonGetInstallPath", "CommonGetDicPath", "CommonGetTempPath",
-                             "CommonZentoHan", "CommonConvUpToLow", "CommonJstrstr", "CommonDEBUG_log",
-                             "CommonError_log"}) {
+    for (const char *name :
+         {"DBIO_Insert", "DBIO_Update", "DBIO_Delete", "DBIO_GetFirstExtKey", "DBIO_GetNextExtKey",
+          "CommonGetKd4ImgPath", "CommonGetInstallPath", "CommonGetDicPath", "CommonGetTempPath", "CommonZentoHan",
+          "CommonConvUpToLow", "CommonJstrstr", "CommonDEBUG_log", "CommonError_log"}) {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     }
     ASSERT_TRUE(create && open && close);

@@ -96,8 +96,8 @@ TEST(PathGetters, ReadThePathSectionWithDefaultsOfTheDataFolder)
     }
     {
         ConfigFolder config("[PATH]\nINSTPATH=\n");
-        const std::string dataFolder = std::string(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME")
-                                                                               : "") + "/termaqv5";
+        const std::string dataFolder =
+            std::string(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "") + "/termaqv5";
         if (std::getenv("XDG_DATA_HOME")) {
             EXPECT_EQ(std::string(CommonGetInstallPath()), dataFolder) << "an empty key gives the data folder";
             EXPECT_EQ(std::string(CommonGetTempPath()), dataFolder + "/TMP");
@@ -114,8 +114,7 @@ TEST(Logs, FirstCallStartsAfreshLaterCallsAppend)
 {
     ConfigFolder config("");
     setenv("TERMAQV5_CONFIG_DIR", config.folder.path().c_str(), 1);
-    std::ofstream(config.folder.path() / "TERMAQV5.INI")
-        << "[PATH]\nTMPPATH=" << config.folder.path().string() << "\n";
+    std::ofstream(config.folder.path() / "TERMAQV5.INI") << "[PATH]\nTMPPATH=" << config.folder.path().string() << "\n";
     const auto debugLog = config.folder.path() / "qv4debuglog.log";
     std::ofstream(debugLog) << "old line 1\nold line 2\n";
 

@@ -25,19 +25,23 @@ struct Section {
 QString iniOf(const QList<Section> &sections)
 {
     QStringList blocks;
-    for (const Section &s : sections)
-        blocks << u'[' + s.name + u"]\n"_qs + s.lines.join(u'\n') + u'\n';
+    for (const Section &s : sections) blocks << u'[' + s.name + u"]\n"_qs + s.lines.join(u'\n') + u'\n';
     return blocks.join(u'\n');
 }
 
 const QStringList kStartUpKeys = {
-    u"DOCFLG=表がない"_qs, u"JE=日本語"_qs, u"HITWITHFONT=TRUE"_qs, u"FONT_NAME=ＭＳ 明朝"_qs, u"FONT_SIZE=10.5"_qs,
-    u"CLR_IROWAKE0=水色"_qs, u"CLR_IROWAKE1=黄緑"_qs, u"CLR_IROWAKE2=明るい紫"_qs, u"CLR_IROWAKE3=赤"_qs,
-    u"CLR_OKIKAE=青"_qs,
-    u"UDL_IROWAKE0=一重下線"_qs, u"UDL_IROWAKE1=点下線"_qs, u"UDL_IROWAKE2=波下線"_qs, u"UDL_IROWAKE3=二重下線"_qs,
-    u"UDL_OKIKAE=一重下線"_qs,
-    u"BLD_IROWAKE0=1"_qs, u"BLD_IROWAKE1=1"_qs, u"BLD_IROWAKE2=1"_qs, u"BLD_IROWAKE3=1"_qs,
-    u"ITC_IROWAKE0=1"_qs, u"ITC_IROWAKE1=1"_qs, u"ITC_IROWAKE2=1"_qs, u"ITC_IROWAKE3=1"_qs,
+    u"DOCFLG=表がない"_qs,       u"JE=日本語"_qs,
+    u"HITWITHFONT=TRUE"_qs,      u"FONT_NAME=ＭＳ 明朝"_qs,
+    u"FONT_SIZE=10.5"_qs,        u"CLR_IROWAKE0=水色"_qs,
+    u"CLR_IROWAKE1=黄緑"_qs,     u"CLR_IROWAKE2=明るい紫"_qs,
+    u"CLR_IROWAKE3=赤"_qs,       u"CLR_OKIKAE=青"_qs,
+    u"UDL_IROWAKE0=一重下線"_qs, u"UDL_IROWAKE1=点下線"_qs,
+    u"UDL_IROWAKE2=波下線"_qs,   u"UDL_IROWAKE3=二重下線"_qs,
+    u"UDL_OKIKAE=一重下線"_qs,   u"BLD_IROWAKE0=1"_qs,
+    u"BLD_IROWAKE1=1"_qs,        u"BLD_IROWAKE2=1"_qs,
+    u"BLD_IROWAKE3=1"_qs,        u"ITC_IROWAKE0=1"_qs,
+    u"ITC_IROWAKE1=1"_qs,        u"ITC_IROWAKE2=1"_qs,
+    u"ITC_IROWAKE3=1"_qs,
 };
 const QStringList kWindowFlgKeys = {u"SCREENRATE=50"_qs, u"ZENHAN=半角"_qs, u"HITMODEE=Ａ方式"_qs, u"HITMODEEBJ=1"_qs,
                                     u"YAKUGOFLG=段落表示"_qs};
@@ -49,8 +53,7 @@ QString startUpIniWith(const QString &line)
     QStringList keys = kStartUpKeys;
     const QString key = line.section(u'=', 0, 0);
     for (QString &k : keys)
-        if (k.section(u'=', 0, 0) == key)
-            k = line;
+        if (k.section(u'=', 0, 0) == key) k = line;
     return iniOf({{u"FLG"_qs, keys}});
 }
 
@@ -88,8 +91,7 @@ protected:
     int tickedItem() const
     {
         for (int i = 0; i < 5; ++i)
-            if (menu[i]->isChecked())
-                return i;
+            if (menu[i]->isChecked()) return i;
         return -1;
     }
 
@@ -131,8 +133,7 @@ TEST_F(Config, WindowOpeningsAddTheirKeys)
 {
     config.startUp(install);
     config.openWindow(DocWindow::Word, menu);
-    const QString afterWord =
-        iniOf({{u"FLG"_qs, kStartUpKeys + kWindowFlgKeys}, {u"DIC"_qs, {u"DICNAME="_qs}}});
+    const QString afterWord = iniOf({{u"FLG"_qs, kStartUpKeys + kWindowFlgKeys}, {u"DIC"_qs, {u"DICNAME="_qs}}});
     EXPECT_EQ(iniText(), afterWord) << "no BUNKATU and no Path section from the Word window";
     EXPECT_EQ(config.gintScreenRate(), 50);
     EXPECT_EQ(tickedItem(), 2);
@@ -180,7 +181,11 @@ TEST_F(Config, EveryOpeningReadsTheWindowKeysAgain)
 
 TEST_F(Config, StartUpValuesOutsideTheListedOnes)
 {
-    struct Case { const char *name; QString line; std::function<void(const MainConfig &)> check; };
+    struct Case {
+        const char *name;
+        QString line;
+        std::function<void(const MainConfig &)> check;
+    };
     const Case cases[] = {
         {"unknown document kind stays as text", u"DOCFLG=表"_qs,
          [](const MainConfig &c) { EXPECT_EQ(c.gstrDocFlg(), u"表"_qs); }},
@@ -194,8 +199,7 @@ TEST_F(Config, StartUpValuesOutsideTheListedOnes)
          [](const MainConfig &c) { EXPECT_EQ(c.gintUdlOkikae(), 0); }},
         {"bold flag that is no number is off", u"BLD_IROWAKE1=abc"_qs,
          [](const MainConfig &c) { EXPECT_EQ(c.gintBldIrowake()[1], 0); }},
-        {"italic flag 2 is on", u"ITC_IROWAKE3=2"_qs,
-         [](const MainConfig &c) { EXPECT_EQ(c.gintItcIrowake()[3], 2); }},
+        {"italic flag 2 is on", u"ITC_IROWAKE3=2"_qs, [](const MainConfig &c) { EXPECT_EQ(c.gintItcIrowake()[3], 2); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +213,11 @@ TEST_F(Config, StartUpValuesOutsideTheListedOnes)
 
 TEST_F(Config, WholeFontSize)
 {
-    struct Case { const char *name; QString stored; int16_t size; };
+    struct Case {
+        const char *name;
+        QString stored;
+        int16_t size;
+    };
     const Case cases[] = {
         {"half to the even neighbour, down", u"10.5"_qs, 10},
         {"half to the even neighbour, up", u"11.5"_qs, 12},
@@ -233,7 +241,12 @@ TEST_F(Config, WholeFontSize)
 TEST_F(Config, SplitSizeReadsInOrder)
 {
     // Each row is read after the one before, so a row that changes nothing shows what the earlier left.
-    struct Case { const char *name; QString stored; int16_t devStrLen; bool bunkatu; };
+    struct Case {
+        const char *name;
+        QString stored;
+        int16_t devStrLen;
+        bool bunkatu;
+    };
     const Case cases[] = {
         {"coarse", u"12000"_qs, 12000, true},
         {"3000: kept, splitting unchanged", u"3000"_qs, 3000, true},
@@ -256,7 +269,12 @@ TEST_F(Config, SplitSizeReadsInOrder)
 
 TEST_F(Config, ListHeightOutsideTheRatesIsHeldWithinTheWindow)
 {
-    struct Case { const char *name; QString stored; int16_t rate; int ticked; };
+    struct Case {
+        const char *name;
+        QString stored;
+        int16_t rate;
+        int ticked;
+    };
     const Case cases[] = {
         {"30 is used, nothing ticked", u"30"_qs, 30, -1},
         {"300 is held at 100", u"300"_qs, 100, -1},

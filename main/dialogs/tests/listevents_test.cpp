@@ -43,7 +43,8 @@ void candidateRow(grid::GridModel &grid, ListKind list, const QStringList &candi
     grid.setText(col(grid, L::Bunya), 1, u"電気"_s);
 }
 
-const QStringList kEntries = {u"[電気           ] 抵抗"_s, u"[機械           ] 抵抗器"_s, u"[化学           ] レジスト"_s};
+const QStringList kEntries = {u"[電気           ] 抵抗"_s, u"[機械           ] 抵抗器"_s,
+                              u"[化学           ] レジスト"_s};
 
 TEST(CandidateStep, KeepsTheParallelCellsOnOneEntry)
 {
@@ -59,10 +60,15 @@ TEST(CandidateStep, KeepsTheParallelCellsOnOneEntry)
         {"second translated word of an occurrence row", ListKind::Occurrences, kEntries, 1, u"抵抗器"_s, u"機械"_s,
          u"0000002"_s},
         {"an index below 0 counts as 0", ListKind::Terms, kEntries, -1, u"抵抗"_s, u"電気"_s, u"0000001"_s},
-        {"an item without \"]\" is only trimmed", ListKind::Occurrences,
-         {u"  voltage　"_s, u"tension"_s, u"potential"_s}, 0, u"voltage"_s, u"電気"_s, u"0000001"_s},
-        {"third translated word of a Word occurrence row (段落番号 among its columns)", ListKind::Occurrences,
-         kEntries, 2, u"レジスト"_s, u"化学"_s, u"0000003"_s, DocWindow::Word},
+        {"an item without \"]\" is only trimmed",
+         ListKind::Occurrences,
+         {u"  voltage　"_s, u"tension"_s, u"potential"_s},
+         0,
+         u"voltage"_s,
+         u"電気"_s,
+         u"0000001"_s},
+        {"third translated word of a Word occurrence row (段落番号 among its columns)", ListKind::Occurrences, kEntries,
+         2, u"レジスト"_s, u"化学"_s, u"0000003"_s, DocWindow::Word},
         {"first candidate again in the Word window's used-term list", ListKind::Terms, kEntries, 0, u"抵抗"_s,
          u"電気"_s, u"0000001"_s, DocWindow::Word},
     };
@@ -114,8 +120,7 @@ TEST(CandidateStep, CutsTheEntryLabel)
 std::vector<QString> column(grid::GridModel &grid, ListColumn which)
 {
     std::vector<QString> values;
-    for (int32_t r = 1; r <= grid.maxRows(); ++r)
-        values.push_back(grid.value(col(grid, which), r));
+    for (int32_t r = 1; r <= grid.maxRows(); ++r) values.push_back(grid.value(col(grid, which), r));
     return values;
 }
 
@@ -148,14 +153,34 @@ TEST(HeaderSort, FlipsTheSharedOrderFirst)
         ListColumn shown;
         std::vector<QString> values;
     } steps[] = {
-        {"first click: 使用箇所 sorts by position, descending", hits, ListKind::Occurrences, L::Shiyou, 2,
-         L::KaishiIchi, {u"30"_s, u"12"_s, u"5"_s}},
-        {"second click: ascending, by number", hits, ListKind::Occurrences, L::Shiyou, 1, L::KaishiIchi,
+        {"first click: 使用箇所 sorts by position, descending",
+         hits,
+         ListKind::Occurrences,
+         L::Shiyou,
+         2,
+         L::KaishiIchi,
+         {u"30"_s, u"12"_s, u"5"_s}},
+        {"second click: ascending, by number",
+         hits,
+         ListKind::Occurrences,
+         L::Shiyou,
+         1,
+         L::KaishiIchi,
          {u"5"_s, u"12"_s, u"30"_s}},
-        {"another column sorts by itself", hits, ListKind::Occurrences, L::HitYougo, 2, L::HitYougo,
+        {"another column sorts by itself",
+         hits,
+         ListKind::Occurrences,
+         L::HitYougo,
+         2,
+         L::HitYougo,
          {u"c"_s, u"b"_s, u"a"_s}},
-        {"the order is shared with the used-term list: 候補選択 sorts by kind, then candidate", terms,
-         ListKind::Terms, L::KouhoSentaku, 1, L::KouhoShubetu, {u"12"_s, u"12"_s, u"22"_s}},
+        {"the order is shared with the used-term list: 候補選択 sorts by kind, then candidate",
+         terms,
+         ListKind::Terms,
+         L::KouhoSentaku,
+         1,
+         L::KouhoShubetu,
+         {u"12"_s, u"12"_s, u"22"_s}},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.name);
@@ -212,9 +237,9 @@ TEST(FindPlaceRow, FindsTheOccurrenceAtOrAfterTheCaretAskingFewPlaces)
         const char *name;
         int32_t caret, row;
     } cases[] = {
-        {"before the first", 0, 1},   {"on a start", 20, 2},         {"just behind an occurrence", 23, 2},
-        {"between two", 30, 3},       {"inside the third", 40, 3},   {"inside the last", 71, 5},
-        {"behind every one", 99, 5},  {"one behind an end", 13, 2},
+        {"before the first", 0, 1},  {"on a start", 20, 2},        {"just behind an occurrence", 23, 2},
+        {"between two", 30, 3},      {"inside the third", 40, 3},  {"inside the last", 71, 5},
+        {"behind every one", 99, 5}, {"one behind an end", 13, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +263,7 @@ TEST(FindTermRow, TheOccurrencesTermNumberIsARowOfTheBuildOrder)
     // header click leaves them); the occurrence belongs to the third term row of the build.
     terms.setMaxRows(3);
     const char *ids[] = {"6", "1", "4"};
-    for (int32_t r = 1; r <= 3; ++r)
-        terms.setValue(col(terms, L::IdNo), r, QString::fromLatin1(ids[r - 1]));
+    for (int32_t r = 1; r <= 3; ++r) terms.setValue(col(terms, L::IdNo), r, QString::fromLatin1(ids[r - 1]));
     hits.setMaxRows(7);
     const struct {
         const char *name;
@@ -254,8 +278,7 @@ TEST(FindTermRow, TheOccurrencesTermNumberIsARowOfTheBuildOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.hitRow > 0)
-            hits.setValue(col(hits, L::HitKakuninId), c.hitRow, c.termNumber);
+        if (c.hitRow > 0) hits.setValue(col(hits, L::HitKakuninId), c.hitRow, c.termNumber);
         const int32_t found = Grid_FindTermRow(terms, hits, c.hitRow);
         EXPECT_EQ(found, c.found);
         if (c.idNo) {

@@ -173,8 +173,7 @@ TEST_F(Options, SplitChoiceFollowsDevStrLen)
         fresh.startUp(install);
         fresh.openWindow(DocWindow::Text, {});
         frmOption dialog(fresh, fileDialog, nullptr);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(dialog.Op_Bunkatu[i]->isChecked(), i == c.selected) << i;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(dialog.Op_Bunkatu[i]->isChecked(), i == c.selected) << i;
     }
 }
 
@@ -195,25 +194,34 @@ TEST_F(Options, OkStoresEveryOptionWithItsKey)
     dialog->cmbFontSize->setEditText(u"12"_qs);
     const QString colours[5] = {u"黒"_qs, u"赤"_qs, u"緑"_qs, u"茶色"_qs, u"桃色"_qs};
     const QString underlines[4] = {u"(下線なし)"_qs, u"二重下線"_qs, u"一重下線"_qs, u"波下線"_qs};
-    for (int i = 0; i < 5; ++i)
-        dialog->Combo1[i]->setEditText(colours[i]);
-    for (int i = 0; i < 4; ++i)
-        dialog->Combo2[i]->setEditText(underlines[i]);
+    for (int i = 0; i < 5; ++i) dialog->Combo1[i]->setEditText(colours[i]);
+    for (int i = 0; i < 4; ++i) dialog->Combo2[i]->setEditText(underlines[i]);
     dialog->cmdOk->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 
     const Stored stored[] = {
-        {"BUNKATU", "DEVSTRLEN", u"12000"_qs},     {"Path", "KD4DICPATH", u"/srv/辞書"_qs},
-        {"Path", "KD4IMGPATH", u"/srv/図"_qs},      {"FLG", "JE", u"英語"_qs},
-        {"FLG", "ZENHAN", u"全角"_qs},              {"FLG", "HITMODEE", u"Ｂ方式"_qs},
-        {"FLG", "HITMODEEBJ", u"0"_qs},            {"FLG", "YAKUGOFLG", u"置換表示"_qs},
-        {"FLG", "HITWITHFONT", u"FALSE"_qs},       {"FLG", "FONT_NAME", u"IPAexMincho"_qs},
-        {"FLG", "FONT_SIZE", u"12"_qs},            {"FLG", "CLR_IROWAKE0", u"黒"_qs},
-        {"FLG", "CLR_IROWAKE1", u"赤"_qs},          {"FLG", "CLR_IROWAKE2", u"緑"_qs},
-        {"FLG", "CLR_IROWAKE3", u"茶色"_qs},        {"FLG", "CLR_OKIKAE", u"桃色"_qs},
-        {"FLG", "UDL_IROWAKE0", u"(下線なし)"_qs},  {"FLG", "UDL_IROWAKE1", u"二重下線"_qs},
-        {"FLG", "UDL_IROWAKE2", u"一重下線"_qs},    {"FLG", "UDL_IROWAKE3", u"波下線"_qs},
-        {"FLG", "UDL_OKIKAE", u"一重下線"_qs},      {"Path", "INSTPATH", data()},
+        {"BUNKATU", "DEVSTRLEN", u"12000"_qs},
+        {"Path", "KD4DICPATH", u"/srv/辞書"_qs},
+        {"Path", "KD4IMGPATH", u"/srv/図"_qs},
+        {"FLG", "JE", u"英語"_qs},
+        {"FLG", "ZENHAN", u"全角"_qs},
+        {"FLG", "HITMODEE", u"Ｂ方式"_qs},
+        {"FLG", "HITMODEEBJ", u"0"_qs},
+        {"FLG", "YAKUGOFLG", u"置換表示"_qs},
+        {"FLG", "HITWITHFONT", u"FALSE"_qs},
+        {"FLG", "FONT_NAME", u"IPAexMincho"_qs},
+        {"FLG", "FONT_SIZE", u"12"_qs},
+        {"FLG", "CLR_IROWAKE0", u"黒"_qs},
+        {"FLG", "CLR_IROWAKE1", u"赤"_qs},
+        {"FLG", "CLR_IROWAKE2", u"緑"_qs},
+        {"FLG", "CLR_IROWAKE3", u"茶色"_qs},
+        {"FLG", "CLR_OKIKAE", u"桃色"_qs},
+        {"FLG", "UDL_IROWAKE0", u"(下線なし)"_qs},
+        {"FLG", "UDL_IROWAKE1", u"二重下線"_qs},
+        {"FLG", "UDL_IROWAKE2", u"一重下線"_qs},
+        {"FLG", "UDL_IROWAKE3", u"波下線"_qs},
+        {"FLG", "UDL_OKIKAE", u"一重下線"_qs},
+        {"Path", "INSTPATH", data()},
         {"Path", "TMPPATH", data() + u"/TMP"_qs},
     };
     for (const Stored &s : stored) {
@@ -301,10 +309,8 @@ TEST_F(Options, EachResetRestoresItsPage)
         bool folders, check, yakugo, attributes;
     };
     const Case cases[] = {
-        {"all pages", 0, true, true, true, true},
-        {"環境設定", 1, true, false, false, false},
-        {"用語確認", 2, false, true, false, false},
-        {"訳語付与", 3, false, false, true, false},
+        {"all pages", 0, true, true, true, true},       {"環境設定", 1, true, false, false, false},
+        {"用語確認", 2, false, true, false, false},     {"訳語付与", 3, false, false, true, false},
         {"文字列の属性", 4, false, false, false, true},
     };
     startProgram();
@@ -370,13 +376,28 @@ TEST_F(Options, ChoosingNoSplittingMergesThePartsFirst)
         bool accepted;
     };
     const Case cases[] = {
-        {"on to off merges while the file still splits", u"6000"_qs, 2, true,
-         {u"merge DEVSTRLEN=6000"_qs, u"applied"_qs}, u"1"_qs, true},
-        {"a failed merge sets nothing and keeps the dialog open", u"12000"_qs, 2, false,
-         {u"merge DEVSTRLEN=12000"_qs}, u"12000"_qs, false},
+        {"on to off merges while the file still splits",
+         u"6000"_qs,
+         2,
+         true,
+         {u"merge DEVSTRLEN=6000"_qs, u"applied"_qs},
+         u"1"_qs,
+         true},
+        {"a failed merge sets nothing and keeps the dialog open",
+         u"12000"_qs,
+         2,
+         false,
+         {u"merge DEVSTRLEN=12000"_qs},
+         u"12000"_qs,
+         false},
         {"staying on merges nothing", u"6000"_qs, 1, true, {u"applied"_qs}, u"12000"_qs, true},
-        {"already off still lets the window merge what it shows", u"1"_qs, 2, true,
-         {u"merge DEVSTRLEN=1"_qs, u"applied"_qs}, u"1"_qs, true},
+        {"already off still lets the window merge what it shows",
+         u"1"_qs,
+         2,
+         true,
+         {u"merge DEVSTRLEN=1"_qs, u"applied"_qs},
+         u"1"_qs,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,8 +444,8 @@ TEST_F(Options, PickersTakeTheFolderOfTheChosenFile)
     };
     const QString dicDefault = data() + u"/DIC"_qs, imgDefault = data() + u"/IMG"_qs;
     const Case cases[] = {
-        {"a dictionary file gives its folder without closing slash", 0, dicFolder + u"/a.qv5"_qs, dicFolder,
-         imgDefault, u"QV5辞書ファイル(*.qv5)|*.qv5"_qs},
+        {"a dictionary file gives its folder without closing slash", 0, dicFolder + u"/a.qv5"_qs, dicFolder, imgDefault,
+         u"QV5辞書ファイル(*.qv5)|*.qv5"_qs},
         {"a figure file sets the figure folder", 1, dicFolder + u"/b.gif"_qs, dicDefault, dicFolder,
          u"GIFファイル(*.gif)|*.gif"_qs},
         {"a folder that does not exist changes nothing", 0, root.filePath(u"無い/a.qv5"_qs), dicDefault, imgDefault,

@@ -48,10 +48,8 @@ public:
         calls.push_back(u"load %1"_qs.arg(part));
         EXPECT_NE(&into, onScreen.get()) << "a part never replaces the list on screen";
         const auto file = files.find(part);
-        if (file == files.end())
-            return PartLoad::Missing;
-        if (!file->second)
-            return PartLoad::Unreadable;
+        if (file == files.end()) return PartLoad::Missing;
+        if (!file->second) return PartLoad::Unreadable;
         auto copy = listOf(*file->second);
         into.replaceContent(*copy);
         return PartLoad::Loaded;
@@ -68,8 +66,7 @@ public:
 QStringList shown(const frmToke2 &form)
 {
     QStringList texts;
-    for (int i = 2; i < 6; ++i)
-        texts << form.Label2[i]->text();
+    for (int i = 2; i < 6; ++i) texts << form.Label2[i]->text();
     return texts;
 }
 
@@ -91,10 +88,14 @@ TEST(CountYakugo, CountsEachRowByItsReviewState)
         {"an empty list gives four zeros", {}, u"訳語確認"_qs, {0, 0, 0, 0}},
         {"a term check's rows are all not adopted", {QString(), QString(), QString()}, u"訳語確認"_qs, {3, 0, 3, 0}},
         {"a run without adoption leaves all unconfirmed", {u"未確認"_qs, u"未確認"_qs}, u"訳語確認"_qs, {2, 0, 0, 2}},
-        {"adopted, unconfirmed and other marks", {u"採用済"_qs, u"未確認"_qs, u"不採用"_qs, u"採用済"_qs, u"採用"_qs},
-         u"訳語確認"_qs, {5, 2, 2, 1}},
+        {"adopted, unconfirmed and other marks",
+         {u"採用済"_qs, u"未確認"_qs, u"不採用"_qs, u"採用済"_qs, u"採用"_qs},
+         u"訳語確認"_qs,
+         {5, 2, 2, 1}},
         {"the comparison is exact", {u"採用済 "_qs, u"未確認"_qs}, u"訳語確認"_qs, {2, 0, 1, 1}},
-        {"a list without the column counts every row as not adopted", {u"採用済"_qs, u"未確認"_qs}, u"訳語"_qs,
+        {"a list without the column counts every row as not adopted",
+         {u"採用済"_qs, u"未確認"_qs},
+         u"訳語"_qs,
          {2, 0, 2, 0}},
     };
     for (const Case &c : cases) {
@@ -163,24 +164,51 @@ TEST_F(TranslationStatistics, SumsEveryPartAfterWritingTheShownPartBack)
         bool warned;
     };
     const Case cases[] = {
-        {"three parts add up", 3, 2, true,
+        {"three parts add up",
+         3,
+         2,
+         true,
          {{1, QStringList{u"採用済"_qs, u"未確認"_qs}}, {2, QStringList{u"未確認"_qs}}, {3, QStringList{QString()}}},
-         {}, {4, 1, 1, 2},
-         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs, u"load 3"_qs}, false},
-        {"a missing third part ends the count", 4, 1, true,
+         {},
+         {4, 1, 1, 2},
+         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs, u"load 3"_qs},
+         false},
+        {"a missing third part ends the count",
+         4,
+         1,
+         true,
          {{1, QStringList{u"採用済"_qs}}, {2, QStringList{u"未確認"_qs, u"未確認"_qs}}, {4, QStringList{u"採用済"_qs}}},
-         {}, {3, 1, 0, 2},
-         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs, u"load 3"_qs}, false},
-        {"one part: an empty part list counts part 1", 0, 0, true, {{1, QStringList{u"未確認"_qs, u"採用済"_qs}}},
-         {}, {2, 1, 0, 1}, {u"write back"_qs, u"load 1"_qs}, false},
-        {"an unreadable part counts nothing in its place and is reported", 3, 1, true,
+         {},
+         {3, 1, 0, 2},
+         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs, u"load 3"_qs},
+         false},
+        {"one part: an empty part list counts part 1",
+         0,
+         0,
+         true,
+         {{1, QStringList{u"未確認"_qs, u"採用済"_qs}}},
+         {},
+         {2, 1, 0, 1},
+         {u"write back"_qs, u"load 1"_qs},
+         false},
+        {"an unreadable part counts nothing in its place and is reported",
+         3,
+         1,
+         true,
          {{1, QStringList{u"採用済"_qs}}, {2, std::nullopt}, {3, QStringList{u"未確認"_qs}}},
-         {}, {2, 1, 0, 1},
-         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs, u"load 3"_qs}, true},
-        {"a failed write-back counts the shown part from the screen", 2, 2, false,
+         {},
+         {2, 1, 0, 1},
+         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs, u"load 3"_qs},
+         true},
+        {"a failed write-back counts the shown part from the screen",
+         2,
+         2,
+         false,
          {{1, QStringList{u"採用済"_qs}}, {2, QStringList{u"未確認"_qs}}},
-         {u"採用済"_qs, u"採用済"_qs}, {3, 3, 0, 0},
-         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs}, false},
+         {u"採用済"_qs, u"採用済"_qs},
+         {3, 3, 0, 0},
+         {u"write back"_qs, u"load 1"_qs, u"load 2"_qs},
+         false},
     };
     startWith(u"表がない"_qs, u"6000"_qs);
     for (const Case &c : cases) {
@@ -194,9 +222,9 @@ TEST_F(TranslationStatistics, SumsEveryPartAfterWritingTheShownPartBack)
         host::ScriptedPrompter messages;
         frmToke2 form(config, u"/a.rtf"_qs, split, messages);
         EXPECT_EQ(form.counts(), c.counts);
-        EXPECT_EQ(shown(form), (QStringList{QString::number(c.counts.total), QString::number(c.counts.adopted),
-                                            QString::number(c.counts.notAdopted),
-                                            QString::number(c.counts.unconfirmed)}));
+        EXPECT_EQ(shown(form),
+                  (QStringList{QString::number(c.counts.total), QString::number(c.counts.adopted),
+                               QString::number(c.counts.notAdopted), QString::number(c.counts.unconfirmed)}));
         EXPECT_EQ(split.calls, c.calls);
         ASSERT_EQ(messages.asked.size(), c.warned ? 1u : 0u);
         if (c.warned) {
@@ -214,8 +242,7 @@ TEST_F(TranslationStatistics, CaptionsAndButtons)
     frmToke2 form(config, QString(), source, prompter);
     EXPECT_EQ(form.windowTitle(), u"翻訳支援統計表示"_qs);
     const QString captions[4] = {u"総訳語数　："_qs, u"採用語数　："_qs, u"不採用語数："_qs, u"未確認語数："_qs};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(form.Label1[i + 2]->text(), captions[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(form.Label1[i + 2]->text(), captions[i]);
     EXPECT_EQ(form.Label1[0]->text(), u"文書ﾌｧｲﾙ："_qs);
     EXPECT_EQ(form.Text1[1]->toPlainText(), u"/辞書/医薬.qv5"_qs);
     EXPECT_EQ(shown(form), (QStringList{u"0"_qs, u"0"_qs, u"0"_qs, u"0"_qs}));
@@ -223,8 +250,7 @@ TEST_F(TranslationStatistics, CaptionsAndButtons)
 
 TEST_F(TranslationStatistics, PrintsTheTranslatedWordModeAndTheCounts)
 {
-    if (!havePdfToText())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     struct Case {
         const char *name;
         QString je;

@@ -17,8 +17,7 @@ const TermCheckFigures kSplit{90000, 3000, 2000, 500, 300, 200};
 QStringList shown(const frmToke &form)
 {
     QStringList texts;
-    for (const QLabel *figure : form.Label2)
-        texts << figure->text();
+    for (const QLabel *figure : form.Label2) texts << figure->text();
     return texts;
 }
 
@@ -59,14 +58,25 @@ TEST_F(TermCheckStatistics, ShowsTheFiguresOfTheDocumentKind)
         QStringList figures;
     };
     const Case cases[] = {
-        {"the text window with splitting on shows the split sums", u"表がない"_qs, u"6000"_qs, kSplit,
+        {"the text window with splitting on shows the split sums",
+         u"表がない"_qs,
+         u"6000"_qs,
+         kSplit,
          {u"90000"_qs, u"3000"_qs, u"2000"_qs, u"500"_qs, u"300"_qs, u"200"_qs}},
-        {"sums without value show as nothing", u"表がない"_qs, u"12000"_qs,
+        {"sums without value show as nothing",
+         u"表がない"_qs,
+         u"12000"_qs,
          TermCheckFigures{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 0},
          {QString(), QString(), QString(), QString(), QString(), u"0"_qs}},
-        {"the text window without splitting shows the run counters", u"表がない"_qs, u"1"_qs, kSplit,
+        {"the text window without splitting shows the run counters",
+         u"表がない"_qs,
+         u"1"_qs,
+         kSplit,
          {u"1200"_qs, u"40"_qs, u"25"_qs, u"5"_qs, u"6"_qs, u"4"_qs}},
-        {"a Word document shows the run counters with splitting on", u"表がある"_qs, u"6000"_qs, kSplit,
+        {"a Word document shows the run counters with splitting on",
+         u"表がある"_qs,
+         u"6000"_qs,
+         kSplit,
          {u"1200"_qs, u"40"_qs, u"25"_qs, u"5"_qs, u"6"_qs, u"4"_qs}},
     };
     for (const Case &c : cases) {
@@ -91,11 +101,15 @@ TEST_F(TermCheckStatistics, CaptionsAndButtons)
     startProgram();
     frmToke form(config, {}, prompter);
     EXPECT_EQ(form.windowTitle(), u"用語確認統計表示"_qs);
-    const QString captions[8] = {u"文書ﾌｧｲﾙ："_qs, u"辞書ﾌｧｲﾙ："_qs, u"総文字数："_qs, u"専門用語数："_qs,
-                                 u"標準表記と完全一致用語数："_qs, u"標準表記と不完全一致用語数："_qs,
-                                 u"異表記と完全一致用語数："_qs, u"異表記と不完全一致用語数："_qs};
-    for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(form.Label1[i]->text(), captions[i]) << i;
+    const QString captions[8] = {u"文書ﾌｧｲﾙ："_qs,
+                                 u"辞書ﾌｧｲﾙ："_qs,
+                                 u"総文字数："_qs,
+                                 u"専門用語数："_qs,
+                                 u"標準表記と完全一致用語数："_qs,
+                                 u"標準表記と不完全一致用語数："_qs,
+                                 u"異表記と完全一致用語数："_qs,
+                                 u"異表記と不完全一致用語数："_qs};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(form.Label1[i]->text(), captions[i]) << i;
     EXPECT_EQ(form.cmdPrint->text(), u"印刷"_qs);
     EXPECT_EQ(form.Command2->text(), u"閉じる"_qs);
     form.show();
@@ -118,8 +132,7 @@ TEST_F(TermCheckStatistics, NoKeepsTheWindowOpenWithoutPrinting)
 
 TEST_F(TermCheckStatistics, PrintsTheHeaderWithTheFiguresAndCloses)
 {
-    if (!havePdfToText())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     struct Case {
         const char *name;
         QString je;
@@ -152,8 +165,8 @@ TEST_F(TermCheckStatistics, PrintsTheHeaderWithTheFiguresAndCloses)
              {c.title, u"チェック日時：2024年03月05日9:07AM"_qs, u"使用モード："_qs + c.mode,
               u"ファイル名：/文書/第1版?/n仕様.rtf"_qs, u"使用辞書：/辞書/電気.qv5"_qs, u"Ａ総文字数1200"_qs,
               u"Ｂ専門用語数40"_qs, u"Ｃ標準表記と完全一致用語数25"_qs, u"Ｄ標準表記と不完全一致用語数5"_qs,
-              u"Ｅ異表記と完全一致用語数6"_qs, u"Ｆ異表記と不完全一致用語数4"_qs, u"注）Ａは参考数値、Ｂ＝Ｃ＋Ｄ＋Ｅ＋Ｆ"_qs,
-              u"検収印２"_qs, u"検収印１"_qs}) {
+              u"Ｅ異表記と完全一致用語数6"_qs, u"Ｆ異表記と不完全一致用語数4"_qs,
+              u"注）Ａは参考数値、Ｂ＝Ｃ＋Ｄ＋Ｅ＋Ｆ"_qs, u"検収印２"_qs, u"検収印１"_qs}) {
             EXPECT_TRUE(text.contains(squeezed(line))) << line.toStdString() << " missing from:\n"
                                                        << text.toStdString();
         }
@@ -162,8 +175,7 @@ TEST_F(TermCheckStatistics, PrintsTheHeaderWithTheFiguresAndCloses)
 
 TEST_F(TermCheckStatistics, PrintsTheEditedNameBoxes)
 {
-    if (!havePdfToText())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     startProgram();
     frmToke form(config, {u"/a.rtf"_qs, kRun, kSplit}, prompter);
     printSetUp(form);
@@ -179,8 +191,7 @@ TEST_F(TermCheckStatistics, PrintsTheEditedNameBoxes)
 
 TEST_F(TermCheckStatistics, AnotherLanguagePrintsWithoutHeader)
 {
-    if (!havePdfToText())
-        GTEST_SKIP() << "pdftotext is not installed";
+    if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     setIni("FLG", "JE", u"ドイツ語"_qs);
     startProgram();
     frmToke form(config, {u"/a.rtf"_qs, kRun, kSplit}, prompter);

@@ -11,7 +11,8 @@ TEST(TokePrint, TemplatesHoldTheTitleAndTheAlignedLines)
 {
     const QString japanese = toke::termCheckTemplate(u"日本語"_qs);
     EXPECT_TRUE(japanese.startsWith(u"/fn\"標準明朝\"/fz\"16\"/fb1/cQV5日本語専門用語使用結果/fb0/fz\"9\"/n/n/n"_qs));
-    EXPECT_TRUE(japanese.contains(u"/lチェック日時：   ??" "/n"_qs));
+    EXPECT_TRUE(japanese.contains(u"/lチェック日時：   ??"
+                                  "/n"_qs));
     EXPECT_TRUE(japanese.contains(u"/l使用辞書：       ?/n"_qs));
     EXPECT_TRUE(japanese.contains(u"/lＡ　総文字数"_qs + QString(33, u' ') + u"?/n"_qs));
     EXPECT_TRUE(japanese.contains(u"/lＤ　標準表記と不完全一致用語数"_qs + QString(15, u' ') + u"?/n"_qs));

@@ -90,8 +90,7 @@ public:
     }
     SplitClassSums splitClassSums() override
     {
-        if (!keepsSums)
-            return {};
+        if (!keepsSums) return {};
         return {&sums[0], &sums[1], &sums[2], &sums[3]};
     }
     bool beginWalk() override
@@ -102,16 +101,13 @@ public:
     void endWalk(const UsedListWalkResult &result) override
     {
         ended.push_back(result);
-        if (onEndWalk)
-            onEndWalk();
+        if (onEndWalk) onEndWalk();
     }
     void pump() override
     {
         ++pumps;
-        if (pumps == stopAtPump)
-            abort = true;
-        if (onPump)
-            onPump();
+        if (pumps == stopAtPump) abort = true;
+        if (onPump) onPump();
     }
     bool abortRequested() const override { return abort; }
     void clearAbort() override { abort = false; }
@@ -171,8 +167,7 @@ protected:
     static QString textWith(int32_t length, const std::vector<std::pair<int32_t, QString>> &places)
     {
         QString text(length, u'・');
-        for (const auto &[pos, term] : places)
-            text.replace(pos, term.size(), term);
+        for (const auto &[pos, term] : places) text.replace(pos, term.size(), term);
         return text;
     }
     void buildUsedList()
@@ -200,8 +195,7 @@ protected:
     {
         const int32_t col = ListCols(grid)[column];
         QStringList values;
-        for (int32_t r = 1; r <= grid.maxRows(); ++r)
-            values << (text ? grid.text(col, r) : grid.value(col, r));
+        for (int32_t r = 1; r <= grid.maxRows(); ++r) values << (text ? grid.text(col, r) : grid.value(col, r));
         return values;
     }
     void tick(int32_t row, bool on = true)

@@ -28,8 +28,7 @@
 inline QString pdfText(const QString &pdf)
 {
     const QString tool = QStandardPaths::findExecutable(u"pdftotext"_qs);
-    if (tool.isEmpty())
-        return {};
+    if (tool.isEmpty()) return {};
     QProcess process;
     process.start(tool, {u"-layout"_qs, u"-enc"_qs, u"UTF-8"_qs, pdf, u"-"_qs});
     process.waitForFinished(60'000);
@@ -41,8 +40,7 @@ inline bool havePdfToText() { return !QStandardPaths::findExecutable(u"pdftotext
 inline auto pdfChoice(const QString &path, int *choices = nullptr)
 {
     return [path, choices](QPrinter &printer) {
-        if (choices)
-            ++*choices;
+        if (choices) ++*choices;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
         return true;
@@ -83,10 +81,8 @@ protected:
     // The value of a key as the file holds it; nothing when it is missing.
     std::optional<QString> iniValue(const char *section, const char *key) const
     {
-        const std::optional<std::string> value =
-            profile::readValue(ini().toStdString(), section, key);
-        if (!value)
-            return std::nullopt;
+        const std::optional<std::string> value = profile::readValue(ini().toStdString(), section, key);
+        if (!value) return std::nullopt;
         return QString::fromStdString(*value);
     }
     void setIni(const char *section, const char *key, const QString &value) const

@@ -8,18 +8,19 @@ using engine_test::Modes;
 QStringList rowOf(const frmHitBuff &buff, int32_t row)
 {
     QStringList cells;
-    for (int c = 0; c < kCandidateColumns; ++c)
-        cells << buff.cand(static_cast<C>(c), row);
+    for (int c = 0; c < kCandidateColumns; ++c) cells << buff.cand(static_cast<C>(c), row);
     return cells;
 }
 
 TEST(FrmHitBuff, HasTheCandidateCaptionsInOrder)
 {
     frmHitBuff buff;
-    const QStringList expected{u"見出し語"_s, u"日英"_s, u"標準表記番号"_s, u"表記種別"_s, u"品詞"_s, u"書式種別"_s,
-                               u"書式付き見出し語"_s, u"日標"_s, u"日標品詞"_s, u"日標書式"_s, u"日標書式見出し"_s,
-                               u"英標"_s, u"英標品詞"_s, u"英標書式"_s, u"英標書式見出し"_s, u"英標２"_s,
-                               u"英標２品詞"_s, u"英標２書式"_s, u"英標２書式見出し"_s, u"分野・出典"_s, u"優先順位"_s};
+    const QStringList expected{u"見出し語"_s,   u"日英"_s,       u"標準表記番号"_s,     u"表記種別"_s,
+                               u"品詞"_s,       u"書式種別"_s,   u"書式付き見出し語"_s, u"日標"_s,
+                               u"日標品詞"_s,   u"日標書式"_s,   u"日標書式見出し"_s,   u"英標"_s,
+                               u"英標品詞"_s,   u"英標書式"_s,   u"英標書式見出し"_s,   u"英標２"_s,
+                               u"英標２品詞"_s, u"英標２書式"_s, u"英標２書式見出し"_s, u"分野・出典"_s,
+                               u"優先順位"_s};
     ASSERT_EQ(buff.vaSpread1.maxCols(), 21);
     for (int c = 1; c <= 21; ++c) {
         EXPECT_EQ(buff.vaSpread1.caption(c), expected[c - 1]);
@@ -45,12 +46,12 @@ TEST_F(HitLoadCandidates, FillsEveryColumnFromTheRecordAndItsEntry)
     const frmHitBuff &buff = engine.hitBuff();
     ASSERT_EQ(buff.vaSpread1.maxRows(), 2);
     // The stem of study (entry 9), then the notation stud (entry 10), in key order.
-    EXPECT_EQ(rowOf(buff, 1), (QStringList{u"stud"_s, u"1"_s, u"0000009"_s, u"3"_s, u"4"_s, u"1"_s, u"study"_s,
-                                           u"研究"_s, u"12"_s, u"0"_s, u""_s, u"study"_s, u"4"_s, u"0"_s, u""_s,
-                                           u""_s, u""_s, u""_s, u""_s, u"学術"_s, u"3"_s}));
-    EXPECT_EQ(rowOf(buff, 2), (QStringList{u"stud"_s, u"1"_s, u"0000010"_s, u"0"_s, u"1"_s, u"0"_s, u""_s,
-                                           u"鋲"_s, u"10"_s, u"0"_s, u""_s, u"stud"_s, u"1"_s, u"0"_s, u""_s,
-                                           u""_s, u""_s, u""_s, u""_s, u""_s, u"0"_s}));
+    EXPECT_EQ(rowOf(buff, 1), (QStringList{u"stud"_s, u"1"_s,  u"0000009"_s, u"3"_s, u"4"_s,     u"1"_s,    u"study"_s,
+                                           u"研究"_s, u"12"_s, u"0"_s,       u""_s,  u"study"_s, u"4"_s,    u"0"_s,
+                                           u""_s,     u""_s,   u""_s,        u""_s,  u""_s,      u"学術"_s, u"3"_s}));
+    EXPECT_EQ(rowOf(buff, 2), (QStringList{u"stud"_s, u"1"_s,  u"0000010"_s, u"0"_s, u"1"_s,    u"0"_s, u""_s,
+                                           u"鋲"_s,   u"10"_s, u"0"_s,       u""_s,  u"stud"_s, u"1"_s, u"0"_s,
+                                           u""_s,     u""_s,   u""_s,        u""_s,  u""_s,     u""_s,  u"0"_s}));
 }
 
 TEST_F(HitLoadCandidates, EnglishNotationTwoAndItsPriority)
@@ -97,13 +98,14 @@ class CandidateOrder : public engine_test::EngineFixture, public ::testing::Test
 protected:
     CandidateOrder() : dictionary(engine_test::sampleEntries())
     {
-        engine_test::insertRecords(dictionary, {
-            {u"DATA"_s, "1", "0000001", "1", "1"},
-            {u"Data"_s, "1", "0000001", "2", "1"},
-            {u"data"_s, "1", "0000000", "4", "1"},
-            {u"ﾃﾞｰﾀ"_s, "0", "0000000", "1", "10"},  // headwords are stored in half width
-            {u"orphan"_s, "1", "0000099", "0", "1"},
-        });
+        engine_test::insertRecords(dictionary,
+                                   {
+                                       {u"DATA"_s, "1", "0000001", "1", "1"},
+                                       {u"Data"_s, "1", "0000001", "2", "1"},
+                                       {u"data"_s, "1", "0000000", "4", "1"},
+                                       {u"ﾃﾞｰﾀ"_s, "0", "0000000", "1", "10"},  // headwords are stored in half width
+                                       {u"orphan"_s, "1", "0000099", "0", "1"},
+                                   });
     }
     void SetUp() override { open(dictionary); }
     bool matchAt(const QString &text)
@@ -117,8 +119,7 @@ protected:
     {
         QStringList out;
         const frmHitBuff &buff = const_cast<HitEngine &>(engine).hitBuff();
-        for (int32_t r = 1; r <= buff.vaSpread1.maxRows(); ++r)
-            out << buff.cand(c, r);
+        for (int32_t r = 1; r <= buff.vaSpread1.maxRows(); ++r) out << buff.cand(c, r);
         return out;
     }
     engine_test::Dictionary dictionary;
@@ -185,8 +186,7 @@ TEST(HitPickCandRow, ChoosesTheRowOfAnEnglishHit)
         SCOPED_TRACE(c.name);
         frmHitBuff buff;
         buff.vaSpread1.setMaxRows(static_cast<int32_t>(c.kinds.size()));
-        for (int r = 0; r < c.kinds.size(); ++r)
-            buff.vaSpread1.setValue(buff.col(C::Typ), r + 1, c.kinds[r]);
+        for (int r = 0; r < c.kinds.size(); ++r) buff.vaSpread1.setValue(buff.col(C::Typ), r + 1, c.kinds[r]);
         buff.glngCandRow = 1;
         EXPECT_EQ(Hit_PickCandRow(buff, c.gobiLength), c.result);
         EXPECT_EQ(buff.glngCandRow, c.candRow);

@@ -175,11 +175,17 @@ struct CandCase {
 
 const CandCase kCandidates[] = {
     {"class 1, one entry: an edit cell with the notation", kJa, u"ポンプ"_s, u"TRUE", {T::Edit, {}, u"ﾎﾟﾝﾌﾟ"_s}},
-    {"class 2, entries 5, 5 and 9: a combo of two", kJa, u"ﾌﾞﾛﾜ"_s, u"TRUE",
+    {"class 2, entries 5, 5 and 9: a combo of two",
+     kJa,
+     u"ﾌﾞﾛﾜ"_s,
+     u"TRUE",
      {T::Combo, {u"[C8201-1-41] 蓄電池"_s, u"["_s + QString(15, u' ') + u"] 送風機"_s}, u"蓄電池"_s}},
     {"Japanese ending kept when the parts of speech agree", kJa, u"演算する"_s, u"TRUE", {T::Edit, {}, u"計算する"_s}},
     {"Japanese ending dropped when they differ", kJa, u"休止する"_s, u"TRUE", {T::Edit, {}, u"停止"_s}},
-    {"English stem of notation 1 takes the ending, a synonym's entry its notation", kEn, u"Batteries"_s, u"TRUE",
+    {"English stem of notation 1 takes the ending, a synonym's entry its notation",
+     kEn,
+     u"Batteries"_s,
+     u"TRUE",
      {T::Combo, {u"[C8201-1-40] batteries"_s, u"[C8201-1-41] accumulator"_s}, u"batteries"_s}},
     {"English ending on a notation without markup", kEn, u"h2os"_s, u"FALSE", {T::Edit, {}, u"H2Os"_s}},
     {"HITWITHFONT: the markup notation, no ending", kEn, u"h2os"_s, u"TRUE", {T::Edit, {}, u"H<sub>2</sub>O"_s}},
@@ -234,7 +240,8 @@ TEST_F(HitCells, FourCellsStayAligned)
     engine.Hit_SetYakugoCell(grid, 2, 1);
     engine.Hit_SetSourceCell(grid, 3, 1);
     engine.Hit_SetStdNoCell(grid, 4, 1);
-    EXPECT_EQ(grid.format(2, 1).items, (QStringList{u"[C8201-1-41] accumulator"_s, u"["_s + QString(15, u' ') + u"] blower"_s}));
+    EXPECT_EQ(grid.format(2, 1).items,
+              (QStringList{u"[C8201-1-41] accumulator"_s, u"["_s + QString(15, u' ') + u"] blower"_s}));
     EXPECT_EQ(grid.text(2, 1), u"accumulator"_s);
     EXPECT_EQ(grid.format(3, 1).items, (QStringList{u"C8201-1-41"_s, u""_s})) << "an empty source keeps its place";
     EXPECT_EQ(grid.format(4, 1).items, (QStringList{u"0000005"_s, u"0000009"_s}));
@@ -279,8 +286,8 @@ TEST_F(HitCells, NoTranslationMarkInEitherWidth)
     hit(kJa, u"圧縮を"_s);
     grid::GridModel &rows = buff().vaSpread1;
     const std::pair<QString, QString> cases[] = {
-        {u"＊？！ｘ"_s, u"対訳なし"_s}, {u"*?!"_s, u"対訳なし"_s}, {u"*？!9"_s, u"対訳なし"_s},
-        {u"*?"_s, u"*?"_s},             {u"x*?!"_s, u"x*?!"_s},
+        {u"＊？！ｘ"_s, u"対訳なし"_s}, {u"*?!"_s, u"対訳なし"_s}, {u"*？!9"_s, u"対訳なし"_s}, {u"*?"_s, u"*?"_s},
+        {u"x*?!"_s, u"x*?!"_s},
     };
     for (const auto &[stored, shown] : cases) {
         SCOPED_TRACE(stored.toStdString());

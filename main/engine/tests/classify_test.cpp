@@ -144,10 +144,19 @@ struct CountCase {
 };
 
 const CountCase kCounts[] = {
-    {"each class counts apart", {{'h', u"0"_s}, {'h', u"1"_s}, {'h', u"2"_s}, {'h', u"3"_s}, {'h', u"1"_s}}, {1, 2, 1, 1}, 5},
+    {"each class counts apart",
+     {{'h', u"0"_s}, {'h', u"1"_s}, {'h', u"2"_s}, {'h', u"3"_s}, {'h', u"1"_s}},
+     {1, 2, 1, 1},
+     5},
     {"any other text counts as class 3", {{'h', u""_s}, {'h', u"4"_s}, {'h', u"x"_s}}, {0, 0, 0, 3}, 3},
-    {"unification moves a count to class 0", {{'h', u"2"_s}, {'h', u"3"_s}, {'u', u"2"_s}, {'u', u"3"_s}}, {2, 0, 0, 0}, 2},
-    {"unifying class 0 or another text changes nothing", {{'h', u"1"_s}, {'u', u"0"_s}, {'u', u""_s}, {'u', u"9"_s}}, {0, 1, 0, 0}, 1},
+    {"unification moves a count to class 0",
+     {{'h', u"2"_s}, {'h', u"3"_s}, {'u', u"2"_s}, {'u', u"3"_s}},
+     {2, 0, 0, 0},
+     2},
+    {"unifying class 0 or another text changes nothing",
+     {{'h', u"1"_s}, {'u', u"0"_s}, {'u', u""_s}, {'u', u"9"_s}},
+     {0, 1, 0, 0},
+     1},
 };
 
 TEST_F(HitClassify, CountersKeepTheTotal)

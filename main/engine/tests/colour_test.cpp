@@ -23,7 +23,12 @@ TEST(ClassColours, EachNameDrawsTheColourItNames)
 {
     KeyedTable table;
     Api_FillColours(table);
-    struct Case { const char *name; QString colourName; int16_t stored; std::function<bool(const QColor &)> looks; };
+    struct Case {
+        const char *name;
+        QString colourName;
+        int16_t stored;
+        std::function<bool(const QColor &)> looks;
+    };
     const Case cases[] = {
         {"黒", u"黒"_s, 0, [](const QColor &c) { return c == QColor(0, 0, 0); }},
         {"水色", u"水色"_s, 11, [](const QColor &c) { return c == QColor(0, 255, 255); }},

@@ -33,7 +33,10 @@ struct Modes {
     const char16_t *hitModeEBJ;
 
     static Modes japanese(const char16_t *zenHan = u"半角") { return {u"日本語", zenHan, u"Ａ方式", u"1"}; }
-    static Modes english(const char16_t *hitModeE, const char16_t *ebj = u"1") { return {u"英語", u"半角", hitModeE, ebj}; }
+    static Modes english(const char16_t *hitModeE, const char16_t *ebj = u"1")
+    {
+        return {u"英語", u"半角", hitModeE, ebj};
+    }
 };
 
 struct ConfigFixture {
@@ -54,12 +57,37 @@ struct ConfigFixture {
 // carry its part of speech as "[code]".
 struct Entry {
     Entry(QString japanese, QString english) : ja(std::move(japanese)), en1(std::move(english)) {}
-    Entry &jaPos(QString code) { jaHinshi = std::move(code); return *this; }
-    Entry &enPos(QString code) { en1Hinshi = std::move(code); return *this; }
-    Entry &jaSynonyms(QString list) { jaSyn = std::move(list); return *this; }
-    Entry &enSynonyms(QString list) { enSyn = std::move(list); return *this; }
-    Entry &english2(QString notation, QString code) { en2 = std::move(notation); en2Hinshi = std::move(code); return *this; }
-    Entry &field(QString text) { bunya = std::move(text); return *this; }
+    Entry &jaPos(QString code)
+    {
+        jaHinshi = std::move(code);
+        return *this;
+    }
+    Entry &enPos(QString code)
+    {
+        en1Hinshi = std::move(code);
+        return *this;
+    }
+    Entry &jaSynonyms(QString list)
+    {
+        jaSyn = std::move(list);
+        return *this;
+    }
+    Entry &enSynonyms(QString list)
+    {
+        enSyn = std::move(list);
+        return *this;
+    }
+    Entry &english2(QString notation, QString code)
+    {
+        en2 = std::move(notation);
+        en2Hinshi = std::move(code);
+        return *this;
+    }
+    Entry &field(QString text)
+    {
+        bunya = std::move(text);
+        return *this;
+    }
 
     QString ja;
     QString jaHinshi = u"10"_s;
@@ -79,13 +107,13 @@ public:
     {
         std::string source = "header one\r\nheader two\r\n";
         for (const Entry &e : entries) {
-            const QStringList columns{u""_s,      e.ja,  e.jaHinshi, e.jaSyn, e.en1, e.en1Hinshi, e.en2, e.en2Hinshi,
-                                      e.enSyn,    u""_s, u""_s,      u""_s,   u""_s, u""_s,       e.bunya};
+            const QStringList columns{u""_s,   e.ja,  e.jaHinshi, e.jaSyn, e.en1, e.en1Hinshi, e.en2,  e.en2Hinshi,
+                                      e.enSyn, u""_s, u""_s,      u""_s,   u""_s, u""_s,       e.bunya};
             source += cp932::fromUtf8(columns.join(u'\t').toStdString()) + "\r\n";
         }
         path_ = folder_.filePath(u"dictionary.qv5"_s);
-        const testsupport::DictionaryBuild built = testsupport::buildDictionary(
-            source, folder_.filePath(u"source.txt"_s).toStdString(), path_.toStdString());
+        const testsupport::DictionaryBuild built =
+            testsupport::buildDictionary(source, folder_.filePath(u"source.txt"_s).toStdString(), path_.toStdString());
         EXPECT_EQ(built.code, DicCreateOk) << built.messages;
     }
 

@@ -129,10 +129,10 @@ TEST(HitLoadGobi, FamiliesInTableOrder)
     EXPECT_EQ(all[43], u"bed"_s);
     EXPECT_FALSE(all.mid(43, 21).contains(u"ied"_s));
     EXPECT_EQ(all[64], u"ber"_s);
-    EXPECT_EQ(all.mid(86), (QStringList{u"ied"_s, u"ies"_s, u"ves"_s, u"ing"_s, u"est"_s, u"er"_s, u"st"_s,
-                                        u"ed"_s, u"es"_s, u"ly"_s, u"s"_s, u"d"_s, u"r"_s}));
-    EXPECT_EQ(gobi(u"0"_s, u"12"_s), (QStringList{u"しろ"_s, u"する"_s, u"すれ"_s, u"せよ"_s, u"さ"_s, u"し"_s,
-                                                  u"せ"_s}));
+    EXPECT_EQ(all.mid(86), (QStringList{u"ied"_s, u"ies"_s, u"ves"_s, u"ing"_s, u"est"_s, u"er"_s, u"st"_s, u"ed"_s,
+                                        u"es"_s, u"ly"_s, u"s"_s, u"d"_s, u"r"_s}));
+    EXPECT_EQ(gobi(u"0"_s, u"12"_s),
+              (QStringList{u"しろ"_s, u"する"_s, u"すれ"_s, u"せよ"_s, u"さ"_s, u"し"_s, u"せ"_s}));
 }
 
 }  // namespace

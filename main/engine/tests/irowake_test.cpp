@@ -82,8 +82,7 @@ protected:
     {
         const int32_t col = ListCols(grid)[column];
         QStringList values;
-        for (int32_t row = 1; row <= grid.maxRows(); ++row)
-            values << grid.text(col, row);
+        for (int32_t row = 1; row <= grid.maxRows(); ++row) values << grid.text(col, row);
         return values;
     }
 
@@ -118,7 +117,9 @@ TEST_F(IrowakeRunTest, ShortTextInFull)
         u"\t動機とﾓｰﾀを接地する。\\r\\nポンプの軸受、\tアース\t\tC8201-1-30\t\t未確認 | 採用済 | 不採用\t\t22\t3\t"
         u"接地\t1\t\t3\tC8201-1-30\t0000002\t1\n"
         u"\t電動機とﾓｰﾀを接地する。\\r\\n\tポンプ\t\tJIS\t\t未確認 | 採用済 | 不採用\tの軸受、アース\t15\t3\t"
-        u"[JIS"_s + QString(11, u' ') + u"] ﾎﾟﾝﾌﾟ | [機械"_s + QString(11, u' ') + u"] 揚水機\t1\t\t1\tJIS | 機械\t"
+        u"[JIS"_s +
+        QString(11, u' ') + u"] ﾎﾟﾝﾌﾟ | [機械"_s + QString(11, u' ') +
+        u"] 揚水機\t1\t\t1\tJIS | 機械\t"
         u"0000004 | 0000005\t2\n"
         u"\t電動機とﾓｰﾀを\t接地する\t\tC8201-1-30\t\t未確認 | 採用済 | 不採用\t。\\r\\nポンプの軸受、アース\t8\t4\t\t\t\t0\t"
         u"C8201-1-30\t0000002\t3\n"
@@ -132,7 +133,9 @@ TEST_F(IrowakeRunTest, ShortTextInFull)
 
     const QString terms =
         u"使用箇所\t作業対象\tﾋｯﾄ用語\t候補選択\t分野・出典\tﾋｯﾄ回数\t解説表示\t候補種別\tID番号\t規格番号\t標準表記番号\n"
-        u"\t1\tポンプ\t[JIS"_s + QString(11, u' ') + u"] ﾎﾟﾝﾌﾟ | [機械"_s + QString(11, u' ') + u"] 揚水機\tJIS\t1\t\t21\t2\t"
+        u"\t1\tポンプ\t[JIS"_s +
+        QString(11, u' ') + u"] ﾎﾟﾝﾌﾟ | [機械"_s + QString(11, u' ') +
+        u"] 揚水機\tJIS\t1\t\t21\t2\t"
         u"JIS | 機械\t0000004 | 0000005\n"
         u"\t1\tアース\t接地\tC8201-1-30\t1\t\t13\t1\tC8201-1-30\t0000002\n"
         u"\t1\tﾓｰﾀ\t電動機\tC4034\t1\t\t12\t6\tC4034\t0000001\n"
@@ -306,7 +309,8 @@ TEST_F(IrowakeRunTest, RepeatedHitsOfATermGetTheCellsOfItsFirstHit)
     for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
         std::vector<Cell> cells;
         for (L column : shared)
-            cells.push_back({vaSpread1.format(o[column], r), vaSpread1.text(o[column], r), vaSpread1.value(o[column], r)});
+            cells.push_back(
+                {vaSpread1.format(o[column], r), vaSpread1.text(o[column], r), vaSpread1.value(o[column], r)});
         rows.emplace_back(vaSpread1.text(o[L::HitYougo], r), cells);
     }
 
@@ -330,8 +334,7 @@ TEST_F(IrowakeRunTest, RepeatedHitsOfATermGetTheCellsOfItsFirstHit)
 TEST_F(IrowakeRunTest, ManyMarksGoInWhileTheWindowAnswers)
 {
     QString text;
-    for (int k = 0; k < 4500; ++k)
-        text += u"軸受と接地し、"_s;
+    for (int k = 0; k < 4500; ++k) text += u"軸受と接地し、"_s;
     run(text);
     ASSERT_EQ(vaSpread1.maxRows(), 9000);
     EXPECT_GE(window.pumpsAfterScan, 2);

@@ -26,10 +26,7 @@ const QString kNotFound = u"辞書に該当用語が見つかりませんでし�
 const QString kTooLong = u"文字長が200バイトを超えています。範囲を指定し直してください。"_s;
 
 struct KaisetuFixture : engine_test::ConfigFixture {
-    KaisetuFixture()
-    {
-        config.startUp(folder.path());
-    }
+    KaisetuFixture() { config.startUp(folder.path()); }
     host::ScriptedPrompter prompter;
     host::RecordingLauncher launcher;
 };
@@ -62,12 +59,15 @@ const KaisetuCase kCases[] = {
     {"a longer selection is not found", u"日本語", u"計算機能"_s, {}, kNotFound, host::Icon::Warning},
     {"English: letter case is ignored", u"英語", u"DATA"_s, u"0000002"_s, {}},
     {"English: full width and case", u"英語", u"ｃｏｍｐｕｔｅｒ"_s, u"0000003"_s, {}},
-    {"English: a Japanese headword is not an English one", u"英語", u"計算機"_s, {}, kNotFound,
-     host::Icon::Warning},
+    {"English: a Japanese headword is not an English one", u"英語", u"計算機"_s, {}, kNotFound, host::Icon::Warning},
     {"blanks only do nothing", u"日本語", u" 　 \r\n"_s, {}, {}},
     {"100 characters are looked up", u"日本語", QString(100, u'字'), {}, kNotFound, host::Icon::Warning},
     {"101 characters are too long", u"日本語", QString(101, u'字'), {}, kTooLong, host::Icon::Error},
-    {"the length counts after trimming", u"日本語", u"  "_s + QString(100, u'字') + u"  "_s, {}, kNotFound,
+    {"the length counts after trimming",
+     u"日本語",
+     u"  "_s + QString(100, u'字') + u"  "_s,
+     {},
+     kNotFound,
      host::Icon::Warning},
 };
 
@@ -84,8 +84,7 @@ TEST(CommKaisetuOfSel, LooksTheSelectionUp)
             EXPECT_TRUE(f.prompter.asked.empty());
         } else {
             ASSERT_EQ(f.prompter.asked.size(), 1u);
-            EXPECT_EQ(f.prompter.asked[0],
-                      (host::Message{c.message, u"メッセージ"_s, c.icon, host::Buttons::Ok}));
+            EXPECT_EQ(f.prompter.asked[0], (host::Message{c.message, u"メッセージ"_s, c.icon, host::Buttons::Ok}));
         }
         if (c.number.isEmpty()) {
             EXPECT_TRUE(f.launcher.requests.empty());
@@ -150,10 +149,11 @@ TEST(CommAdoptYakugo, AWordTheDiskTakesOnlyInPartKeepsTheLastWord)
     engine_test::ConfigFixture f;
     HitEngine engine(f.config);
     ASSERT_TRUE(Comm_AdoptYakugo(f.config, engine.hitBuff(), u"first word"_s));
-    EXPECT_EQ(testsupport::runUnderFileSizeLimit(8, [&] {
-                  return Comm_AdoptYakugo(f.config, engine.hitBuff(), u"a much longer translated word"_s) ? 1 : 0;
-              }),
-              0)
+    EXPECT_EQ(
+        testsupport::runUnderFileSizeLimit(
+            8,
+            [&] { return Comm_AdoptYakugo(f.config, engine.hitBuff(), u"a much longer translated word"_s) ? 1 : 0; }),
+        0)
         << "a cut-off word was reported as recorded";
     EXPECT_EQ(meddra(f.config), QByteArray("first word\r\n"));
 }
@@ -181,12 +181,10 @@ TEST(CommColourIndex, MapsThePaletteBothWays)
     EXPECT_EQ(Comm_QbColorIndex(QColor(0, 0, 0)), 0);
     EXPECT_EQ(Comm_QbColorIndex(QColor(1, 2, 3)), 0);
     EXPECT_EQ(Comm_QbColorIndex(QColor()), 0);
-    for (int16_t i = 1; i < 16; ++i)
-        EXPECT_EQ(Comm_QbColorIndex(Comm_QbColor(i)), i) << i;
+    for (int16_t i = 1; i < 16; ++i) EXPECT_EQ(Comm_QbColorIndex(Comm_QbColor(i)), i) << i;
 
     const int32_t word[16] = {1, 9, 11, 10, 13, 12, 14, 16, 15, 2, 4, 3, 6, 5, 7, 8};
-    for (int16_t i = 0; i < 16; ++i)
-        EXPECT_EQ(Comm_WordColorIndex(i), word[i]) << i;
+    for (int16_t i = 0; i < 16; ++i) EXPECT_EQ(Comm_WordColorIndex(i), word[i]) << i;
     EXPECT_EQ(Comm_WordColorIndex(16), 1);
     EXPECT_EQ(Comm_WordColorIndex(-1), 1);
 }

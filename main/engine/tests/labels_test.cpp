@@ -12,8 +12,7 @@ namespace {
 struct LabelFixture : engine_test::ConfigFixture {
     QString stored(const char *section, const char *key)
     {
-        return Api_GetIni(QString::fromLatin1(section), QString::fromLatin1(key), u"<missing>"_s,
-                          config.gstrIniFile());
+        return Api_GetIni(QString::fromLatin1(section), QString::fromLatin1(key), u"<missing>"_s, config.gstrIniFile());
     }
 };
 
@@ -146,9 +145,9 @@ TEST(CommCycleYakugo, CyclesCaptionAndStoredMode)
     struct Step {
         QString before, after;
     };
-    for (const Step &s : {Step{u"訳語非表示"_s, u"段落表示"_s}, Step{u"段落表示"_s, u"文中表示"_s},
-                          Step{u"文中表示"_s, u"置換表示"_s}, Step{u"置換表示"_s, u"訳語非表示"_s},
-                          Step{u"なし"_s, u"訳語非表示"_s}}) {
+    for (const Step &s :
+         {Step{u"訳語非表示"_s, u"段落表示"_s}, Step{u"段落表示"_s, u"文中表示"_s}, Step{u"文中表示"_s, u"置換表示"_s},
+          Step{u"置換表示"_s, u"訳語非表示"_s}, Step{u"なし"_s, u"訳語非表示"_s}}) {
         SCOPED_TRACE(s.before.toStdString());
         label.setText(s.before);
         Comm_CycleYakugo(f.config, label);

@@ -30,15 +30,12 @@ const CellCase kCells[] = {
     {"TAB, CR, LF and backslash escaped", u"a\tb\r\nc\\d"_qs, "a\\tb\\r\\nc\\\\d\t"},
     {"escapes at both ends", u"\\x\t"_qs, "\\\\x\\t\t"},
     {"two-byte letters", u"café"_qs, "caf\xC3\xA9\t"},
-    {"Japanese and half-width kana", u"溶接ｱｰｸ"_qs,
-     "\xE6\xBA\xB6\xE6\x8E\xA5\xEF\xBD\xB1\xEF\xBD\xB0\xEF\xBD\xB8\t"},
-    {"a surrogate pair", QString::fromUtf16(std::u16string{u'x', kHigh, kLow, u'y'}.c_str()),
-     "x\xF0\xA0\xAE\xB7y\t"},
+    {"Japanese and half-width kana", u"溶接ｱｰｸ"_qs, "\xE6\xBA\xB6\xE6\x8E\xA5\xEF\xBD\xB1\xEF\xBD\xB0\xEF\xBD\xB8\t"},
+    {"a surrogate pair", QString::fromUtf16(std::u16string{u'x', kHigh, kLow, u'y'}.c_str()), "x\xF0\xA0\xAE\xB7y\t"},
     {"an unpaired high surrogate at the end", QString::fromUtf16(std::u16string{u'x', kHigh}.c_str()), "x?\t"},
     {"a high surrogate before a TAB", QString::fromUtf16(std::u16string{kHigh, u'\t'}.c_str()), "?\\t\t"},
     {"a lone low surrogate", QString::fromUtf16(std::u16string{kLow, u'z'}.c_str()), "?z\t"},
-    {"two highs then a low", QString::fromUtf16(std::u16string{kHigh, kHigh, kLow}.c_str()),
-     "?\xF0\xA0\xAE\xB7\t"},
+    {"two highs then a low", QString::fromUtf16(std::u16string{kHigh, kHigh, kLow}.c_str()), "?\xF0\xA0\xAE\xB7\t"},
 };
 
 TEST(ListTabLines, Utf8LineOfEveryKindOfCell)
@@ -68,8 +65,7 @@ TEST(ListTabLines, Utf8LinesOfComboCellsFollowTheirItems)
     combo.type = grid::CellType::Combo;
     combo.items = {u"未確認"_qs, u"採用済"_qs};
     grid.setColumnFormat(2, combo);  // every row's column 2, as the occurrence list's 訳語確認
-    for (int32_t row = 1; row <= 5; ++row)
-        grid.setText(1, row, u"行"_qs + QString::number(row));
+    for (int32_t row = 1; row <= 5; ++row) grid.setText(1, row, u"行"_qs + QString::number(row));
     // Rows with items of their own in column 3, changing between rows and coming back.
     grid.setCellType(3, 2, grid::CellType::Combo);
     grid.setComboItemList(3, 2, {u"a\tb"_qs, u"ｃ"_qs});

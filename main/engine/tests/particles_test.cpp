@@ -70,10 +70,10 @@ struct StemCase {
 };
 
 const StemCase kStems[] = {
-    {"battery", "1", "batter"}, {"Battery", "1", "Batter"}, {"BATTERY", "1", "BATTER"}, {"day", "1", "day"},
-    {"toy", "1", "toy"},        {"fly", "4", "fl"},         {"by", "4", "by"},         {"ox", "1", "ox"},
-    {"leaf", "1", "lea"},       {"half", "5", "half"},      {"half", "1", "hal"},      {"cliff", "", "cliff"},
-    {"proof", "0", "proo"},     {"knife", "1", "kni"},      {"die", "4", "d"},         {"make", "4", "mak"},
+    {"battery", "1", "batter"}, {"Battery", "1", "Batter"}, {"BATTERY", "1", "BATTER"},  {"day", "1", "day"},
+    {"toy", "1", "toy"},        {"fly", "4", "fl"},         {"by", "4", "by"},           {"ox", "1", "ox"},
+    {"leaf", "1", "lea"},       {"half", "5", "half"},      {"half", "1", "hal"},        {"cliff", "", "cliff"},
+    {"proof", "0", "proo"},     {"knife", "1", "kni"},      {"die", "4", "d"},           {"make", "4", "mak"},
     {"MAKE", "4", "MAK"},       {"pump", "1", "pump"},      {"quickly", "6", "quickly"}, {"", "1", ""},
     {"tie", "6", "tie"},        {"Knife", "1", "Kni"},
 };
@@ -82,7 +82,8 @@ TEST(HitEnglishStem, CutsTheInflectableTail)
 {
     for (const StemCase &c : kStems) {
         SCOPED_TRACE(std::string(c.word) + " [" + c.code + "]");
-        EXPECT_EQ(Hit_EnglishStem(QString::fromLatin1(c.word), QString::fromLatin1(c.code)), QString::fromLatin1(c.stem));
+        EXPECT_EQ(Hit_EnglishStem(QString::fromLatin1(c.word), QString::fromLatin1(c.code)),
+                  QString::fromLatin1(c.stem));
     }
 }
 

@@ -22,7 +22,8 @@ void fillMarked(richtext::RichTextBox &box)
     box.setSelFontSize(14);
     const richtext::CharStyle marks[] = {{QColor(0, 255, 255), true, std::nullopt, std::nullopt},
                                          {QColor(255, 0, 0), false, true, true}};
-    const richtext::StyledRange ranges[] = {{0, 2, 0}, {3, 2, 1}, {6, 2, 0}, {8, 1, 1}, {9, 3, 0}, {15, 3, 1}, {19, 3, 0}};
+    const richtext::StyledRange ranges[] = {{0, 2, 0}, {3, 2, 1},  {6, 2, 0}, {8, 1, 1},
+                                            {9, 3, 0}, {15, 3, 1}, {19, 3, 0}};
     box.mergeStyles(marks, ranges);
 }
 
@@ -76,8 +77,7 @@ TEST(RichMarks, ClearingDenseMarksEqualsTheSetters)
     const richtext::CharStyle marks[] = {{QColor(0, 255, 255), true, std::nullopt, std::nullopt},
                                          {QColor(255, 0, 0), false, true, true}};
     std::vector<richtext::StyledRange> ranges;
-    for (int at = 0, k = 0; at < text.size(); at += 2 + k % 2, ++k)
-        ranges.push_back({at, 1 + k % 3, k % 5 == 0});
+    for (int at = 0, k = 0; at < text.size(); at += 2 + k % 2, ++k) ranges.push_back({at, 1 + k % 3, k % 5 == 0});
     richtext::RichTextBox cleared, bySetters;
     for (richtext::RichTextBox *box : {&cleared, &bySetters}) {
         box->setText(text);

@@ -13,8 +13,7 @@ using T = grid::CellType;
 QStringList captionsOf(const grid::GridModel &grid)
 {
     QStringList captions;
-    for (int32_t col = 1; col <= grid.maxCols(); ++col)
-        captions << grid.caption(col);
+    for (int32_t col = 1; col <= grid.maxCols(); ++col) captions << grid.caption(col);
     return captions;
 }
 
@@ -25,21 +24,26 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayouts[] = {
-    {"text window occurrences", [](grid::GridModel &g) { HitListRow_SetUp(g, DocWindow::Text); },
-     {u"使用箇所"_s, u"前"_s, u"ﾋｯﾄ用語"_s, u"訳語"_s, u"分野・出典"_s, u"採用"_s, u"訳語確認"_s, u"後"_s, u"開始位置"_s,
-      u"用語長さ"_s, u"候補選択"_s, u"作業対象"_s, u"解説表示"_s, u"色分けID"_s, u"規格番号"_s, u"標準表記番号"_s,
-      u"ﾋｯﾄ確認ID"_s}},
-    {"Word window occurrences", [](grid::GridModel &g) { HitListRow_SetUp(g, DocWindow::Word); },
-     {u"使用箇所"_s, u"前"_s, u"ﾋｯﾄ用語"_s, u"訳語"_s, u"分野・出典"_s, u"採用"_s, u"訳語確認"_s, u"後"_s, u"開始位置"_s,
-      u"用語長さ"_s, u"候補選択"_s, u"作業対象"_s, u"解説表示"_s, u"段落番号"_s, u"色分けID"_s, u"規格番号"_s,
+    {"text window occurrences",
+     [](grid::GridModel &g) { HitListRow_SetUp(g, DocWindow::Text); },
+     {u"使用箇所"_s, u"前"_s, u"ﾋｯﾄ用語"_s, u"訳語"_s, u"分野・出典"_s, u"採用"_s, u"訳語確認"_s, u"後"_s,
+      u"開始位置"_s, u"用語長さ"_s, u"候補選択"_s, u"作業対象"_s, u"解説表示"_s, u"色分けID"_s, u"規格番号"_s,
       u"標準表記番号"_s, u"ﾋｯﾄ確認ID"_s}},
-    {"used terms", [](grid::GridModel &g) { TermListRow_SetUp(g); },
-     {u"使用箇所"_s, u"作業対象"_s, u"ﾋｯﾄ用語"_s, u"候補選択"_s, u"分野・出典"_s, u"ﾋｯﾄ回数"_s, u"解説表示"_s, u"候補種別"_s,
-      u"ID番号"_s, u"規格番号"_s, u"標準表記番号"_s}},
-    {"text window places of one term", [](grid::GridModel &g) { UsedPlaceRow_SetUp(g, DocWindow::Text); },
+    {"Word window occurrences",
+     [](grid::GridModel &g) { HitListRow_SetUp(g, DocWindow::Word); },
+     {u"使用箇所"_s, u"前"_s, u"ﾋｯﾄ用語"_s, u"訳語"_s, u"分野・出典"_s, u"採用"_s, u"訳語確認"_s, u"後"_s,
+      u"開始位置"_s, u"用語長さ"_s, u"候補選択"_s, u"作業対象"_s, u"解説表示"_s, u"段落番号"_s, u"色分けID"_s,
+      u"規格番号"_s, u"標準表記番号"_s, u"ﾋｯﾄ確認ID"_s}},
+    {"used terms",
+     [](grid::GridModel &g) { TermListRow_SetUp(g); },
+     {u"使用箇所"_s, u"作業対象"_s, u"ﾋｯﾄ用語"_s, u"候補選択"_s, u"分野・出典"_s, u"ﾋｯﾄ回数"_s, u"解説表示"_s,
+      u"候補種別"_s, u"ID番号"_s, u"規格番号"_s, u"標準表記番号"_s}},
+    {"text window places of one term",
+     [](grid::GridModel &g) { UsedPlaceRow_SetUp(g, DocWindow::Text); },
      {u"使用箇所"_s, u"作業対象"_s, u"前"_s, u"ﾋｯﾄ用語"_s, u"後"_s, u"候補選択"_s, u"分野・出典"_s, u"解説表示"_s,
       u"開始位置"_s, u"用語長さ"_s, u"規格番号"_s, u"標準表記番号"_s}},
-    {"Word window places of one term", [](grid::GridModel &g) { UsedPlaceRow_SetUp(g, DocWindow::Word); },
+    {"Word window places of one term",
+     [](grid::GridModel &g) { UsedPlaceRow_SetUp(g, DocWindow::Word); },
      {u"使用箇所"_s, u"作業対象"_s, u"前"_s, u"ﾋｯﾄ用語"_s, u"後"_s, u"候補選択"_s, u"分野・出典"_s, u"解説表示"_s,
       u"開始位置"_s, u"用語長さ"_s, u"段落番号"_s, u"規格番号"_s, u"標準表記番号"_s}},
 };
@@ -99,8 +103,7 @@ TEST(ListRows, ColumnLooks)
         c.setUp(grid);
         int32_t found = 0;
         for (int32_t i = 1; i <= grid.maxCols(); ++i)
-            if (grid.caption(i) == c.caption)
-                found = i;
+            if (grid.caption(i) == c.caption) found = i;
         ASSERT_GT(found, 0);
         const grid::CellFormat f = grid.columnFormat(found);
         EXPECT_EQ(f.type, c.type);

@@ -15,8 +15,8 @@ inline std::vector<Entry> sampleEntries()
         /* 4 */ Entry(u"Ａ～Ｂ"_s, u"a to b"_s),
         /* 5 */ Entry(u"Ｃ~Ｄ"_s, u"c to d"_s),
         /* 6 */ Entry(u"素"_s, u"element"_s),
-        /* 7 */ Entry(u"記憶装置"_s, u"memory"_s).jaSynonyms(u"メモリ\\"_s).english2(u"storage"_s, u"1"_s)
-                    .field(u"計算機"_s),
+        /* 7 */
+        Entry(u"記憶装置"_s, u"memory"_s).jaSynonyms(u"メモリ\\"_s).english2(u"storage"_s, u"1"_s).field(u"計算機"_s),
         /* 8 */ Entry(u"停止"_s, u"stop"_s).jaPos(u"12"_s).enPos(u"4"_s),
         /* 9 */ Entry(u"研究"_s, u"study"_s).jaPos(u"12"_s).enPos(u"4"_s).field(u"学術"_s),
         /* 10 */ Entry(u"鋲"_s, u"stud"_s),

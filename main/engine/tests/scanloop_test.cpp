@@ -51,7 +51,10 @@ struct RecordingRun : ScanClient {
 
 class HitScanText : public engine_test::EngineFixture, public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { dictionary_ = std::make_unique<engine_test::Dictionary>(engine_test::sampleEntries()); }
+    static void SetUpTestSuite()
+    {
+        dictionary_ = std::make_unique<engine_test::Dictionary>(engine_test::sampleEntries());
+    }
     static void TearDownTestSuite() { dictionary_.reset(); }
     void SetUp() override
     {

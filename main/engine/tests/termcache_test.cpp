@@ -25,8 +25,7 @@ protected:
         engine.Hit_SetText(text);
         engine.Hit_SetPos(1);
         engine.gintHitLen = 1;
-        if (!engine.Hit_MatchAt())
-            return {};
+        if (!engine.Hit_MatchAt()) return {};
         QStringList rows;
         const frmHitBuff &buff = engine.hitBuff();
         for (int32_t row = 1; row <= buff.vaSpread1.maxRows(); ++row)
@@ -144,8 +143,7 @@ TEST_F(TermCache, ClassesOfLaterHitsEqualClassesReadAfresh)
             std::function<ScanStop()> add;
         } client;
         client.add = [&] {
-            if (afresh)
-                engine.Hit_BeginRun();  // forgets every term: the classes are read from the hit buffer
+            if (afresh) engine.Hit_BeginRun();  // forgets every term: the classes are read from the hit buffer
             out << engine.hitBuff().txtMidashi.Text + u'=' + QString::number(engine.Hit_ClassifyHit());
             return ScanStop::None;
         };
@@ -180,8 +178,7 @@ TEST(HitTermCacheNames, EachNameFindsTheTermStoredForItAndNoOther)
                                {Load::Sorted, u"1"_s, u"軸受"_s}, {Load::Sorted, u"0"_s, u"軸"_s},
                                {Load::Sorted, u"0軸"_s, u"受"_s}, {Load::Sorted, u"0"_s, u"ab"_s},
                                {Load::Sorted, u"0"_s, u"AB"_s}};
-    for (int i = 0; i < 300; ++i)
-        names.push_back({Load::Sorted, u"0"_s, u"語"_s + QString::number(i)});
+    for (int i = 0; i < 300; ++i) names.push_back({Load::Sorted, u"0"_s, u"語"_s + QString::number(i)});
     auto marked = [](qsizetype i) {
         HitCachedTerm term;
         term.endings << QString::number(i);

@@ -1,7 +1,7 @@
 #include "main/engine/listRows.h"
 #include "main/engine/mdlCommUsedList.h"
-#include "main/engine/usedTermTally.h"
 #include "main/engine/tests/suite_dictionary_fixture.h"
+#include "main/engine/usedTermTally.h"
 
 #include "common/mdlSpr.h"
 
@@ -32,8 +32,7 @@ protected:
     {
         HitListRow_SetUp(occ, window);
         occ.setMaxRows(static_cast<int32_t>(rows.size()));
-        for (int32_t i = 1; i <= occ.maxRows(); ++i)
-            writeRow(rows[static_cast<std::size_t>(i - 1)], i);
+        for (int32_t i = 1; i <= occ.maxRows(); ++i) writeRow(rows[static_cast<std::size_t>(i - 1)], i);
     }
 
     void writeRow(const Occ &o, int32_t i)
@@ -51,8 +50,7 @@ protected:
             occ.setText(k, i, o.candidates.first());
         } else {
             Spr_SetCellType(occ, k, i, SprTypeEdit);
-            if (!o.candidates.isEmpty())
-                occ.setText(k, i, o.candidates.first());
+            if (!o.candidates.isEmpty()) occ.setText(k, i, o.candidates.first());
         }
         occ.setValue(c[L::SagyouTaishou], i, o.irowakeId == 0 ? u""_s : u"1"_s);
         for (const L combo : {L::KikakuNo, L::HyoukiNo}) {
@@ -66,8 +64,7 @@ protected:
     {
         const int32_t col = ListCols(grid)[column];
         QStringList values;
-        for (int32_t row = 1; row <= grid.maxRows(); ++row)
-            values << grid.text(col, row);
+        for (int32_t row = 1; row <= grid.maxRows(); ++row) values << grid.text(col, row);
         return values;
     }
 
@@ -113,7 +110,8 @@ TEST_F(CommUsedList, FinalOrderAndLooks)
     // Combos (2) before single candidates (1) before none (00), each block by class, then candidate,
     // both descending.
     EXPECT_EQ(column(terms, L::HitYougo), (QStringList{u"c"_s, u"d"_s, u"g"_s, u"e"_s, u"b"_s, u"a"_s, u"f"_s}));
-    EXPECT_EQ(column(terms, L::KouhoShubetu), (QStringList{u"23"_s, u"22"_s, u"13"_s, u"11"_s, u"11"_s, u"00"_s, u"00"_s}));
+    EXPECT_EQ(column(terms, L::KouhoShubetu),
+              (QStringList{u"23"_s, u"22"_s, u"13"_s, u"11"_s, u"11"_s, u"00"_s, u"00"_s}));
     const ListCols t(terms);
     EXPECT_EQ(terms.cellType(t[L::KouhoSentaku], 1), grid::CellType::Combo);
     EXPECT_EQ(terms.format(t[L::KouhoSentaku], 1).items, (QStringList{u"[x] C1"_s, u"[y] C2"_s}));
@@ -195,8 +193,7 @@ TEST_F(CommUsedList, ApplyCopiesChoicesToTheTermsOccurrencesOnly)
     const ListCols o(occ), t(terms);
     int32_t row = 0;
     for (int32_t j = 1; j <= terms.maxRows(); ++j)
-        if (terms.text(t[L::HitYougo], j) == u"t")
-            row = j;
+        if (terms.text(t[L::HitYougo], j) == u"t") row = j;
     ASSERT_GT(row, 0);
     EXPECT_EQ(terms.text(t[L::IdNo], row), u"7"_s);
     EXPECT_EQ(terms.text(t[L::HitKaisuu], row), u"3"_s);
@@ -206,8 +203,7 @@ TEST_F(CommUsedList, ApplyCopiesChoicesToTheTermsOccurrencesOnly)
     config.setDocFlg(u"表がない"_s);
     Comm_ApplyUsedList(config, occ, terms);
     QStringList expected;
-    for (int i = 1; i <= 10; ++i)
-        expected << (i >= 7 && i <= 9 ? u"new"_s : u"old"_s);
+    for (int i = 1; i <= 10; ++i) expected << (i >= 7 && i <= 9 ? u"new"_s : u"old"_s);
     EXPECT_EQ(column(occ, L::KouhoSentaku), expected);
 
     // Unticked: the occurrences lose their target flag and keep their candidates.
@@ -310,12 +306,24 @@ TEST_F(CommUsedList, CountsKeptDuringTheScanGiveTheSortedList)
         {"word window", DocWindow::Word, true, {true, false, false}, nullptr, true},
         {"starts not in order", DocWindow::Text, true, {true, false, false}, nullptr, false},
         {"filter", DocWindow::Text, false, {false, true, false}, nullptr, true},
-        {"term changed", DocWindow::Text, false, {true, false, false},
-         [](grid::GridModel &g) { g.setValue(ListCols(g)[L::HitYougo], 5, u"zz"_s); }, false},
-        {"row not counted", DocWindow::Word, true, {true, false, false},
-         [](grid::GridModel &g) { g.setMaxRows(g.maxRows() + 1); }, false},
-        {"starts no longer numbers", DocWindow::Text, false, {true, false, false},
-         [](grid::GridModel &g) { g.setColumnFormat(ListCols(g)[L::KaishiIchi], grid::CellFormat{}); }, false},
+        {"term changed",
+         DocWindow::Text,
+         false,
+         {true, false, false},
+         [](grid::GridModel &g) { g.setValue(ListCols(g)[L::HitYougo], 5, u"zz"_s); },
+         false},
+        {"row not counted",
+         DocWindow::Word,
+         true,
+         {true, false, false},
+         [](grid::GridModel &g) { g.setMaxRows(g.maxRows() + 1); },
+         false},
+        {"starts no longer numbers",
+         DocWindow::Text,
+         false,
+         {true, false, false},
+         [](grid::GridModel &g) { g.setColumnFormat(ListCols(g)[L::KaishiIchi], grid::CellFormat{}); },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,10 +339,8 @@ TEST_F(CommUsedList, CountsKeptDuringTheScanGiveTheSortedList)
                 occ.setMaxRows(n);
                 writeRow(rows[i], n);
                 tally.add(occ, o, n, c.window);
-                if (i + 1 != 25 && i + 1 != rows.size())
-                    continue;
-                if (i + 1 == 25 && c.disturb)
-                    c.disturb(occ);
+                if (i + 1 != 25 && i + 1 != rows.size()) continue;
+                if (i + 1 == 25 && c.disturb) c.disturb(occ);
                 if (withTally && i + 1 == 25) {
                     EXPECT_EQ(tally.occurrenceOrder(occ, o, c.window).has_value(), c.counted);
                 }

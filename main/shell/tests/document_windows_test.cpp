@@ -5,16 +5,16 @@
 #include "main/engine/tests/engine_fixture.h"
 #include "main/textwin/frmRichMode.h"
 #include "main/wordwin/frmWordMode.h"
-#include "testsupport/realBoxes.h"
 #include "testsupport/program.h"
 #include "testsupport/qt_print.h"
+#include "testsupport/realBoxes.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QApplication>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ QString documentText() { return u"電圧と電流を測る。"_s.repeated(kHits 
 
 const engine_test::Dictionary &dictionary()
 {
-    static const engine_test::Dictionary terms({engine_test::Entry(u"電圧"_s, u"voltage"_s),
-                                                engine_test::Entry(u"電流"_s, u"current"_s)});
+    static const engine_test::Dictionary terms(
+        {engine_test::Entry(u"電圧"_s, u"voltage"_s), engine_test::Entry(u"電流"_s, u"current"_s)});
     return terms;
 }
 
@@ -103,8 +103,7 @@ TEST(DocumentWindows, EscDuringARunPressesStopAndTheRunEndsEarly)
             QObject::connect(w.Command1, &QPushButton::clicked, [&stops] { ++stops; });
             bool pressed = false;
             w.pump = [&] {
-                if (!escape || pressed || !w.Command1->isEnabled())
-                    return;
+                if (!escape || pressed || !w.Command1->isEnabled()) return;
                 pressed = true;
                 QTest::keyClick(w.documentPane(), Qt::Key_Escape);
             };
@@ -134,8 +133,7 @@ TEST(DocumentWindows, ClosingDuringARunStopsTheRunFirstThenAsksAndCloses)
         DocumentWindow &w = f.w();
         std::optional<bool> closedAtOnce;
         w.pump = [&] {
-            if (!closedAtOnce && w.Command1->isEnabled())
-                closedAtOnce = w.close();
+            if (!closedAtOnce && w.Command1->isEnabled()) closedAtOnce = w.close();
         };
         BoxAnswerer answers(BoxInput::click(QMessageBox::No));
         QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
@@ -165,16 +163,14 @@ TEST(DocumentWindows, ABoxAskedDuringARunShowsOverTheDocumentAsItIs)
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || repaintingUnderTheBox || QApplication::activeWindow() != box)
-                return;
+            if (!box || repaintingUnderTheBox || QApplication::activeWindow() != box) return;
             repaintingUnderTheBox = pane->updatesEnabled();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         look.start(10);
         // A box the key did not reach is closed, so that the test fails instead of hanging.
         QTimer::singleShot(3000, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                box->reject();
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) box->reject();
         });
         {
             DocumentWindow::RunGuard run(w);

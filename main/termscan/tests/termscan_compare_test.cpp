@@ -31,20 +31,11 @@
 
 namespace {
 
-QString sourceDir()
-{
-    return QString::fromLocal8Bit(qgetenv("TERMA_TEST_SOURCE_DIR"));
-}
+QString sourceDir() { return QString::fromLocal8Bit(qgetenv("TERMA_TEST_SOURCE_DIR")); }
 
-QString binDir()
-{
-    return QString::fromLocal8Bit(qgetenv("TERMA_BIN_DIR"));
-}
+QString binDir() { return QString::fromLocal8Bit(qgetenv("TERMA_BIN_DIR")); }
 
-QString expectedPath(const QString &name)
-{
-    return sourceDir() + u"/tests/expected/"_qs + name + u".txt"_qs;
-}
+QString expectedPath(const QString &name) { return sourceDir() + u"/tests/expected/"_qs + name + u".txt"_qs; }
 
 // A linear congruential sequence: the same numbers on every platform and library, unlike the
 // distributions of <random>.
@@ -80,19 +71,15 @@ Pieces samplePieces()
     const QString ja = QString::fromUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_ja.txt")));
     for (const auto &m : QRegularExpression(u"[\\x{4E00}-\\x{9FFF}\\x{30A0}-\\x{30FF}]{2,}"_qs).globalMatch(ja)) {
         const QString run = m.captured();
-        if (run.size() <= 6)
-            p.morphemes << run;
-        for (int i = 0; i + 2 <= run.size(); ++i)
-            p.shortOnes << run.mid(i, 2);
+        if (run.size() <= 6) p.morphemes << run;
+        for (int i = 0; i + 2 <= run.size(); ++i) p.shortOnes << run.mid(i, 2);
         for (QChar c : run)
-            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF)
-                p.shortOnes << QString(c);
+            if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) p.shortOnes << QString(c);
     }
     p.morphemes.removeDuplicates();
     p.shortOnes.removeDuplicates();
     const QString en = QString::fromUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_en.txt"))).toLower();
-    for (const auto &m : QRegularExpression(u"[a-z]{2,}"_qs).globalMatch(en))
-        p.words << m.captured();
+    for (const auto &m : QRegularExpression(u"[a-z]{2,}"_qs).globalMatch(en)) p.words << m.captured();
     p.words.removeDuplicates();
     return p;
 }
@@ -119,8 +106,7 @@ GeneratedDictionary generateDictionary(int entries)
     GeneratedDictionary g;
     const Pieces p = samplePieces();
     const QStringList lines = sampleSourceLines();
-    for (const QString &line : lines)
-        g.source += line + u"\r\n"_qs;
+    for (const QString &line : lines) g.source += line + u"\r\n"_qs;
     QSet<QString> seenJa, seenEn;
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QStringList c = lines[i].split(u'\t');
@@ -139,15 +125,12 @@ GeneratedDictionary generateDictionary(int entries)
         if (seq.below(3) == 0)
             ja = seq.pick(p.shortOnes);
         else
-            for (int n = 1 + seq.below(3); n > 0; --n)
-                ja += seq.pick(p.morphemes);
+            for (int n = 1 + seq.below(3); n > 0; --n) ja += seq.pick(p.morphemes);
         QString en;
         for (int n = 1 + seq.below(3); n > 0; --n)
             en += (en.isEmpty() ? QString() : seq.below(2) ? u" "_qs : u"-"_qs) + seq.pick(p.words);
-        if (seq.below(5) == 0)
-            en[0] = en[0].toUpper();
-        if (seenJa.contains(ja) || seenEn.contains(en))
-            continue;
+        if (seq.below(5) == 0) en[0] = en[0].toUpper();
+        if (seenJa.contains(ja) || seenEn.contains(en)) continue;
         seenJa.insert(ja);
         seenEn.insert(en);
         ++made;
@@ -156,8 +139,7 @@ GeneratedDictionary generateDictionary(int entries)
         QStringList c(15);
         c[1] = seq.below(8) == 0 ? withMarkup(seq, ja) : ja;
         c[2] = QString::fromUtf16(jaCodes[seq.below(7)]);
-        if (seq.below(4) == 0)
-            c[3] = seq.pick(p.morphemes) + seq.pick(p.shortOnes) + u'\\';
+        if (seq.below(4) == 0) c[3] = seq.pick(p.morphemes) + seq.pick(p.shortOnes) + u'\\';
         c[4] = seq.below(8) == 0 ? withMarkup(seq, en) : en;
         c[5] = QString::fromUtf16(enCodes[seq.below(10)]);
         if (seq.below(3) == 0) {
@@ -178,19 +160,16 @@ GeneratedDictionary generateDictionary(int entries)
 QString generateText(const QStringList &terms, const QString &sample, int sentences, bool english)
 {
     Sequence seq;
-    const QStringList parts = sample.split(QRegularExpression(english ? u"(?<=[.;,])\\s+"_qs : u"(?<=[。、])"_qs),
-                                           Qt::SkipEmptyParts);
+    const QStringList parts =
+        sample.split(QRegularExpression(english ? u"(?<=[.;,])\\s+"_qs : u"(?<=[。、])"_qs), Qt::SkipEmptyParts);
     QString text;
     for (int i = 0; i < sentences; ++i) {
         QString term = seq.pick(terms);
-        if (english && seq.below(6) == 0)
-            term = term.toUpper();
-        if (english && seq.below(5) == 0)
-            term += seq.below(2) ? u"s"_qs : u"ed"_qs;
+        if (english && seq.below(6) == 0) term = term.toUpper();
+        if (english && seq.below(5) == 0) term += seq.below(2) ? u"s"_qs : u"ed"_qs;
         text += seq.pick(parts).trimmed();
         text += english ? u" "_qs + term + u' ' : term;
-        if (seq.below(4) == 0)
-            text += u"\r\n"_qs;
+        if (seq.below(4) == 0) text += u"\r\n"_qs;
     }
     return text + u"\r\n"_qs;
 }
@@ -200,8 +179,8 @@ QString generateText(const QStringList &terms, const QString &sample, int senten
 QByteArray generateRtf(const QStringList &terms, const QString &sample, int sentences, bool english)
 {
     Sequence seq;
-    const QStringList parts = sample.split(QRegularExpression(english ? u"(?<=[.;,])\\s+"_qs : u"(?<=[。、])"_qs),
-                                           Qt::SkipEmptyParts);
+    const QStringList parts =
+        sample.split(QRegularExpression(english ? u"(?<=[.;,])\\s+"_qs : u"(?<=[。、])"_qs), Qt::SkipEmptyParts);
     const auto escape = [](const QString &text) {
         QString out;
         for (QChar c : text) {
@@ -218,20 +197,17 @@ QByteArray generateRtf(const QStringList &terms, const QString &sample, int sent
     QString body;
     for (int i = 0; i < sentences; ++i) {
         body += escape(seq.pick(parts).trimmed());
-        if (english)
-            body += u' ';
+        if (english) body += u' ';
         const QString term = seq.pick(terms);
         if (seq.below(4) == 0 && term.size() > 1) {
             const int cut = seq.below(static_cast<int>(term.size()));
-            body += escape(term.left(cut)) + u'{' + QString::fromLatin1(groups[seq.below(4)]) +
-                    escape(term.mid(cut)) + u'}';
+            body += escape(term.left(cut)) + u'{' + QString::fromLatin1(groups[seq.below(4)]) + escape(term.mid(cut)) +
+                    u'}';
         } else {
             body += escape(term);
         }
-        if (english)
-            body += u' ';
-        if (seq.below(4) == 0)
-            body += u"\\par\r\n"_qs;
+        if (english) body += u' ';
+        if (seq.below(4) == 0) body += u"\\par\r\n"_qs;
     }
     return (u"{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0 Mincho;}}\\f0\\fs21 "_qs + body + u"\\par}"_qs)
         .toLatin1();
@@ -270,12 +246,17 @@ struct Inputs {
         const GeneratedDictionary g = generateDictionary(1500);
         const QString ja = QString::fromUtf8(testsupport::fileBytes(sampleJa));
         const QString en = QString::fromUtf8(testsupport::fileBytes(sampleEn));
-        ready = folder.isValid() && buildDictionary(QString::fromStdString(cp932::toUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_source.txt")).toStdString())), sampleDic) &&
-                buildDictionary(g.source, generatedDic) &&
-                testsupport::writeFile(textJa, QByteArray::fromStdString(cp932::fromUtf8(generateText(g.japanese, ja, 200, false).toStdString()))) &&
-                testsupport::writeFile(textEn, generateText(g.english, en, 200, true).toUtf8()) &&
-                testsupport::writeFile(rtfJa, generateRtf(g.japanese, ja, 200, false)) &&
-                testsupport::writeFile(rtfEn, generateRtf(g.english, en, 200, true));
+        ready =
+            folder.isValid() &&
+            buildDictionary(QString::fromStdString(cp932::toUtf8(
+                                testsupport::fileBytes(testsupport::sampleFile("sample_source.txt")).toStdString())),
+                            sampleDic) &&
+            buildDictionary(g.source, generatedDic) &&
+            testsupport::writeFile(textJa, QByteArray::fromStdString(cp932::fromUtf8(
+                                               generateText(g.japanese, ja, 200, false).toStdString()))) &&
+            testsupport::writeFile(textEn, generateText(g.english, en, 200, true).toUtf8()) &&
+            testsupport::writeFile(rtfJa, generateRtf(g.japanese, ja, 200, false)) &&
+            testsupport::writeFile(rtfEn, generateRtf(g.english, en, 200, true));
     }
 };
 
@@ -295,22 +276,41 @@ struct Case {
 const Case kCases[] = {
     {"sample_ja_half", &Inputs::sampleDic, &Inputs::sampleJa, {"--lang", "日本語", "--width", "半角"}},
     {"sample_ja_full", &Inputs::sampleDic, &Inputs::sampleJa, {"--lang", "日本語", "--width", "全角"}},
-    {"sample_en_half_a", &Inputs::sampleDic, &Inputs::sampleEn, {"--lang", "英語", "--width", "半角", "--mode", "Ａ方式"}},
-    {"sample_en_full_b", &Inputs::sampleDic, &Inputs::sampleEn,
+    {"sample_en_half_a",
+     &Inputs::sampleDic,
+     &Inputs::sampleEn,
+     {"--lang", "英語", "--width", "半角", "--mode", "Ａ方式"}},
+    {"sample_en_full_b",
+     &Inputs::sampleDic,
+     &Inputs::sampleEn,
      {"--lang", "英語", "--width", "全角", "--mode", "Ｂ方式", "--ebj", "0"}},
-    {"sample_en_half_b_ebj", &Inputs::sampleDic, &Inputs::sampleEn,
+    {"sample_en_half_b_ebj",
+     &Inputs::sampleDic,
+     &Inputs::sampleEn,
      {"--lang", "英語", "--width", "半角", "--mode", "Ｂ方式", "--ebj", "1"}},
     {"generated_ja_half", &Inputs::generatedDic, &Inputs::textJa, {"--lang", "日本語", "--width", "半角"}},
     {"generated_ja_full", &Inputs::generatedDic, &Inputs::textJa, {"--lang", "日本語", "--width", "全角"}},
     {"generated_ja_rtf_half", &Inputs::generatedDic, &Inputs::rtfJa, {"--lang", "日本語", "--width", "半角"}},
-    {"generated_ja_rtf_full_nofont", &Inputs::generatedDic, &Inputs::rtfJa,
+    {"generated_ja_rtf_full_nofont",
+     &Inputs::generatedDic,
+     &Inputs::rtfJa,
      {"--lang", "日本語", "--width", "全角", "--hitwithfont", "FALSE"}},
-    {"generated_en_half_a", &Inputs::generatedDic, &Inputs::textEn, {"--lang", "英語", "--width", "半角", "--mode", "Ａ方式"}},
-    {"generated_en_full_b", &Inputs::generatedDic, &Inputs::textEn,
+    {"generated_en_half_a",
+     &Inputs::generatedDic,
+     &Inputs::textEn,
+     {"--lang", "英語", "--width", "半角", "--mode", "Ａ方式"}},
+    {"generated_en_full_b",
+     &Inputs::generatedDic,
+     &Inputs::textEn,
      {"--lang", "英語", "--width", "全角", "--mode", "Ｂ方式", "--ebj", "0"}},
-    {"generated_en_half_b_ebj", &Inputs::generatedDic, &Inputs::textEn,
+    {"generated_en_half_b_ebj",
+     &Inputs::generatedDic,
+     &Inputs::textEn,
      {"--lang", "英語", "--width", "半角", "--mode", "Ｂ方式", "--ebj", "1"}},
-    {"generated_en_rtf_full_a", &Inputs::generatedDic, &Inputs::rtfEn, {"--lang", "英語", "--width", "全角", "--mode", "Ａ方式"}},
+    {"generated_en_rtf_full_a",
+     &Inputs::generatedDic,
+     &Inputs::rtfEn,
+     {"--lang", "英語", "--width", "全角", "--mode", "Ａ方式"}},
     {"sample_ja_docx_full", &Inputs::sampleDic, &Inputs::wordJa, {"--lang", "日本語", "--width", "全角"}},
 };
 
@@ -322,8 +322,7 @@ TEST_P(TermscanOutput, IsByteForByteTheStoredOne)
     Inputs &in = inputs();
     ASSERT_TRUE(in.ready) << "the dictionaries and documents could not be made";
     QStringList arguments{u"--dic"_qs, in.*c.dictionary, u"--text"_qs, in.*c.text};
-    for (const char *option : c.options)
-        arguments << QString::fromUtf8(option);
+    for (const char *option : c.options) arguments << QString::fromUtf8(option);
     QProcess termscan;
     termscan.start(binDir() + u"/termscan"_qs, arguments);
     ASSERT_TRUE(termscan.waitForFinished(120'000)) << "termscan did not end";
@@ -340,15 +339,13 @@ TEST_P(TermscanOutput, IsByteForByteTheStoredOne)
     }
     const QByteArray stored = testsupport::fileBytes(expected);
     ASSERT_FALSE(stored.isEmpty()) << "no stored output " << expected.toStdString();
-    if (output == stored)
-        return;
+    if (output == stored) return;
     // The first line that differs says more than two megabytes of bytes.
     const QList<QByteArray> got = output.split('\n'), want = stored.split('\n');
     qsizetype line = 0;
-    while (line < got.size() && line < want.size() && got[line] == want[line])
-        ++line;
-    FAIL() << "output differs from " << expected.toStdString() << " at line " << line + 1 << "\n  stored: "
-           << (line < want.size() ? want[line].toStdString() : "(end)")
+    while (line < got.size() && line < want.size() && got[line] == want[line]) ++line;
+    FAIL() << "output differs from " << expected.toStdString() << " at line " << line + 1
+           << "\n  stored: " << (line < want.size() ? want[line].toStdString() : "(end)")
            << "\n  now:    " << (line < got.size() ? got[line].toStdString() : "(end)");
 }
 

@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMenuBar>
 #include <QDialog>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -40,8 +40,7 @@ int32_t col(grid::GridModel &grid, ListColumn which) { return Spr_FindCol(grid, 
 int32_t rowOf(grid::GridModel &grid, const QString &hit)
 {
     for (int32_t r = 1; r <= grid.maxRows(); ++r) {
-        if (grid.value(col(grid, L::HitYougo), r) == hit)
-            return r;
+        if (grid.value(col(grid, L::HitYougo), r) == hit) return r;
     }
     return 0;
 }
@@ -89,8 +88,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 auto *form = qobject_cast<frmStartMes *>(widget);
-                if (form && form->isVisible())
-                    form->cmdDo[0]->click();
+                if (form && form->isVisible()) form->cmdDo[0]->click();
             }
         });
         timer_.start(0);
@@ -216,20 +214,17 @@ TEST(RichModeGridEvents, UsedTermButtonOpensTheOccurrencesOfItsTerm)
 frmUsedList *openUsedList(frmRichMode &w, const QString &term)
 {
     const int32_t r = rowOf(w.vaSpread2, term);
-    if (r == 0)
-        return nullptr;
+    if (r == 0) return nullptr;
     emit w.vaSpread2View->buttonClicked(col(w.vaSpread2, L::Shiyou), r);
     auto *list = w.findChild<frmUsedList *>();
-    if (list)
-        list->Timer1_Timer();
+    if (list) list->Timer1_Timer();
     return list;
 }
 
 QStringList columnOf(grid::GridModel &grid, ListColumn which)
 {
     QStringList values;
-    for (int32_t r = 1; r <= grid.maxRows(); ++r)
-        values << grid.value(col(grid, which), r);
+    for (int32_t r = 1; r <= grid.maxRows(); ++r) values << grid.value(col(grid, which), r);
     return values;
 }
 
@@ -318,7 +313,8 @@ TEST(RichModeUsedList, AWalkOverAShownPartStoresItAndTheNextUnificationCountsIts
 
     const ParaState &para = f.w().splitDocument().para;
     EXPECT_EQ(*para.gvarSumIro0, *before.gvarSumIro0 + 1);
-    const std::array<std::pair<const char *, std::pair<const std::vector<int32_t> *, const std::optional<int64_t> *>>, 4>
+    const std::array<std::pair<const char *, std::pair<const std::vector<int32_t> *, const std::optional<int64_t> *>>,
+                     4>
         classes{{{"class 0", {&para.glngPartIro0, &para.gvarSumIro0}},
                  {"class 1", {&para.glngPartIro1, &para.gvarSumIro1}},
                  {"class 2", {&para.glngPartIro2, &para.gvarSumIro2}},
@@ -349,8 +345,7 @@ TEST(RichModeGridEvents, HeaderClicksSortDescendingFirstAndDataRowsNothing)
     grid::GridModel &hits = f.w().vaSpread1;
     const auto starts = [&hits] {
         std::vector<int> values;
-        for (int32_t r = 1; r <= hits.maxRows(); ++r)
-            values.push_back(hits.value(col(hits, L::KaishiIchi), r).toInt());
+        for (int32_t r = 1; r <= hits.maxRows(); ++r) values.push_back(hits.value(col(hits, L::KaishiIchi), r).toInt());
         return values;
     };
     emit f.w().vaSpread1View->cellClicked(col(hits, L::Shiyou), 0);
@@ -384,8 +379,9 @@ TEST(RichModeGridEvents, ACandidateChoiceStepsTheRowAndStoresItOnce)
     terms.setComboItemList(kouho, r, {u"[電気] 電圧"_s, u"[機械] 電位差"_s});
     for (ListColumn c : {L::KikakuNo, L::HyoukiNo}) {
         terms.setCellType(col(terms, c), r, grid::CellType::Combo);
-        terms.setComboItemList(col(terms, c), r, c == L::KikakuNo ? QStringList{u"電気"_s, u"機械"_s}
-                                                                  : QStringList{u"0000001"_s, u"0000009"_s});
+        terms.setComboItemList(col(terms, c), r,
+                               c == L::KikakuNo ? QStringList{u"電気"_s, u"機械"_s}
+                                                : QStringList{u"0000001"_s, u"0000009"_s});
     }
     terms.setValue(kouho, r, u"1"_s);
 
@@ -481,8 +477,7 @@ TEST(RichModeMenus, ToolsStartWhatTheInstallFolderHolds)
         QFile page(install + u"辞書新規作成.XLS"_s);
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     }
-    for (int i = 0; i < 4; ++i)
-        menus(f.w()).mnuDicMent[i]->trigger();
+    for (int i = 0; i < 4; ++i) menus(f.w()).mnuDicMent[i]->trigger();
     // DictBuild and DictAdmin are missing: their entries do nothing.
     ASSERT_EQ(f.launcher.requests.size(), 2u);
     EXPECT_EQ(f.launcher.requests[0].kind, host::RecordingLauncher::Kind::OpenUrl);
@@ -575,8 +570,7 @@ TEST(RichModeMenus, MenuBarOrder)
 {
     WindowFixture f;
     QStringList titles;
-    for (QAction *action : f.w().menuBar()->actions())
-        titles << action->text();
+    for (QAction *action : f.w().menuBar()->actions()) titles << action->text();
     EXPECT_EQ(titles, (QStringList{u"ﾌｧｲﾙ(&F)"_s, u"表示(&V)"_s, u"書式(&O)"_s, u"統計表示(&S)"_s, u"ﾂｰﾙ(&T)"_s,
                                    u"ﾍﾙﾌﾟ(&H)"_s}));
 }
@@ -612,8 +606,7 @@ TEST(RichModeWalkThrough, CheckChooseUnifyTranslateAndSaveTheSample)
     grid::GridModel &hits = w.vaSpread1;
     grid::GridModel &terms = w.vaSpread2;
     int32_t targets = 0;
-    for (int32_t r = 1; r <= hits.maxRows(); ++r)
-        targets += hits.value(col(hits, L::SagyouTaishou), r) == u"1";
+    for (int32_t r = 1; r <= hits.maxRows(); ++r) targets += hits.value(col(hits, L::SagyouTaishou), r) == u"1";
     ASSERT_GT(targets, 0);
     // The user picks the second candidate wherever a term offers several.
     const int32_t kouho = col(terms, L::KouhoSentaku);
@@ -627,8 +620,7 @@ TEST(RichModeWalkThrough, CheckChooseUnifyTranslateAndSaveTheSample)
     w.cmdIkatu->click();
     const QString unified = w.RichTextBox1.Text();
     EXPECT_EQ(misplaced(hits, unified), 0);
-    for (int32_t r = 1; r <= hits.maxRows(); ++r)
-        ASSERT_NE(hits.value(col(hits, L::SagyouTaishou), r), u"1"_s) << r;
+    for (int32_t r = 1; r <= hits.maxRows(); ++r) ASSERT_NE(hits.value(col(hits, L::SagyouTaishou), r), u"1"_s) << r;
     EXPECT_TRUE(p.prompter.asked.empty());
     w.cmdIkatu->click();  // nothing is left to replace
     EXPECT_EQ(w.RichTextBox1.Text(), unified);
@@ -653,8 +645,7 @@ TEST(RichModeWalkThrough, CheckChooseUnifyTranslateAndSaveTheSample)
 struct ShownFixture : WindowFixture {
     explicit ShownFixture(bool translate)
     {
-        if (translate)
-            config.setYakugoFlg(u"訳語非表示"_s);
+        if (translate) config.setYakugoFlg(u"訳語非表示"_s);
         w().RichTextBox1.setText(u"電圧と電流。抵抗"_s);
         (translate ? w().cmdYakugo : w().cmdIroWake)->click();
         w().show();

@@ -123,10 +123,8 @@ TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
         FileFixture f;
         f.w().RichTextBox1.setText(kDocument);
         const QString path = f.file(QString::fromUtf16(c.fileName));
-        if (!c.bytes.isEmpty())
-            testsupport::writeFile(path, c.bytes);
-        if (QString::fromUtf16(c.fileName) == u"folder.rtf")
-            QDir().mkpath(path);
+        if (!c.bytes.isEmpty()) testsupport::writeFile(path, c.bytes);
+        if (QString::fromUtf16(c.fileName) == u"folder.rtf") QDir().mkpath(path);
         EXPECT_EQ(f.open(path), frmRichMode::FileStep::Failed);
         ASSERT_EQ(f.prompter.asked.size(), 1u);
         EXPECT_EQ(f.prompter.asked[0],
@@ -220,8 +218,8 @@ TEST(MnuExit, AsksToSaveAndClosesOnlyWhenNothingIsLost)
 
         f.w().mnuExit_Click();
         ASSERT_GE(f.prompter.asked.size(), 1u);
-        EXPECT_EQ(f.prompter.asked[0],
-                  (host::Message{u"文書を保存しますか？"_s, QString(), host::Icon::Question, host::Buttons::YesNoCancel}));
+        EXPECT_EQ(f.prompter.asked[0], (host::Message{u"文書を保存しますか？"_s, QString(), host::Icon::Question,
+                                                      host::Buttons::YesNoCancel}));
         EXPECT_EQ(unloaded, c.closes ? 1 : 0);
         if (c.closes) {
             EXPECT_TRUE(f.w().RichTextBox1.Text().isEmpty());

@@ -66,8 +66,7 @@ TEST(RichFindHitRow, SearchesLongListsAndSingleRows)
     for (int count : {1, 2, 3, 7, 64, 101}) {
         SCOPED_TRACE(count);
         std::vector<std::pair<int, int>> places;
-        for (int i = 0; i < count; ++i)
-            places.emplace_back(i * 10, 3);
+        for (int i = 0; i < count; ++i) places.emplace_back(i * 10, 3);
         grid::GridModel hits, terms;
         fill(hits, terms, places);
         const ListCols h(hits);

@@ -13,10 +13,7 @@ namespace {
 
 using namespace runs_test;
 
-IkatuRun ikatuOf(RunFixture &f)
-{
-    return IkatuRun(f.engine, f.prompter, f.box, f.vaSpread1, f.vaSpread2, f.window);
-}
+IkatuRun ikatuOf(RunFixture &f) { return IkatuRun(f.engine, f.prompter, f.box, f.vaSpread1, f.vaSpread2, f.window); }
 
 const QString kSkipped1 = u"1 箇所は文書が変更されていたため置換しませんでした。"_s;
 
@@ -61,7 +58,7 @@ TEST(Ikatu1, ReplacesTargetsInAscendingPositionAndMovesTheOthers)
 {
     const struct {
         const char *name;
-        std::vector<Occurrence> rows;  // listed out of text order: the run sorts by position
+        std::vector<Occurrence> rows;                       // listed out of text order: the run sorts by position
         std::vector<std::pair<int, QString>> expectedText;  // what stands where afterwards
         std::vector<Row> expectedRows;
         int32_t replaced;  // occurrences moved to class 0
@@ -92,8 +89,7 @@ TEST(Ikatu1, ReplacesTargetsInAscendingPositionAndMovesTheOthers)
         ikatuOf(f).Ikatu1();
 
         const QString text = f.box.Text();
-        for (const auto &[at, expected] : c.expectedText)
-            EXPECT_EQ(text.mid(at, expected.size()), expected) << at;
+        for (const auto &[at, expected] : c.expectedText) EXPECT_EQ(text.mid(at, expected.size()), expected) << at;
         EXPECT_EQ(rowsOf(f.vaSpread1), c.expectedRows);
         EXPECT_EQ(f.engine.glngIroCount0, c.replaced);
         EXPECT_EQ(f.engine.glngHitShift, text.size() - 40);
@@ -112,8 +108,7 @@ int32_t termRow(grid::GridModel &terms, const QString &hit)
 {
     const ListCols c(terms);
     for (int32_t r = 1; r <= terms.maxRows(); ++r) {
-        if (terms.value(c[L::HitYougo], r) == hit)
-            return r;
+        if (terms.value(c[L::HitYougo], r) == hit) return r;
     }
     return 0;
 }
@@ -126,12 +121,21 @@ TEST(Ikatu1, AppliesTheChoicesOfTheUsedTermList)
         QString text;
         std::vector<Row> rows;
     } cases[] = {
-        {"every term chosen", nullptr, u"抵抗と電圧。\r\nコンピュータの電流と抵抗。"_s,
+        {"every term chosen",
+         nullptr,
+         u"抵抗と電圧。\r\nコンピュータの電流と抵抗。"_s,
          {{u"抵抗"_s, 0, 2}, {u"電圧"_s, 3, 2}, {u"コンピュータ"_s, 8, 6}, {u"電流"_s, 15, 2}, {u"抵抗"_s, 18, 2}}},
-        {"コンピューター left: it only moves", u"コンピューター", u"抵抗と電圧。\r\nコンピューターの電流と抵抗。"_s,
+        {"コンピューター left: it only moves",
+         u"コンピューター",
+         u"抵抗と電圧。\r\nコンピューターの電流と抵抗。"_s,
          {{u"抵抗"_s, 0, 2}, {u"電圧"_s, 3, 2}, {u"コンピューター"_s, 8, 7}, {u"電流"_s, 16, 2}, {u"抵抗"_s, 19, 2}}},
-        {"レジスタンス left: both stay", u"レジスタンス", u"レジスタンスと電圧。\r\nコンピュータの電流とレジスタンス。"_s,
-         {{u"レジスタンス"_s, 0, 6}, {u"電圧"_s, 7, 2}, {u"コンピュータ"_s, 12, 6}, {u"電流"_s, 19, 2},
+        {"レジスタンス left: both stay",
+         u"レジスタンス",
+         u"レジスタンスと電圧。\r\nコンピュータの電流とレジスタンス。"_s,
+         {{u"レジスタンス"_s, 0, 6},
+          {u"電圧"_s, 7, 2},
+          {u"コンピュータ"_s, 12, 6},
+          {u"電流"_s, 19, 2},
           {u"レジスタンス"_s, 22, 6}}},
     };
     for (const auto &c : cases) {
@@ -197,8 +201,7 @@ TEST(Ikatu1, StopReplacesNoFurtherRowButMovesEveryLaterOne)
     f.check();
     int pumps = 0;
     f.window.onPump = [&] {
-        if (++pumps == 2)
-            f.window.abort = true;  // 中止 while the second row is due
+        if (++pumps == 2) f.window.abort = true;  // 中止 while the second row is due
     };
     ikatuOf(f).Ikatu1();
 
@@ -220,7 +223,10 @@ TEST(Ikatu1, PlacesTheUserEditedAreLeftAndCountedOnce)
         std::vector<QString> messages;
     } cases[] = {
         {"one occurrence retyped", 1, 1, u"シ"_s, u"レシスタンスと電圧。\r\nコンピュータの電流と抵抗。"_s, {kSkipped1}},
-        {"text put before every occurrence: nothing is replaced", 0, 0, u"XX"_s,
+        {"text put before every occurrence: nothing is replaced",
+         0,
+         0,
+         u"XX"_s,
          u"XXレジスタンスと電圧。\r\nコンピューターの電流とレジスタンス。"_s,
          {u"3 箇所は文書が変更されていたため置換しませんでした。"_s}},
     };
@@ -244,7 +250,8 @@ TEST(Ikatu1, PlacesTheUserEditedAreLeftAndCountedOnce)
 
 // Two parts of two lines at 20 characters a part (43 / 20 gives 2.15, so 3 wanted; four lines make two
 // parts): レジスタンス, 電圧, コンピューター, 電流 | レジスタンス.
-const QString kSplitDocument = u"レジスタンスと電圧。\r\nコンピューターの電流。\r\nレジスタンスを測る。\r\nただの文章。"_s;
+const QString kSplitDocument =
+    u"レジスタンスと電圧。\r\nコンピューターの電流。\r\nレジスタンスを測る。\r\nただの文章。"_s;
 
 struct PartsFixture : RunFixture {
     PartsFixture() : RunFixture(20)
@@ -304,10 +311,16 @@ TEST(Ikatu2, StopQuestionEndsThePartOrEverythingWithPositionsKept)
         QString part2;
         std::vector<int32_t> iro0, iro2;
     } cases[] = {
-        {"No: part 1 ends after its first row, part 2 is unified", host::Answer::No, u"抵抗を測る。\r\nただの文章。"_s,
-         {3, 1}, {1, 0}},
-        {"Yes: part 2 is left as the term check saved it", host::Answer::Yes,
-         u"レジスタンスを測る。\r\nただの文章。"_s, {3, 0}, {1, 1}},
+        {"No: part 1 ends after its first row, part 2 is unified",
+         host::Answer::No,
+         u"抵抗を測る。\r\nただの文章。"_s,
+         {3, 1},
+         {1, 0}},
+        {"Yes: part 2 is left as the term check saved it",
+         host::Answer::Yes,
+         u"レジスタンスを測る。\r\nただの文章。"_s,
+         {3, 0},
+         {1, 1}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,10 +43,10 @@ TEST(Irowake2, FirstRunCutsConfirmsAndChecksEveryPart)
     EXPECT_EQ(f.window.confirmations, std::vector<int32_t>{4});
     EXPECT_EQ(f.window.splitWindows, 1);
     EXPECT_TRUE(f.prompter.asked.empty());
-    EXPECT_EQ(f.workFiles(), (QStringList{u"Work.rtf"_s, u"d1.rtf"_s, u"d2.rtf"_s, u"d3.rtf"_s, u"d4.rtf"_s,
-                                          u"s1.sp1"_s, u"s1.sp2"_s, u"s2.sp1"_s, u"s2.sp2"_s, u"s3.sp1"_s,
-                                          u"s3.sp2"_s, u"s4.sp1"_s, u"s4.sp2"_s, u"t1.rtf"_s, u"t2.rtf"_s,
-                                          u"t3.rtf"_s, u"t4.rtf"_s}));
+    EXPECT_EQ(f.workFiles(),
+              (QStringList{u"Work.rtf"_s, u"d1.rtf"_s, u"d2.rtf"_s, u"d3.rtf"_s, u"d4.rtf"_s, u"s1.sp1"_s, u"s1.sp2"_s,
+                           u"s2.sp1"_s, u"s2.sp2"_s, u"s3.sp1"_s, u"s3.sp2"_s, u"s4.sp1"_s, u"s4.sp2"_s, u"t1.rtf"_s,
+                           u"t2.rtf"_s, u"t3.rtf"_s, u"t4.rtf"_s}));
     for (int part = 1; part <= 4; ++part) {
         SCOPED_TRACE(part);
         EXPECT_EQ(f.fileText(Split_InputFile(f.work(), part)), partText(part));
@@ -106,10 +106,16 @@ TEST(Irowake2, StopQuestionEndsThePartOrEverything)
         std::vector<int32_t> hits;
         int64_t sumChars;
     } cases[] = {
-        {"No: part 2 ends, parts 3 and 4 are checked", host::Answer::No,
-         {u"t1.rtf"_s, u"t2.rtf"_s, u"t3.rtf"_s, u"t4.rtf"_s}, {3, 2, 3, 0}, 62},
-        {"Yes: part 2 is saved, parts 3 and 4 keep their inputs only", host::Answer::Yes,
-         {u"t1.rtf"_s, u"t2.rtf"_s}, {3, 2, 0, 0}, 32},
+        {"No: part 2 ends, parts 3 and 4 are checked",
+         host::Answer::No,
+         {u"t1.rtf"_s, u"t2.rtf"_s, u"t3.rtf"_s, u"t4.rtf"_s},
+         {3, 2, 3, 0},
+         62},
+        {"Yes: part 2 is saved, parts 3 and 4 keep their inputs only",
+         host::Answer::Yes,
+         {u"t1.rtf"_s, u"t2.rtf"_s},
+         {3, 2, 0, 0},
+         32},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,8 +155,7 @@ TEST(Irowake2, CancelledConfirmationKeepsThePartsForTheNextRun)
     f.s().Irowake2();
     EXPECT_EQ(f.box.Text(), kDocument);
     EXPECT_FALSE(f.s().showsPart());
-    EXPECT_EQ(f.workFiles(),
-              (QStringList{u"Work.rtf"_s, u"d1.rtf"_s, u"d2.rtf"_s, u"d3.rtf"_s, u"d4.rtf"_s}));
+    EXPECT_EQ(f.workFiles(), (QStringList{u"Work.rtf"_s, u"d1.rtf"_s, u"d2.rtf"_s, u"d3.rtf"_s, u"d4.rtf"_s}));
     EXPECT_FALSE(f.s().para.gvarSumChars.has_value());
 
     f.s().Irowake2();
@@ -264,7 +269,7 @@ TEST(SplitMends, AnEditInAPartSurvivesShowingAnotherPartAndTheMerge)
     f.s().cmbPara_Click(1);
     f.box.setSelStart(0);
     f.box.setSelText(u"＊"_s);  // edit part 2
-    f.s().cmbPara_Click(2);    // show part 3
+    f.s().cmbPara_Click(2);     // show part 3
     EXPECT_EQ(f.box.Text(), partText(3));
     f.s().cmbPara_Click(1);
     EXPECT_EQ(f.box.Text(), u"＊"_s + partText(2));

@@ -127,9 +127,8 @@ private:
 
 void scan(EditFixture &f, Mode mode)
 {
-    f.engine.setLineEndHook([&f](QString &pending, int32_t position) {
-        Rich_FlushYakugo(f.engine, f.box, pending, position, 0);
-    });
+    f.engine.setLineEndHook(
+        [&f](QString &pending, int32_t position) { Rich_FlushYakugo(f.engine, f.box, pending, position, 0); });
     f.engine.Hit_BeginRun();
     ModeClient client(f, mode);
     Hit_ScanText(f.engine, client, f.box.Text());

@@ -33,8 +33,7 @@ struct RecordingProgress : ParaProgress {
 QString numberedLines(int count, bool finalLineEnd = false)
 {
     QStringList lines;
-    for (int i = 1; i <= count; ++i)
-        lines << u"L%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+    for (int i = 1; i <= count; ++i) lines << u"L%1"_s.arg(i, 2, 10, QLatin1Char('0'));
     return lines.join(u"\r\n"_s) + (finalLineEnd ? u"\r\n"_s : QString());
 }
 
@@ -96,10 +95,14 @@ TEST(ParaPartsWanted, RoundsTheQuotientHalfToEven)
         int32_t devStrLen;
         int32_t wanted;
     } cases[] = {
-        {"2999 of 6000", 2999, 6000, 1},     {"3000 of 6000: a half goes to 0", 3000, 6000, 1},
-        {"3001 of 6000", 3001, 6000, 2},     {"9000 of 6000: 1.5 goes to 2", 9000, 6000, 3},
-        {"15000 of 6000: 2.5 goes to 2", 15000, 6000, 3}, {"an empty document", 0, 6000, 1},
-        {"12000 a part", 30000, 12000, 3},   {"a size of 0 counts as 6000", 9000, 0, 3},
+        {"2999 of 6000", 2999, 6000, 1},
+        {"3000 of 6000: a half goes to 0", 3000, 6000, 1},
+        {"3001 of 6000", 3001, 6000, 2},
+        {"9000 of 6000: 1.5 goes to 2", 9000, 6000, 3},
+        {"15000 of 6000: 2.5 goes to 2", 15000, 6000, 3},
+        {"an empty document", 0, 6000, 1},
+        {"12000 a part", 30000, 12000, 3},
+        {"a size of 0 counts as 6000", 9000, 0, 3},
         {"a negative size counts as 6000", 15000, -4, 3},
     };
     for (const auto &c : cases) {
@@ -150,10 +153,14 @@ TEST(ParaSplitDoc, CutsPartsOfWholeLines)
          3,
          {u"L01\r\nL02\r\nL03\r\nL04\r\n"_s, u"L05\r\nL06\r\nL07\r\nL08\r\n"_s, u"L09\r\nL10\r\nL11\r\nL12"_s}},
         {"5 lines, 10 wanted: one part", numberedLines(5), 10, {numberedLines(5)}},
-        {"nothing wanted counts as 10", numberedLines(20), 0, {u"L01\r\nL02\r\n"_s, u"L03\r\nL04\r\n"_s,
-         u"L05\r\nL06\r\n"_s, u"L07\r\nL08\r\n"_s, u"L09\r\nL10\r\n"_s, u"L11\r\nL12\r\n"_s, u"L13\r\nL14\r\n"_s,
-         u"L15\r\nL16\r\n"_s, u"L17\r\nL18\r\n"_s, u"L19\r\nL20"_s}},
-        {"a final line end stays with the last part", numberedLines(4, true), 2,
+        {"nothing wanted counts as 10",
+         numberedLines(20),
+         0,
+         {u"L01\r\nL02\r\n"_s, u"L03\r\nL04\r\n"_s, u"L05\r\nL06\r\n"_s, u"L07\r\nL08\r\n"_s, u"L09\r\nL10\r\n"_s,
+          u"L11\r\nL12\r\n"_s, u"L13\r\nL14\r\n"_s, u"L15\r\nL16\r\n"_s, u"L17\r\nL18\r\n"_s, u"L19\r\nL20"_s}},
+        {"a final line end stays with the last part",
+         numberedLines(4, true),
+         2,
          {u"L01\r\nL02\r\nL03\r\n"_s, u"L04\r\n"_s}},
         {"an empty document is one empty part", u""_s, 1, {u""_s}},
     };
@@ -193,8 +200,7 @@ TEST(ParaSplitDoc, ShowsEachPartOverThePartsWanted)
     ASSERT_TRUE(Para_SplitDoc(state, source, 10, dir.path(), progress));
     // The tenth pass finds the source empty and shows the parts wanted as the current part.
     std::vector<std::pair<int32_t, int32_t>> expected;
-    for (int k = 1; k <= 10; ++k)
-        expected.emplace_back(k, 10);
+    for (int k = 1; k <= 10; ++k) expected.emplace_back(k, 10);
     expected.emplace_back(10, 10);
     EXPECT_EQ(progress.parts, expected);
     EXPECT_EQ(state.gintPartCount, 9);
@@ -218,13 +224,11 @@ TEST(ParaSplitDoc, StopsAtAPartItCannotWrite)
 void formatDocument(richtext::RichTextBox &box, bool finalLineEnd)
 {
     QStringList lines;
-    for (int i = 1; i <= 14; ++i)
-        lines << u"第%1行の電圧と電流 line %1"_s.arg(i);
+    for (int i = 1; i <= 14; ++i) lines << u"第%1行の電圧と電流 line %1"_s.arg(i);
     box.setText(lines.join(u"\r\n"_s) + (finalLineEnd ? u"\r\n"_s : QString()));
     const auto lineStart = [&](int line) {
         int position = 0;
-        for (int i = 0; i < line; ++i)
-            position += static_cast<int>(lines[i].size()) + 2;
+        for (int i = 0; i < line; ++i) position += static_cast<int>(lines[i].size()) + 2;
         return position;
     };
     const Alignment alignments[] = {Alignment::Right, Alignment::Center, Alignment::Left};
@@ -255,9 +259,12 @@ TEST(ParaMergeParts, GivesBackTheSplitDocumentExactly)
         int32_t wanted;
         bool finalLineEnd;
     } cases[] = {
-        {"one part", 1, false},          {"two parts", 2, false},
-        {"five parts", 5, false},        {"every line a part", 14, false},
-        {"more parts than lines", 50, false}, {"five parts, final line end", 5, true},
+        {"one part", 1, false},
+        {"two parts", 2, false},
+        {"five parts", 5, false},
+        {"every line a part", 14, false},
+        {"more parts than lines", 50, false},
+        {"five parts, final line end", 5, true},
         {"four parts, final line end", 4, true},
     };
     for (const auto &c : cases) {
@@ -321,8 +328,7 @@ TEST(ParaMergeParts, FailsWithoutTouchingTheBox)
         RecordingProgress progress;
         ASSERT_TRUE(Para_SplitDoc(state, source, 3, dir.path(), progress));
         state.gintPartCount = c.partCount;
-        for (const QString &name : c.removed)
-            QFile::remove(QDir(dir.path()).filePath(name));
+        for (const QString &name : c.removed) QFile::remove(QDir(dir.path()).filePath(name));
         richtext::RichTextBox target;
         target.setText(u"the document"_s);
         EXPECT_FALSE(Para_MergeParts(state, dir.path(), target, progress));

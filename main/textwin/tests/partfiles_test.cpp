@@ -13,20 +13,22 @@ struct PartCase {
     QStringList after;
 };
 
-const QStringList kFolder = {u"Merge.rtf"_s, u"Work.rtf"_s, u"d1.rtf"_s, u"notes.txt"_s, u"s2.sp1"_s,
-                             u"s2.sp2"_s,    u"t3.rtf"_s,   u"T4.RTF"_s};
+const QStringList kFolder = {u"Merge.rtf"_s, u"Work.rtf"_s, u"d1.rtf"_s, u"notes.txt"_s,
+                             u"s2.sp1"_s,    u"s2.sp2"_s,   u"t3.rtf"_s, u"T4.RTF"_s};
 
 TEST(RichDeleteParts, RemovesOnlyThePartsOfTheirPatterns)
 {
     const PartCase cases[] = {
-        {"a document's open or save removes the parts and Work.rtf, not Merge.rtf", Rich_DocumentPartPatterns(),
-         kFolder, {u"Merge.rtf"_s, u"notes.txt"_s}},
-        {"a term check keeps Work.rtf", Rich_PartPatterns(), kFolder,
-         {u"Merge.rtf"_s, u"Work.rtf"_s, u"notes.txt"_s}},
-        {"the window's unload removes Work.rtf alone", {u"Work.rtf"_s}, kFolder,
+        {"a document's open or save removes the parts and Work.rtf, not Merge.rtf",
+         Rich_DocumentPartPatterns(),
+         kFolder,
+         {u"Merge.rtf"_s, u"notes.txt"_s}},
+        {"a term check keeps Work.rtf", Rich_PartPatterns(), kFolder, {u"Merge.rtf"_s, u"Work.rtf"_s, u"notes.txt"_s}},
+        {"the window's unload removes Work.rtf alone",
+         {u"Work.rtf"_s},
+         kFolder,
          {u"Merge.rtf"_s, u"T4.RTF"_s, u"d1.rtf"_s, u"notes.txt"_s, u"s2.sp1"_s, u"s2.sp2"_s, u"t3.rtf"_s}},
-        {"a folder without parts loses nothing", Rich_DocumentPartPatterns(), {u"Merge.rtf"_s},
-         {u"Merge.rtf"_s}},
+        {"a folder without parts loses nothing", Rich_DocumentPartPatterns(), {u"Merge.rtf"_s}, {u"Merge.rtf"_s}},
     };
     for (const PartCase &c : cases) {
         SCOPED_TRACE(c.name);

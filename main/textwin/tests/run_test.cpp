@@ -36,8 +36,8 @@ struct Row {
 
 void PrintTo(const Row &r, std::ostream *out)
 {
-    *out << r.hit.toStdString() << "@" << r.start << "+" << r.length << " class " << r.irowakeId.toStdString()
-         << " [" << r.before.toStdString() << "|" << r.after.toStdString() << "]";
+    *out << r.hit.toStdString() << "@" << r.start << "+" << r.length << " class " << r.irowakeId.toStdString() << " ["
+         << r.before.toStdString() << "|" << r.after.toStdString() << "]";
 }
 
 std::vector<Row> rowsOf(grid::GridModel &grid)
@@ -90,8 +90,8 @@ TEST(Irowake1, ChecksTheWholeTextWithoutASelection)
     };
     EXPECT_EQ(rowsOf(f.w().vaSpread1), expected);
     EXPECT_EQ(termsOf(f.w().vaSpread2),
-              (std::set<std::pair<QString, QString>>{{u"電圧"_s, u"2"_s}, {u"電流"_s, u"1"_s},
-                                                     {u"抵抗"_s, u"1"_s}, {u"レジスタンス"_s, u"1"_s}}));
+              (std::set<std::pair<QString, QString>>{
+                  {u"電圧"_s, u"2"_s}, {u"電流"_s, u"1"_s}, {u"抵抗"_s, u"1"_s}, {u"レジスタンス"_s, u"1"_s}}));
 
     richtext::RichTextBox &box = f.w().RichTextBox1;
     EXPECT_EQ(box.SelStart(), 0);

@@ -86,8 +86,7 @@ inline std::vector<Row> misplaced(grid::GridModel &grid, const QString &text)
 {
     std::vector<Row> wrong;
     for (const Row &row : rowsOf(grid)) {
-        if (text.mid(row.start, row.length) != row.hit)
-            wrong.push_back(row);
+        if (text.mid(row.start, row.length) != row.hit) wrong.push_back(row);
     }
     return wrong;
 }

@@ -41,10 +41,10 @@ inline const Dictionary &glossary()
 
 // What the split workflow did to the window.
 struct FakeWindow : SplitWindow {
-    QString label;                      // Label1
-    int16_t kind = 0;                   // gintRunKind
-    bool abort = false;                 // gblnAbort
-    std::function<void()> onPump;       // the user acting while the run lets messages through
+    QString label;                 // Label1
+    int16_t kind = 0;              // gintRunKind
+    bool abort = false;            // gblnAbort
+    std::function<void()> onPump;  // the user acting while the run lets messages through
     bool stopEnabled = false;
     int32_t progressMaximum = 0, progressValue = -1;
     int chooserEntries = 0, chooserChosen = -1;
@@ -56,8 +56,7 @@ struct FakeWindow : SplitWindow {
 
     void pump() override
     {
-        if (onPump)
-            onPump();
+        if (onPump) onPump();
     }
     bool abortRequested() const override { return abort; }
     void clearAbort() override { abort = false; }
@@ -94,8 +93,7 @@ struct FakeWindow : SplitWindow {
     int16_t confirmSplit(int32_t parts) override
     {
         confirmations.push_back(parts);
-        if (confirmAnswers.empty())
-            return StartOk;
+        if (confirmAnswers.empty()) return StartOk;
         const int16_t answer = confirmAnswers.front();
         confirmAnswers.pop_front();
         return answer;
@@ -143,8 +141,7 @@ struct SplitFixture {
     std::vector<QString> messages() const
     {
         std::vector<QString> texts;
-        for (const host::Message &m : prompter.asked)
-            texts.push_back(m.text);
+        for (const host::Message &m : prompter.asked) texts.push_back(m.text);
         return texts;
     }
 };
@@ -154,8 +151,7 @@ inline std::vector<int> startsOf(grid::GridModel &grid)
 {
     const ListCols c(grid);
     std::vector<int> starts;
-    for (int32_t r = 1; r <= grid.maxRows(); ++r)
-        starts.push_back(grid.value(c[ListColumn::KaishiIchi], r).toInt());
+    for (int32_t r = 1; r <= grid.maxRows(); ++r) starts.push_back(grid.value(c[ListColumn::KaishiIchi], r).toInt());
     std::sort(starts.begin(), starts.end());
     return starts;
 }

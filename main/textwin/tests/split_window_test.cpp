@@ -43,8 +43,7 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [button] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 auto *form = qobject_cast<frmStartMes *>(widget);
-                if (form && form->isVisible())
-                    form->cmdDo[button]->click();
+                if (form && form->isVisible()) form->cmdDo[button]->click();
             }
         });
         timer_.start(0);
@@ -109,8 +108,7 @@ TEST(SplitWindow, TheSplitWindowsOpenOverTheDocumentWindow)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (!widget->isVisible())
-                continue;
+            if (!widget->isVisible()) continue;
             if (qobject_cast<frmStartMes *>(widget))
                 confirmation = QRectF(widget->frameGeometry()).center();
             else if (qobject_cast<frmMain *>(widget))
@@ -177,7 +175,11 @@ std::vector<std::pair<QString, QString>> rowsInTheBox(frmRichMode &w)
 
 TEST(SplitWindow, SaveKeepsTheListsOfTheShownPartPointingIntoTheWholeDocument)
 {
-    struct Case { const char *name; int shown; bool editSecondPart; };
+    struct Case {
+        const char *name;
+        int shown;
+        bool editSecondPart;
+    };
     const Case cases[] = {
         {"the first part shown", 0, false},
         {"the third part shown", 2, false},
@@ -202,8 +204,7 @@ TEST(SplitWindow, SaveKeepsTheListsOfTheShownPartPointingIntoTheWholeDocument)
         EXPECT_TRUE(f.w().cmbPara->isHidden());
         EXPECT_EQ(f.w().vaSpread1.maxRows(), rows);
         EXPECT_EQ(f.w().vaSpread2.maxRows(), terms);
-        for (const auto &[pointedAt, term] : rowsInTheBox(f.w()))
-            EXPECT_EQ(pointedAt, term);
+        for (const auto &[pointedAt, term] : rowsInTheBox(f.w())) EXPECT_EQ(pointedAt, term);
     }
 }
 
@@ -340,8 +341,7 @@ TEST(SplitWindow, TheStopQuestionOfARunHearsARealKeyAndARealClick)
         // Esc pressed in the document while the first part is scanned asks whether to stop.
         bool escaped = false;
         w.pump = [&] {
-            if (escaped || !w.Command1->isEnabled())
-                return;
+            if (escaped || !w.Command1->isEnabled()) return;
             escaped = true;
             QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
         };

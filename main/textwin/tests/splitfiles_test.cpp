@@ -39,10 +39,8 @@ TEST(SplitFiles, PromoteOutputsMakesTheLastRunsOutputsTheInputs)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        for (int k = 1; k <= c.parts; ++k)
-            writeText(Split_InputFile(dir.path(), k), u"input %1"_s.arg(k));
-        for (int k = 1; k <= c.outputs; ++k)
-            writeText(Split_OutputFile(dir.path(), k), u"output %1"_s.arg(k));
+        for (int k = 1; k <= c.parts; ++k) writeText(Split_InputFile(dir.path(), k), u"input %1"_s.arg(k));
+        for (int k = 1; k <= c.outputs; ++k) writeText(Split_OutputFile(dir.path(), k), u"output %1"_s.arg(k));
         writeText(QDir(dir.path()).filePath(u"tools.rtf"_s), u"not a part"_s);
 
         EXPECT_TRUE(Split_PromoteOutputs(dir.path()));

@@ -5,7 +5,7 @@
 namespace usedlist_test {
 namespace {
 
-const QString kTerm = u"モータ類"_s;     // 4 characters
+const QString kTerm = u"モータ類"_s;        // 4 characters
 const QString kLonger = u"電動機械装置"_s;  // 6
 const QString kOther = u"軸受"_s;
 
@@ -16,8 +16,7 @@ protected:
     {
         TextWindowListTest::SetUp();
         doc.box.setText(textWith(70, {{10, kTerm}, {30, kTerm}, {40, kOther}, {50, kTerm}, {60, kOther}}));
-        for (const int32_t pos : {10, 30, 50})
-            addHit(kTerm, pos, u"1"_s, kLonger);
+        for (const int32_t pos : {10, 30, 50}) addHit(kTerm, pos, u"1"_s, kLonger);
         addHit(kOther, 40, u"0"_s, {});
         addHit(kOther, 60, u"0"_s, {});
         buildUsedList();
@@ -53,12 +52,21 @@ struct ShiftCase {
 TEST_F(WalkTest, EveryRowMovesByTheReplacementsBeforeIt)
 {
     const ShiftCase cases[] = {
-        {"the example: 10 replaced, 30 not ticked, 50 replaced", {true, false, true}, {kLonger, kLonger, kLonger},
-         {u"10 電動機械装置"_s, u"32 モータ類"_s, u"42 軸受"_s, u"52 電動機械装置"_s, u"64 軸受"_s}, 4},
-        {"lengthened, shortened, shortened", {true, true, true}, {kLonger, u"機"_s, u"電動機"_s},
-         {u"10 電動機械装置"_s, u"32 機"_s, u"39 軸受"_s, u"49 電動機"_s, u"58 軸受"_s}, -2},
-        {"nothing ticked: no text and no place changes", {false, false, false}, {kLonger, kLonger, kLonger},
-         {u"10 モータ類"_s, u"30 モータ類"_s, u"40 軸受"_s, u"50 モータ類"_s, u"60 軸受"_s}, 0},
+        {"the example: 10 replaced, 30 not ticked, 50 replaced",
+         {true, false, true},
+         {kLonger, kLonger, kLonger},
+         {u"10 電動機械装置"_s, u"32 モータ類"_s, u"42 軸受"_s, u"52 電動機械装置"_s, u"64 軸受"_s},
+         4},
+        {"lengthened, shortened, shortened",
+         {true, true, true},
+         {kLonger, u"機"_s, u"電動機"_s},
+         {u"10 電動機械装置"_s, u"32 機"_s, u"39 軸受"_s, u"49 電動機"_s, u"58 軸受"_s},
+         -2},
+        {"nothing ticked: no text and no place changes",
+         {false, false, false},
+         {kLonger, kLonger, kLonger},
+         {u"10 モータ類"_s, u"30 モータ類"_s, u"40 軸受"_s, u"50 モータ類"_s, u"60 軸受"_s},
+         0},
     };
     const QString original = doc.box.Text();
     for (const ShiftCase &c : cases) {
@@ -66,8 +74,7 @@ TEST_F(WalkTest, EveryRowMovesByTheReplacementsBeforeIt)
         // Each case starts from the state of the fixture.
         doc.box.setText(original);
         doc.vaSpread1.setMaxRows(0);
-        for (const int32_t pos : {10, 30, 50})
-            addHit(kTerm, pos, u"1"_s, kLonger);
+        for (const int32_t pos : {10, 30, 50}) addHit(kTerm, pos, u"1"_s, kLonger);
         addHit(kOther, 40, u"0"_s, {});
         addHit(kOther, 60, u"0"_s, {});
         buildUsedList();
@@ -144,7 +151,8 @@ TEST_F(WalkTest, AnEmptyListChangesNoTextAndNoPlace)
     const QString before = doc.box.Text();
     const UsedListWalkResult result = replace();
     EXPECT_EQ(doc.box.Text(), before);
-    EXPECT_EQ(places(), (QStringList{u"10 モータ類"_s, u"30 モータ類"_s, u"40 軸受"_s, u"50 モータ類"_s, u"60 軸受"_s}));
+    EXPECT_EQ(places(),
+              (QStringList{u"10 モータ類"_s, u"30 モータ類"_s, u"40 軸受"_s, u"50 モータ類"_s, u"60 軸受"_s}));
     EXPECT_EQ(result.replaced, 0);
     EXPECT_EQ(doc.vaSpread2.maxRows(), 2);  // rebuilt
     EXPECT_EQ(doc.progressMaximum, 5);
@@ -159,7 +167,8 @@ TEST_F(WalkTest, AChangedPlaceIsSkippedAndReported)
     EXPECT_EQ(result.replaced, 2);
     EXPECT_EQ(result.skipped, 1);
     // The place keeps its text and moves with the shift; later rows move as if it were no target.
-    EXPECT_EQ(places(), (QStringList{u"10 電動機械装置"_s, u"32 電動機械装置"_s, u"44 軸受"_s, u"54 モータ類"_s, u"64 軸受"_s}));
+    EXPECT_EQ(places(),
+              (QStringList{u"10 電動機械装置"_s, u"32 電動機械装置"_s, u"44 軸受"_s, u"54 モータ類"_s, u"64 軸受"_s}));
     EXPECT_EQ(textAt(54, 4), u"モータ型"_s);
     EXPECT_EQ(textAt(64, 2), kOther);
     ASSERT_EQ(prompter.asked.size(), 1u);
@@ -232,7 +241,8 @@ TEST_F(WalkTest, AStopEndsTheReplacementsButNotThePlaces)
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.replaced, 1);
     EXPECT_EQ(result.skipped, 0);
-    EXPECT_EQ(places(), (QStringList{u"10 電動機械装置"_s, u"32 モータ類"_s, u"42 軸受"_s, u"52 モータ類"_s, u"62 軸受"_s}));
+    EXPECT_EQ(places(),
+              (QStringList{u"10 電動機械装置"_s, u"32 モータ類"_s, u"42 軸受"_s, u"52 モータ類"_s, u"62 軸受"_s}));
     EXPECT_EQ(textAt(52, 4), kTerm);
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_EQ(doc.vaSpread2.maxRows(), 3);  // rebuilt all the same
@@ -243,7 +253,7 @@ struct CounterCase {
     bool splitting;
     bool windowKeepsSums;
     std::array<std::optional<int64_t>, 4> sums;
-    std::array<int32_t, 4> counters;                   // afterwards
+    std::array<int32_t, 4> counters;  // afterwards
     std::array<std::optional<int64_t>, 4> sumsAfter;
 };
 
@@ -251,7 +261,11 @@ TEST_F(WalkTest, SplitTotalsCarryTheClassMoves)
 {
     const CounterCase cases[] = {
         {"splitting off: the last run's counters", false, true, {10, 5, 4, 3}, {4, 1, 0, 0}, {10, 5, 4, 3}},
-        {"splitting on: loaded from the totals and given back", true, true, {10, 5, 4, 3}, {12, 3, 4, 3},
+        {"splitting on: loaded from the totals and given back",
+         true,
+         true,
+         {10, 5, 4, 3},
+         {12, 3, 4, 3},
          {12, 3, 4, 3}},
         {"splitting on before any split check: no totals to carry", true, true, {}, {4, 1, 0, 0}, {}},
         {"splitting on, no totals kept", true, false, {10, 5, 4, 3}, {4, 1, 0, 0}, {10, 5, 4, 3}},
@@ -262,15 +276,13 @@ TEST_F(WalkTest, SplitTotalsCarryTheClassMoves)
         config.setDevStrLen(c.splitting ? 6000 : 1);
         doc.box.setText(text);
         doc.vaSpread1.setMaxRows(0);
-        for (const int32_t pos : {10, 30, 50})
-            addHit(kTerm, pos, u"1"_s, kLonger);
+        for (const int32_t pos : {10, 30, 50}) addHit(kTerm, pos, u"1"_s, kLonger);
         buildUsedList();
         ASSERT_TRUE(chooseTerm(kTerm));
         UsedList_Fill(list, doc);
         tick(2, false);
         doc.keepsSums = c.windowKeepsSums;
-        for (std::size_t k = 0; k < 4; ++k)
-            doc.sums[k] = c.sums[k];
+        for (std::size_t k = 0; k < 4; ++k) doc.sums[k] = c.sums[k];
         engine.glngIroCount0 = 2;
         engine.glngIroCount1 = 3;
         engine.glngIroCount2 = engine.glngIroCount3 = 0;
@@ -279,8 +291,7 @@ TEST_F(WalkTest, SplitTotalsCarryTheClassMoves)
         EXPECT_EQ((std::array<int32_t, 4>{engine.glngIroCount0, engine.glngIroCount1, engine.glngIroCount2,
                                           engine.glngIroCount3}),
                   c.counters);
-        for (std::size_t k = 0; k < 4; ++k)
-            EXPECT_EQ(doc.sums[k], c.sumsAfter[k]) << "class " << k;
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(doc.sums[k], c.sumsAfter[k]) << "class " << k;
         EXPECT_EQ(result.classMoves, (std::array<int32_t, 4>{2, -2, 0, 0}));
     }
 }

@@ -22,8 +22,7 @@ protected:
     }
     void TearDown() override
     {
-        if (slot)
-            delete slot.data();
+        if (slot) delete slot.data();
     }
     // Lets the deferred deletion of a closed window happen.
     static void settle()
@@ -53,8 +52,9 @@ TEST_F(WindowTest, OpeningShowsTheWindowAndFillsItOnItsTimer)
     EXPECT_EQ(w.Timer1.interval(), 100);
     EXPECT_EQ(w.vaSpread1.maxRows(), 0);
     // The list's own columns, as the text window's grids lay theirs out.
-    EXPECT_EQ(List_TabLine(w.vaSpread1, 0),
-              u"使用箇所\t作業対象\t前\tﾋｯﾄ用語\t後\t候補選択\t分野・出典\t解説表示\t開始位置\t用語長さ\t規格番号\t標準表記番号"_s);
+    EXPECT_EQ(
+        List_TabLine(w.vaSpread1, 0),
+        u"使用箇所\t作業対象\t前\tﾋｯﾄ用語\t後\t候補選択\t分野・出典\t解説表示\t開始位置\t用語長さ\t規格番号\t標準表記番号"_s);
 
     w.Timer1_Timer();
     EXPECT_FALSE(w.Timer1.isActive());

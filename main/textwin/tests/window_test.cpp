@@ -35,8 +35,7 @@ TEST(FrmRichModeLoad, ShowsTheStoredSettings)
     EXPECT_EQ(w.Label4->text(), u"abc"_s);
     EXPECT_EQ(w.Label5->text(), u"大きく分割"_s);
     EXPECT_TRUE(p.config.gblnBunkatu());
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(w.mnuSetRate[i]->isChecked(), i == 1) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.mnuSetRate[i]->isChecked(), i == 1) << i;
     EXPECT_EQ(w.vaSpread1.maxRows(), 0);
     EXPECT_EQ(w.vaSpread2.maxRows(), 0);
     EXPECT_FALSE(w.Command1->isEnabled());
@@ -120,8 +119,8 @@ TEST(FrmRichModeLabels, UnknownTranslatedWordModeMovesToTheFirst)
 
 struct LayoutCase {
     const char *name;
-    int menuIndex;     // -1: SCREENRATE written as 30
-    int textShare;     // expected text height in percent of the height between the bars
+    int menuIndex;  // -1: SCREENRATE written as 30
+    int textShare;  // expected text height in percent of the height between the bars
 };
 
 TEST(FrmRichModeLayout, SharesTheHeightByTheListRate)
@@ -146,8 +145,7 @@ TEST(FrmRichModeLayout, SharesTheHeightByTheListRate)
         const int text = f.w().RichTextBox1View->height();
         EXPECT_NEAR(text, between * c.textShare / 100, 1);
         EXPECT_EQ(f.w().RichTextBox1View->y(), top);
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(f.w().mnuSetRate[i]->isChecked(), i == c.menuIndex);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(f.w().mnuSetRate[i]->isChecked(), i == c.menuIndex);
         if (c.textShare == 100) {
             EXPECT_EQ(f.w().vaSpread2View->geometry(), listsBefore);
         } else {
@@ -164,8 +162,7 @@ TEST(FrmRichModeLayout, AnUnlistedRateTicksNothing)
     Program p;
     p.setIni("FLG", "SCREENRATE", u"30"_s);
     frmRichMode w(p.services);
-    for (QAction *item : w.mnuSetRate)
-        EXPECT_FALSE(item->isChecked());
+    for (QAction *item : w.mnuSetRate) EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(p.config.gintScreenRate(), 30);
 }
 

@@ -14,10 +14,7 @@ namespace {
 
 using namespace runs_test;
 
-YakugoRun yakugoOf(RunFixture &f)
-{
-    return YakugoRun(f.engine, f.prompter, f.box, f.vaSpread1, f.vaSpread2, f.window);
-}
+YakugoRun yakugoOf(RunFixture &f) { return YakugoRun(f.engine, f.prompter, f.box, f.vaSpread1, f.vaSpread2, f.window); }
 
 const QString kDocument = u"電圧と電流。\r\n抵抗だ。\r\n"_s;
 
@@ -37,17 +34,34 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {"訳語非表示: hits black and underlined, nothing added", u"訳語非表示", kDocument,
-     {{u"電圧"_s, 0, 2}, {u"電流"_s, 3, 2}, {u"抵抗"_s, 8, 2}}, 0, std::nullopt, false},
-    {"段落表示: the words of a line before its line break", u"段落表示",
+    {"訳語非表示: hits black and underlined, nothing added",
+     u"訳語非表示",
+     kDocument,
+     {{u"電圧"_s, 0, 2}, {u"電流"_s, 3, 2}, {u"抵抗"_s, 8, 2}},
+     0,
+     std::nullopt,
+     false},
+    {"段落表示: the words of a line before its line break",
+     u"段落表示",
      u"電圧と電流。[voltage][current]\r\n抵抗だ。[resistance]\r\n"_s,
-     {{u"電圧"_s, 0, 2}, {u"電流"_s, 3, 2}, {u"抵抗"_s, 26, 2}}, 2, Span{6, 18}, false},
-    {"文中表示: each word right after its hit", u"文中表示",
+     {{u"電圧"_s, 0, 2}, {u"電流"_s, 3, 2}, {u"抵抗"_s, 26, 2}},
+     2,
+     Span{6, 18},
+     false},
+    {"文中表示: each word right after its hit",
+     u"文中表示",
      u"電圧[voltage]と電流[current]。\r\n抵抗[resistance]だ。\r\n"_s,
-     {{u"電圧"_s, 0, 2}, {u"電流"_s, 12, 2}, {u"抵抗"_s, 26, 2}}, 2, Span{2, 9}, false},
-    {"置換表示: each hit gives way to its word and a blank", u"置換表示",
+     {{u"電圧"_s, 0, 2}, {u"電流"_s, 12, 2}, {u"抵抗"_s, 26, 2}},
+     2,
+     Span{2, 9},
+     false},
+    {"置換表示: each hit gives way to its word and a blank",
+     u"置換表示",
      u"voltage とcurrent 。\r\nresistance だ。\r\n"_s,
-     {{u"電圧"_s, 0, 7}, {u"電流"_s, 9, 7}, {u"抵抗"_s, 20, 10}}, std::nullopt, Span{0, 8}, true},
+     {{u"電圧"_s, 0, 7}, {u"電流"_s, 9, 7}, {u"抵抗"_s, 20, 10}},
+     std::nullopt,
+     Span{0, 8},
+     true},
     {"another mode value: lists emptied, text unchanged", u"abc", kDocument, {}, 2, std::nullopt, false},
 };
 
@@ -111,8 +125,7 @@ TEST(Yakugo1, RowsCarryTheTextAroundTheHitAndTheWord)
     ASSERT_EQ(f.vaSpread1.maxRows(), 3);
     const ListCols c(f.vaSpread1);
     int32_t r = 1;
-    while (r <= 3 && f.vaSpread1.value(c[L::HitYougo], r) != u"電流")
-        ++r;
+    while (r <= 3 && f.vaSpread1.value(c[L::HitYougo], r) != u"電流") ++r;
     ASSERT_LE(r, 3);
     // 前 and 後 come from the scanned text, so they never show an inserted word.
     EXPECT_EQ(f.vaSpread1.value(c[L::Mae], r), u"電圧と"_s);
@@ -146,8 +159,7 @@ TEST(Yakugo1, StopEndsTheScanAndDropsTheQueuedWords)
     f.box.setText(kDocument);
     int pumps = 0;
     f.window.onPump = [&] {
-        if (++pumps == 2)
-            f.window.abort = true;  // 中止 after the first hit
+        if (++pumps == 2) f.window.abort = true;  // 中止 after the first hit
     };
     yakugoOf(f).Yakugo1();
 
@@ -171,7 +183,9 @@ TEST(Yakugo1, DictionaryFailures)
         std::vector<QString> messages;
     } cases[] = {
         {"no dictionary chosen: nothing at all", u""_s, u""_s, {}},
-        {"a dictionary that does not open: its error", u"/nowhere/x.qv5"_s, u"/nowhere/x.qv5"_s,
+        {"a dictionary that does not open: its error",
+         u"/nowhere/x.qv5"_s,
+         u"/nowhere/x.qv5"_s,
          {u"辞書DBエラーが発生しました。[CODE=12]"_s}},
     };
     for (const auto &c : cases) {
@@ -194,7 +208,8 @@ TEST(Yakugo1, DictionaryFailures)
 
 // --- over parts ---
 
-const QString kSplitDocument = u"レジスタンスと電圧。\r\nコンピューターの電流。\r\nレジスタンスを測る。\r\nただの文章。"_s;
+const QString kSplitDocument =
+    u"レジスタンスと電圧。\r\nコンピューターの電流。\r\nレジスタンスを測る。\r\nただの文章。"_s;
 const QString kPart1 = u"レジスタンス[resistance]と電圧[voltage]。\r\nコンピューター[computer]の電流[current]。\r\n"_s;
 const QString kPart2 = u"レジスタンス[resistance]を測る。\r\nただの文章。"_s;
 
@@ -233,9 +248,13 @@ TEST(Yakugo2, StopQuestionEndsThePartOrEverything)
         QStringList outputs;
         QString part1;
     } cases[] = {
-        {"No: part 1 ends after its first hit, part 2 gets its words", host::Answer::No,
-         {u"t1.rtf"_s, u"t2.rtf"_s}, u"レジスタンス[resistance]と電圧。\r\nコンピューターの電流。\r\n"_s},
-        {"Yes: part 2 keeps only its input", host::Answer::Yes, {u"t1.rtf"_s},
+        {"No: part 1 ends after its first hit, part 2 gets its words",
+         host::Answer::No,
+         {u"t1.rtf"_s, u"t2.rtf"_s},
+         u"レジスタンス[resistance]と電圧。\r\nコンピューターの電流。\r\n"_s},
+        {"Yes: part 2 keeps only its input",
+         host::Answer::Yes,
+         {u"t1.rtf"_s},
          u"レジスタンス[resistance]と電圧。\r\nコンピューターの電流。\r\n"_s},
     };
     for (const auto &c : cases) {

@@ -59,8 +59,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == type_)
-            ++count_;
+        if (event->type() == type_) ++count_;
         return false;
     }
 
@@ -163,8 +162,7 @@ TEST(FrmWordModeOpen, ARefusedFileKeepsTheDocumentAndItsLists)
         SCOPED_TRACE(c.name);
         WindowFixture f;
         frmWordMode &w = f.w();
-        if (c.withoutConverter)
-            w.gobjWordDoc.setConverter(std::make_shared<NoConverter>());
+        if (c.withoutConverter) w.gobjWordDoc.setConverter(std::make_shared<NoConverter>());
         w.cmdIroWake->click();
         const int32_t rows = w.vaSpread1.maxRows();
         const QString title = w.windowTitle();
@@ -276,11 +274,9 @@ TEST(FrmWordModeOpen, TheWindowLivesDuringAConversionAndStopEndsIt)
     QTimer::singleShot(50, &w, [&w] { w.update(); });
     QTimer::singleShot(300, &w, [&boxText] {
         auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box) return;
         boxText = box->labelText();
-        if (auto *stop = box->findChild<QPushButton *>())
-            QTest::mouseClick(stop, Qt::LeftButton);
+        if (auto *stop = box->findChild<QPushButton *>()) QTest::mouseClick(stop, Qt::LeftButton);
     });
     f.fileDialog.answers.push_back(old);
     EXPECT_EQ(w.mnuOpen_Click(), FileStep::Cancelled);
@@ -326,8 +322,7 @@ TEST(FrmWordModeSave, AFailedSaveKeepsNameFolderAndTitle)
         SCOPED_TRACE(c.name);
         WindowFixture f;
         frmWordMode &w = f.w();
-        if (c.withoutConverter)
-            w.gobjWordDoc.setConverter(std::make_shared<NoConverter>());
+        if (c.withoutConverter) w.gobjWordDoc.setConverter(std::make_shared<NoConverter>());
         const QString title = w.windowTitle();
         f.fileDialog.answers.push_back(f.file(QString::fromUtf16(c.target)));
         EXPECT_EQ(w.mnuSave_Click(), FileStep::Failed);
@@ -347,7 +342,7 @@ TEST(FrmWordModeClose, TheQuestionDecidesAndAFailedSaveKeepsTheWindow)
 {
     const struct {
         const char *name;
-        bool byMenu;     // 閉じる(&X); else the close box
+        bool byMenu;  // 閉じる(&X); else the close box
         bool changed;
         std::vector<host::Answer> answers;
         std::vector<std::optional<QString>> saveAs;  // relative to the test's folder

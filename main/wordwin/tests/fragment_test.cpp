@@ -14,12 +14,42 @@ namespace {
 using wordlayer::CharFormat;
 using wordlayer::VertAlign;
 
-CharFormat bold() { CharFormat f; f.bold = true; return f; }
-CharFormat italic() { CharFormat f; f.italic = true; return f; }
-CharFormat super() { CharFormat f; f.vertAlign = VertAlign::Superscript; return f; }
-CharFormat raised() { CharFormat f; f.positionHalfPoints = 6; return f; }
-CharFormat sub() { CharFormat f; f.vertAlign = VertAlign::Subscript; return f; }
-CharFormat lowered() { CharFormat f; f.positionHalfPoints = -4; return f; }
+CharFormat bold()
+{
+    CharFormat f;
+    f.bold = true;
+    return f;
+}
+CharFormat italic()
+{
+    CharFormat f;
+    f.italic = true;
+    return f;
+}
+CharFormat super()
+{
+    CharFormat f;
+    f.vertAlign = VertAlign::Superscript;
+    return f;
+}
+CharFormat raised()
+{
+    CharFormat f;
+    f.positionHalfPoints = 6;
+    return f;
+}
+CharFormat sub()
+{
+    CharFormat f;
+    f.vertAlign = VertAlign::Subscript;
+    return f;
+}
+CharFormat lowered()
+{
+    CharFormat f;
+    f.positionHalfPoints = -4;
+    return f;
+}
 
 struct ToBoxCase {
     const char *name;
@@ -113,8 +143,7 @@ TEST(FragmentOfBox, StretchesAndLineEndsKeepEachCharactersFormat)
     const int underlines[] = {0, 0, 0, 0, 1, 0, 0, 0};
     const bool italics[] = {false, false, false, false, false, false, true, true};
     for (int i = 0; i < 8; ++i) {
-        if (i == 3)
-            continue;  // the line break takes the format the box gives its line end
+        if (i == 3) continue;  // the line break takes the format the box gives its line end
         SCOPED_TRACE(i);
         EXPECT_EQ(fragment.formatAt(i).bold, bolds[i]);
         EXPECT_EQ(fragment.formatAt(i).underline, underlines[i]);

@@ -98,15 +98,15 @@ protected:
 // Every occurrence of the document, targets and non-targets, longer and shorter notations, in
 // paragraphs and table cells; listed out of document order, as the used-term order leaves them.
 const Occurrence kDocument[] = {
-    {9, 7, u"ポンプ", u"揚水機", u"2"},          // after a shorter one: found one place earlier
-    {1, 10, u"接地", nullptr, u"0"},              // after two replacements two longer each: + 4
+    {9, 7, u"ポンプ", u"揚水機", u"2"},              // after a shorter one: found one place earlier
+    {1, 10, u"接地", nullptr, u"0"},                 // after two replacements two longer each: + 4
     {1, 4, u"ダイオード", u"ダイオード素子", u"1"},  // found 2 further on, at 6
     {1, 0, u"電動機", u"電動機械類", u"1"},
-    {3, 3, u"と", nullptr, u"0"},                 // after a longer one in its cell
+    {3, 3, u"と", nullptr, u"0"},  // after a longer one in its cell
     {3, 0, u"ポンプ", u"ポンプ類", u"2"},
-    {4, 0, u"ダイオード", nullptr, u"1"},          // the next paragraph of the same cell: no shift
+    {4, 0, u"ダイオード", nullptr, u"1"},  // the next paragraph of the same cell: no shift
     {2, 0, u"軸受", u"軸受け", u"1"},
-    {6, 0, u"揚水機", u"揚水", u"1"},             // shorter, in the second row of the table
+    {6, 0, u"揚水機", u"揚水", u"1"},  // shorter, in the second row of the table
     {9, 3, u"モータ", u"電機", u"2"},
     {9, 6, u"と", nullptr, u"0"},
 };
@@ -118,15 +118,15 @@ struct Expected {
 };
 
 const Expected kAfter[] = {
-    {1, u"電動機械類", 0, 5}, {1, u"ダイオード素子", 6, 7}, {1, u"接地", 14, 2}, {2, u"軸受け", 0, 3},
-    {3, u"ポンプ類", 0, 4},   {3, u"と", 4, 1},             {4, u"ダイオード", 0, 5}, {6, u"揚水", 0, 2},
-    {9, u"電機", 3, 2},       {9, u"と", 5, 1},             {9, u"揚水機", 6, 3},
+    {1, u"電動機械類", 0, 5}, {1, u"ダイオード素子", 6, 7}, {1, u"接地", 14, 2},
+    {2, u"軸受け", 0, 3},     {3, u"ポンプ類", 0, 4},       {3, u"と", 4, 1},
+    {4, u"ダイオード", 0, 5}, {6, u"揚水", 0, 2},           {9, u"電機", 3, 2},
+    {9, u"と", 5, 1},         {9, u"揚水機", 6, 3},
 };
 
 TEST_F(IkatuRunWTest, ShiftsArePerParagraphAndCoverEveryLaterRow)
 {
-    for (const Occurrence &o : kDocument)
-        add(o);
+    for (const Occurrence &o : kDocument) add(o);
     engine.glngIroCount1 = 5;
     engine.glngIroCount2 = 3;
     run();
@@ -229,8 +229,7 @@ TEST_F(IkatuRunWTest, TermListChoicesReachTheSavedDocument)
     int32_t motor = 0;
     for (int32_t r = 1; r <= vaSpread2.maxRows(); ++r) {
         vaSpread2.setValue(t[L::SagyouTaishou], r, u"0"_s);
-        if (vaSpread2.value(t[L::HitYougo], r) == u"モータ")
-            motor = r;
+        if (vaSpread2.value(t[L::HitYougo], r) == u"モータ") motor = r;
     }
     ASSERT_GT(motor, 0);
     const QString candidate = vaSpread2.text(t[L::KouhoSentaku], motor);
@@ -249,7 +248,8 @@ TEST_F(IkatuRunWTest, TermListChoicesReachTheSavedDocument)
     // The replaced occurrence is listed under its new text, class 0, without candidates.
     bool listed = false;
     for (int32_t r = 1; r <= vaSpread2.maxRows(); ++r)
-        listed = listed || (vaSpread2.value(t[L::HitYougo], r) == u"電動機" && vaSpread2.value(t[L::KouhoShubetu], r) == u"00");
+        listed = listed ||
+                 (vaSpread2.value(t[L::HitYougo], r) == u"電動機" && vaSpread2.value(t[L::KouhoShubetu], r) == u"00");
     EXPECT_TRUE(listed);
 
     QTemporaryDir folder;

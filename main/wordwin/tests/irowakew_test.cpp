@@ -62,9 +62,12 @@ protected:
         const ListCols c(vaSpread1);
         std::map<std::pair<int, int>, Row> out;
         for (int32_t r = 1; r <= vaSpread1.maxRows(); ++r) {
-            Row row{vaSpread1.value(c[L::HitYougo], r), vaSpread1.value(c[L::Mae], r),
-                    vaSpread1.value(c[L::Ato], r),      vaSpread1.value(c[L::KaishiIchi], r),
-                    vaSpread1.value(c[L::IrowakeId], r), vaSpread1.value(c[L::SagyouTaishou], r),
+            Row row{vaSpread1.value(c[L::HitYougo], r),
+                    vaSpread1.value(c[L::Mae], r),
+                    vaSpread1.value(c[L::Ato], r),
+                    vaSpread1.value(c[L::KaishiIchi], r),
+                    vaSpread1.value(c[L::IrowakeId], r),
+                    vaSpread1.value(c[L::SagyouTaishou], r),
                     vaSpread1.isLocked(c[L::SagyouTaishou], r)};
             out[{vaSpread1.value(c[L::DanrakuNo], r).toInt(), row.start.toInt()}] = row;
         }
@@ -94,9 +97,9 @@ TEST_F(IrowakeRunWTest, WholeDocumentRowsCarryParagraphAndOffsetInIt)
     };
     for (const Expect &e : {
              Expect{1, 0, u"電動機", u"", u"のダイオードを接地する。\r", u"0"},
-             Expect{1, 4, u"ダイオード", u"電動機の", u"を接地する。\r", u"0"},      // bold as the headword
-             Expect{2, 0, u"軸受", u"", u"\a", u"0"},                                 // a table cell
-             Expect{4, 0, u"ダイオード", u"", u"\a", u"1"},                           // plain: bold differs
+             Expect{1, 4, u"ダイオード", u"電動機の", u"を接地する。\r", u"0"},  // bold as the headword
+             Expect{2, 0, u"軸受", u"", u"\a", u"0"},                            // a table cell
+             Expect{4, 0, u"ダイオード", u"", u"\a", u"1"},                      // plain: bold differs
              Expect{6, 0, u"揚水機", u"", u"\a", u"0"},
              Expect{9, 3, u"モータ", u"最後に", u"とポンプ\r", u"2"},
          }) {

@@ -51,7 +51,8 @@ struct ListsFixture : WindowFixture {
     {
         grid::GridModel &g = w().vaSpread1;
         for (int32_t r = 1; r <= g.maxRows(); ++r)
-            if (g.value(col(g, L::DanrakuNo), r).toInt() == paragraph && g.value(col(g, L::KaishiIchi), r).toInt() == start)
+            if (g.value(col(g, L::DanrakuNo), r).toInt() == paragraph &&
+                g.value(col(g, L::KaishiIchi), r).toInt() == start)
                 return r;
         return 0;
     }
@@ -60,8 +61,7 @@ struct ListsFixture : WindowFixture {
     {
         grid::GridModel &g = w().vaSpread2;
         for (int32_t r = 1; r <= g.maxRows(); ++r)
-            if (g.value(col(g, L::HitYougo), r) == term)
-                return r;
+            if (g.value(col(g, L::HitYougo), r) == term) return r;
         return 0;
     }
     // The document's text at an occurrence row's place.
@@ -174,7 +174,8 @@ TEST(WordModeGridEvents, HeaderClicksShareOneOrderAcrossBothLists)
     EXPECT_EQ(f.services.gintSortOrder, 1);
     grid::GridModel &terms = w.vaSpread2;
     for (int32_t r = 2; r <= terms.maxRows(); ++r)
-        EXPECT_LE(terms.value(col(terms, L::HitKaisuu), r - 1).toInt(), terms.value(col(terms, L::HitKaisuu), r).toInt());
+        EXPECT_LE(terms.value(col(terms, L::HitKaisuu), r - 1).toInt(),
+                  terms.value(col(terms, L::HitKaisuu), r).toInt());
     // A click on a row other than the captions sorts nothing.
     emit w.vaSpread1View->cellClicked(col(hits, L::Shiyou), 1);
     EXPECT_EQ(f.services.gintSortOrder, 1);
@@ -370,8 +371,7 @@ protected:
     }
     void TearDown() override
     {
-        if (list)
-            delete list.data();
+        if (list) delete list.data();
     }
     void setCandidate(int32_t row, const QString &text)
     {
@@ -389,8 +389,7 @@ protected:
     void expectRowsAddressTheirText()
     {
         grid::GridModel &g = w().vaSpread1;
-        for (int32_t r = 1; r <= g.maxRows(); ++r)
-            EXPECT_EQ(textOf(r), g.value(col(g, L::HitYougo), r)) << r;
+        for (int32_t r = 1; r <= g.maxRows(); ++r) EXPECT_EQ(textOf(r), g.value(col(g, L::HitYougo), r)) << r;
     }
 
     QPointer<frmUsedList> list;
@@ -503,8 +502,7 @@ TEST_F(UsedListW, AStopReplacesNothingMoreButStillMovesThePlaces)
     // The stop comes while the second row is walked: only the first is replaced.
     int pumps = 0;
     w().pump = [this, &pumps] {
-        if (++pumps == 2)
-            w().Command1_Click();
+        if (++pumps == 2) w().Command1_Click();
     };
     list->Command1_Click();
     settle();
@@ -522,8 +520,7 @@ TEST_F(UsedListW, ClosingTheWordWindowDuringTheWalkStopsItAndClosesBothWindows)
     QObject::connect(&w(), &frmWordMode::unloaded, [&unloaded] { unloaded = true; });
     int pumps = 0;
     w().pump = [this, &pumps] {
-        if (++pumps == 2)
-            w().close();
+        if (++pumps == 2) w().close();
     };
     list->Command1_Click();
     settle();
@@ -572,8 +569,7 @@ TEST(WordModeMenus, TermCheckStatisticsShowTheRunsCountersEvenWithSplittingOn)
     f.w().menus().showModal = [&shown](QDialog &dialog) {
         auto &form = dynamic_cast<frmToke &>(dialog);
         QStringList figures;
-        for (const QLabel *label : form.Label2)
-            figures << label->text();
+        for (const QLabel *label : form.Label2) figures << label->text();
         shown.push_back(figures);
     };
     f.w().menus().mnuTokeHit->trigger();
@@ -598,7 +594,9 @@ TEST(WordModeMenus, TranslationStatisticsCountTheOccurrenceList)
     hits.setText(col(hits, L::YakugoKakunin), 1, u"採用済"_s);
     hits.setText(col(hits, L::YakugoKakunin), 2, u"未確認"_s);
     std::vector<YakugoCounts> counted;
-    f.w().menus().showModal = [&counted](QDialog &dialog) { counted.push_back(dynamic_cast<frmToke2 &>(dialog).counts()); };
+    f.w().menus().showModal = [&counted](QDialog &dialog) {
+        counted.push_back(dynamic_cast<frmToke2 &>(dialog).counts());
+    };
     f.w().menus().mnuTokeYaku->trigger();
     ASSERT_EQ(counted.size(), 1u);
     EXPECT_EQ(counted[0], (YakugoCounts{rows, 1, rows - 2, 1}));

@@ -87,14 +87,13 @@ TEST_P(MarkHit, ClassifiesAndColoursTheHit)
     EXPECT_EQ(engine.glngHitCount, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MarkHit,
-    ::testing::Values(MarkCase{"BoldAsTheHeadword", u"TRUE", 1, 5, 4, 0},
-                      MarkCase{"PlainWhereTheHeadwordIsBold", u"TRUE", 4, 1, 24, 1},
-                      MarkCase{"PlainWithoutFontComparison", u"FALSE", 4, 1, 24, 0},
-                      MarkCase{"StandardInATableCell", u"FALSE", 2, 1, 16, 0},
-                      MarkCase{"VariantAfterText", u"TRUE", 9, 4, 40, 2}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MarkHit,
+                         ::testing::Values(MarkCase{"BoldAsTheHeadword", u"TRUE", 1, 5, 4, 0},
+                                           MarkCase{"PlainWhereTheHeadwordIsBold", u"TRUE", 4, 1, 24, 1},
+                                           MarkCase{"PlainWithoutFontComparison", u"FALSE", 4, 1, 24, 0},
+                                           MarkCase{"StandardInATableCell", u"FALSE", 2, 1, 16, 0},
+                                           MarkCase{"VariantAfterText", u"TRUE", 9, 4, 40, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Bold and italic mark the classes only while fonts do not count (HITWITHFONT not "TRUE"); while they
 // count, marking and clearing leave the document's own bold and italic.

@@ -107,8 +107,7 @@ TEST_F(WordPlaces, HitCheckFindsTheOccurrenceAtOrAfterTheCursor)
     }
     // The list is left in document order.
     QStringList order;
-    for (int32_t r = 1; r <= hits.maxRows(); ++r)
-        order << placeOf(r);
+    for (int32_t r = 1; r <= hits.maxRows(); ++r) order << placeOf(r);
     EXPECT_EQ(order, (QStringList{u"1:1"_s, u"1:4"_s, u"1:10"_s, u"3:0"_s, u"4:0"_s, u"9:3"_s, u"9:7"_s}));
 
     hits.setMaxRows(0);

@@ -28,8 +28,7 @@ bool listsTerm(grid::GridModel &terms, const QString &term)
 {
     const ListCols t(terms);
     for (int32_t r = 1; r <= terms.maxRows(); ++r)
-        if (terms.value(t[L::HitYougo], r) == term)
-            return true;
+        if (terms.value(t[L::HitYougo], r) == term) return true;
     return false;
 }
 

@@ -49,8 +49,7 @@ TEST(FrmWordModeLoad, ShowsTheDocumentAndTheStoredSettings)
     EXPECT_EQ(w.Label2->text(), u"英語"_s);
     EXPECT_EQ(w.Label3->text(), u"Ｂ方式"_s);
     EXPECT_EQ(w.Label4->text(), u"abc"_s);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(w.mnuSetRate[i]->isChecked(), i == 1) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.mnuSetRate[i]->isChecked(), i == 1) << i;
     EXPECT_EQ(p.services.gintSortOrder, 1);
     EXPECT_EQ(p.engine.glngHitCount, 0);
     // The Word window's columns: the occurrence list has 段落番号.
@@ -108,11 +107,8 @@ TEST(FrmWordModeLayout, TheListHeightSplitsTheRoom)
         const char16_t *stored;
         bool listsMove;
     } cases[] = {
-        {"0% keeps the lists", 0, nullptr, false},
-        {"25%", 1, nullptr, true},
-        {"50%", 2, nullptr, true},
-        {"100% gives the pane nothing", 4, nullptr, true},
-        {"a stored 30", -1, u"30", true},
+        {"0% keeps the lists", 0, nullptr, false},         {"25%", 1, nullptr, true},        {"50%", 2, nullptr, true},
+        {"100% gives the pane nothing", 4, nullptr, true}, {"a stored 30", -1, u"30", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,10 +121,8 @@ TEST(FrmWordModeLayout, TheListHeightSplitsTheRoom)
         w.resize(800, 600);
         w.show();
         const QRect before = w.vaSpread2View->geometry();
-        if (c.menuIndex >= 0)
-            w.mnuSetRate[c.menuIndex]->trigger();
-        for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(w.mnuSetRate[i]->isChecked(), i == c.menuIndex);
+        if (c.menuIndex >= 0) w.mnuSetRate[c.menuIndex]->trigger();
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(w.mnuSetRate[i]->isChecked(), i == c.menuIndex);
         const int rate = f.config.gintScreenRate();
         const int top = w.Toolbar1->height();
         const int room = w.Picture2->y() - top;
@@ -256,9 +250,9 @@ TEST(FrmWordModeCheck, ChecksTheWholeDocumentAndListsTheTerms)
     w.cmdIroWake->click();
 
     const std::set<RowKey> rows = rowsOf(w.vaSpread1);
-    for (const RowKey &expected : {RowKey{1, 0, u"電動機"_s, u"0"_s}, RowKey{1, 4, u"ダイオード"_s, u"0"_s},
-                                   RowKey{2, 0, u"軸受"_s, u"0"_s}, RowKey{4, 0, u"ダイオード"_s, u"1"_s},
-                                   RowKey{6, 0, u"揚水機"_s, u"0"_s}, RowKey{9, 3, u"モータ"_s, u"2"_s}})
+    for (const RowKey &expected :
+         {RowKey{1, 0, u"電動機"_s, u"0"_s}, RowKey{1, 4, u"ダイオード"_s, u"0"_s}, RowKey{2, 0, u"軸受"_s, u"0"_s},
+          RowKey{4, 0, u"ダイオード"_s, u"1"_s}, RowKey{6, 0, u"揚水機"_s, u"0"_s}, RowKey{9, 3, u"モータ"_s, u"2"_s}})
         EXPECT_TRUE(rows.count(expected)) << expected.paragraph << ":" << expected.start;
     // The context cells and the locks of two rows: a variant in the last paragraph and a standard
     // notation written exactly (no unification target).
@@ -328,15 +322,15 @@ TEST(FrmWordModeCheck, RefusesABadDictionaryAndChangesNothing)
         SCOPED_TRACE(c.name);
         WindowFixture f;
         const QString path = f.file(c.file ? QString::fromUtf16(c.file) : u"none.qv5"_s);
-        if (c.file)
-            QFile(path).open(QIODevice::WriteOnly);
+        if (c.file) QFile(path).open(QIODevice::WriteOnly);
         f.setIni("DIC", "DICNAME", path);
         f.window = std::make_unique<frmWordMode>(f.services);
         frmWordMode &v = f.w();
         v.gobjWordDoc.range(0, 3).font().setColorIndex(6);
         v.cmdIroWake->click();
         ASSERT_EQ(f.prompter.asked.size(), 1u);
-        EXPECT_TRUE(f.prompter.asked[0].text.startsWith(QString::fromUtf16(c.message))) << f.prompter.asked[0].text.toStdString();
+        EXPECT_TRUE(f.prompter.asked[0].text.startsWith(QString::fromUtf16(c.message)))
+            << f.prompter.asked[0].text.toStdString();
         EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
         EXPECT_EQ(v.vaSpread1.maxRows(), 0);
         EXPECT_EQ(v.gobjWordDoc.range(0, 1).copy().formatAt(0).color, wordlayer::colorOfIndex(6));
@@ -388,8 +382,7 @@ TEST(FrmWordModeCheck, TheStopButtonAndEscEndTheRunWithTheRowsFoundSoFar)
         w.show();
         int pumps = 0;
         w.pump = [&] {
-            if (++pumps != 12)
-                return;
+            if (++pumps != 12) return;
             if (c.escape) {
                 QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                 QApplication::sendEvent(w.WebBrowser1, &esc);
@@ -418,8 +411,7 @@ TEST(FrmWordModeCheck, InputOtherThanStopIsLockedOutDuringARun)
     w.show();
     int pumps = 0;
     w.pump = [&] {
-        if (++pumps != 3)
-            return;
+        if (++pumps != 3) return;
         QTest::mouseClick(w.Label2, Qt::LeftButton);  // locked: the language stays
         w.cmdIroWake_Click();                         // a second run does not start
     };

@@ -104,16 +104,32 @@ struct ModeCase {
 };
 
 const ModeCase kModes[] = {
-    {u"訳語非表示", u"電動機のダイオードを接地する。\r", u"ポンプと\r", u"最後にモータとポンプ\r",
-     {{0, 3}, {4, 5}, {10, 4}}, {{3, 3}, {6, 1}, {7, 3}}},
-    {u"段落表示", u"電動機のダイオードを接地する。 [motor] [PN diode] [grounding]\r", u"ポンプと [pump] [and]\r",
-     u"最後にモータとポンプ [motor] [and] [pump]\r", {{0, 3}, {4, 5}, {10, 4}}, {{3, 3}, {6, 1}, {7, 3}}},
+    {u"訳語非表示",
+     u"電動機のダイオードを接地する。\r",
+     u"ポンプと\r",
+     u"最後にモータとポンプ\r",
+     {{0, 3}, {4, 5}, {10, 4}},
+     {{3, 3}, {6, 1}, {7, 3}}},
+    {u"段落表示",
+     u"電動機のダイオードを接地する。 [motor] [PN diode] [grounding]\r",
+     u"ポンプと [pump] [and]\r",
+     u"最後にモータとポンプ [motor] [and] [pump]\r",
+     {{0, 3}, {4, 5}, {10, 4}},
+     {{3, 3}, {6, 1}, {7, 3}}},
     // Each row's place includes the words put in after the hits before it.
-    {u"文中表示", u"電動機 [motor]のダイオード [PN diode]を接地する [grounding]。\r", u"ポンプ [pump]と [and]\r",
-     u"最後にモータ [motor]と [and]ポンプ [pump]\r", {{0, 3}, {12, 5}, {29, 4}}, {{3, 3}, {14, 1}, {21, 3}}},
+    {u"文中表示",
+     u"電動機 [motor]のダイオード [PN diode]を接地する [grounding]。\r",
+     u"ポンプ [pump]と [and]\r",
+     u"最後にモータ [motor]と [and]ポンプ [pump]\r",
+     {{0, 3}, {12, 5}, {29, 4}},
+     {{3, 3}, {14, 1}, {21, 3}}},
     // 用語長さ is the length of the word that took the hit's place.
-    {u"置換表示", u"motorのPN diodeをgrounding。\r", u"pumpand\r", u"最後にmotorandpump\r",
-     {{0, 5}, {6, 8}, {15, 9}}, {{3, 5}, {8, 3}, {11, 4}}},
+    {u"置換表示",
+     u"motorのPN diodeをgrounding。\r",
+     u"pumpand\r",
+     u"最後にmotorandpump\r",
+     {{0, 5}, {6, 8}, {15, 9}},
+     {{3, 5}, {8, 3}, {11, 4}}},
 };
 
 TEST_F(YakugoRunWTest, EachModeWritesItsTextRowsAndPlaces)
@@ -131,10 +147,8 @@ TEST_F(YakugoRunWTest, EachModeWritesItsTextRowsAndPlaces)
         ASSERT_EQ(all.size(), 11u);
         for (const Row &r : all) {
             EXPECT_EQ(r.kakunin, u"未確認"_s);
-            if (r.paragraph == 1)
-                places1.emplace_back(r.start, r.length);
-            if (r.paragraph == 9)
-                places9.emplace_back(r.start, r.length);
+            if (r.paragraph == 1) places1.emplace_back(r.start, r.length);
+            if (r.paragraph == 9) places9.emplace_back(r.start, r.length);
         }
         EXPECT_EQ(places1, m.places1);
         EXPECT_EQ(places9, m.places9);

@@ -1,8 +1,8 @@
 #pragma once
 // One record file of this process: its SQLite store and the in-memory state that answers reads (an
 // ordered index per key, built once the key's reads through SQL have cost about what building it
-// does, and the cache of record bytes, filled in one scan of the file when the first index is built). Every position block open on the file shares this
-// object, so a write through one is seen by all.
+// does, and the cache of record bytes, filled in one scan of the file when the first index is built). Every position
+// block open on the file shares this object, so a write through one is seen by all.
 //
 // The in-memory state belongs to one data version of the file. When another process has committed
 // since (SQLite's data version moved), it is dropped and rebuilt on demand; this is checked when a

@@ -16,8 +16,8 @@
 // batch's key values are written at its commit, sorted, inside the same transaction: inserted in
 // order they touch each page of the key table once, where one by one they land all over it (a build's
 // headword keys cost six times more). No one reads the key table of a batch before its commit (any
-// read commits the batch first), and a commit that fails takes the whole batch back as before. Statements are prepared once per connection and
-// take their values as bound parameters only.
+// read commits the batch first), and a commit that fails takes the whole batch back as before. Statements are prepared
+// once per connection and take their values as bound parameters only.
 
 #include "platform/btrieve/btrieve.h"
 #include "platform/btrieve/keydef.h"
@@ -141,8 +141,8 @@ private:
     std::string path_;
     bool readOnly_ = false;
     int16_t writeRefusal_ = status::AccessDenied;  // what a write answers when readOnly_
-    bool packedRecords_ = false;  // the file stores records packed (version 2)
-    bool deferKeys_ = false;      // no key is unique: a batch writes its key values at its commit
+    bool packedRecords_ = false;                   // the file stores records packed (version 2)
+    bool deferKeys_ = false;                       // no key is unique: a batch writes its key values at its commit
     struct PendingKey {
         int keyno;
         int64_t id;

@@ -348,10 +348,13 @@ TEST_F(RecordFileTest, BlocksThatAreNotOpenAreRefused)
         const char *name;
         void *block;
     };
-    const Case blocks[] = {{"garbage", garbage}, {"spaces", spaces}, {"a copy of an open block", copy},
-                           {"closed", closed.raw()}, {"no block", nullptr}};
-    const btr::Op ops[] = {btr::Op::Close, btr::Op::Insert, btr::Op::Update, btr::Op::Delete, btr::Op::GetNext,
-                           btr::Op::GetGreaterOrEqual};
+    const Case blocks[] = {{"garbage", garbage},
+                           {"spaces", spaces},
+                           {"a copy of an open block", copy},
+                           {"closed", closed.raw()},
+                           {"no block", nullptr}};
+    const btr::Op ops[] = {btr::Op::Close,  btr::Op::Insert,  btr::Op::Update,
+                           btr::Op::Delete, btr::Op::GetNext, btr::Op::GetGreaterOrEqual};
     for (const Case &c : blocks) {
         for (const btr::Op op : ops) {
             SCOPED_TRACE(std::string(c.name) + ", op " + std::to_string(int(op)));

@@ -19,8 +19,9 @@ struct ModelSegment {
     bool fold;
 };
 const std::vector<std::vector<ModelSegment>> kModelKeys = {
-    {{0, 201, true}},  {{201, 9, false}}, {{201, 10, false}},
-    {{201, 1, false}, {209, 1, false}},   {{202, 7, false}}, {{201, 1, false}, {0, 201, true}},
+    {{0, 201, true}},   {{201, 9, false}},
+    {{201, 10, false}}, {{201, 1, false}, {209, 1, false}},
+    {{202, 7, false}},  {{201, 1, false}, {0, 201, true}},
 };
 
 std::string fullKey(int key, const std::string &record)
@@ -106,8 +107,10 @@ private:
     void index(int64_t id, bool add)
     {
         for (int k = 0; k < 6; ++k) {
-            if (add) orders_[k].emplace(fullKey(k, records_[id]), id);
-            else orders_[k].erase({fullKey(k, records_[id]), id});
+            if (add)
+                orders_[k].emplace(fullKey(k, records_[id]), id);
+            else
+                orders_[k].erase({fullKey(k, records_[id]), id});
         }
     }
     std::map<int64_t, std::string> records_;

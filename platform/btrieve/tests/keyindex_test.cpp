@@ -74,10 +74,8 @@ TEST(KeyIndex, LowerBoundFindsTheFirstEntryAtOrAfter)
         int64_t found;  // 0 = end
     };
     const Case cases[] = {
-        {"before everything", "", INT64_MIN, 1},
-        {"equal key: its first duplicate", "b", INT64_MIN, 2},
-        {"after one duplicate", "b", 3, 5},
-        {"between keys", "ba", INT64_MIN, 3},
+        {"before everything", "", INT64_MIN, 1}, {"equal key: its first duplicate", "b", INT64_MIN, 2},
+        {"after one duplicate", "b", 3, 5},      {"between keys", "ba", INT64_MIN, 3},
         {"past the end", "d", INT64_MIN, 0},
     };
     for (const Case &c : cases) {

@@ -99,7 +99,8 @@ TEST_F(LazyRead, AWalkOfAKeyHandsEveryRecordInItsOrder)
     EXPECT_EQ(walked.size(), std::size_t(kRecords + 1));
 
     std::size_t whole = 0;
-    EXPECT_EQ(btr::walkKey(block.raw(), 4, kFixed + 10, [&](std::size_t, std::string_view r) { whole += r.size() == kFixed; }),
+    EXPECT_EQ(btr::walkKey(block.raw(), 4, kFixed + 10,
+                           [&](std::size_t, std::string_view r) { whole += r.size() == kFixed; }),
               st::Ok);
     EXPECT_EQ(whole, std::size_t(kRecords + 1)) << "records of the fixed part alone come whole";
     auto none = [](std::size_t, std::string_view) {};

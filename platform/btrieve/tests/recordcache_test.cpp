@@ -128,4 +128,3 @@ TEST(RecordCache, TakesScannedRecordsIntoPlaceAtTheirFirstRead)
     EXPECT_EQ(cache.take(id - 1), last) << "no room: the scanned entry serves";
     EXPECT_EQ(unpacked(*last, big.size()), big);
 }
-

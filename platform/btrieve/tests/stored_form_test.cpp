@@ -81,12 +81,12 @@ std::map<std::size_t, std::string> heads(const std::string &path)
 
 // The records written through the record manager into a file of the first schema version (old) and
 // into one made as the library makes it now (new).
-void writeOldAndNewFiles(const std::string &oldFile, const std::string &newFile, const std::vector<std::string> &records)
+void writeOldAndNewFiles(const std::string &oldFile, const std::string &newFile,
+                         const std::vector<std::string> &records)
 {
     for (const std::string &path : {oldFile, newFile}) {
         ASSERT_EQ(create(path, dictionarySpec()), st::Ok);
-        if (path == oldFile)
-            runSql(path, "UPDATE meta SET value = 1 WHERE name = 'version'");
+        if (path == oldFile) runSql(path, "UPDATE meta SET value = 1 WHERE name = 'version'");
         Block b;
         ASSERT_EQ(b.open(path), st::Ok);
         for (const std::string &r : records) ASSERT_EQ(b.insert(r), st::Ok);
@@ -122,7 +122,8 @@ TEST(StoredForm, UpdatesAndDeletesKeepEachFileInItsForm)
     const std::vector<std::string> records = awkwardRecords();
     const std::string oldFile = dir.file("old.qv5"), newFile = dir.file("new.qv5");
     ASSERT_NO_FATAL_FAILURE(writeOldAndNewFiles(oldFile, newFile, records));
-    const std::string longer = recordBytes(Rec("alpha", '0', "0000001", '0', '0', "now explained")) + std::string(9, '\0');
+    const std::string longer =
+        recordBytes(Rec("alpha", '0', "0000001", '0', '0', "now explained")) + std::string(9, '\0');
     for (const std::string &path : {oldFile, newFile}) {
         SCOPED_TRACE(path);
         Block b;

@@ -59,14 +59,21 @@ inline std::vector<unsigned char> creationBuffer(uint16_t recordLength, uint16_t
 inline std::vector<unsigned char> dictionarySpec()
 {
     return creationBuffer(215, 6,
-                          {{1, 201, 0x0503}, {202, 9, 0x0103}, {202, 10, 0x0103}, {202, 1, 0x0113},
-                           {210, 1, 0x0103}, {203, 7, 0x0103}, {202, 1, 0x0113}, {1, 201, 0x0503}});
+                          {{1, 201, 0x0503},
+                           {202, 9, 0x0103},
+                           {202, 10, 0x0103},
+                           {202, 1, 0x0113},
+                           {210, 1, 0x0103},
+                           {203, 7, 0x0103},
+                           {202, 1, 0x0113},
+                           {1, 201, 0x0503}});
 }
 
 struct Rec {
     Rec(std::string midashi_ = "", char je_ = '0', std::string no_ = "0000001", char typ_ = '0', char hide_ = '0',
         std::string kaisetu_ = "")
-        : midashi(std::move(midashi_)), je(je_), no(std::move(no_)), typ(typ_), hide(hide_), kaisetu(std::move(kaisetu_))
+        : midashi(std::move(midashi_)), je(je_), no(std::move(no_)), typ(typ_), hide(hide_),
+          kaisetu(std::move(kaisetu_))
     {
     }
     std::string midashi;
@@ -159,10 +166,7 @@ public:
     {
         return read(btr::Op::GetGreaterOrEqual, keyNumber, from, record);
     }
-    int16_t next(int keyNumber, std::string *record = nullptr)
-    {
-        return read(btr::Op::GetNext, keyNumber, "", record);
-    }
+    int16_t next(int keyNumber, std::string *record = nullptr) { return read(btr::Op::GetNext, keyNumber, "", record); }
     std::string keyValue;
     uint16_t lastLength = 0;
     void *raw() { return bytes_; }

@@ -98,12 +98,22 @@ const CodeCase kDamaged[] = {
     {"lead byte cut off at the end", "AB\x82", u"AB\uFFFD"},
     {"lead byte alone", "\x82", u"\uFFFD"},
     {"lead byte before a blank", "\x82 B", u"\uFFFD B"},
-    {"lead byte before DEL", "\x82\x7F" "A", u"\uFFFD\x7F" u"A"},
+    {"lead byte before DEL",
+     "\x82\x7F"
+     "A",
+     u"\uFFFD\x7F"
+     u"A"},
     {"lead byte before CR LF", "\x82\r\n", u"\uFFFD\r\n"},
     {"lead byte before a NUL", std::string("\x82\0x", 3), std::u16string(u"\uFFFD\0x", 3)},
     {"undefined single bytes", "\x80\xA0\xFD\xFE\xFF", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"undefined pair is one character", "a\x85\x40" "b", u"a\uFFFDb"},
-    {"undefined pair with an ASCII trail byte", "\x85\x5C" "\\", u"\uFFFD\\"},
+    {"undefined pair is one character",
+     "a\x85\x40"
+     "b",
+     u"a\uFFFDb"},
+    {"undefined pair with an ASCII trail byte",
+     "\x85\x5C"
+     "\\",
+     u"\uFFFD\\"},
     {"pair after damage decodes normally", "\x82 \x83\x5C", u"\uFFFD ソ"},
 };
 
@@ -132,7 +142,10 @@ const EncodeCase kUnmappable[] = {
     {"replacement character", u"\uFFFD", "?"},
     {"hangul among kanji", u"漢\uD55C字", "\x8A\xBF?\x8E\x9A"},
     {"surrogate pair is one character", u"a\U0001F600b", "a?b"},
-    {"lone high surrogate", u"a\xD83D" u"b", "a?b"},
+    {"lone high surrogate",
+     u"a\xD83D"
+     u"b",
+     "a?b"},
     {"lone low surrogate at the end", u"a\xDE00", "a?"},
 };
 
@@ -153,10 +166,19 @@ struct Utf8Case {
 
 const Utf8Case kUtf8[] = {
     {"well-formed Japanese", "ガ～\\表", "\x83\x4B\x81\x60\x5C\x95\x5C"},
-    {"stray continuation byte", "a\x80" "b", "a?b"},
+    {"stray continuation byte",
+     "a\x80"
+     "b",
+     "a?b"},
     {"truncated two-byte sequence at the end", "a\xC3", "a?"},
-    {"truncated three-byte sequence before ASCII", "\xE3\x81" "A", "?A"},
-    {"byte that never occurs", "\xFF" "A", "?A"},
+    {"truncated three-byte sequence before ASCII",
+     "\xE3\x81"
+     "A",
+     "?A"},
+    {"byte that never occurs",
+     "\xFF"
+     "A",
+     "?A"},
     {"overlong slash", "\xC0\xAF", "??"},
     {"encoded surrogate", "\xED\xA0\x80", "???"},
     {"four-byte character", "\xF0\x9F\x98\x80", "?"},
@@ -239,7 +261,10 @@ struct WalkCase {
 
 const WalkCase kWalks[] = {
     {"ソ then a backslash: the trail byte 0x5C is no backslash", "\x83\x5C\x5C", {2, 1}},
-    {"half-width katakana are single bytes", "\xB6\xDE" "a", {1, 1, 1}},
+    {"half-width katakana are single bytes",
+     "\xB6\xDE"
+     "a",
+     {1, 1, 1}},
     {"lead byte cut off at the end", "a\x82", {1, 1}},
     {"lead byte before a blank counts alone", "\x82 ", {1, 1}},
     {"lead byte as a trail byte", "\x82\x82\x82", {2, 1}},
@@ -300,7 +325,10 @@ TEST(Cp932TextFile, TakesAFileSavedAsUtf8AsUtf8)
     const std::string sjis = "\x8E\x8E\x8C\xB1\ttest\r\n\x93\x64\x8E\x71\telectron\r\n";  // 試験, 電子
     const Case cases[] = {
         {"UTF-8 text", "試験\ttest\r\n電子\telectron\r\n", sjis, true, 0},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "試験\ttest\r\n電子\telectron\r\n", sjis, true, 0},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "試験\ttest\r\n電子\telectron\r\n",
+         sjis, true, 0},
         {"a byte-order mark before ASCII text", "\xEF\xBB\xBFtest\r\n", "test\r\n", true, 0},
         {"code page 932 stays as it is", sjis, sjis, false, 0},
         {"ASCII stays as it is", "test\telectron\r\n", "test\telectron\r\n", false, 0},

@@ -105,7 +105,10 @@ TEST(WidthConversion, Utf8FormsUseTheSameTable)
     EXPECT_EQ(cp932::narrowUtf8("ＡＢＣガ～パ、"), "ABCｶﾞ～ﾊﾟ､");
     EXPECT_EQ(cp932::widenUtf8("ABCｶﾞ~ﾊﾟ､"), "ＡＢＣガ~パ、");
     EXPECT_EQ(cp932::narrowUtf8("漢\xF0\x9F\x98\x80"), "漢\xF0\x9F\x98\x80");
-    EXPECT_EQ(cp932::narrowUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(cp932::narrowUtf8("a\xFF"
+                                "b"),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 }  // namespace

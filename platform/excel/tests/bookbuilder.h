@@ -17,8 +17,8 @@ inline QByteArray le16(uint16_t value) { return QByteArray(1, char(value & 0xFF)
 inline QByteArray le32(quint32 value) { return le16(uint16_t(value & 0xFFFF)) + le16(uint16_t(value >> 16)); }
 
 constexpr uint16_t kXf = 0x00E0, kBof = 0x0809, kEof = 0x000A, kCodePage = 0x0042, kBoundSheet = 0x0085, kSst = 0x00FC,
-                   kContinue = 0x003C, kDimension = 0x0200, kLabel = 0x0204, kLabelSst = 0x00FD,
-                   kNumber = 0x0203, kFormat = 0x041E;
+                   kContinue = 0x003C, kDimension = 0x0200, kLabel = 0x0204, kLabelSst = 0x00FD, kNumber = 0x0203,
+                   kFormat = 0x041E;
 
 inline QByteArray record(uint16_t id, const QByteArray &data) { return le16(id) + le16(uint16_t(data.size())) + data; }
 
@@ -26,15 +26,16 @@ inline QByteArray record(uint16_t id, const QByteArray &data) { return le16(id) 
 inline QByteArray text8(const QString &text)
 {
     bool wide = false;
-    for (const QChar ch : text)
-        wide = wide || ch.unicode() > 0xFF;
+    for (const QChar ch : text) wide = wide || ch.unicode() > 0xFF;
     QByteArray out(1, wide ? '\x01' : '\x00');
-    for (const QChar ch : text)
-        out += wide ? le16(ch.unicode()) : QByteArray(1, char(ch.unicode()));
+    for (const QChar ch : text) out += wide ? le16(ch.unicode()) : QByteArray(1, char(ch.unicode()));
     return out;
 }
 
-inline QByteArray cp932Text(const QString &text) { return QByteArray::fromStdString(cp932::fromUtf16(text.toStdU16String())); }
+inline QByteArray cp932Text(const QString &text)
+{
+    return QByteArray::fromStdString(cp932::fromUtf16(text.toStdU16String()));
+}
 
 // A book's workbook stream: the globals (BOF, CODEPAGE, the records given, a BOUNDSHEET per sheet,
 // EOF), then each worksheet's records between its BOF and EOF. BIFF8 books are UTF-16, BIFF5 books
@@ -43,21 +44,18 @@ inline QByteArray workbook(bool biff8, const QByteArray &globals, const std::vec
 {
     const auto bof = [&](uint16_t type) {
         QByteArray data = le16(biff8 ? 0x0600 : 0x0500) + le16(type) + le16(0x0DBB) + le16(0x07CC);
-        if (biff8)
-            data += le32(0) + le32(6);
+        if (biff8) data += le32(0) + le32(6);
         return record(kBof, data);
     };
     const auto boundSheet = [&](quint32 offset, int index) {
         const QByteArray name = "Sheet" + QByteArray::number(index + 1);
         QByteArray data = le32(offset) + QByteArray(2, '\0') + char(name.size());
-        if (biff8)
-            data += '\0';
+        if (biff8) data += '\0';
         return record(kBoundSheet, data + name);
     };
     QByteArray head = bof(0x0005) + record(kCodePage, le16(biff8 ? 1200 : 932)) + globals;
     qsizetype offset = head.size();
-    for (size_t i = 0; i < sheets.size(); ++i)
-        offset += boundSheet(0, int(i)).size();
+    for (size_t i = 0; i < sheets.size(); ++i) offset += boundSheet(0, int(i)).size();
     offset += 4;  // EOF
     QByteArray stream = head;
     QByteArray bodies;
@@ -70,8 +68,7 @@ inline QByteArray workbook(bool biff8, const QByteArray &globals, const std::vec
 
 inline QByteArray dimension(bool biff8, quint32 rows, uint16_t cols)
 {
-    if (biff8)
-        return record(kDimension, le32(0) + le32(rows) + le16(0) + le16(cols) + le16(0));
+    if (biff8) return record(kDimension, le32(0) + le32(rows) + le16(0) + le16(cols) + le16(0));
     return record(kDimension, le16(0) + le16(uint16_t(rows)) + le16(0) + le16(cols) + le16(0));
 }
 
@@ -81,7 +78,10 @@ inline QByteArray cell(uint16_t row, uint16_t col, uint16_t xf = 0) { return le1
 // A BIFF8 cell format that shows its cell in number format `format` (14 a date, 20 a time, 22 both).
 inline QByteArray xf8(uint16_t format) { return record(kXf, le16(0) + le16(format) + QByteArray(16, '\0')); }
 
-inline QByteArray labelSst(uint16_t row, uint16_t col, quint32 index) { return record(kLabelSst, cell(row, col) + le32(index)); }
+inline QByteArray labelSst(uint16_t row, uint16_t col, quint32 index)
+{
+    return record(kLabelSst, cell(row, col) + le32(index));
+}
 
 inline QByteArray label8(uint16_t row, uint16_t col, const QString &text)
 {

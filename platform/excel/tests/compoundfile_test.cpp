@@ -23,8 +23,7 @@ TEST(CompoundFileCopy, HoldsTheWorkbookStreamWhateverItsSize)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray stream(c.size, '\0');
-        for (qsizetype i = 0; i < c.size; ++i)
-            stream[i] = char(i * 7 + i / 512);
+        for (qsizetype i = 0; i < c.size; ++i) stream[i] = char(i * 7 + i / 512);
         const QByteArray file = excel::detail::compoundFileOf(stream);
         EXPECT_EQ(file.size() % 512, 0);
         excel::detail::CompoundFile container(file);

@@ -143,14 +143,21 @@ TEST(FirstSheet, BadBooksAreRefusedAndLeaveTheSheetEmpty)
         {"an empty file", write("empty.xls", QByteArray()), excel::BookError::NotABook},
         {"a book cut in half", write("cut.xls", book.left(book.size() / 2)), excel::BookError::Damaged},
         {"a text cell naming a shared string that is not there",
-         write("sst-index.xls", excel::detail::compoundFileOf(booktest::workbook(
-                                    true, booktest::record(booktest::kSst, booktest::le32(1) + booktest::le32(1) + booktest::le16(1) + QByteArray("\x00" "a", 2)),
-                                    {booktest::dimension(true, 1, 2) + booktest::labelSst(0, 1, 5)}))),
+         write("sst-index.xls",
+               excel::detail::compoundFileOf(booktest::workbook(
+                   true,
+                   booktest::record(booktest::kSst, booktest::le32(1) + booktest::le32(1) + booktest::le16(1) +
+                                                        QByteArray("\x00"
+                                                                   "a",
+                                                                   2)),
+                   {booktest::dimension(true, 1, 2) + booktest::labelSst(0, 1, 5)}))),
          excel::BookError::Damaged},
         {"a book with a password",
-         write("password.xls", excel::detail::compoundFileOf(booktest::workbook(
-                                   true, booktest::record(0x002F, QByteArray(54, '\x5A')) + booktest::record(booktest::kSst, "\xFF\xFF"),
-                                   {booktest::dimension(true, 1, 1)}))),
+         write(
+             "password.xls",
+             excel::detail::compoundFileOf(booktest::workbook(
+                 true, booktest::record(0x002F, QByteArray(54, '\x5A')) + booktest::record(booktest::kSst, "\xFF\xFF"),
+                 {booktest::dimension(true, 1, 1)}))),
          excel::BookError::Protected},
     };
     for (const Case &c : cases) {
@@ -177,9 +184,12 @@ TEST(FirstSheet, BooksBuiltRecordByRecordRead)
     // A shared string whose first part is 16-bit and whose rest, in a CONTINUE record, is 8-bit; a
     // second string wholly in the CONTINUE record.
     const QByteArray sharedStrings = record(kSst, le32(2) + le32(2) + le16(5) + "\x01" + le16(u'用') + le16(u'語')) +
-                                     record(kContinue, QByteArray("\x00" "abc", 4) + le16(2) + text8(QStringLiteral("xy")));
-    const QByteArray biff8 = workbook(true, sharedStrings,
-                                      {dimension(true, 2, 3) + labelSst(0, 0, 0) + labelSst(1, 2, 1) + number(0, 1, 42)});
+                                     record(kContinue, QByteArray("\x00"
+                                                                  "abc",
+                                                                  4) +
+                                                           le16(2) + text8(QStringLiteral("xy")));
+    const QByteArray biff8 = workbook(
+        true, sharedStrings, {dimension(true, 2, 3) + labelSst(0, 0, 0) + labelSst(1, 2, 1) + number(0, 1, 42)});
     const QByteArray dates = workbook(true, xf8(0) + xf8(14) + xf8(20) + xf8(22),
                                       {dimension(true, 1, 4) + number(0, 0, 45000, 1) + number(0, 1, 0.75, 2) +
                                        number(0, 2, 45000.5, 3) + number(0, 3, 45000, 0)});
@@ -193,12 +203,20 @@ TEST(FirstSheet, BooksBuiltRecordByRecordRead)
         std::vector<std::tuple<int, int, QString>> cells;
     };
     const Case cases[] = {
-        {"a shared string over a CONTINUE record", "sst-continue.xls", biff8,
+        {"a shared string over a CONTINUE record",
+         "sst-continue.xls",
+         biff8,
          {{1, 1, QStringLiteral("用語abc")}, {2, 3, QStringLiteral("xy")}, {1, 2, QStringLiteral("42")}}},
-        {"dates and times by their cell formats", "dates.xls", dates,
-         {{1, 1, QStringLiteral("2023/3/15")}, {1, 2, QStringLiteral("18:00:00")}, {1, 3, QStringLiteral("2023/3/15 12:00")},
+        {"dates and times by their cell formats",
+         "dates.xls",
+         dates,
+         {{1, 1, QStringLiteral("2023/3/15")},
+          {1, 2, QStringLiteral("18:00:00")},
+          {1, 3, QStringLiteral("2023/3/15 12:00")},
           {1, 4, QStringLiteral("45000")}}},
-        {"a code page 932 book", "biff5-cp932.xls", biff5,
+        {"a code page 932 book",
+         "biff5-cp932.xls",
+         biff5,
          {{1, 1, QStringLiteral("用語ｶﾀｶﾅ")}, {2, 2, QStringLiteral("term")}, {2, 1, QStringLiteral("3.25")}}},
     };
     QTemporaryDir dir;
@@ -213,15 +231,15 @@ TEST(FirstSheet, BooksBuiltRecordByRecordRead)
         excel::FirstSheet sheet;
         const excel::BookResult result = sheet.load(path);
         ASSERT_TRUE(result) << result.detail.toStdString();
-        for (const auto &[row, col, text] : c.cells)
-            EXPECT_EQ(sheet.text(row, col), text) << row << "," << col;
+        for (const auto &[row, col, text] : c.cells) EXPECT_EQ(sheet.text(row, col), text) << row << "," << col;
     }
 }
 
 TEST(FirstSheet, ABookFreeXLWouldReadPastIsRefusedWithWhereItIsDamaged)
 {
     using namespace booktest;
-    const QByteArray stream = workbook(true, {}, {dimension(true, 1, 1) + record(kLabel, cell(0, 0) + le16(40) + text8(QStringLiteral("ab")))});
+    const QByteArray stream = workbook(
+        true, {}, {dimension(true, 1, 1) + record(kLabel, cell(0, 0) + le16(40) + text8(QStringLiteral("ab")))});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("damaged.xls"));
     QFile file(path);

@@ -29,7 +29,7 @@ private:
 
     QFontMetricsF metrics_;
     double dpi_;
-    double unit_;  // one character unit in pixels
+    double unit_;                          // one character unit in pixels
     mutable std::vector<float> advances_;  // by UTF-16 code unit, filled as characters come up
     // Line counts of wrapped texts by column width: lists repeat their long texts (messages, labels).
     mutable std::map<double, QHash<QString, int>> wrapped_;

@@ -22,7 +22,7 @@
 namespace grid {
 
 struct GridModel::Cell {
-    QString text;                      // the value of every type but combo, whose value is comboIndex
+    QString text;  // the value of every type but combo, whose value is comboIndex
     // None: the column's format. Cells pasted from one copy share it; a change replaces it unless the
     // cell is its only holder.
     SharedFormat own;
@@ -34,9 +34,9 @@ struct GridModel::Cell {
 // cell's format and no combo choice.
 struct GridModel::Slot {
     static constexpr uint16_t kNumber = 0xFFFF;  // as length: data is a whole number, shown in decimal
-    int32_t data = 0;     // a piece: its start in the row's kept text; a number: the number
-    uint16_t col = 0;     // 1-based; 0: the slot is free
-    uint16_t length = 0;  // a piece: its length (never 0); or kNumber
+    int32_t data = 0;                            // a piece: its start in the row's kept text; a number: the number
+    uint16_t col = 0;                            // 1-based; 0: the slot is free
+    uint16_t length = 0;                         // a piece: its length (never 0); or kNumber
 };
 
 // Texts that cells refer into (setValuePiece), by the address of their first character: a cell's text
@@ -75,15 +75,17 @@ struct OwnRowCells {
 // What a pasted row holds beside its base.
 struct PastedRowCells {
     static constexpr int kHeld = 5;
-    std::unique_ptr<RowExtra> extra;  // none: no own cells, default height
+    std::unique_ptr<RowExtra> extra;            // none: no own cells, default height
     std::array<GridModel::Slot, kHeld> held{};  // used slots first
-    uint16_t text = 0;  // the kept text of the piece slots: Sheet::keptList index + 1
+    uint16_t text = 0;                          // the kept text of the piece slots: Sheet::keptList index + 1
 
-    RowExtra &ensureExtra() {
+    RowExtra &ensureExtra()
+    {
         if (!extra) extra = std::make_unique<RowExtra>();
         return *extra;
     }
-    const GridModel::Slot *slotAt(int32_t col) const {
+    const GridModel::Slot *slotAt(int32_t col) const
+    {
         for (const GridModel::Slot &slot : held) {
             if (slot.col == 0) return nullptr;
             if (slot.col == col) return &slot;
@@ -99,7 +101,8 @@ struct PastedRowCells {
 struct GridModel::Row {
     Row() noexcept { new (&own) OwnRowCells; }
     Row(Row &&other) noexcept { take(other); }
-    Row &operator=(Row &&other) noexcept {
+    Row &operator=(Row &&other) noexcept
+    {
         if (this != &other) {
             destroy();
             take(other);
@@ -108,16 +111,21 @@ struct GridModel::Row {
     }
     ~Row() { destroy(); }
 
-    double height() const {
+    double height() const
+    {
         if (!base) return own.height;
         return pasted.extra ? pasted.extra->height : -1;
     }
-    void setHeight(double height) {
-        if (!base) own.height = height;
-        else if (height >= 0 || pasted.extra) pasted.ensureExtra().height = height;
+    void setHeight(double height)
+    {
+        if (!base)
+            own.height = height;
+        else if (height >= 0 || pasted.extra)
+            pasted.ensureExtra().height = height;
     }
     // The row pasted from copy, holding nothing else; the height stays.
-    void makePasted(RowCopy copy) {
+    void makePasted(RowCopy copy)
+    {
         const double kept = height();
         destroy();
         base = std::move(copy);
@@ -125,7 +133,8 @@ struct GridModel::Row {
         if (kept >= 0) pasted.ensureExtra().height = kept;
     }
     // The row of its own with these cells; the height stays.
-    void makeOwn(std::vector<Cell> cells) {
+    void makeOwn(std::vector<Cell> cells)
+    {
         const double kept = height();
         destroy();
         new (&own) OwnRowCells{std::move(cells), kept};
@@ -138,13 +147,17 @@ struct GridModel::Row {
     };
 
 private:
-    void destroy() noexcept {
-        if (base) pasted.~PastedRowCells();
-        else own.~OwnRowCells();
+    void destroy() noexcept
+    {
+        if (base)
+            pasted.~PastedRowCells();
+        else
+            own.~OwnRowCells();
         base = RowCopy();
     }
     // Takes other's storage; other is left an empty row of its own.
-    void take(Row &other) noexcept {
+    void take(Row &other) noexcept
+    {
         if (!other.base) {
             new (&own) OwnRowCells(std::move(other.own));
             return;
@@ -172,9 +185,9 @@ struct GridModel::Sheet {
     std::vector<Row> rows;        // rows[0] is row 1
     QString fontFamily = kDefaultFontFamily;
     double fontSize = kDefaultFontSize;
-    KeptTexts kept;  // every text a cell of the rows may refer into; dropped with the last row
+    KeptTexts kept;                         // every text a cell of the rows may refer into; dropped with the last row
     std::vector<const QString *> keptList;  // the kept texts in the order kept, for the rows' slots
-    uint64_t keptId = newKeptId();  // new with every sheet and every clearing of kept
+    uint64_t keptId = newKeptId();          // new with every sheet and every clearing of kept
     // Numbers of slots shown by viewCell, kept until the grid changes (viewRow's are the thread's own:
     // threads may read one grid at once).
     mutable std::deque<NumberText> cellNumbers;
@@ -208,17 +221,20 @@ private:
     bool storeSlot(Row &row, int32_t col, const GridModel::Cell &cell, const GridModel::Cell &base);
 };
 
-inline const GridModel::Cell &emptyCell() {
+inline const GridModel::Cell &emptyCell()
+{
     static const GridModel::Cell empty;
     return empty;
 }
 
-inline const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) const {
+inline const CellFormat &GridModel::effectiveFormat(int32_t col, const Cell &cell) const
+{
     return cell.own ? *cell.own : sheet_->columns[col - 1].format;
 }
 
 // The base cell of a pasted row's column.
-inline const GridModel::Cell &baseCell(const GridModel::Row &row, int32_t col) {
+inline const GridModel::Cell &baseCell(const GridModel::Row &row, int32_t col)
+{
     const auto &cells = row.base.cells()->cells;
     return static_cast<std::size_t>(col) <= cells.size() ? cells[col - 1] : emptyCell();
 }

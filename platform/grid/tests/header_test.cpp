@@ -11,18 +11,21 @@ using grid::HeaderRun;
 namespace {
 
 // A line drawn as "left|centre|right" with page 7.
-QString lineText(const HeaderLine &line) {
+QString lineText(const HeaderLine &line)
+{
     return grid::headerRunsText(line.left, 7) + u'|' + grid::headerRunsText(line.centre, 7) + u'|' +
            grid::headerRunsText(line.right, 7);
 }
 
-QStringList linesOf(const QString &codes) {
+QStringList linesOf(const QString &codes)
+{
     QStringList lines;
     for (const HeaderLine &line : grid::parseHeaderCodes(codes)) lines << lineText(line);
     return lines;
 }
 
-TEST(HeaderCodes, LinesAndAlignments) {
+TEST(HeaderCodes, LinesAndAlignments)
+{
     struct Case {
         const char *name;
         QString codes;
@@ -30,15 +33,19 @@ TEST(HeaderCodes, LinesAndAlignments) {
     };
     const Case cases[] = {
         {"build-list header",
-         QStringLiteral("/fn\"標準明朝\"/fz\"16\"/cQV5辞書作成/fz\"9\"/n/n/lQV5辞書作成ファイル名：  新規    /r作成日付：  2024/03/05/n"
-                        "/l作業者：  山田    /r作成時間：  09:07:00  /n"),
-         {QStringLiteral("|QV5辞書作成|"), QStringLiteral("||"), QStringLiteral("QV5辞書作成ファイル名：  新規    ||作成日付：  2024/03/05"),
+         QStringLiteral(
+             "/fn\"標準明朝\"/fz\"16\"/cQV5辞書作成/fz\"9\"/n/n/lQV5辞書作成ファイル名：  新規    /r作成日付：  2024/03/05/n"
+             "/l作業者：  山田    /r作成時間：  09:07:00  /n"),
+         {QStringLiteral("|QV5辞書作成|"), QStringLiteral("||"),
+          QStringLiteral("QV5辞書作成ファイル名：  新規    ||作成日付：  2024/03/05"),
           QStringLiteral("作業者：  山田    ||作成時間：  09:07:00  ")}},
         {"footer with the page number", QStringLiteral("/n/c/p"), {QStringLiteral("||"), QStringLiteral("|7|")}},
         {"a line starts on the left again", QStringLiteral("/ra/nb"), {QStringLiteral("||a"), QStringLiteral("b||")}},
         {"escaped slash prints once", QStringLiteral("a//b"), {QStringLiteral("a/b||")}},
         {"unknown code prints as it stands", QStringLiteral("/x/f\"9\"/fb2/"), {QStringLiteral("/x/f\"9\"/fb2/||")}},
-        {"font name without closing quote prints as it stands", QStringLiteral("/fn\"abc"), {QStringLiteral("/fn\"abc||")}},
+        {"font name without closing quote prints as it stands",
+         QStringLiteral("/fn\"abc"),
+         {QStringLiteral("/fn\"abc||")}},
         {"no codes, no lines", QString(), {}},
     };
     for (const auto &c : cases) {
@@ -47,9 +54,9 @@ TEST(HeaderCodes, LinesAndAlignments) {
     }
 }
 
-TEST(HeaderCodes, FontSizeAndBoldCarryAcrossLines) {
-    const auto lines = grid::parseHeaderCodes(
-        QStringLiteral("/fn\"標準明朝\"/fz\"16\"/fb1/c題/fb0/fz\"9\"/n/n/l本文"));
+TEST(HeaderCodes, FontSizeAndBoldCarryAcrossLines)
+{
+    const auto lines = grid::parseHeaderCodes(QStringLiteral("/fn\"標準明朝\"/fz\"16\"/fb1/c題/fb0/fz\"9\"/n/n/l本文"));
     ASSERT_EQ(lines.size(), 3u);
     ASSERT_EQ(lines[0].centre.size(), 1u);
     const HeaderRun &title = lines[0].centre[0];
@@ -64,7 +71,8 @@ TEST(HeaderCodes, FontSizeAndBoldCarryAcrossLines) {
     EXPECT_EQ(body.fontFamily, QStringLiteral("標準明朝"));
 }
 
-TEST(HeaderCodes, EscapedDataPrintsLiterally) {
+TEST(HeaderCodes, EscapedDataPrintsLiterally)
+{
     const QString path = QStringLiteral("/home/ユーザー/n/p/fb1.ss0");
     const QString codes = QStringLiteral("/lファイル名：") + grid::escapeHeaderText(path) + QStringLiteral("/r/p");
     EXPECT_EQ(linesOf(codes), QStringList{QStringLiteral("ファイル名：") + path + QStringLiteral("||7")});

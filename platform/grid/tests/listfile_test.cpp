@@ -27,9 +27,12 @@ const QString kKind = QStringLiteral("build-list");
 
 // A build list with a button cell over a value, a multi-line cell, a combo with its settings, a locked
 // cell, a hidden column, colours, a row height and an integer.
-void buildList(GridModel &g) {
-    gridtest::fill(g, {QStringLiteral("作業対象"), QStringLiteral("重複ﾁｪｯｸ"), QStringLiteral("起動"), QStringLiteral("Excel辞書名"),
-                       QStringLiteral("候補選択"), QStringLiteral("日英件数"), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")},
+void buildList(GridModel &g)
+{
+    gridtest::fill(g,
+                   {QStringLiteral("作業対象"), QStringLiteral("重複ﾁｪｯｸ"), QStringLiteral("起動"),
+                    QStringLiteral("Excel辞書名"), QStringLiteral("候補選択"), QStringLiteral("日英件数"),
+                    QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")},
                    {});
     grid::CellFormat check, button, path, number, version;
     check.type = CellType::CheckBox;
@@ -68,7 +71,8 @@ void buildList(GridModel &g) {
     g.setRowHeight(2, 47.73);
 }
 
-void expectSameGrid(const GridModel &a, const GridModel &b) {
+void expectSameGrid(const GridModel &a, const GridModel &b)
+{
     ASSERT_EQ(a.maxCols(), b.maxCols());
     ASSERT_EQ(a.maxRows(), b.maxRows());
     EXPECT_EQ(a.fontFamily(), b.fontFamily());
@@ -92,7 +96,8 @@ void expectSameGrid(const GridModel &a, const GridModel &b) {
     }
 }
 
-TEST(ListFile, RoundTripKeepsCellsFormatsAndColumns) {
+TEST(ListFile, RoundTripKeepsCellsFormatsAndColumns)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.ss0"));
     GridModel saved, loaded;
@@ -105,7 +110,8 @@ TEST(ListFile, RoundTripKeepsCellsFormatsAndColumns) {
     EXPECT_EQ(loaded.format(5, 1).items.size(), 3) << "an empty last item stays";
 }
 
-TEST(ListFile, GridWithoutRowsRoundTrips) {
+TEST(ListFile, GridWithoutRowsRoundTrips)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("新規.ss0"));
     GridModel saved, loaded;
@@ -117,7 +123,8 @@ TEST(ListFile, GridWithoutRowsRoundTrips) {
     expectSameGrid(saved, loaded);
 }
 
-TEST(ListFile, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
+TEST(ListFile, SaveReplacesTheFileAndLeavesNoTemporaryFile)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.ss1"));
     GridModel g;
@@ -136,9 +143,13 @@ TEST(ListFile, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
 // A list or tab text that the disk takes only in part: the save says so with the system's reason, and
 // the old file stays whole. The sizes lie below the toolkit's write buffer, where a failed flush went
 // unseen and a cut-off file was reported as saved.
-TEST(ListFile, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile) {
-    struct Case { const char *name; std::function<grid::FileResult(const GridModel &, const QString &)> save;
-                  std::function<grid::FileResult(GridModel &, const QString &)> load; };
+TEST(ListFile, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
+{
+    struct Case {
+        const char *name;
+        std::function<grid::FileResult(const GridModel &, const QString &)> save;
+        std::function<grid::FileResult(GridModel &, const QString &)> load;
+    };
     const Case cases[] = {
         {"list file", [](const GridModel &g, const QString &p) { return grid::saveListFile(g, p, kKind); },
          [](GridModel &g, const QString &p) { return grid::loadListFile(g, p, kKind); }},
@@ -168,7 +179,8 @@ TEST(ListFile, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile) {
     }
 }
 
-QJsonObject validDocument() {
+QJsonObject validDocument()
+{
     QTemporaryDir dir;
     GridModel g;
     gridtest::fill(g, {QStringLiteral("A"), QStringLiteral("B")}, {{QStringLiteral("1"), QStringLiteral("2")}});
@@ -188,7 +200,8 @@ struct BadFile {
     FileError error;
 };
 
-QByteArray edited(const std::function<void(QJsonObject &)> &edit) {
+QByteArray edited(const std::function<void(QJsonObject &)> &edit)
+{
     QJsonObject o = validDocument();
     edit(o);
     return QJsonDocument(o).toJson();
@@ -196,7 +209,8 @@ QByteArray edited(const std::function<void(QJsonObject &)> &edit) {
 
 QJsonObject firstCell(const QJsonObject &o) { return o[QLatin1String("rows")].toArray()[0].toArray()[1].toObject(); }
 
-void setFirstCell(QJsonObject &o, const QJsonValue &cell) {
+void setFirstCell(QJsonObject &o, const QJsonValue &cell)
+{
     QJsonArray rows = o[QLatin1String("rows")].toArray();
     QJsonArray row = rows[0].toArray();
     row[1] = cell;
@@ -205,7 +219,8 @@ void setFirstCell(QJsonObject &o, const QJsonValue &cell) {
 }
 
 // Sets a field of the format the combo cell names.
-void editFormat(QJsonObject &o, const char *field, const QJsonValue &value) {
+void editFormat(QJsonObject &o, const char *field, const QJsonValue &value)
+{
     const int index = firstCell(o)[QLatin1String("format")].toInt();
     QJsonArray formats = o[QLatin1String("formats")].toArray();
     QJsonObject format = formats[index].toObject();
@@ -214,47 +229,82 @@ void editFormat(QJsonObject &o, const char *field, const QJsonValue &value) {
     o[QLatin1String("formats")] = formats;
 }
 
-TEST(ListFile, DamagedOrForeignFilesChangeNothing) {
+TEST(ListFile, DamagedOrForeignFilesChangeNothing)
+{
     const BadFile cases[] = {
         {"missing file", nullptr, FileError::CannotRead},
         {"empty file", [] { return QByteArray(); }, FileError::NotAListFile},
         {"plain text", [] { return QByteArray("作業対象\t重複ﾁｪｯｸ\r\n"); }, FileError::NotAListFile},
         {"JSON of another program", [] { return QByteArray("{\"a\": 1}"); }, FileError::NotAListFile},
-        {"list file cut off", [] { QByteArray b = QJsonDocument(validDocument()).toJson(); return b.left(b.size() / 2); }, FileError::Damaged},
-        {"list of another kind", [] { return edited([](QJsonObject &o) { o[QLatin1String("kind")] = QStringLiteral("merge-list"); }); }, FileError::OtherKind},
-        {"newer format version", [] { return edited([](QJsonObject &o) { o[QLatin1String("version")] = 2; }); }, FileError::NewerVersion},
-        {"version not a number", [] { return edited([](QJsonObject &o) { o[QLatin1String("version")] = QStringLiteral("1"); }); }, FileError::Damaged},
-        {"combo index beyond its items", [] { return edited([](QJsonObject &o) {
-             QJsonObject cell = firstCell(o);
-             cell[QLatin1String("index")] = 2;
-             setFirstCell(o, cell);
-         }); }, FileError::Damaged},
-        {"unknown cell type", [] { return edited([](QJsonObject &o) { editFormat(o, "type", QStringLiteral("picture")); }); }, FileError::Damaged},
-        {"format number beyond the table", [] { return edited([](QJsonObject &o) {
-             QJsonObject cell = firstCell(o);
-             cell[QLatin1String("format")] = o[QLatin1String("formats")].toArray().size();
-             setFirstCell(o, cell);
-         }); }, FileError::Damaged},
-        {"cell that is a number", [] { return edited([](QJsonObject &o) { setFirstCell(o, 5); }); }, FileError::Damaged},
-        {"row longer than the columns", [] { return edited([](QJsonObject &o) {
-             QJsonArray rows = o[QLatin1String("rows")].toArray();
-             QJsonArray row = rows[0].toArray();
-             row.append(QStringLiteral("extra"));
-             rows[0] = row;
-             o[QLatin1String("rows")] = rows;
-         }); }, FileError::Damaged},
-        {"bad colour", [] { return edited([](QJsonObject &o) { editFormat(o, "fore", QStringLiteral("red")); }); }, FileError::Damaged},
-        {"items that are no list", [] { return edited([](QJsonObject &o) { editFormat(o, "items", QStringLiteral("x\ty")); }); }, FileError::Damaged},
-        {"negative column width", [] { return edited([](QJsonObject &o) {
-             QJsonArray columns = o[QLatin1String("columns")].toArray();
-             QJsonObject column = columns[0].toObject();
-             column[QLatin1String("width")] = -3;
-             columns[0] = column;
-             o[QLatin1String("columns")] = columns;
-         }); }, FileError::Damaged},
-        {"height of a row that does not exist", [] { return edited([](QJsonObject &o) {
-             o[QLatin1String("rowHeights")] = QJsonArray{QJsonArray{7, 20}};
-         }); }, FileError::Damaged},
+        {"list file cut off",
+         [] {
+             QByteArray b = QJsonDocument(validDocument()).toJson();
+             return b.left(b.size() / 2);
+         },
+         FileError::Damaged},
+        {"list of another kind",
+         [] { return edited([](QJsonObject &o) { o[QLatin1String("kind")] = QStringLiteral("merge-list"); }); },
+         FileError::OtherKind},
+        {"newer format version", [] { return edited([](QJsonObject &o) { o[QLatin1String("version")] = 2; }); },
+         FileError::NewerVersion},
+        {"version not a number",
+         [] { return edited([](QJsonObject &o) { o[QLatin1String("version")] = QStringLiteral("1"); }); },
+         FileError::Damaged},
+        {"combo index beyond its items",
+         [] {
+             return edited([](QJsonObject &o) {
+                 QJsonObject cell = firstCell(o);
+                 cell[QLatin1String("index")] = 2;
+                 setFirstCell(o, cell);
+             });
+         },
+         FileError::Damaged},
+        {"unknown cell type",
+         [] { return edited([](QJsonObject &o) { editFormat(o, "type", QStringLiteral("picture")); }); },
+         FileError::Damaged},
+        {"format number beyond the table",
+         [] {
+             return edited([](QJsonObject &o) {
+                 QJsonObject cell = firstCell(o);
+                 cell[QLatin1String("format")] = o[QLatin1String("formats")].toArray().size();
+                 setFirstCell(o, cell);
+             });
+         },
+         FileError::Damaged},
+        {"cell that is a number", [] { return edited([](QJsonObject &o) { setFirstCell(o, 5); }); },
+         FileError::Damaged},
+        {"row longer than the columns",
+         [] {
+             return edited([](QJsonObject &o) {
+                 QJsonArray rows = o[QLatin1String("rows")].toArray();
+                 QJsonArray row = rows[0].toArray();
+                 row.append(QStringLiteral("extra"));
+                 rows[0] = row;
+                 o[QLatin1String("rows")] = rows;
+             });
+         },
+         FileError::Damaged},
+        {"bad colour", [] { return edited([](QJsonObject &o) { editFormat(o, "fore", QStringLiteral("red")); }); },
+         FileError::Damaged},
+        {"items that are no list",
+         [] { return edited([](QJsonObject &o) { editFormat(o, "items", QStringLiteral("x\ty")); }); },
+         FileError::Damaged},
+        {"negative column width",
+         [] {
+             return edited([](QJsonObject &o) {
+                 QJsonArray columns = o[QLatin1String("columns")].toArray();
+                 QJsonObject column = columns[0].toObject();
+                 column[QLatin1String("width")] = -3;
+                 columns[0] = column;
+                 o[QLatin1String("columns")] = columns;
+             });
+         },
+         FileError::Damaged},
+        {"height of a row that does not exist",
+         [] { return edited([](QJsonObject &o) {
+                  o[QLatin1String("rowHeights")] = QJsonArray{QJsonArray{7, 20}};
+              }); },
+         FileError::Damaged},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,7 +22,8 @@ struct WriteCase {
 };
 
 // A combo with three items and the choice on item 1 before each write.
-void prepare(GridModel &g, CellType type) {
+void prepare(GridModel &g, CellType type)
+{
     g.setMaxCols(1);
     g.setMaxRows(1);
     g.setCellType(1, 1, type);
@@ -32,31 +33,50 @@ void prepare(GridModel &g, CellType type) {
     }
 }
 
-TEST(GridCells, ValueAndTextByType) {
+TEST(GridCells, ValueAndTextByType)
+{
     const WriteCase cases[] = {
-        {"edit keeps any text", CellType::Edit, false, QStringLiteral("a\tb"), true, QStringLiteral("a\tb"), QStringLiteral("a\tb")},
-        {"edit keeps text longer than its maximum", CellType::Edit, true, QString(300, u'x'), true, QString(300, u'x'), QString(300, u'x')},
-        {"integer in plain decimal", CellType::Integer, false, QStringLiteral(" 007 "), true, QStringLiteral("7"), QStringLiteral("7")},
+        {"edit keeps any text", CellType::Edit, false, QStringLiteral("a\tb"), true, QStringLiteral("a\tb"),
+         QStringLiteral("a\tb")},
+        {"edit keeps text longer than its maximum", CellType::Edit, true, QString(300, u'x'), true, QString(300, u'x'),
+         QString(300, u'x')},
+        {"integer in plain decimal", CellType::Integer, false, QStringLiteral(" 007 "), true, QStringLiteral("7"),
+         QStringLiteral("7")},
         {"integer takes empty", CellType::Integer, true, QString(), true, QString(), QString()},
-        {"integer minus zero is zero", CellType::Integer, false, QStringLiteral("-0"), true, QStringLiteral("0"), QStringLiteral("0")},
-        {"integer plus sign dropped", CellType::Integer, false, QStringLiteral("+5"), true, QStringLiteral("5"), QStringLiteral("5")},
-        {"integer leading zeros dropped", CellType::Integer, false, QStringLiteral("00"), true, QStringLiteral("0"), QStringLiteral("0")},
-        {"integer zero kept", CellType::Integer, false, QStringLiteral("0"), true, QStringLiteral("0"), QStringLiteral("0")},
+        {"integer minus zero is zero", CellType::Integer, false, QStringLiteral("-0"), true, QStringLiteral("0"),
+         QStringLiteral("0")},
+        {"integer plus sign dropped", CellType::Integer, false, QStringLiteral("+5"), true, QStringLiteral("5"),
+         QStringLiteral("5")},
+        {"integer leading zeros dropped", CellType::Integer, false, QStringLiteral("00"), true, QStringLiteral("0"),
+         QStringLiteral("0")},
+        {"integer zero kept", CellType::Integer, false, QStringLiteral("0"), true, QStringLiteral("0"),
+         QStringLiteral("0")},
         {"integer refuses words", CellType::Integer, false, QStringLiteral("12a"), false, QString(), QString()},
         {"integer refuses a lone minus", CellType::Integer, false, QStringLiteral("-"), false, QString(), QString()},
-        {"integer refuses a minus inside", CellType::Integer, false, QStringLiteral("1-2"), false, QString(), QString()},
-        {"integer refuses nine digits", CellType::Integer, false, QStringLiteral("100000000"), false, QString(), QString()},
-        {"integer takes eight negative digits", CellType::Integer, false, QStringLiteral("-99999999"), true, QStringLiteral("-99999999"), QStringLiteral("-99999999")},
-        {"check box ticked", CellType::CheckBox, false, QStringLiteral("1"), true, QStringLiteral("1"), QStringLiteral("1")},
-        {"check box other number ticks", CellType::CheckBox, true, QStringLiteral("-1"), true, QStringLiteral("1"), QStringLiteral("1")},
+        {"integer refuses a minus inside", CellType::Integer, false, QStringLiteral("1-2"), false, QString(),
+         QString()},
+        {"integer refuses nine digits", CellType::Integer, false, QStringLiteral("100000000"), false, QString(),
+         QString()},
+        {"integer takes eight negative digits", CellType::Integer, false, QStringLiteral("-99999999"), true,
+         QStringLiteral("-99999999"), QStringLiteral("-99999999")},
+        {"check box ticked", CellType::CheckBox, false, QStringLiteral("1"), true, QStringLiteral("1"),
+         QStringLiteral("1")},
+        {"check box other number ticks", CellType::CheckBox, true, QStringLiteral("-1"), true, QStringLiteral("1"),
+         QStringLiteral("1")},
         {"check box refuses words", CellType::CheckBox, false, QStringLiteral("True"), false, QString(), QString()},
-        {"combo value is the item index", CellType::Combo, false, QStringLiteral("0"), true, QStringLiteral("0"), QStringLiteral("[JIS] 電子")},
-        {"combo value beyond the items is refused", CellType::Combo, false, QStringLiteral("3"), false, QStringLiteral("1"), QStringLiteral("[ISO] 電気")},
+        {"combo value is the item index", CellType::Combo, false, QStringLiteral("0"), true, QStringLiteral("0"),
+         QStringLiteral("[JIS] 電子")},
+        {"combo value beyond the items is refused", CellType::Combo, false, QStringLiteral("3"), false,
+         QStringLiteral("1"), QStringLiteral("[ISO] 電気")},
         {"combo value -1 clears the choice", CellType::Combo, false, QStringLiteral("-1"), true, QString(), QString()},
-        {"combo text selects the first equal item", CellType::Combo, true, QStringLiteral("[JIS] 電子"), true, QStringLiteral("0"), QStringLiteral("[JIS] 電子")},
-        {"combo text not listed is refused when not editable", CellType::Combo, true, QStringLiteral("電子"), false, QStringLiteral("1"), QStringLiteral("[ISO] 電気")},
-        {"button keeps its value under the caption", CellType::Button, false, QStringLiteral("処理中"), true, QStringLiteral("処理中"), QStringLiteral("処理中")},
-        {"static takes text from code", CellType::Static, true, QStringLiteral("x"), true, QStringLiteral("x"), QStringLiteral("x")},
+        {"combo text selects the first equal item", CellType::Combo, true, QStringLiteral("[JIS] 電子"), true,
+         QStringLiteral("0"), QStringLiteral("[JIS] 電子")},
+        {"combo text not listed is refused when not editable", CellType::Combo, true, QStringLiteral("電子"), false,
+         QStringLiteral("1"), QStringLiteral("[ISO] 電気")},
+        {"button keeps its value under the caption", CellType::Button, false, QStringLiteral("処理中"), true,
+         QStringLiteral("処理中"), QStringLiteral("処理中")},
+        {"static takes text from code", CellType::Static, true, QStringLiteral("x"), true, QStringLiteral("x"),
+         QStringLiteral("x")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,7 +89,8 @@ TEST(GridCells, ValueAndTextByType) {
     }
 }
 
-TEST(GridCells, EditableComboKeepsChoiceUnderEditedText) {
+TEST(GridCells, EditableComboKeepsChoiceUnderEditedText)
+{
     GridModel g;
     prepare(g, CellType::Combo);
     ASSERT_TRUE(g.setComboEditable(1, 1, true));
@@ -79,19 +100,25 @@ TEST(GridCells, EditableComboKeepsChoiceUnderEditedText) {
     EXPECT_EQ(g.text(1, 1), QStringLiteral("電子"));
 }
 
-TEST(GridCells, OutsideTheGridReadsNothingAndWritesNothing) {
+TEST(GridCells, OutsideTheGridReadsNothingAndWritesNothing)
+{
     struct Address {
         const char *name;
         int col, row;
     };
     const Address addresses[] = {
-        {"column 0 (a caption not found)", 0, 1}, {"row beyond maxRows", 1, 3}, {"column beyond maxCols", 3, 1},
-        {"negative row", 1, -1},                  {"negative column", -1, 1},   {"huge numbers", INT32_MAX, INT32_MAX},
+        {"column 0 (a caption not found)", 0, 1},
+        {"row beyond maxRows", 1, 3},
+        {"column beyond maxCols", 3, 1},
+        {"negative row", 1, -1},
+        {"negative column", -1, 1},
+        {"huge numbers", INT32_MAX, INT32_MAX},
     };
     for (const auto &a : addresses) {
         SCOPED_TRACE(a.name);
         GridModel g;
-        gridtest::fill(g, {QStringLiteral("A"), QStringLiteral("B")}, {{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3"), QStringLiteral("4")}});
+        gridtest::fill(g, {QStringLiteral("A"), QStringLiteral("B")},
+                       {{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3"), QStringLiteral("4")}});
         QSignalSpy changes(&g, &GridModel::cellsChanged);
         EXPECT_EQ(g.value(a.col, a.row), QString());
         EXPECT_EQ(g.text(a.col, a.row), QString());
@@ -107,7 +134,8 @@ TEST(GridCells, OutsideTheGridReadsNothingAndWritesNothing) {
     }
 }
 
-TEST(GridCells, RowZeroIsTheCaptionRow) {
+TEST(GridCells, RowZeroIsTheCaptionRow)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("ﾋｯﾄ用語"), QStringLiteral("色分けID")}, {});
     EXPECT_EQ(g.value(2, 0), QStringLiteral("色分けID"));
@@ -117,7 +145,8 @@ TEST(GridCells, RowZeroIsTheCaptionRow) {
     EXPECT_FALSE(g.setValue(0, 0, QStringLiteral("x")));
 }
 
-TEST(GridFormats, CellFormatOverridesColumnAndTypeChangeResetsSettings) {
+TEST(GridFormats, CellFormatOverridesColumnAndTypeChangeResetsSettings)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("候補選択")}, {{QStringLiteral("a")}, {QStringLiteral("b")}});
     grid::CellFormat combo;
@@ -144,7 +173,8 @@ TEST(GridFormats, CellFormatOverridesColumnAndTypeChangeResetsSettings) {
     EXPECT_EQ(g.format(1, 1).type, CellType::Combo) << "row 2's own format leaves row 1 alone";
 }
 
-TEST(GridFormats, SettingsApplyOnlyToTheirType) {
+TEST(GridFormats, SettingsApplyOnlyToTheirType)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("A")}, {{QString()}});
     EXPECT_FALSE(g.setComboItems(1, 1, QStringLiteral("a\tb"))) << "an edit cell has no items";
@@ -155,7 +185,8 @@ TEST(GridFormats, SettingsApplyOnlyToTheirType) {
     EXPECT_FALSE(g.hasOwnFormat(1, 0));
 }
 
-TEST(GridRows, SizeChangesKeepOtherRowsAndSignalOnce) {
+TEST(GridRows, SizeChangesKeepOtherRowsAndSignalOnce)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("A")}, {{QStringLiteral("1")}, {QStringLiteral("2")}, {QStringLiteral("3")}});
     QSignalSpy inserted(&g, &GridModel::rowsInserted), removed(&g, &GridModel::rowsRemoved);
@@ -169,9 +200,11 @@ TEST(GridRows, SizeChangesKeepOtherRowsAndSignalOnce) {
     EXPECT_EQ(removed.count(), 1);
 }
 
-TEST(GridRows, BlockValuesMoveValuesAndLeaveFormats) {
+TEST(GridRows, BlockValuesMoveValuesAndLeaveFormats)
+{
     GridModel g;
-    gridtest::fill(g, {QStringLiteral("A"), QStringLiteral("B")}, {{QStringLiteral("a1"), QStringLiteral("b1")}, {QStringLiteral("a2"), QStringLiteral("b2")}});
+    gridtest::fill(g, {QStringLiteral("A"), QStringLiteral("B")},
+                   {{QStringLiteral("a1"), QStringLiteral("b1")}, {QStringLiteral("a2"), QStringLiteral("b2")}});
     g.setCellType(2, 1, CellType::Button);
     g.setButtonCaption(2, 1, QStringLiteral("重複有り"));
     const auto row1 = g.blockValues({1, 1, 2, 1});
@@ -180,13 +213,16 @@ TEST(GridRows, BlockValuesMoveValuesAndLeaveFormats) {
     g.setBlockValues(1, 2, row1);
     EXPECT_EQ(gridtest::columnTexts(g, 2), QStringLiteral("b2,b1"));
     EXPECT_EQ(g.cellType(2, 1), CellType::Button) << "the button stays in its row position";
-    EXPECT_EQ(g.blockValues({1, 1, 3, 1}).value(0), (QStringList{QStringLiteral("a2"), QStringLiteral("b2"), QString()}));
+    EXPECT_EQ(g.blockValues({1, 1, 3, 1}).value(0),
+              (QStringList{QStringLiteral("a2"), QStringLiteral("b2"), QString()}));
 }
 
-TEST(GridRows, FitRowsFollowsWrappingTextAndColumnWidth) {
+TEST(GridRows, FitRowsFollowsWrappingTextAndColumnWidth)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("短"), QStringLiteral("長"), QStringLiteral("隠")},
-                   {{QStringLiteral("あいうえお"), QStringLiteral("x"), QStringLiteral("あいうえおかきくけこ")}, {QStringLiteral("a"), QString(), QString()}});
+                   {{QStringLiteral("あいうえお"), QStringLiteral("x"), QStringLiteral("あいうえおかきくけこ")},
+                    {QStringLiteral("a"), QString(), QString()}});
     for (int c = 1; c <= 3; ++c) {
         grid::CellFormat f;
         f.multiLine = true;
@@ -206,7 +242,8 @@ TEST(GridRows, FitRowsFollowsWrappingTextAndColumnWidth) {
     EXPECT_LT(g.rowHeight(1), 0) << "only wrapping cells make a row taller";
 }
 
-TEST(GridPositions, CurrentCellAcceptsOnlyAddressesOfTheGrid) {
+TEST(GridPositions, CurrentCellAcceptsOnlyAddressesOfTheGrid)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("A"), QStringLiteral("B")}, {{}, {}, {}});
     EXPECT_TRUE(g.setCurrentCell(2, 3));
@@ -220,7 +257,8 @@ TEST(GridPositions, CurrentCellAcceptsOnlyAddressesOfTheGrid) {
     EXPECT_EQ(g.currentRow(), 1) << "a shrunk grid pulls the current row back";
 }
 
-TEST(GridPositions, SelectionBlocks) {
+TEST(GridPositions, SelectionBlocks)
+{
     struct SelectCase {
         const char *name;
         grid::SelectionMode mode;
@@ -248,7 +286,8 @@ TEST(GridPositions, SelectionBlocks) {
     }
 }
 
-TEST(GridPositions, DeletingRowsDropsTheSelection) {
+TEST(GridPositions, DeletingRowsDropsTheSelection)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("A")}, {{}, {}, {}, {}});
     g.selectRows(2, 4);
@@ -257,7 +296,8 @@ TEST(GridPositions, DeletingRowsDropsTheSelection) {
     EXPECT_EQ(g.selBlockRow(), 0);
 }
 
-TEST(GridDrawing, RedrawOffCollectsChangesIntoOneReset) {
+TEST(GridDrawing, RedrawOffCollectsChangesIntoOneReset)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("A")}, {{}, {}});
     QSignalSpy cells(&g, &GridModel::cellsChanged), resets(&g, &GridModel::modelReset);
@@ -272,7 +312,8 @@ TEST(GridDrawing, RedrawOffCollectsChangesIntoOneReset) {
     EXPECT_EQ(resets.count(), 1) << "no change, no reset";
 }
 
-TEST(GridDrawing, RedrawOffPutsBackTheStateItFound) {
+TEST(GridDrawing, RedrawOffPutsBackTheStateItFound)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("A")}, {{}, {}});
     QSignalSpy resets(&g, &GridModel::modelReset);
@@ -291,7 +332,8 @@ TEST(GridDrawing, RedrawOffPutsBackTheStateItFound) {
 
 }  // namespace
 
-TEST(GridFormats, PastedCellsShareTheirFormatUntilOneChanges) {
+TEST(GridFormats, PastedCellsShareTheirFormatUntilOneChanges)
+{
     GridModel grid;
     grid.setMaxCols(2);
     grid.setMaxRows(4);

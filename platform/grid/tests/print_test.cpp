@@ -23,7 +23,8 @@ namespace {
 
 class GridPrintTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // GRID_TEST_KEEP_PDF keeps the printed files for a look by eye.
         if (qEnvironmentVariableIsSet("GRID_TEST_KEEP_PDF")) {
             dir.setAutoRemove(false);
@@ -32,7 +33,8 @@ protected:
     }
 
     // The printer of a test: A4, a PDF file in the test's folder, the grid's settings applied.
-    std::unique_ptr<QPrinter> pdfPrinter(const GridModel &g, const QString &name) {
+    std::unique_ptr<QPrinter> pdfPrinter(const GridModel &g, const QString &name)
+    {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(dir.filePath(name));
@@ -42,7 +44,8 @@ protected:
     }
 
     // The text of a PDF, pages separated by form feeds; empty when pdftotext is missing.
-    static QString pdfText(const QString &pdf) {
+    static QString pdfText(const QString &pdf)
+    {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (tool.isEmpty()) return {};
         QProcess process;
@@ -57,11 +60,14 @@ protected:
 };
 
 // A build list with the settings its print command makes.
-void buildList(GridModel &g, const QString &listPath) {
-    gridtest::fill(g, {QStringLiteral("作業対象"), QStringLiteral("起動"), QStringLiteral("Excel辞書名"), QStringLiteral("日英件数"),
-                       QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")},
-                   {{QStringLiteral("1"), QString(), QStringLiteral("/home/利用者/電子用語.xls"), QStringLiteral("1234")},
-                    {QStringLiteral("0"), QString(), QStringLiteral("/data/機械.txt"), QStringLiteral("77")}});
+void buildList(GridModel &g, const QString &listPath)
+{
+    gridtest::fill(
+        g,
+        {QStringLiteral("作業対象"), QStringLiteral("起動"), QStringLiteral("Excel辞書名"), QStringLiteral("日英件数"),
+         QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")},
+        {{QStringLiteral("1"), QString(), QStringLiteral("/home/利用者/電子用語.xls"), QStringLiteral("1234")},
+         {QStringLiteral("0"), QString(), QStringLiteral("/data/機械.txt"), QStringLiteral("77")}});
     grid::CellFormat check, button, number;
     check.type = CellType::CheckBox;
     button.type = CellType::Button;
@@ -82,7 +88,8 @@ void buildList(GridModel &g, const QString &listPath) {
     s.extent = grid::PrintExtent::WholeGrid;
 }
 
-TEST_F(GridPrintTest, PageHoldsHeaderCaptionsCellsAndFooterAsText) {
+TEST_F(GridPrintTest, PageHoldsHeaderCaptionsCellsAndFooterAsText)
+{
     if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     GridModel g;
     const QString listPath = QStringLiteral("/home/利用者/リスト/n/p.ss0");
@@ -91,16 +98,18 @@ TEST_F(GridPrintTest, PageHoldsHeaderCaptionsCellsAndFooterAsText) {
     ASSERT_EQ(grid::printGrid(g, *printer), 1);
     printer.reset();
     const QString text = pdfText(dir.filePath(QStringLiteral("list.pdf")));
-    for (const QString &expected : {QStringLiteral("QV5辞書作成"), listPath, QStringLiteral("作成日付："), QStringLiteral("2024/03/05"),
-                                    QStringLiteral("Excel辞書名"), QStringLiteral("/home/利用者/電子用語.xls"), QStringLiteral("1234"),
-                                    QStringLiteral("起動"), QStringLiteral("作業対象")}) {
+    for (const QString &expected :
+         {QStringLiteral("QV5辞書作成"), listPath, QStringLiteral("作成日付："), QStringLiteral("2024/03/05"),
+          QStringLiteral("Excel辞書名"), QStringLiteral("/home/利用者/電子用語.xls"), QStringLiteral("1234"),
+          QStringLiteral("起動"), QStringLiteral("作業対象")}) {
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from:\n" << text.toStdString();
     }
     EXPECT_FALSE(text.contains(QStringLiteral("秘密の版"))) << "hidden columns are not printed";
     EXPECT_FALSE(text.contains(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")));
 }
 
-TEST_F(GridPrintTest, RowsFlowOverPagesWithNumberedFooters) {
+TEST_F(GridPrintTest, RowsFlowOverPagesWithNumberedFooters)
+{
     if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     GridModel g;
     buildList(g, QStringLiteral("新規"));
@@ -111,7 +120,8 @@ TEST_F(GridPrintTest, RowsFlowOverPagesWithNumberedFooters) {
     ASSERT_GT(pages, 2);
     ASSERT_EQ(grid::printGrid(g, *printer), pages);
     printer.reset();
-    const QStringList pageTexts = pdfText(dir.filePath(QStringLiteral("long.pdf"))).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList pageTexts =
+        pdfText(dir.filePath(QStringLiteral("long.pdf"))).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pageTexts.size(), pages);
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE(page);
@@ -123,7 +133,8 @@ TEST_F(GridPrintTest, RowsFlowOverPagesWithNumberedFooters) {
     EXPECT_TRUE(pageTexts.last().contains(QStringLiteral("最終行の辞書")));
 }
 
-TEST_F(GridPrintTest, PageRangeOfTheSettings) {
+TEST_F(GridPrintTest, PageRangeOfTheSettings)
+{
     if (!havePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     GridModel g;
     buildList(g, QStringLiteral("新規"));
@@ -138,7 +149,8 @@ TEST_F(GridPrintTest, PageRangeOfTheSettings) {
     EXPECT_TRUE(text.contains(QStringLiteral("\n2\n")));
 }
 
-TEST_F(GridPrintTest, ExtentOrientationAndColumnsDecideThePageCount) {
+TEST_F(GridPrintTest, ExtentOrientationAndColumnsDecideThePageCount)
+{
     struct Case {
         const char *name;
         std::function<void(GridModel &)> setUp;
@@ -175,12 +187,13 @@ struct StopCase {
     const char *name;
     QString abortPrompt;
     std::deque<host::Answer> answers;
-    bool printedWhole;          // the run's answer
-    bool asked;                 // whether the question was shown
-    bool reachedLastPage;       // whether the run went on past the request
+    bool printedWhole;     // the run's answer
+    bool asked;            // whether the question was shown
+    bool reachedLastPage;  // whether the run went on past the request
 };
 
-TEST_F(GridPrintTest, StoppingARunAsksTheAbortPromptAndStopsOnYes) {
+TEST_F(GridPrintTest, StoppingARunAsksTheAbortPromptAndStopsOnYes)
+{
     const QString prompt = QStringLiteral("印刷を中止しますか?");
     const StopCase cases[] = {
         {"Yes to the question stops the run", prompt, {host::Answer::Yes}, false, true, false},

@@ -23,7 +23,8 @@ constexpr int32_t kCols = 5;
 
 // Row `row` written cell by cell as an occurrence row: a per-row text and number, a term, a combo with
 // items, a locked check box.
-void writeRow(GridModel &g, int32_t row, const QString &context, int32_t start) {
+void writeRow(GridModel &g, int32_t row, const QString &context, int32_t start)
+{
     g.setValue(1, row, context);
     g.setValue(2, row, u"用語"_qs);
     g.setValue(3, row, QString::number(start));
@@ -34,7 +35,8 @@ void writeRow(GridModel &g, int32_t row, const QString &context, int32_t start) 
     g.setLocked(5, row, true);
 }
 
-void layOut(GridModel &g, int32_t rows) {
+void layOut(GridModel &g, int32_t rows)
+{
     g.setMaxCols(kCols);
     g.setMaxRows(rows);
     for (int32_t col = 1; col <= kCols; ++col) g.setCaption(col, QString::number(col));
@@ -53,7 +55,8 @@ using gridtest::fileBytes;
 // The same four rows twice: written cell by cell, and rows 2 to 4 pasted from row 1 with their
 // per-row cells written afterwards.
 struct TwoGrids : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         layOut(plain, 4);
         layOut(shared, 4);
         for (int32_t row = 1; row <= 4; ++row) writeRow(plain, row, u"前"_qs + QString::number(row), 40 - row);
@@ -72,11 +75,10 @@ struct TwoGrids : ::testing::Test {
 
 }  // namespace
 
-TEST_F(TwoGrids, PastedRowsReadAsRowsWrittenCellByCell) {
-    EXPECT_EQ(everyCell(shared), everyCell(plain));
-}
+TEST_F(TwoGrids, PastedRowsReadAsRowsWrittenCellByCell) { EXPECT_EQ(everyCell(shared), everyCell(plain)); }
 
-TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
+TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow)
+{
     // Texts, choices and formats, in a pasted row and in the row the copy was taken from.
     struct Edit {
         const char *name;
@@ -88,7 +90,10 @@ TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
         {"items", [](GridModel &g, int32_t r) { g.setComboItemList(4, r, {u"x"_qs}); }},
         {"lock", [](GridModel &g, int32_t r) { g.setLocked(5, r, false); }},
         {"type", [](GridModel &g, int32_t r) { g.setCellType(4, r, CellType::Edit); }},
-        {"block", [](GridModel &g, int32_t r) { g.setBlockValues(1, r, {{u"a"_qs, u"b"_qs}}); }},
+        {"block",
+         [](GridModel &g, int32_t r) {
+             g.setBlockValues(1, r, {{u"a"_qs, u"b"_qs}});
+         }},
         {"paste cell", [](GridModel &g, int32_t r) { g.pasteCell(4, r, g.copyCell(4, 4)); }},
     };
     for (const Edit &edit : edits)
@@ -106,7 +111,8 @@ TEST_F(TwoGrids, AWriteChangesOneCellOfOneRow) {
     EXPECT_EQ(shared.text(1, 4), u"前1"_qs);
 }
 
-TEST_F(TwoGrids, ARowHoldsTheCopyUntilWritten) {
+TEST_F(TwoGrids, ARowHoldsTheCopyUntilWritten)
+{
     EXPECT_TRUE(shared.holdsRow(1, copy)) << "the row copied shares the copy";
     EXPECT_FALSE(shared.holdsRow(2, copy)) << "cells of its own written after the paste";
     ASSERT_TRUE(shared.pasteRow(2, copy));
@@ -123,7 +129,8 @@ TEST_F(TwoGrids, ARowHoldsTheCopyUntilWritten) {
     EXPECT_FALSE(shared.holdsRow(1, copy)) << "the copy no longer fits";
 }
 
-TEST_F(TwoGrids, CellAndRowViewsReadAsCopies) {
+TEST_F(TwoGrids, CellAndRowViewsReadAsCopies)
+{
     shared.setLocked(2, 3, true);  // a pasted row with an own cell in the middle too
     for (GridModel *g : {&plain, &shared}) {
         std::vector<grid::CellView> row;
@@ -151,7 +158,8 @@ TEST_F(TwoGrids, CellAndRowViewsReadAsCopies) {
     EXPECT_EQ(shared.viewCell(0, 1).format, nullptr);
 }
 
-TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference) {
+TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference)
+{
     const grid::SortKey byStart{3, grid::SortOrder::Ascending};
     plain.sortRows({&byStart, 1});
     shared.sortRows({&byStart, 1});
@@ -178,7 +186,8 @@ TEST_F(TwoGrids, SortReorderAndListFilesSeeNoDifference) {
     EXPECT_EQ(fileBytes(a), fileBytes(b));
 }
 
-TEST_F(TwoGrids, ColumnsAddedOrDroppedAfterPasting) {
+TEST_F(TwoGrids, ColumnsAddedOrDroppedAfterPasting)
+{
     for (const int32_t cols : {3, 7}) {
         SCOPED_TRACE(cols);
         SetUp();
@@ -194,7 +203,8 @@ TEST_F(TwoGrids, ColumnsAddedOrDroppedAfterPasting) {
     }
 }
 
-TEST(GridRowCopy, RefusedPastesAndOrders) {
+TEST(GridRowCopy, RefusedPastesAndOrders)
+{
     GridModel g;
     layOut(g, 3);
     writeRow(g, 1, u"前"_qs, 1);
@@ -205,7 +215,8 @@ TEST(GridRowCopy, RefusedPastesAndOrders) {
     EXPECT_FALSE(g.copyRow(4)) << "outside the grid";
     EXPECT_EQ(g.text(1, 2), QString());
 
-    for (const std::vector<int32_t> &order : std::vector<std::vector<int32_t>>{{1, 2}, {1, 2, 2}, {0, 1, 2}, {1, 2, 4}}) {
+    for (const std::vector<int32_t> &order :
+         std::vector<std::vector<int32_t>>{{1, 2}, {1, 2, 2}, {0, 1, 2}, {1, 2, 4}}) {
         EXPECT_FALSE(g.reorderRows(order));
     }
     EXPECT_EQ(gridtest::columnTexts(g, 1), u"前,,"_qs);
@@ -213,7 +224,8 @@ TEST(GridRowCopy, RefusedPastesAndOrders) {
 
 // Cells cut from one text read as copies of their pieces, and what leaves the grid (reads, cell and row
 // copies) stays readable after the text, the rows and the grid are gone.
-TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources) {
+TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources)
+{
     auto g = std::make_unique<GridModel>();
     layOut(*g, 3);
     QString read;
@@ -256,7 +268,8 @@ TEST(GridPieces, PiecesReadAsTextsAndOutliveTheirSources) {
 
 // Rows appended one at a time move to larger storage again and again: pasted rows (with slots, cells of
 // their own and heights) and rows of their own keep what they hold, as in a grid sized once.
-TEST(GridRowCopy, RowsAppendedOneAtATimeKeepWhatTheyHold) {
+TEST(GridRowCopy, RowsAppendedOneAtATimeKeepWhatTheyHold)
+{
     constexpr int32_t kRows = 300;
     GridModel once, grown;
     layOut(once, kRows);

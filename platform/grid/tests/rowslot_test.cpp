@@ -25,7 +25,8 @@ namespace {
 constexpr int32_t kCols = 9;
 constexpr int32_t kRows = 4;
 
-void layOut(GridModel &g) {
+void layOut(GridModel &g)
+{
     g.setMaxCols(kCols);
     g.setMaxRows(kRows);
     grid::CellFormat integer, combo, check;
@@ -39,7 +40,8 @@ void layOut(GridModel &g) {
     g.setColumnFormat(8, check);
 }
 
-void writeFirstRow(GridModel &g, const QString &text) {
+void writeFirstRow(GridModel &g, const QString &text)
+{
     for (int32_t col : {1, 2, 3, 4, 9}) g.setValue(col, 1, u"基"_qs + QString::number(col));
     g.setValuePiece(2, 1, text, 0, 4);
     g.setValue(5, 1, u"7"_qs);
@@ -53,7 +55,8 @@ using Writes = std::function<void(GridModel &g, int32_t row, const QString &a, c
 
 }  // namespace
 
-TEST(GridRowSlots, AnyMixOfPiecesAndNumbersReadsAsWrittenCells) {
+TEST(GridRowSlots, AnyMixOfPiecesAndNumbersReadsAsWrittenCells)
+{
     struct Case {
         const char *name;
         Writes writes;
@@ -85,11 +88,11 @@ TEST(GridRowSlots, AnyMixOfPiecesAndNumbersReadsAsWrittenCells) {
          [](GridModel &g, int32_t r, const QString &a, const QString &) {
              g.setValue(5, r, u"99"_qs);
              g.setValuePiece(1, r, a, 2, 3);
-             g.setValue(5, r, u"7"_qs);              // the first row's value again
-             g.setValuePiece(2, r, a, 0, 4);          // the first row's piece again
-             g.setValue(1, r, u"5"_qs);               // a piece overwritten by a number
+             g.setValue(5, r, u"7"_qs);       // the first row's value again
+             g.setValuePiece(2, r, a, 0, 4);  // the first row's piece again
+             g.setValue(1, r, u"5"_qs);       // a piece overwritten by a number
              g.setValuePiece(9, r, a, r, 2);
-             g.setValue(9, r, u"基9"_qs);             // and a piece by the first row's text
+             g.setValue(9, r, u"基9"_qs);  // and a piece by the first row's text
          }},
         {"formats changed after",
          [](GridModel &g, int32_t r, const QString &a, const QString &) {
@@ -160,7 +163,8 @@ TEST(GridRowSlots, AnyMixOfPiecesAndNumbersReadsAsWrittenCells) {
     EXPECT_GT(heldNumbers, 10);
 }
 
-TEST(GridRowSlots, SortColumnsAndFilesSeePastedRowsAsWritten) {
+TEST(GridRowSlots, SortColumnsAndFilesSeePastedRowsAsWritten)
+{
     const QString a = u"0123456789文脈の文字列"_qs.repeated(2);
     GridModel plain, shared;
     for (GridModel *g : {&plain, &shared}) {
@@ -203,7 +207,8 @@ TEST(GridRowSlots, SortColumnsAndFilesSeePastedRowsAsWritten) {
 }
 
 // Threads that make list lines of one grid at once each read their own rows' numbers.
-TEST(GridRowSlots, ThreadsViewRowsOfOneGridAtOnce) {
+TEST(GridRowSlots, ThreadsViewRowsOfOneGridAtOnce)
+{
     constexpr int32_t rows = 3000;
     GridModel g;
     g.setMaxCols(2);

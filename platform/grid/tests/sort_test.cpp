@@ -11,8 +11,11 @@ using grid::SortOrder;
 namespace {
 
 // Columns: 1 term (text), 2 class (integer), 3 position (integer), 4 tag (text, shows the original row).
-void occurrences(GridModel &g) {
-    gridtest::fill(g, {QStringLiteral("ﾋｯﾄ用語"), QStringLiteral("色分けID"), QStringLiteral("開始位置"), QStringLiteral("tag")}, {});
+void occurrences(GridModel &g)
+{
+    gridtest::fill(
+        g, {QStringLiteral("ﾋｯﾄ用語"), QStringLiteral("色分けID"), QStringLiteral("開始位置"), QStringLiteral("tag")},
+        {});
     grid::CellFormat integer;
     integer.type = grid::CellType::Integer;
     g.setColumnFormat(2, integer);
@@ -36,7 +39,8 @@ struct SortCase {
     QString tags;  // column 4 after the sort
 };
 
-TEST(GridSort, KeysOrdersAndStability) {
+TEST(GridSort, KeysOrdersAndStability)
+{
     const SortCase cases[] = {
         {"integer column by number, empty first", {{3, SortOrder::Ascending}}, QStringLiteral("e,d,c,f,b,a")},
         {"descending keeps equal rows in their order", {{3, SortOrder::Descending}}, QStringLiteral("a,b,c,f,d,e")},
@@ -45,12 +49,23 @@ TEST(GridSort, KeysOrdersAndStability) {
          {{1, SortOrder::Ascending}, {2, SortOrder::Ascending}, {3, SortOrder::Ascending}},
          QStringLiteral("e,d,c,f,a,b")},
         {"four keys in one descending order",
-         {{1, SortOrder::Descending}, {2, SortOrder::Descending}, {3, SortOrder::Descending}, {4, SortOrder::Descending}},
+         {{1, SortOrder::Descending},
+          {2, SortOrder::Descending},
+          {3, SortOrder::Descending},
+          {4, SortOrder::Descending}},
          QStringLiteral("b,a,f,c,d,e")},
-        {"a key naming no column is skipped", {{0, SortOrder::Ascending}, {3, SortOrder::Ascending}}, QStringLiteral("e,d,c,f,b,a")},
-        {"no usable key leaves the order", {{0, SortOrder::Ascending}, {9, SortOrder::Ascending}}, QStringLiteral("a,b,c,d,e,f")},
+        {"a key naming no column is skipped",
+         {{0, SortOrder::Ascending}, {3, SortOrder::Ascending}},
+         QStringLiteral("e,d,c,f,b,a")},
+        {"no usable key leaves the order",
+         {{0, SortOrder::Ascending}, {9, SortOrder::Ascending}},
+         QStringLiteral("a,b,c,d,e,f")},
         {"a fifth key is not used",
-         {{2, SortOrder::Ascending}, {2, SortOrder::Ascending}, {2, SortOrder::Ascending}, {2, SortOrder::Ascending}, {4, SortOrder::Descending}},
+         {{2, SortOrder::Ascending},
+          {2, SortOrder::Ascending},
+          {2, SortOrder::Ascending},
+          {2, SortOrder::Ascending},
+          {4, SortOrder::Descending}},
          QStringLiteral("a,c,f,d,e,b")},
     };
     for (const auto &c : cases) {
@@ -62,7 +77,8 @@ TEST(GridSort, KeysOrdersAndStability) {
     }
 }
 
-TEST(GridSort, NumbersInTextColumnsSortAsText) {
+TEST(GridSort, NumbersInTextColumnsSortAsText)
+{
     GridModel g;
     gridtest::fill(g, {QStringLiteral("n")}, {{QStringLiteral("10")}, {QStringLiteral("9")}, {QStringLiteral("100")}});
     const SortKey key{1, SortOrder::Ascending};
@@ -70,9 +86,11 @@ TEST(GridSort, NumbersInTextColumnsSortAsText) {
     EXPECT_EQ(gridtest::columnTexts(g, 1), QStringLiteral("10,100,9"));
 }
 
-TEST(GridSort, RowsTakeTheirFormatsCombosAndHeightsAlong) {
+TEST(GridSort, RowsTakeTheirFormatsCombosAndHeightsAlong)
+{
     GridModel g;
-    gridtest::fill(g, {QStringLiteral("k"), QStringLiteral("c")}, {{QStringLiteral("2"), QString()}, {QStringLiteral("1"), QString()}});
+    gridtest::fill(g, {QStringLiteral("k"), QStringLiteral("c")},
+                   {{QStringLiteral("2"), QString()}, {QStringLiteral("1"), QString()}});
     g.setCellType(2, 1, grid::CellType::Combo);
     g.setComboItems(2, 1, QStringLiteral("x\ty"));
     g.setValue(2, 1, QStringLiteral("1"));

@@ -16,21 +16,25 @@ namespace {
 
 const QString kCaptions[] = {QStringLiteral("見出し語"), QStringLiteral("JJ重複箇所"), QStringLiteral("EE重複箇所")};
 
-void report(GridModel &g, const QList<QStringList> &rows) {
+void report(GridModel &g, const QList<QStringList> &rows)
+{
     gridtest::fill(g, {kCaptions[0], kCaptions[1], kCaptions[2]}, rows);
 }
 
-TEST(TabText, WritesCp932LinesWithCrLfAndNoCaptions) {
+TEST(TabText, WritesCp932LinesWithCrLfAndNoCaptions)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("_words.tb2"));
     GridModel g;
-    report(g, {{QStringLiteral("電子"), QStringLiteral("B3, B7"), QString()}, {QStringLiteral("ｱ"), QString(), QStringLiteral("E5")}});
+    report(g, {{QStringLiteral("電子"), QStringLiteral("B3, B7"), QString()},
+               {QStringLiteral("ｱ"), QString(), QStringLiteral("E5")}});
     ASSERT_TRUE(grid::saveTabFile(g, path));
     // 電子 is 93 64 8E 71 in code page 932, the half-width ｱ is B1.
     EXPECT_EQ(gridtest::fileBytes(path), QByteArray("\x93\x64\x8E\x71\tB3, B7\t\r\n\xB1\t\tE5\r\n"));
 }
 
-TEST(TabText, RoundTripKeepsCellsWithTabsBreaksAndQuotes) {
+TEST(TabText, RoundTripKeepsCellsWithTabsBreaksAndQuotes)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.tb2"));
     GridModel saved, loaded;
@@ -49,7 +53,8 @@ TEST(TabText, RoundTripKeepsCellsWithTabsBreaksAndQuotes) {
     EXPECT_EQ(loaded.caption(2), kCaptions[1]) << "the load keeps the columns";
 }
 
-TEST(TabText, CharactersWithoutCp932FormBecomeQuestionMarks) {
+TEST(TabText, CharactersWithoutCp932FormBecomeQuestionMarks)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("q.tb2"));
     GridModel g;
@@ -58,7 +63,8 @@ TEST(TabText, CharactersWithoutCp932FormBecomeQuestionMarks) {
     EXPECT_EQ(gridtest::fileBytes(path), QByteArray("x?y\r\n"));
 }
 
-TEST(TabText, LoadAddsColumnsForWideLinesAndKeepsFormats) {
+TEST(TabText, LoadAddsColumnsForWideLinesAndKeepsFormats)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("w.txt"));
     testsupport::writeFile(path, QByteArray("1\tb\tc\td\n0\r\nlast"));
@@ -75,7 +81,8 @@ TEST(TabText, LoadAddsColumnsForWideLinesAndKeepsFormats) {
     EXPECT_EQ(g.text(4, 1), QStringLiteral("d"));
 }
 
-TEST(TabText, EmptyFileGivesNoRows) {
+TEST(TabText, EmptyFileGivesNoRows)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("e.tb2"));
     testsupport::writeFile(path, QByteArray());
@@ -86,7 +93,8 @@ TEST(TabText, EmptyFileGivesNoRows) {
     EXPECT_EQ(g.maxCols(), 3);
 }
 
-TEST(TabText, DamagedOrForeignFilesChangeNothing) {
+TEST(TabText, DamagedOrForeignFilesChangeNothing)
+{
     struct Bad {
         const char *name;
         QByteArray bytes;

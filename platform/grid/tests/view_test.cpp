@@ -20,11 +20,13 @@ namespace {
 
 class GridViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         view = std::make_unique<GridView>();
         g = view->grid();
-        gridtest::fill(*g, {QStringLiteral("使用箇所"), QStringLiteral("作業対象"), QStringLiteral("候補選択"), QStringLiteral("ﾋｯﾄ用語"),
-                            QStringLiteral("開始位置")},
+        gridtest::fill(*g,
+                       {QStringLiteral("使用箇所"), QStringLiteral("作業対象"), QStringLiteral("候補選択"),
+                        QStringLiteral("ﾋｯﾄ用語"), QStringLiteral("開始位置")},
                        {{QString(), QStringLiteral("1"), QString(), QStringLiteral("電子"), QStringLiteral("12")},
                         {QString(), QStringLiteral("0"), QString(), QStringLiteral("計算"), QStringLiteral("3")},
                         {QString(), QString(), QString(), QStringLiteral("機"), QString()}});
@@ -45,7 +47,8 @@ protected:
     }
 
     QModelIndex at(int col, int row) const { return view->model()->index(row - 1, col - 1); }
-    void click(int col, int row) {
+    void click(int col, int row)
+    {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at(col, row)).center());
         QApplication::processEvents();
     }
@@ -54,7 +57,8 @@ protected:
     GridModel *g = nullptr;
 };
 
-TEST_F(GridViewTest, ItemModelShowsTheGrid) {
+TEST_F(GridViewTest, ItemModelShowsTheGrid)
+{
     const QAbstractItemModel *m = view->model();
     EXPECT_EQ(m->rowCount(), 3);
     EXPECT_EQ(m->columnCount(), 5);
@@ -70,7 +74,8 @@ TEST_F(GridViewTest, ItemModelShowsTheGrid) {
     EXPECT_FALSE(m->flags(at(1, 1)) & Qt::ItemIsEditable);
 }
 
-TEST_F(GridViewTest, ItemModelFollowsRowChanges) {
+TEST_F(GridViewTest, ItemModelFollowsRowChanges)
+{
     const QAbstractItemModel *m = view->model();
     g->insertRows(2, 2);
     EXPECT_EQ(m->rowCount(), 5);
@@ -87,7 +92,8 @@ TEST_F(GridViewTest, ItemModelFollowsRowChanges) {
     EXPECT_EQ(m->columnCount(), 2);
 }
 
-TEST_F(GridViewTest, ButtonAndCheckBoxClicks) {
+TEST_F(GridViewTest, ButtonAndCheckBoxClicks)
+{
     struct Case {
         const char *name;
         int col, row;
@@ -124,7 +130,8 @@ TEST_F(GridViewTest, ButtonAndCheckBoxClicks) {
     }
 }
 
-TEST_F(GridViewTest, HeaderClickReportsRowZero) {
+TEST_F(GridViewTest, HeaderClickReportsRowZero)
+{
     QSignalSpy headers(view.get(), &GridView::headerClicked), clicks(view.get(), &GridView::cellClicked);
     QHeaderView *header = view->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -135,7 +142,8 @@ TEST_F(GridViewTest, HeaderClickReportsRowZero) {
     EXPECT_EQ(clicks[0], (QList<QVariant>{4, 0}));
 }
 
-TEST_F(GridViewTest, ChoosingAComboItemReportsItsIndex) {
+TEST_F(GridViewTest, ChoosingAComboItemReportsItsIndex)
+{
     QSignalSpy chosen(view.get(), &GridView::comboSelected), edits(view.get(), &GridView::editFinished);
     click(3, 1);
     auto *combo = view->viewport()->findChild<QComboBox *>();
@@ -152,7 +160,8 @@ TEST_F(GridViewTest, ChoosingAComboItemReportsItsIndex) {
 }
 
 // The drop-down was as narrow as its column, cutting the candidates off after a few characters.
-TEST_F(GridViewTest, AComboDropDownIsAsWideAsItsLongestItem) {
+TEST_F(GridViewTest, AComboDropDownIsAsWideAsItsLongestItem)
+{
     const QString longest = QStringLiteral("[C5101-1999] ｺﾝﾃﾞﾝｻ（電子機器用固定コンデンサ）");
     g->setComboItems(3, 1, QStringLiteral("[JIS] 電子\t") + longest);
     g->setComboEditable(3, 1, true);  // the toolkit widens the drop-down of a fixed combo by itself
@@ -167,7 +176,8 @@ TEST_F(GridViewTest, AComboDropDownIsAsWideAsItsLongestItem) {
     combo->hidePopup();
 }
 
-TEST_F(GridViewTest, TypingIntoCellsRespectsTypeAndLock) {
+TEST_F(GridViewTest, TypingIntoCellsRespectsTypeAndLock)
+{
     QSignalSpy edits(view.get(), &GridView::editFinished);
     view->edit(at(4, 2));
     auto *line = view->viewport()->findChild<QLineEdit *>();
@@ -185,7 +195,8 @@ TEST_F(GridViewTest, TypingIntoCellsRespectsTypeAndLock) {
     EXPECT_EQ(view->viewport()->findChild<QLineEdit *>(), nullptr) << "a locked cell opens no editor";
 }
 
-TEST_F(GridViewTest, ColumnWidthsInCharacterUnitsBothWays) {
+TEST_F(GridViewTest, ColumnWidthsInCharacterUnitsBothWays)
+{
     QSignalSpy widths(view.get(), &GridView::columnWidthChanged);
     g->setColumnWidth(4, 20);
     EXPECT_EQ(view->columnWidth(3), view->columnPixels(20));
@@ -199,14 +210,16 @@ TEST_F(GridViewTest, ColumnWidthsInCharacterUnitsBothWays) {
     EXPECT_EQ(widths.count(), 1) << "hiding is no user change of width";
 }
 
-TEST_F(GridViewTest, RowHeightsFromTheGrid) {
+TEST_F(GridViewTest, RowHeightsFromTheGrid)
+{
     g->setRowHeight(2, 47.73);
     EXPECT_EQ(view->rowHeight(1), view->rowPixels(47.73));
     g->setRowHeight(2, -1);
     EXPECT_EQ(view->rowHeight(1), view->rowPixels(-1));
 }
 
-TEST_F(GridViewTest, SelectionFlowsBothWays) {
+TEST_F(GridViewTest, SelectionFlowsBothWays)
+{
     g->selectRows(2, 3);
     const QModelIndexList rows = view->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 2);
@@ -224,7 +237,8 @@ TEST_F(GridViewTest, SelectionFlowsBothWays) {
     EXPECT_EQ(g->selBlockRow(), 0);
 }
 
-TEST_F(GridViewTest, GoToBringsAFarRowIntoSight) {
+TEST_F(GridViewTest, GoToBringsAFarRowIntoSight)
+{
     g->setMaxRows(20'000);
     ASSERT_TRUE(g->goToCell(grid::kAll, 15'000, grid::ViewPosition::Center));
     QApplication::processEvents();
@@ -233,7 +247,8 @@ TEST_F(GridViewTest, GoToBringsAFarRowIntoSight) {
     EXPECT_EQ(g->activeRow(), 15'000);
 }
 
-TEST(GridViewOwnership, OutlivingItsGridIsSafe) {
+TEST(GridViewOwnership, OutlivingItsGridIsSafe)
+{
     GridView view;
     auto external = std::make_unique<GridModel>();
     gridtest::fill(*external, {QStringLiteral("A")}, {{QStringLiteral("x")}});
@@ -246,7 +261,8 @@ TEST(GridViewOwnership, OutlivingItsGridIsSafe) {
     EXPECT_EQ(view.model()->rowCount(), 2);
 }
 
-TEST(GridViewOwnership, AGridDestroyedUnderAnOpenEditorTakesNothingFromIt) {
+TEST(GridViewOwnership, AGridDestroyedUnderAnOpenEditorTakesNothingFromIt)
+{
     // As a window's grid member goes before the window's child view: the editor is dropped unwritten.
     QWidget window;
     auto *view = new GridView(&window);

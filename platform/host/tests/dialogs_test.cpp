@@ -19,10 +19,15 @@ namespace {
 
 TEST(ToolkitFilter, TurnsDescriptionPatternPairsIntoEntries)
 {
-    struct Case { const char *name; QString pairs; QString expected; };
+    struct Case {
+        const char *name;
+        QString pairs;
+        QString expected;
+    };
     const Case cases[] = {
         {"one pair", u"QV5辞書ファイル(*.qv5)|*.qv5"_qs, u"QV5辞書ファイル(*.qv5) (*.qv5)"_qs},
-        {"two pairs", u"GIFファイル(*.gif)|*.gif|すべて(*.*)|*.*"_qs, u"GIFファイル(*.gif) (*.gif);;すべて(*.*) (*)"_qs},
+        {"two pairs", u"GIFファイル(*.gif)|*.gif|すべて(*.*)|*.*"_qs,
+         u"GIFファイル(*.gif) (*.gif);;すべて(*.*) (*)"_qs},
         {"several patterns of one pair", u"原稿|*.xls;*.txt"_qs, u"原稿 (*.xls *.txt)"_qs},
         {"description without patterns", u"なんでも"_qs, u"なんでも (*)"_qs},
         {"no filter", QString(), QString()},
@@ -47,7 +52,11 @@ TEST(ScriptedPrompter, RecordsEveryBoxAndAnswersFromItsScript)
 
 TEST(ScriptedPrompter, ClosingABoxGivesItsEscapeAnswer)
 {
-    struct Case { const char *name; host::Buttons buttons; host::Answer answer; };
+    struct Case {
+        const char *name;
+        host::Buttons buttons;
+        host::Answer answer;
+    };
     const Case cases[] = {
         {"OK only", host::Buttons::Ok, host::Answer::Ok},
         {"OK/Cancel", host::Buttons::OkCancel, host::Answer::Cancel},
@@ -81,8 +90,7 @@ void pressLater(std::function<void(QMessageBox *)> press, QMessageBox **seen)
     QTimer::singleShot(0, [press, seen] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         *seen = box;
-        if (box)
-            press(box);
+        if (box) press(box);
     });
 }
 
@@ -90,25 +98,41 @@ TEST(QtPrompter, ShowsTheMessageAndMapsTheAnswer)
 {
     QApplication::setApplicationDisplayName(u"テルマＱＶ５"_qs);
     host::QtPrompter prompter;
-    struct Case { const char *name; host::Message message; QMessageBox::StandardButton press; host::Answer answer;
-                  QString title; };
+    struct Case {
+        const char *name;
+        host::Message message;
+        QMessageBox::StandardButton press;
+        host::Answer answer;
+        QString title;
+    };
     const Case cases[] = {
-        {"Yes of Yes/No/Cancel", {u"文書を保存しますか？"_qs, {}, host::Icon::Question, host::Buttons::YesNoCancel},
-         QMessageBox::Yes, host::Answer::Yes, u"テルマＱＶ５"_qs},
-        {"No of Yes/No", {u"中止しますか"_qs, u"中止の確認"_qs, host::Icon::None, host::Buttons::YesNo},
-         QMessageBox::No, host::Answer::No, u"中止の確認"_qs},
-        {"OK", {u"辞書DBエラーが発生しました。[CODE=12]"_qs, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok},
-         QMessageBox::Ok, host::Answer::Ok, u"メッセージ"_qs},
+        {"Yes of Yes/No/Cancel",
+         {u"文書を保存しますか？"_qs, {}, host::Icon::Question, host::Buttons::YesNoCancel},
+         QMessageBox::Yes,
+         host::Answer::Yes,
+         u"テルマＱＶ５"_qs},
+        {"No of Yes/No",
+         {u"中止しますか"_qs, u"中止の確認"_qs, host::Icon::None, host::Buttons::YesNo},
+         QMessageBox::No,
+         host::Answer::No,
+         u"中止の確認"_qs},
+        {"OK",
+         {u"辞書DBエラーが発生しました。[CODE=12]"_qs, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok},
+         QMessageBox::Ok,
+         host::Answer::Ok,
+         u"メッセージ"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QMessageBox *seen = nullptr;
         QString text, title;
-        pressLater([&](QMessageBox *box) {
-            text = box->text();
-            title = box->windowTitle();
-            box->button(c.press)->click();
-        }, &seen);
+        pressLater(
+            [&](QMessageBox *box) {
+                text = box->text();
+                title = box->windowTitle();
+                box->button(c.press)->click();
+            },
+            &seen);
         EXPECT_EQ(prompter.ask(c.message), c.answer);
         ASSERT_NE(seen, nullptr);
         EXPECT_EQ(text, c.message.text);
@@ -121,10 +145,12 @@ TEST(QtPrompter, ShowsTheDetailUnderTheText)
     host::QtPrompter prompter;
     QMessageBox *seen = nullptr;
     QString detail;
-    pressLater([&detail](QMessageBox *box) {
-        detail = box->informativeText();
-        box->button(QMessageBox::Ok)->click();
-    }, &seen);
+    pressLater(
+        [&detail](QMessageBox *box) {
+            detail = box->informativeText();
+            box->button(QMessageBox::Ok)->click();
+        },
+        &seen);
     prompter.ask({u"ファイルを保存できませんでした。"_qs, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok,
                   u"/home/a/文書.rtf: No space left on device"_qs});
     ASSERT_NE(seen, nullptr);
@@ -142,9 +168,15 @@ TEST(QtPrompter, EscapeGivesTheEscapeAnswer)
 
 TEST(NameUnderFilter, TakesTheSuffixOfTheFiltersFirstPattern)
 {
-    struct Case { const char *name; QString file; QString entry; QString expected; };
+    struct Case {
+        const char *name;
+        QString file;
+        QString entry;
+        QString expected;
+    };
     const Case cases[] = {
-        {"a text name under RTF", u"sample_ja.txt"_qs, u"リッチテキストファイル(*.rtf) (*.rtf)"_qs, u"sample_ja.rtf"_qs},
+        {"a text name under RTF", u"sample_ja.txt"_qs, u"リッチテキストファイル(*.rtf) (*.rtf)"_qs,
+         u"sample_ja.rtf"_qs},
         {"an RTF name under text", u"sample_ja.rtf"_qs, u"テキストファイル (*.txt) (*.txt)"_qs, u"sample_ja.txt"_qs},
         {"no suffix gets one", u"報告書"_qs, u"RTF (*.rtf)"_qs, u"報告書.rtf"_qs},
         {"only the last suffix changes", u"a.b.txt"_qs, u"RTF (*.rtf)"_qs, u"a.b.rtf"_qs},
@@ -176,16 +208,14 @@ TEST(QtFileDialog, TheOfferedNameFollowsTheChosenFilter)
     SaveDialogSeen seen;
     QTimer::singleShot(0, [&seen] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+        if (!dialog) return;
         auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_qs);
         auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
         if (!types || !name) {
             dialog->reject();
             return;
         }
-        for (int i = 0; i < types->count(); ++i)
-            seen.filters << types->itemText(i);
+        for (int i = 0; i < types->count(); ++i) seen.filters << types->itemText(i);
         seen.offered = name->text();
         // The user picks the second filter.
         types->setCurrentIndex(1);

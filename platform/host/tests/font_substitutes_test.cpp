@@ -18,11 +18,8 @@ TEST(FontSubstitutes, TheSuitesFontNamesDrawInTheInstalledJapaneseFonts)
         const char16_t *name;
         const char16_t *drawn;
     } cases[] = {
-        {u"ＭＳ 明朝", u"IPAMincho"},
-        {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
-        {u"ＭＳ ゴシック", u"IPAGothic"},
-        {u"ＭＳ Ｐゴシック", u"IPAPGothic"},
-        {u"MS UI Gothic", u"IPAPGothic"},
+        {u"ＭＳ 明朝", u"IPAMincho"},        {u"ＭＳ Ｐ明朝", u"IPAPMincho"},  {u"ＭＳ ゴシック", u"IPAGothic"},
+        {u"ＭＳ Ｐゴシック", u"IPAPGothic"}, {u"MS UI Gothic", u"IPAPGothic"},
     };
     for (const auto &c : cases) {
         const QString name = QString::fromUtf16(c.name);

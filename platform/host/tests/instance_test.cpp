@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,8 +48,7 @@ TEST(InstanceLock, ALockLeftByADeadProcessIsTakenOver)
 TEST(InstanceLock, LockFolderFollowsTheRuntimeFolder)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        GTEST_SKIP() << "no runtime folder in this environment";
+    if (runtime.isEmpty()) GTEST_SKIP() << "no runtime folder in this environment";
     EXPECT_EQ(host::lockFolder(), QDir(runtime).filePath(u"termaqv5"_qs));
     EXPECT_TRUE(QFileInfo(host::lockFolder()).isDir());
 }

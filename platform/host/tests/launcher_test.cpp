@@ -15,8 +15,8 @@
 namespace {
 
 // Runs the event loop until the watched program has ended (or 20 s have passed, which fails the test).
-std::optional<host::ProgramEnd> runToEnd(host::Launcher &launcher, const QString &program,
-                                         const QStringList &arguments, bool *started = nullptr)
+std::optional<host::ProgramEnd> runToEnd(host::Launcher &launcher, const QString &program, const QStringList &arguments,
+                                         bool *started = nullptr)
 {
     std::optional<host::ProgramEnd> end;
     QEventLoop loop;
@@ -24,10 +24,8 @@ std::optional<host::ProgramEnd> runToEnd(host::Launcher &launcher, const QString
         end = e;
         loop.quit();
     });
-    if (started)
-        *started = ok;
-    if (!ok)
-        return std::nullopt;
+    if (started) *started = ok;
+    if (!ok) return std::nullopt;
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     return end;
@@ -35,7 +33,12 @@ std::optional<host::ProgramEnd> runToEnd(host::Launcher &launcher, const QString
 
 TEST(QtLauncher, ReportsTheExitCodeOfAWatchedProgram)
 {
-    struct Case { const char *name; QString program; QStringList args; int exitCode; };
+    struct Case {
+        const char *name;
+        QString program;
+        QStringList args;
+        int exitCode;
+    };
     const Case cases[] = {
         {"success", u"/bin/sh"_qs, {u"-c"_qs, u"exit 0"_qs}, 0},
         {"failure code", u"/bin/sh"_qs, {u"-c"_qs, u"exit 3"_qs}, 3},
@@ -71,7 +74,10 @@ TEST(QtLauncher, AProgramThatCannotStartIsReportedAndNeverEnds)
     plain.write("#!/bin/sh\nexit 0\n");
     plain.close();
 
-    struct Case { const char *name; QString program; };
+    struct Case {
+        const char *name;
+        QString program;
+    };
     const Case cases[] = {
         {"missing file", dir.filePath(u"missing"_qs)},
         {"file without execute permission", plain.fileName()},
@@ -94,8 +100,8 @@ TEST(QtLauncher, ArgumentsReachTheProgramUnchangedWithoutAShell)
     QTemporaryDir dir;
     const QString out = dir.filePath(u"args.txt"_qs);
     // Each argument arrives as one, however it is spelled: nothing is split, quoted or expanded.
-    const QStringList given = {u"/辞書/a b.qv5"_qs, u"0000123"_qs, u"$(touch x)"_qs, u"\"q\" 'r'"_qs, u"*"_qs,
-                               u"-1"_qs};
+    const QStringList given = {u"/辞書/a b.qv5"_qs, u"0000123"_qs, u"$(touch x)"_qs,
+                               u"\"q\" 'r'"_qs,     u"*"_qs,       u"-1"_qs};
     QStringList args = {u"-c"_qs, u"printf '%s\\n' \"$@\" > \"$0\""_qs, out};
     args += given;
     host::QtLauncher launcher;
@@ -114,8 +120,7 @@ TEST(QtLauncher, DetachedStartReturnsAtOnce)
     const QString marker = dir.filePath(u"ran"_qs);
     host::QtLauncher launcher;
     ASSERT_TRUE(launcher.startDetached(u"/bin/sh"_qs, {u"-c"_qs, u"touch \"$0\""_qs, marker}));
-    for (int i = 0; i < 200 && !QFile::exists(marker); ++i)
-        QThread::msleep(25);
+    for (int i = 0; i < 200 && !QFile::exists(marker); ++i) QThread::msleep(25);
     EXPECT_TRUE(QFile::exists(marker));
 }
 
@@ -139,7 +144,8 @@ TEST(RecordingLauncher, EndsWatchedProgramsInStartOrder)
     host::RecordingLauncher launcher;
     std::vector<int> ended;
     ASSERT_TRUE(launcher.startWatched(u"a"_qs, {}, [&](const host::ProgramEnd &e) { ended.push_back(e.exitCode); }));
-    ASSERT_TRUE(launcher.startWatched(u"b"_qs, {}, [&](const host::ProgramEnd &e) { ended.push_back(10 + e.exitCode); }));
+    ASSERT_TRUE(
+        launcher.startWatched(u"b"_qs, {}, [&](const host::ProgramEnd &e) { ended.push_back(10 + e.exitCode); }));
     EXPECT_EQ(launcher.pendingCount(), 2u);
     EXPECT_TRUE(launcher.finish(1));
     EXPECT_TRUE(launcher.finish(2));

@@ -24,17 +24,10 @@ protected:
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
-        case QEvent::Wheel:
-            ++input;
-            return true;
-        case QEvent::Close:
-            ++closes;
-            return QWindow::event(e);
-        case QEvent::User:
-            ++other;
-            return true;
-        default:
-            return QWindow::event(e);
+        case QEvent::Wheel: ++input; return true;
+        case QEvent::Close: ++closes; return QWindow::event(e);
+        case QEvent::User: ++other; return true;
+        default: return QWindow::event(e);
         }
     }
 };

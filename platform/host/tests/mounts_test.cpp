@@ -13,8 +13,7 @@ namespace {
 std::vector<std::string> mountPoints(const std::vector<host::Mount> &mounts)
 {
     std::vector<std::string> points;
-    for (const host::Mount &mount : mounts)
-        points.push_back(mount.mountPoint);
+    for (const host::Mount &mount : mounts) points.push_back(mount.mountPoint);
     return points;
 }
 
@@ -51,12 +50,11 @@ constexpr char kContainer[] =
     "513 500 254:1 /srv/database /db rw,relatime - ext4 /dev/vda1 rw\n";
 
 // One disk mounted twice, and a btrfs disk whose subvolumes are mounted side by side.
-constexpr char kTwiceAndSubvolumes[] =
-    "29 1 8:2 / / rw,relatime - ext4 /dev/sda2 rw\n"
-    "40 29 8:2 / /mnt/again rw,relatime - ext4 /dev/sda2 rw\n"
-    "41 29 8:2 /home/user/projects /mnt/projects rw,relatime - ext4 /dev/sda2 rw\n"
-    "50 29 0:45 /@data /data rw,relatime - btrfs /dev/sdb1 rw,subvol=/@data\n"
-    "51 29 0:45 /@backup /backup rw,relatime - btrfs /dev/sdb1 rw,subvol=/@backup\n";
+constexpr char kTwiceAndSubvolumes[] = "29 1 8:2 / / rw,relatime - ext4 /dev/sda2 rw\n"
+                                       "40 29 8:2 / /mnt/again rw,relatime - ext4 /dev/sda2 rw\n"
+                                       "41 29 8:2 /home/user/projects /mnt/projects rw,relatime - ext4 /dev/sda2 rw\n"
+                                       "50 29 0:45 /@data /data rw,relatime - btrfs /dev/sdb1 rw,subvol=/@data\n"
+                                       "51 29 0:45 /@backup /backup rw,relatime - btrfs /dev/sdb1 rw,subvol=/@backup\n";
 
 struct ListingCase {
     const char *name;
@@ -65,12 +63,11 @@ struct ListingCase {
 };
 
 const ListingCase kListings[] = {
-    {"desktop: disks kept; proc, tmpfs, network, overlay and sshfs dropped", kDesktop,
+    {"desktop: disks kept; proc, tmpfs, network, overlay and sshfs dropped",
+     kDesktop,
      {"/", "/boot/efi", "/home", "/media/user/Data Disk", "/media/user/STICK"}},
-    {"container: overlay root dropped, each disk folder searched once", kContainer,
-     {"/data", "/db", "/etc/hosts"}},
-    {"a disk mounted twice is searched once; btrfs subvolumes each", kTwiceAndSubvolumes,
-     {"/", "/backup", "/data"}},
+    {"container: overlay root dropped, each disk folder searched once", kContainer, {"/data", "/db", "/etc/hosts"}},
+    {"a disk mounted twice is searched once; btrfs subvolumes each", kTwiceAndSubvolumes, {"/", "/backup", "/data"}},
     {"an empty text lists nothing", "", {}},
     {"malformed lines are skipped",
      "garbage\n"
@@ -108,10 +105,17 @@ TEST(MountTable, LocalDiskByTypeAndSource)
         bool local;
     };
     const Case cases[] = {
-        {"ext4", "/dev/sda1", true},       {"xfs", "/dev/mapper/vg-root", true}, {"fuseblk", "/dev/sdb1", true},
-        {"tmpfs", "tmpfs", false},         {"proc", "proc", false},              {"nfs4", "server:/x", false},
-        {"cifs", "//server/share", false}, {"overlay", "overlay", false},        {"fuse.sshfs", "u@h:/", false},
-        {"tmpfs", "/dev/shm-like", false}, {"fuse.gvfsd-fuse", "/dev/fuse", false},
+        {"ext4", "/dev/sda1", true},
+        {"xfs", "/dev/mapper/vg-root", true},
+        {"fuseblk", "/dev/sdb1", true},
+        {"tmpfs", "tmpfs", false},
+        {"proc", "proc", false},
+        {"nfs4", "server:/x", false},
+        {"cifs", "//server/share", false},
+        {"overlay", "overlay", false},
+        {"fuse.sshfs", "u@h:/", false},
+        {"tmpfs", "/dev/shm-like", false},
+        {"fuse.gvfsd-fuse", "/dev/fuse", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.type) + " from " + c.source);

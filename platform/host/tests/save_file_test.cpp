@@ -52,8 +52,7 @@ TEST(SaveWhole, ANewVersionReplacesTheFileAndKeepsItsPermissions)
 
 TEST(SaveWhole, AReadOnlyFileIsNotReplaced)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes any file";
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes any file";
     QTemporaryDir dir;
     const QString path = dir.filePath(u"list"_qs);
     put(path, "old");
@@ -67,7 +66,10 @@ TEST(SaveWhole, AReadOnlyFileIsNotReplaced)
 // that it passes on at once.
 TEST(SaveWhole, AWriteTheDiskRefusesTellsTheReasonAndKeepsTheOldFile)
 {
-    struct Case { const char *name; qsizetype size; };
+    struct Case {
+        const char *name;
+        qsizetype size;
+    };
     const Case cases[] = {{"smaller than a write buffer", 12 * 1024}, {"larger than a write buffer", 40 * 1024}};
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
     for (const Case &c : cases) {
@@ -88,7 +90,11 @@ TEST(SaveWhole, AWriteTheDiskRefusesTellsTheReasonAndKeepsTheOldFile)
 
 TEST(SaveWhole, ALinkIsFollowedOrReplacedAsAsked)
 {
-    struct Case { const char *name; host::Links links; bool linkStays; };
+    struct Case {
+        const char *name;
+        host::Links links;
+        bool linkStays;
+    };
     const Case cases[] = {{"followed", host::Links::Follow, true}, {"replaced", host::Links::Replace, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,8 +133,7 @@ TEST(SaveWhole, CopyWholeCopiesOrTellsWhy)
 pid_t endedProcess()
 {
     const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
+    if (child == 0) ::_exit(0);
     int status = 0;
     ::waitpid(child, &status, 0);
     return child;
@@ -138,14 +143,18 @@ TEST(StaleTemporaries, OnlyThoseOfAGoneWriterAreRemoved)
 {
     QTemporaryDir dir;
     const QString gone = QString::number(endedProcess()), self = QString::number(::getpid());
-    struct Case { QString name; bool older; bool removed; };
+    struct Case {
+        QString name;
+        bool older;
+        bool removed;
+    };
     const Case cases[] = {
         {u".list.lst."_qs + gone + u"-k3x9.tmp"_qs, false, true},
         {u".btr-build-"_qs + gone + u"-4.tmp"_qs, false, true},
         {u".DictMerge-"_qs + gone + u"-aB3dE9.tmp"_qs, false, true},
         {u".list.lst."_qs + self + u"-k3x9.tmp"_qs, false, false},  // this process writes it
         {u".btr-"_qs + self + u"-7.tmp"_qs, true, true},            // written before this process began
-        {u".notes."_qs + gone + u".tmp"_qs, false, false},           // no name of ours
+        {u".notes."_qs + gone + u".tmp"_qs, false, false},          // no name of ours
         {u"list.lst."_qs + gone + u"-k3x9.tmp"_qs, false, false},   // not hidden
     };
     for (const Case &c : cases) {
@@ -153,13 +162,13 @@ TEST(StaleTemporaries, OnlyThoseOfAGoneWriterAreRemoved)
         if (c.older) {
             QFile file(dir.filePath(c.name));
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addYears(-30), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(
+                file.setFileTime(QDateTime::currentDateTime().addYears(-30), QFileDevice::FileModificationTime));
         }
     }
     put(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs), "log");
     EXPECT_EQ(host::removeStaleTemporaries(dir.path()), 4);
-    for (const Case &c : cases)
-        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name.toStdString();
+    for (const Case &c : cases) EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs)));
 }
 

@@ -20,7 +20,11 @@ TEST(ToolkitTranslation, StandardButtonsSpeakJapanese)
 {
     QTranslator *translator = host::installToolkitTranslation();
     ASSERT_NE(translator, nullptr) << "the toolkit's Japanese catalogue is installed with the program";
-    struct Case { const char *name; QMessageBox::StandardButton button; const char *text; };
+    struct Case {
+        const char *name;
+        QMessageBox::StandardButton button;
+        const char *text;
+    };
     const Case cases[] = {
         {"Yes", QMessageBox::Yes, "はい(&Y)"},
         {"No", QMessageBox::No, "いいえ(&N)"},

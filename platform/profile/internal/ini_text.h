@@ -21,8 +21,8 @@ struct IniLine {
 };
 
 struct IniText {
-    std::string_view text;       // the whole file
-    std::size_t bodyBegin = 0;   // 3 after a UTF-8 byte-order mark, else 0
+    std::string_view text;      // the whole file
+    std::size_t bodyBegin = 0;  // 3 after a UTF-8 byte-order mark, else 0
     std::vector<IniLine> lines;
 };
 

@@ -42,8 +42,8 @@ const WriteCase kWrites[] = {
      "[A]\nx=1\nk=3\n[B]\n[a]\nk=2\n"},
     {"matches the section in any case and keeps its header", "[PATH]\nKD4DICPATH=/d\n", "Path", "INSTPATH", "/i",
      "[PATH]\nKD4DICPATH=/d\nINSTPATH=/i\n"},
-    {"keeps the byte-order mark and CR LF, and uses CR LF for new lines", "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "y",
-     "2", "\xEF\xBB\xBF[A]\r\nx=1\r\ny=2\r\n"},
+    {"keeps the byte-order mark and CR LF, and uses CR LF for new lines", "\xEF\xBB\xBF[A]\r\nx=1\r\n", "A", "y", "2",
+     "\xEF\xBB\xBF[A]\r\nx=1\r\ny=2\r\n"},
     {"new section in a CR LF file", "[A]\r\nx=1\r\n", "B", "y", "2", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
     {"replacing keeps the line's CR LF", "[A]\r\nx=1\r\n", "A", "x", "2", "[A]\r\nx=2\r\n"},
     {"keeps every other line byte for byte",
@@ -186,14 +186,15 @@ TEST_F(ProfileWrite, ConcurrentWritersLoseNothing)
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([&file, w] {
             for (int k = 0; k < kKeys; ++k)
-                profile::writeString(file, "S" + std::to_string(w % 2), "K" + std::to_string(w) + "_" + std::to_string(k),
-                                     std::to_string(k));
+                profile::writeString(file, "S" + std::to_string(w % 2),
+                                     "K" + std::to_string(w) + "_" + std::to_string(k), std::to_string(k));
         });
     }
     for (auto &t : writers) t.join();
     for (int w = 0; w < kWriters; ++w)
         for (int k = 0; k < kKeys; ++k)
-            EXPECT_EQ(profile::readValue(file, "S" + std::to_string(w % 2), "K" + std::to_string(w) + "_" + std::to_string(k)),
+            EXPECT_EQ(profile::readValue(file, "S" + std::to_string(w % 2),
+                                         "K" + std::to_string(w) + "_" + std::to_string(k)),
                       std::to_string(k));
     EXPECT_EQ(strayFiles(folder_, "TERMAQV5.INI"), 0);
 }

@@ -57,7 +57,10 @@ void expectSame(const BlockIndex &index, const Reference &ref)
 
 TEST(BlockIndex, AssignedLengthsAnswerLikeALinearScan)
 {
-    struct Case { const char *name; std::vector<int> lengths; };
+    struct Case {
+        const char *name;
+        std::vector<int> lengths;
+    };
     const Case cases[] = {
         {"one empty paragraph (an empty document)", {1}},
         {"one paragraph", {6}},

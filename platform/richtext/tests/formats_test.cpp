@@ -30,12 +30,15 @@ TEST(Formats, UniformSelectionsReadTheirValueAndMixedOnesReadNothing)
 {
     RichTextBox box;
     fillMixed(box);
-    struct Case { const char *name; int start; int length; bool mixed; };
+    struct Case {
+        const char *name;
+        int start;
+        int length;
+        bool mixed;
+    };
     const Case cases[] = {
-        {"the formatted word", 6, 4, false},
-        {"one formatted character", 7, 1, false},
-        {"plain text only", 0, 5, false},
-        {"across the word's start", 4, 4, true},
+        {"the formatted word", 6, 4, false},   {"one formatted character", 7, 1, false},
+        {"plain text only", 0, 5, false},      {"across the word's start", 4, 4, true},
         {"across the word's end", 9, 3, true},
     };
     for (const Case &c : cases) {
@@ -73,7 +76,12 @@ TEST(Formats, AnEmptySelectionReadsAndSetsTheInsertionPoint)
     EXPECT_EQ(box.SelBold(), true);
     box.setSelText(u"X"_qs);
     EXPECT_EQ(box.Text(), u"aXb"_qs);
-    struct Case { const char *name; int pos; bool bold; int offset; };
+    struct Case {
+        const char *name;
+        int pos;
+        bool bold;
+        int offset;
+    };
     const Case cases[] = {{"before", 0, false, 0}, {"inserted", 1, true, -60}, {"after", 2, false, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +115,8 @@ TEST(Formats, SettersChangeOnlyTheSelection)
         {"colour", [](RichTextBox &b) { b.setSelColor(QColor(0, 255, 255)); },
          [](const RichTextBox &b) { return b.SelColor() == QColor(0, 255, 255); }},
         {"bold", [](RichTextBox &b) { b.setSelBold(true); }, [](const RichTextBox &b) { return b.SelBold() == true; }},
-        {"italic", [](RichTextBox &b) { b.setSelItalic(true); }, [](const RichTextBox &b) { return b.SelItalic() == true; }},
+        {"italic", [](RichTextBox &b) { b.setSelItalic(true); },
+         [](const RichTextBox &b) { return b.SelItalic() == true; }},
         {"underline", [](RichTextBox &b) { b.setSelUnderline(true); },
          [](const RichTextBox &b) { return b.SelUnderline() == true; }},
         {"font", [](RichTextBox &b) { b.setSelFontName(u"IPAGothic"_qs); },
@@ -191,7 +200,12 @@ TEST(Formats, ParagraphAlignmentOfTheParagraphsTouched)
     box.setText(u"one\r\ntwo\r\nthree"_qs);
     box.select(5, 1);
     box.setSelAlignment(Alignment::Center);
-    struct Case { const char *name; int start; int length; std::optional<Alignment> want; };
+    struct Case {
+        const char *name;
+        int start;
+        int length;
+        std::optional<Alignment> want;
+    };
     const Case cases[] = {
         {"caret in the centred line", 6, 0, Alignment::Center},
         {"first line", 0, 3, Alignment::Left},

@@ -97,7 +97,8 @@ TEST(MergeStyles, TheBatchEndsInTheDocumentThatRangeByRangeGives)
         {"a range ending inside a line end, the next starting inside it", {{12, 5, 0}, {17, 4, 1}}},
         {"the whole text", {{0, 40, 2}}},
         {"ranges cut at the end of the text", {{35, 100, 0}}},
-        {"empty, outside, negative and unknown-style ranges", {{2, 0, 0}, {400, 3, 1}, {1, 2, 7}, {-1, 3, 0}, {3, 2, -1}}},
+        {"empty, outside, negative and unknown-style ranges",
+         {{2, 0, 0}, {400, 3, 1}, {1, 2, 7}, {-1, 3, 0}, {3, 2, -1}}},
         {"ranges out of order", {{20, 3, 0}, {2, 3, 1}, {31, 2, 2}}},
         {"overlapping ranges", {{2, 6, 0}, {4, 6, 1}, {4, 2, 2}}},
         {"the same range twice in two styles", {{6, 4, 1}, {6, 4, 3}}},
@@ -128,10 +129,14 @@ TEST(MergeStyles, ManyDenseRangesInSlicesMatchRangeByRange)
         box->setText(text);
         std::mt19937 formats(3);
         for (int i = 0; i < 200; ++i) {
-            box->select(static_cast<int>(formats() % static_cast<unsigned>(text.size())), 1 + static_cast<int>(formats() % 9));
-            if (i % 3 == 0) box->setSelBold(true);
-            else if (i % 3 == 1) box->setSelColor(QColor(0, 0, 255));
-            else box->setSelFontSize(12);
+            box->select(static_cast<int>(formats() % static_cast<unsigned>(text.size())),
+                        1 + static_cast<int>(formats() % 9));
+            if (i % 3 == 0)
+                box->setSelBold(true);
+            else if (i % 3 == 1)
+                box->setSelColor(QColor(0, 0, 255));
+            else
+                box->setSelFontSize(12);
         }
     }
     for (int pass = 0; pass < 2; ++pass) {

@@ -14,10 +14,18 @@ using namespace richtext;
 
 TEST(PlainText, TheEncodingOfAFileIsDecidedByItsBytes)
 {
-    struct Case { const char *name; QByteArray bytes; TextEncoding encoding; QString text; };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        QString text;
+    };
     const Case cases[] = {
         {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC", TextEncoding::Utf8WithBom, u"日本"_qs},
-        {"a byte-order mark before ASCII", "\xEF\xBB\xBF" "abc", TextEncoding::Utf8WithBom, u"abc"_qs},
+        {"a byte-order mark before ASCII",
+         "\xEF\xBB\xBF"
+         "abc",
+         TextEncoding::Utf8WithBom, u"abc"_qs},
         {"UTF-8 without a mark", "\xE6\x97\xA5\xE6\x9C\xAC", TextEncoding::Utf8, u"日本"_qs},
         {"ASCII only", "plain", TextEncoding::Cp932, u"plain"_qs},
         {"code page 932", "\x93\xfa\x96\x7b\x83\x5c", TextEncoding::Cp932, u"日本ソ"_qs},
@@ -44,7 +52,9 @@ TEST(PlainText, EveryKindOfLineEndBecomesCrLf)
 {
     EXPECT_EQ(decodePlainText("a\nb\r\nc\rd\n").text, u"a\r\nb\r\nc\r\nd\r\n"_qs);
     EXPECT_EQ(withCrLf(u"\r\r\n\n"_qs), u"\r\n\r\n\r\n"_qs);
-    struct Case { QString text, want; };
+    struct Case {
+        QString text, want;
+    };
     const Case cases[] = {
         {QString(), QString()},
         {u"用語"_qs, u"用語"_qs},
@@ -64,7 +74,9 @@ TEST(PlainText, EveryKindOfLineEndBecomesCrLf)
 // structure marks replaced.
 TEST(PlainText, TheBoxTakesTextWithItsLineEndsAndWithoutWhatTheDocumentCannotHold)
 {
-    struct Case { QString text, want; };
+    struct Case {
+        QString text, want;
+    };
     const Case cases[] = {
         {u"用語\r\n次"_qs, u"用語\r\n次"_qs},
         {u"a\rb\nc\u2029d"_qs, u"a\r\nb\r\nc\r\nd"_qs},
@@ -85,7 +97,11 @@ TEST(PlainText, FilesSaveBackInTheEncodingTheyCameIn)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    struct Case { const char *name; QByteArray original; QByteArray saved; };
+    struct Case {
+        const char *name;
+        QByteArray original;
+        QByteArray saved;
+    };
     const Case cases[] = {
         {"code page 932 stays code page 932", "\x93\xfa\x96\x7b\n\x8c\xea", "\x93\xfa\x96\x7b\r\n\x8c\xea"},
         {"UTF-8 stays UTF-8", "\xE6\x97\xA5\r\n", "\xE6\x97\xA5\r\n"},

@@ -51,7 +51,11 @@ void expectExactMapping(const RichTextBox &box)
 
 TEST(Positions, LineEndsCountTwoAndSurrogatePairsTwo)
 {
-    struct Case { const char *name; QString text; int length; };
+    struct Case {
+        const char *name;
+        QString text;
+        int length;
+    };
     const Case cases[] = {
         {"empty text", QString(), 0},
         {"one line", u"abc"_qs, 3},
@@ -104,7 +108,13 @@ TEST(Positions, StartAndEndOfTextAndRefusedValues)
 {
     RichTextBox box;
     box.setText(u"abc\r\nde"_qs);
-    struct Case { const char *name; int start; int length; int wantStart; int wantLength; };
+    struct Case {
+        const char *name;
+        int start;
+        int length;
+        int wantStart;
+        int wantLength;
+    };
     const Case cases[] = {
         {"caret at the start", 0, 0, 0, 0},
         {"caret at the end", 7, 0, 7, 0},
@@ -157,9 +167,10 @@ TEST(Positions, MappingStaysExactUnderRandomEdits)
     std::mt19937 rng(4711);
     RichTextBox box;
     box.setText(u"first line\r\nsecond\r\n\r\n日本語の行"_qs);
-    const QString texts[] = {u"x"_qs, u"\r\n"_qs, u"ab\r\ncd"_qs, u"漢字"_qs, u"\U0001F600"_qs, QString(), u"\r\n\r\n"_qs};
-    const QByteArray rtfTexts[] = {
-        "{\\rtf1 plain}", "{\\rtf1 two\\par lines}", "{\\rtf1 {\\b bold}\\par\\par}", "not rtf\r\n"};
+    const QString texts[] = {u"x"_qs,          u"\r\n"_qs, u"ab\r\ncd"_qs, u"漢字"_qs,
+                             u"\U0001F600"_qs, QString(),  u"\r\n\r\n"_qs};
+    const QByteArray rtfTexts[] = {"{\\rtf1 plain}", "{\\rtf1 two\\par lines}", "{\\rtf1 {\\b bold}\\par\\par}",
+                                   "not rtf\r\n"};
     for (int step = 0; step < 300; ++step) {
         const int len = box.TextLength();
         const int start = std::uniform_int_distribution<int>(0, len)(rng);
@@ -172,9 +183,12 @@ TEST(Positions, MappingStaysExactUnderRandomEdits)
         case 3: {
             QTextCursor c(box.document());  // as the user types in the view
             c.setPosition(std::uniform_int_distribution<int>(0, box.document()->characterCount() - 1)(rng));
-            if (step % 3 == 0) c.insertBlock();
-            else if (step % 3 == 1) c.insertText(u"ｶﾅ"_qs);
-            else c.deletePreviousChar();
+            if (step % 3 == 0)
+                c.insertBlock();
+            else if (step % 3 == 1)
+                c.insertText(u"ｶﾅ"_qs);
+            else
+                c.deletePreviousChar();
             break;
         }
         default: box.setSelText(QString()); break;

@@ -39,16 +39,17 @@ void expectConsistentBox(const QByteArray &rtf)
     ASSERT_EQ(copy.Text(), box.Text());
 }
 
-QByteArray bytes(const std::string &s)
-{
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
+QByteArray bytes(const std::string &s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
 TEST(RtfRobustness, MalformedInputsAreReadAsFarAsTheyAreSound)
 {
-    struct Case { const char *name; std::string rtf; QString text; };
+    struct Case {
+        const char *name;
+        std::string rtf;
+        QString text;
+    };
     const Case cases[] = {
         {"missing closing braces", "{\\rtf1 abc{\\b def", u"abcdef"_qs},
         {"extra closing braces end the document", "{\\rtf1 abc}}}def", u"abc"_qs},
@@ -56,7 +57,8 @@ TEST(RtfRobustness, MalformedInputsAreReadAsFarAsTheyAreSound)
         {"\\' with one hex digit", "{\\rtf1 abc\\'8", u"abc"_qs},
         {"\\' with no hex digits", "{\\rtf1 a\\'zzb}", u"azzb"_qs},
         {"backslash at the end", "{\\rtf1 abc\\", u"abc"_qs},
-        {"huge parameters are clamped", "{\\rtf1\\fs99999999999999999\\up-99999999999 a\\u99999999999?b}", u"a\uFFFF"_qs + u"b"_qs},
+        {"huge parameters are clamped", "{\\rtf1\\fs99999999999999999\\up-99999999999 a\\u99999999999?b}",
+         u"a\uFFFF"_qs + u"b"_qs},
         {"negative \\u wraps to the unit", "{\\rtf1 \\u-255?}", u"！"_qs},
         {"\\bin longer than the file", "{\\rtf1 a\\bin999999999 xyz", u"a"_qs},
         {"negative \\bin skips nothing", "{\\rtf1 a\\bin-5 b}", u"ab"_qs},
@@ -64,7 +66,8 @@ TEST(RtfRobustness, MalformedInputsAreReadAsFarAsTheyAreSound)
         {"colour and font numbers that do not exist", "{\\rtf1\\cf999\\f12345\\cf-1 a}", u"a"_qs},
         {"lone surrogates become U+FFFD", "{\\rtf1 \\u-10179?x\\u-8704?}", u"\uFFFDx\uFFFD"_qs},
         {"NUL bytes are dropped", std::string("{\\rtf1 a\0b\\'00c}", 16), u"abc"_qs},
-        {"document structure characters in escapes", "{\\rtf1 a\\u-560?b\\u8233?c\\u65532?}", u"a\uFFFDb\r\nc\uFFFD"_qs},
+        {"document structure characters in escapes", "{\\rtf1 a\\u-560?b\\u8233?c\\u65532?}",
+         u"a\uFFFDb\r\nc\uFFFD"_qs},
         {"only a header", "{\\rtf1", QString()},
         {"a lead byte cut off", "{\\rtf1\\ansicpg932 a\\'82}", u"a\uFFFD"_qs},
     };

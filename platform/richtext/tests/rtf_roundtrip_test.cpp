@@ -57,7 +57,10 @@ void fillSample(RichTextBox &box)
                 u"ｶﾀｶﾅ and café ¥100 \U0001F600 \\{braces}\ttab\r\n"
                 u"\r\n"
                 u"last"_qs);
-    const struct { int start, length; std::function<void()> apply; } edits[] = {
+    const struct {
+        int start, length;
+        std::function<void()> apply;
+    } edits[] = {
         {0, 3, [&] { box.setSelBold(true); }},
         {2, 3, [&] { box.setSelColor(QColor(255, 0, 255)); }},
         {4, 4, [&] { box.setSelUnderline(true); }},
@@ -109,7 +112,11 @@ TEST(RtfRoundTrip, SelectionsCarryTheirFormatsIntoAnotherBox)
 {
     RichTextBox source;
     fillSample(source);
-    struct Case { const char *name; int start; int length; };
+    struct Case {
+        const char *name;
+        int start;
+        int length;
+    };
     const Case cases[] = {
         {"inside one line", 1, 6},
         {"across a line end", 10, 12},
@@ -216,7 +223,11 @@ TEST(RtfRoundTrip, FilesSaveAndLoadAsRtfAndFailWithAMessage)
 
 TEST(RtfRoundTrip, AnEmptyFileOpensAsAnEmptyDocumentWhateverItsName)
 {
-    struct Case { const char *name; const char *file; FileType type; };
+    struct Case {
+        const char *name;
+        const char *file;
+        FileType type;
+    };
     const Case cases[] = {
         {"an empty .rtf", "empty.rtf", FileType::RTF},
         {"an empty .txt", "empty.txt", FileType::Text},
@@ -266,7 +277,11 @@ private:
 
 TEST(RtfRoundTrip, AFailedWriteTellsTheSystemsReasonAndKeepsTheOldFile)
 {
-    struct Case { const char *name; int lines; FileType type; };
+    struct Case {
+        const char *name;
+        int lines;
+        FileType type;
+    };
     const Case cases[] = {
         {"a long document, written at once", 4000, FileType::RTF},
         {"a short one, written when the file is closed", 200, FileType::Text},
@@ -282,8 +297,7 @@ TEST(RtfRoundTrip, AFailedWriteTellsTheSystemsReasonAndKeepsTheOldFile)
             old.write("old");
         }
         QStringList lines;
-        for (int i = 0; i < c.lines; ++i)
-            lines << u"電圧と電流の関係"_qs;
+        for (int i = 0; i < c.lines; ++i) lines << u"電圧と電流の関係"_qs;
         RichTextBox box;
         box.setText(lines.join(u"\r\n"_qs));
         FileResult r;

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextDocument>
 

@@ -64,10 +64,7 @@ QMimeData *RichTextBoxView::createMimeDataFromSelection() const
     return mimeDataOf(fragment, m_box.defaultFontName());
 }
 
-bool RichTextBoxView::canInsertFromMimeData(const QMimeData *source) const
-{
-    return canInsertMimeData(source);
-}
+bool RichTextBoxView::canInsertFromMimeData(const QMimeData *source) const { return canInsertMimeData(source); }
 
 void RichTextBoxView::insertFromMimeData(const QMimeData *source)
 {
@@ -81,8 +78,7 @@ void RichTextBoxView::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a line break inside the paragraph, which the box's text does not know
     // as a line end: every line end is a paragraph end.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & Qt::ShiftModifier)) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
                         event->isAutoRepeat(), static_cast<ushort>(event->count()));
         QTextEdit::keyPressEvent(&plain);

@@ -44,17 +44,17 @@ private:
         // until then only the paragraph's kind, place in a table and mark format hold. Its start goes
         // stale when an earlier paragraph changes: ask the document.
         ParagraphView view;
-        int paragraph = 0;    // of the document
-        int offset = 0;       // of its first character in the paragraph
-        int length = 0;       // its characters, the mark not counted
-        bool last = true;     // it ends with the paragraph's mark
+        int paragraph = 0;  // of the document
+        int offset = 0;     // of its first character in the paragraph
+        int length = 0;     // its characters, the mark not counted
+        bool last = true;   // it ends with the paragraph's mark
         int item = 0;
-        int column = -1;  // cell within a row item, -1 outside tables
+        int column = -1;      // cell within a row item, -1 outside tables
         bool hidden = false;  // row ends take no room
         qreal y = 0;          // within its cell or item
         qreal height = 0;
         bool laidOut = false;
-        bool stale = true;    // view to be fetched again
+        bool stale = true;  // view to be fetched again
     };
     struct Cell {
         std::vector<int> paras;
@@ -72,7 +72,7 @@ private:
     int blockAt(int paragraph, int local) const;  // the block that shows that character
     void layoutParagraph(int index);
     void estimateParagraph(int index);
-    bool ensureLaidOut(int index);          // true when its height changed
+    bool ensureLaidOut(int index);  // true when its height changed
     bool ensureItemLaidOut(int item);
     void layoutItem(int item);
     void updateOffsets() const;

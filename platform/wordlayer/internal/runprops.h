@@ -17,7 +17,7 @@ pugi::xml_node ensureRunProperties(pugi::xml_node run, const WordNames &w);
 
 void writeBold(pugi::xml_node rPr, const WordNames &w, bool on);
 void writeItalic(pugi::xml_node rPr, const WordNames &w, bool on);
-void writeUnderline(pugi::xml_node rPr, const WordNames &w, int code);   // code must be known
+void writeUnderline(pugi::xml_node rPr, const WordNames &w, int code);  // code must be known
 void writeColor(pugi::xml_node rPr, const WordNames &w, std::optional<QRgb> color);
 // Every property of format, stated explicitly, so that styles cannot change how the run looks.
 void writeFormat(pugi::xml_node rPr, const WordNames &w, const CharFormat &format);

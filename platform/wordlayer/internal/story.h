@@ -48,8 +48,8 @@ struct Paragraph {
     int column = -1;
     std::vector<uint8_t> fieldsAtStart;  // open fields where the paragraph starts (0 code, 1 result)
     std::vector<Piece> pieces;
-    QString text;                        // the pieces' characters and the mark's
-    CharFormat markFormat;               // how the paragraph's empty places look (style defaults)
+    QString text;           // the pieces' characters and the mark's
+    CharFormat markFormat;  // how the paragraph's empty places look (style defaults)
     int length() const { return static_cast<int>(text.size()); }
     int contentLength() const { return length() - 1; }
 };

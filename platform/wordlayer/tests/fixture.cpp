@@ -10,7 +10,8 @@ namespace wordlayer::test {
 
 QString samplePath()
 {
-    return qEnvironmentVariable("TERMA_TEST_SOURCE_DIR", QStringLiteral(".")) + QStringLiteral("/tests/data/sample.docx");
+    return qEnvironmentVariable("TERMA_TEST_SOURCE_DIR", QStringLiteral(".")) +
+           QStringLiteral("/tests/data/sample.docx");
 }
 
 void writeZip(const QString &path, const std::vector<std::pair<QString, QByteArray>> &parts)
@@ -38,17 +39,19 @@ void writeDocx(const QString &path, const QString &bodyXml, const QString &style
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
         "</Relationships>";
     const QByteArray document =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-        + bodyXml.toUtf8() + "</w:body></w:document>";
-    std::vector<std::pair<QString, QByteArray>> parts = {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}};
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
+        bodyXml.toUtf8() + "</w:body></w:document>";
+    std::vector<std::pair<QString, QByteArray>> parts = {
+        {"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}};
     if (!stylesXml.isEmpty()) {
-        parts.emplace_back("word/_rels/document.xml.rels",
-                           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-                           "Target=\"styles.xml\"/></Relationships>");
+        parts.emplace_back(
+            "word/_rels/document.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/></Relationships>");
         parts.emplace_back("word/styles.xml",
-                           "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" + stylesXml.toUtf8()
-                               + "</w:styles>");
+                           "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+                               stylesXml.toUtf8() + "</w:styles>");
     }
     writeZip(path, parts);
 }
@@ -88,8 +91,11 @@ namespace wordlayer {
 void PrintTo(const CharFormat &f, std::ostream *out)
 {
     *out << (f.bold ? "bold " : "") << (f.italic ? "italic " : "") << "u=" << f.underline << ' '
-         << (f.color ? QStringLiteral("#%1").arg(*f.color & 0xFFFFFF, 6, 16, QChar('0')).toStdString() : std::string("auto"))
-         << (f.vertAlign == VertAlign::Superscript ? " super" : f.vertAlign == VertAlign::Subscript ? " sub" : "")
+         << (f.color ? QStringLiteral("#%1").arg(*f.color & 0xFFFFFF, 6, 16, QChar('0')).toStdString()
+                     : std::string("auto"))
+         << (f.vertAlign == VertAlign::Superscript ? " super"
+             : f.vertAlign == VertAlign::Subscript ? " sub"
+                                                   : "")
          << " pos=" << f.positionHalfPoints << ' ' << f.fontName.toStdString() << '/' << f.fontNameFarEast.toStdString()
          << ' ' << f.sizeHalfPoints;
 }

@@ -31,4 +31,4 @@ QByteArray readPart(const QString &path, const QString &name);
 namespace wordlayer {
 // Readable failures: "bold italic u=1 #ff00ff super pos=3 IPAGothic/IPAGothic 20".
 void PrintTo(const CharFormat &f, std::ostream *out);
-}
+}  // namespace wordlayer

@@ -59,12 +59,8 @@ TEST_F(Fonts, ColourIndexesMapToWordsTable)
         std::optional<QRgb> color;
     };
     const Case cases[] = {
-        {"1 black", 1, qRgb(0, 0, 0)},
-        {"2 blue", 2, qRgb(0, 0, 255)},
-        {"5 pink", 5, qRgb(255, 0, 255)},
-        {"6 red", 6, qRgb(255, 0, 0)},
-        {"11 green", 11, qRgb(0, 128, 0)},
-        {"16 grey 25 %", 16, qRgb(192, 192, 192)},
+        {"1 black", 1, qRgb(0, 0, 0)},    {"2 blue", 2, qRgb(0, 0, 255)},    {"5 pink", 5, qRgb(255, 0, 255)},
+        {"6 red", 6, qRgb(255, 0, 0)},    {"11 green", 11, qRgb(0, 128, 0)}, {"16 grey 25 %", 16, qRgb(192, 192, 192)},
         {"0 automatic", 0, std::nullopt},
     };
     for (const Case &c : cases) {
@@ -138,19 +134,20 @@ TEST(Styles, FormatsComeFromDefaultsStylesAndDirectProperties)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("styles.docx");
-    test::writeDocx(path,
-                    "<w:p><w:r><w:t>n</w:t></w:r></w:p>"
-                    "<w:p><w:pPr><w:pStyle w:val=\"Heading\"/></w:pPr><w:r><w:t>h</w:t></w:r>"
-                    "<w:r><w:rPr><w:b w:val=\"0\"/></w:rPr><w:t>d</w:t></w:r>"
-                    "<w:r><w:rPr><w:rStyle w:val=\"Emph\"/></w:rPr><w:t>e</w:t></w:r></w:p>"
-                    "<w:p><w:pPr><w:pStyle w:val=\"LoopA\"/></w:pPr><w:r><w:t>l</w:t></w:r></w:p>",
-                    "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/><w:color w:val=\"00FF00\"/></w:rPr></w:rPrDefault></w:docDefaults>"
-                    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:rPr><w:u w:val=\"wave\"/></w:rPr></w:style>"
-                    "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:rPr><w:b/></w:rPr></w:style>"
-                    "<w:style w:type=\"paragraph\" w:styleId=\"Heading\"><w:basedOn w:val=\"Base\"/><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>"
-                    "<w:style w:type=\"character\" w:styleId=\"Emph\"><w:rPr><w:i/></w:rPr></w:style>"
-                    "<w:style w:type=\"paragraph\" w:styleId=\"LoopA\"><w:basedOn w:val=\"LoopB\"/></w:style>"
-                    "<w:style w:type=\"paragraph\" w:styleId=\"LoopB\"><w:basedOn w:val=\"LoopA\"/><w:rPr><w:i/></w:rPr></w:style>");
+    test::writeDocx(
+        path,
+        "<w:p><w:r><w:t>n</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"Heading\"/></w:pPr><w:r><w:t>h</w:t></w:r>"
+        "<w:r><w:rPr><w:b w:val=\"0\"/></w:rPr><w:t>d</w:t></w:r>"
+        "<w:r><w:rPr><w:rStyle w:val=\"Emph\"/></w:rPr><w:t>e</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"LoopA\"/></w:pPr><w:r><w:t>l</w:t></w:r></w:p>",
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/><w:color w:val=\"00FF00\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:rPr><w:u w:val=\"wave\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:rPr><w:b/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading\"><w:basedOn w:val=\"Base\"/><w:rPr><w:sz w:val=\"32\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Emph\"><w:rPr><w:i/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"LoopA\"><w:basedOn w:val=\"LoopB\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"LoopB\"><w:basedOn w:val=\"LoopA\"/><w:rPr><w:i/></w:rPr></w:style>");
     Document doc;
     ASSERT_EQ(doc.open(path), OpenStatus::Ok);
     struct Case {

@@ -43,8 +43,8 @@ QByteArray expectedParagraph(const QString &text, const std::vector<int> &colorO
         out += "<w:r>";
         if (colorOf[i] != 0) {
             const QRgb rgb = *colorOfIndex(colorOf[i]);
-            out += "<w:rPr><w:color w:val=\"" + QByteArray::number(rgb & 0xFFFFFF, 16).rightJustified(6, '0').toUpper()
-                 + "\"/></w:rPr>";
+            out += "<w:rPr><w:color w:val=\"" +
+                   QByteArray::number(rgb & 0xFFFFFF, 16).rightJustified(6, '0').toUpper() + "\"/></w:rPr>";
         }
         out += "<w:t xml:space=\"preserve\">" + text.mid(i, j - i).toUtf8() + "</w:t></w:r>";
         i = j;
@@ -71,8 +71,8 @@ std::vector<Mark> scatteredMarks(int units, unsigned seed, int count)
     std::mt19937 random(seed);
     std::vector<Mark> marks;
     for (int n = 0; n < count; ++n)
-        marks.push_back({static_cast<int>(random() % static_cast<unsigned>(units - 20)), 1 + static_cast<int>(random() % 15),
-                         random() % 2 ? 6 : 2});
+        marks.push_back({static_cast<int>(random() % static_cast<unsigned>(units - 20)),
+                         1 + static_cast<int>(random() % 15), random() % 2 ? 6 : 2});
     return marks;
 }
 
@@ -161,7 +161,8 @@ TEST(ManyMarks, TextTypedAmongChunksIsSavedInPlace)
     test::writeDocx(source, "<w:p><w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>");
     Document doc;
     ASSERT_EQ(doc.open(source), OpenStatus::Ok);
-    for (const Mark &m : ascendingMarks(20'000, 17)) doc.range(m.start, m.start + m.length).font().setColorIndex(m.colorIndex);
+    for (const Mark &m : ascendingMarks(20'000, 17))
+        doc.range(m.start, m.start + m.length).font().setColorIndex(m.colorIndex);
     QString expected = text;
     for (int at : {15'000, 9'000, 4'100}) {
         while (text[at].isSurrogate()) ++at;

@@ -124,7 +124,12 @@ TEST_F(Positions, MovesAndCollapses)
         {"collapse to the end", [](Range &r) { r.collapse(Range::Direction::End); }, 6, 6},
         {"set clamps both ends", [](Range &r) { r.setRange(-4, 99); }, 0, 35},
         {"set with the end before the start", [](Range &r) { r.setRange(10, 5); }, 10, 10},
-        {"flush point: end - 1 of a paragraph", [](Range &r) { r.setRange(10, 17); r.setRange(r.end() - 1, r.end() - 1); }, 16, 16},
+        {"flush point: end - 1 of a paragraph",
+         [](Range &r) {
+             r.setRange(10, 17);
+             r.setRange(r.end() - 1, r.end() - 1);
+         },
+         16, 16},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -100,20 +100,39 @@ TEST_F(Refusals, DamagedAndForeignFiles)
     };
     const Case cases[] = {
         {"missing file", [](const QString &) {}, OpenStatus::NotFound},
-        {"plain text named .docx", [](const QString &p) { testsupport::writeFile(p, "hello"); }, OpenStatus::NotAWordDocument},
-        {"empty file", [](const QString &p) { testsupport::writeFile(p, ""); }, OpenStatus::NotAWordDocument},
-        {"truncated archive", [&](const QString &p) { testsupport::writeFile(p, sample.left(sample.size() / 2)); }, OpenStatus::Damaged},
-        {"zip without relationships", [](const QString &p) { test::writeZip(p, {{"a.txt", "x"}}); }, OpenStatus::NotAWordDocument},
-        {"main part missing", [&](const QString &p) { test::writeZip(p, {{"_rels/.rels", rels}}); }, OpenStatus::Damaged},
-        {"a spreadsheet package",
-         [&](const QString &p) { test::writeZip(p, {{"_rels/.rels", rels}, {"xl/workbook.xml", "<workbook xmlns=\"x\"/>"}}); },
+        {"plain text named .docx", [](const QString &p) { testsupport::writeFile(p, "hello"); },
          OpenStatus::NotAWordDocument},
-        {"broken XML", [](const QString &p) { test::writeDocx(p, "<w:p><w:r><w:t>unclosed</w:r></w:p>"); }, OpenStatus::Damaged},
-        {"no body", [](const QString &p) {
-             test::writeZip(p, {{"_rels/.rels", "<Relationships><Relationship Type=\"x/officeDocument\" Target=\"d.xml\"/></Relationships>"},
-                                {"d.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"}});
-         }, OpenStatus::Damaged},
-        {"tables nested beyond reason", [](const QString &p) { test::writeDocx(p, nestedTables(200)); }, OpenStatus::Damaged},
+        {"empty file", [](const QString &p) { testsupport::writeFile(p, ""); }, OpenStatus::NotAWordDocument},
+        {"truncated archive", [&](const QString &p) { testsupport::writeFile(p, sample.left(sample.size() / 2)); },
+         OpenStatus::Damaged},
+        {"zip without relationships",
+         [](const QString &p) {
+             test::writeZip(p, {{"a.txt", "x"}});
+         },
+         OpenStatus::NotAWordDocument},
+        {"main part missing",
+         [&](const QString &p) {
+             test::writeZip(p, {{"_rels/.rels", rels}});
+         },
+         OpenStatus::Damaged},
+        {"a spreadsheet package",
+         [&](const QString &p) {
+             test::writeZip(p, {{"_rels/.rels", rels}, {"xl/workbook.xml", "<workbook xmlns=\"x\"/>"}});
+         },
+         OpenStatus::NotAWordDocument},
+        {"broken XML", [](const QString &p) { test::writeDocx(p, "<w:p><w:r><w:t>unclosed</w:r></w:p>"); },
+         OpenStatus::Damaged},
+        {"no body",
+         [](const QString &p) {
+             test::writeZip(
+                 p,
+                 {{"_rels/.rels",
+                   "<Relationships><Relationship Type=\"x/officeDocument\" Target=\"d.xml\"/></Relationships>"},
+                  {"d.xml", "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"/>"}});
+         },
+         OpenStatus::Damaged},
+        {"tables nested beyond reason", [](const QString &p) { test::writeDocx(p, nestedTables(200)); },
+         OpenStatus::Damaged},
         {"a package saved with a password", [&](const QString &p) { testsupport::writeFile(p, compoundFile(true)); },
          OpenStatus::Encrypted},
         {"an old .doc named .docx", [&](const QString &p) { testsupport::writeFile(p, compoundFile(false)); },
@@ -149,28 +168,36 @@ TEST_F(Refusals, SoundPartsOfUnusualDocumentsAreRead)
         QStringList texts;
     };
     const Case cases[] = {
-        {"inline content control", "<w:p><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtPr/><w:sdtContent><w:r><w:t>bc</w:t></w:r></w:sdtContent></w:sdt></w:p>",
+        {"inline content control",
+         "<w:p><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtPr/><w:sdtContent><w:r><w:t>bc</w:t></w:r></w:sdtContent></w:sdt></w:p>",
          {"abc\r"}},
-        {"block content control", "<w:sdt><w:sdtContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:sdtContent></w:sdt><w:p/>",
+        {"block content control",
+         "<w:sdt><w:sdtContent><w:p><w:r><w:t>in</w:t></w:r></w:p></w:sdtContent></w:sdt><w:p/>",
          {"in\r", "\r"}},
         {"tracked insert shows, tracked delete does not",
          "<w:p><w:ins w:id=\"1\"><w:r><w:t>new</w:t></w:r></w:ins><w:del w:id=\"2\"><w:r><w:delText>old</w:delText></w:r></w:del></w:p>",
          {"new\r"}},
-        {"simple field shows its result", "<w:p><w:fldSimple w:instr=\" DATE \"><w:r><w:t>today</w:t></w:r></w:fldSimple></w:p>",
+        {"simple field shows its result",
+         "<w:p><w:fldSimple w:instr=\" DATE \"><w:r><w:t>today</w:t></w:r></w:fldSimple></w:p>",
          {"today\r"}},
-        {"nested field codes", "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>IF </w:instrText></w:r>"
-                               "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
-                               "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
-                               "<w:r><w:t>R</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+        {"nested field codes",
+         "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>IF </w:instrText></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText></w:r>"
+         "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>"
+         "<w:r><w:t>R</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
          {"R\r"}},
-        {"hyperlink", "<w:p><w:hyperlink r:id=\"x\" xmlns:r=\"r\"><w:r><w:t>link</w:t></w:r></w:hyperlink></w:p>", {"link\r"}},
+        {"hyperlink",
+         "<w:p><w:hyperlink r:id=\"x\" xmlns:r=\"r\"><w:r><w:t>link</w:t></w:r></w:hyperlink></w:p>",
+         {"link\r"}},
         {"nested table inside a cell",
          "<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>in</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/></w:tc></w:tr></w:tbl><w:p/>",
          {"in\a", "\a", "\a", "\a", "\r"}},
-        {"cell that ends in a table", "<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl><w:p/>",
+        {"cell that ends in a table",
+         "<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl><w:p/>",
          {"\a", "\a", "\a", "\a", "\r"}},
         {"empty body gets a paragraph", "", {"\r"}},
-        {"breaks and hyphens", "<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:br w:type=\"page\"/><w:noBreakHyphen/><w:cr/></w:r></w:p>",
+        {"breaks and hyphens",
+         "<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:br w:type=\"page\"/><w:noBreakHyphen/><w:cr/></w:r></w:p>",
          {"a\vb\f\x1e\v\r"}},
     };
     for (const Case &c : cases) {

@@ -70,8 +70,10 @@ TEST_F(Save, UntouchedPartsAreByteIdentical)
     for (size_t i = 0; i < original.size(); ++i) {
         SCOPED_TRACE(original[i].first.toStdString());
         EXPECT_EQ(saved[i].first, original[i].first);  // same parts in the same order
-        if (original[i].first == "word/document.xml") EXPECT_NE(saved[i].second, original[i].second);
-        else EXPECT_EQ(saved[i].second, original[i].second);
+        if (original[i].first == "word/document.xml")
+            EXPECT_NE(saved[i].second, original[i].second);
+        else
+            EXPECT_EQ(saved[i].second, original[i].second);
     }
 }
 
@@ -81,9 +83,9 @@ TEST_F(Save, WhatTheLayerDoesNotModelSurvivesAnEdit)
     const QString out = dir.filePath("edited.docx");
     ASSERT_EQ(doc.saveAs(out), SaveStatus::Ok);
     const QByteArray xml = test::readPart(out, "word/document.xml");
-    for (const char *kept : {"<w:bookmarkStart w:id=\"0\" w:name=\"page\"/>", "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText>",
-                             "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>", "<w:tblGrid>", "r:embed=\"rId2\"",
-                             "<w:rStyle w:val=\"Emph\"/>"})
+    for (const char *kept :
+         {"<w:bookmarkStart w:id=\"0\" w:name=\"page\"/>", "<w:instrText xml:space=\"preserve\"> PAGE </w:instrText>",
+          "<w:pgSz w:w=\"11906\" w:h=\"16838\"/>", "<w:tblGrid>", "r:embed=\"rId2\"", "<w:rStyle w:val=\"Emph\"/>"})
         EXPECT_TRUE(xml.contains(kept)) << kept;
 }
 
@@ -154,9 +156,8 @@ TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
     f.close();
     ASSERT_GT(bytes.size(), 2048);
     doc.range(0, 1).font().setBold(false);
-    EXPECT_EQ(testsupport::runUnderFileSizeLimit(static_cast<rlim_t>(bytes.size() / 2), [&] {
-                  return doc.saveAs(target) == SaveStatus::WriteFailed ? 0 : 1;
-              }),
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(static_cast<rlim_t>(bytes.size() / 2),
+                                                 [&] { return doc.saveAs(target) == SaveStatus::WriteFailed ? 0 : 1; }),
               0);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);

@@ -79,7 +79,8 @@ TEST_F(View, SelectionFollowsTheDocumentAndTheKeys)
     // Mouse drag from 0 to 5 selects 0..5 in the document.
     const QPoint from = pointOf(0), to = pointOf(5);
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
     EXPECT_EQ(doc.selection().start(), 0);
@@ -97,16 +98,20 @@ TEST_F(View, TypingAndDeletingStayInsideTheParagraph)
         QString text;
     };
     const Case cases[] = {
-        {"typing inserts at the caret", 2, 2, [&] { QTest::keyClicks(view, "ab"); }, 1, QStringLiteral("電子ab計算機の\t設計\r")},
-        {"typing replaces the selection", 2, 5, [&] { QTest::keyClicks(view, "X"); }, 1, QStringLiteral("電子Xの\t設計\r")},
+        {"typing inserts at the caret", 2, 2, [&] { QTest::keyClicks(view, "ab"); }, 1,
+         QStringLiteral("電子ab計算機の\t設計\r")},
+        {"typing replaces the selection", 2, 5, [&] { QTest::keyClicks(view, "X"); }, 1,
+         QStringLiteral("電子Xの\t設計\r")},
         {"backspace deletes the character before", 2, 2, [&] { QTest::keyClick(view, Qt::Key_Backspace); }, 1,
          QStringLiteral("電計算機の\t設計\r")},
         {"backspace at a paragraph's start does nothing", 10, 10, [&] { QTest::keyClick(view, Qt::Key_Backspace); }, 1,
          QStringLiteral("電子計算機の\t設計\r")},
-        {"delete before a cell mark does nothing", 19, 19, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 3, QStringLiteral("A1\a")},
+        {"delete before a cell mark does nothing", 19, 19, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 3,
+         QStringLiteral("A1\a")},
         {"delete across a mark is refused", 8, 12, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 1,
          QStringLiteral("電子計算機の\t設計\r")},
-        {"enter makes no paragraph", 3, 3, [&] { QTest::keyClick(view, Qt::Key_Return); }, 1, QStringLiteral("電子計算機の\t設計\r")},
+        {"enter makes no paragraph", 3, 3, [&] { QTest::keyClick(view, Qt::Key_Return); }, 1,
+         QStringLiteral("電子計算機の\t設計\r")},
         {"typing in an empty cell", 29, 29, [&] { QTest::keyClicks(view, "q"); }, 8, QStringLiteral("q\a")},
         {"cut takes the selection out", 2, 5, [&] { QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier); }, 1,
          QStringLiteral("電子の\t設計\r")},
@@ -251,11 +256,12 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         QString sentences;
-        for (int n = 0; sentences.size() < 9000; ++n) sentences += QStringLiteral("第%1文は用語の確認のための文です。").arg(n);
+        for (int n = 0; sentences.size() < 9000; ++n)
+            sentences += QStringLiteral("第%1文は用語の確認のための文です。").arg(n);
         longText = sentences;
         const QString path = dir.filePath("long.docx");
-        test::writeDocx(path, "<w:p><w:r><w:t>前の段落</w:t></w:r></w:p><w:p><w:r><w:t>" + longText
-                                  + "</w:t></w:r></w:p><w:p><w:r><w:t>後の段落</w:t></w:r></w:p>");
+        test::writeDocx(path, "<w:p><w:r><w:t>前の段落</w:t></w:r></w:p><w:p><w:r><w:t>" + longText +
+                                  "</w:t></w:r></w:p><w:p><w:r><w:t>後の段落</w:t></w:r></w:p>");
         ASSERT_EQ(doc.open(path), OpenStatus::Ok);
         view = new DocumentView(&doc, &window);
         auto *layout = new QVBoxLayout(&window);

@@ -26,7 +26,9 @@ QString displayText(const QString &text)
     QString out = text.left(text.size() - 1);
     for (QChar &c : out) {
         switch (c.unicode()) {
-        case u'\v': case u'\f': case u'\x0e': c = QChar(QChar::LineSeparator); break;
+        case u'\v':
+        case u'\f':
+        case u'\x0e': c = QChar(QChar::LineSeparator); break;
         case u'\x01': c = QChar(0x25A3); break;  // a picture or object: a framed square stands in
         case u'\x1e': c = QChar(0x2011); break;
         case u'\x1f': c = QChar(0x00AD); break;
@@ -41,11 +43,19 @@ QTextCharFormat::UnderlineStyle underlineStyle(int code)
 {
     switch (code) {
     case 0: return QTextCharFormat::NoUnderline;
-    case 4: case 20: return QTextCharFormat::DotLine;
-    case 7: case 23: case 39: case 55: return QTextCharFormat::DashUnderline;
-    case 9: case 25: return QTextCharFormat::DashDotLine;
-    case 10: case 26: return QTextCharFormat::DashDotDotLine;
-    case 11: case 27: case 43: return QTextCharFormat::WaveUnderline;
+    case 4:
+    case 20: return QTextCharFormat::DotLine;
+    case 7:
+    case 23:
+    case 39:
+    case 55: return QTextCharFormat::DashUnderline;
+    case 9:
+    case 25: return QTextCharFormat::DashDotLine;
+    case 10:
+    case 26: return QTextCharFormat::DashDotDotLine;
+    case 11:
+    case 27:
+    case 43: return QTextCharFormat::WaveUnderline;
     default: return QTextCharFormat::SingleUnderline;  // single, words, thick, double (second line painted)
     }
 }
@@ -67,8 +77,10 @@ QTextCharFormat charFormatOf(const CharFormat &f, bool object)
 {
     QTextCharFormat format;
     format.setFont(fontOf(f));
-    if (f.color) format.setForeground(QColor::fromRgb(*f.color));
-    else if (object) format.setForeground(Qt::gray);
+    if (f.color)
+        format.setForeground(QColor::fromRgb(*f.color));
+    else if (object)
+        format.setForeground(Qt::gray);
     format.setUnderlineStyle(underlineStyle(f.underline));
     if (f.vertAlign == VertAlign::Superscript || (f.vertAlign == VertAlign::Baseline && f.positionHalfPoints > 0))
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
@@ -79,10 +91,7 @@ QTextCharFormat charFormatOf(const CharFormat &f, bool object)
 
 }  // namespace
 
-DocumentLayout::DocumentLayout(const Document &doc) : m_doc(doc)
-{
-    rebuild();
-}
+DocumentLayout::DocumentLayout(const Document &doc) : m_doc(doc) { rebuild(); }
 
 DocumentLayout::~DocumentLayout() = default;
 
@@ -96,7 +105,8 @@ std::vector<int> DocumentLayout::blockLengths(const QString &text)
         int end = start + kBlockChars;
         for (int i = end; i < end + kBlockSearch; ++i) {
             const char16_t c = text[i].unicode();
-            if (c == u'。' || c == u'．' || c == u'.' || c == u' ' || c == u'　' || c == u'\v' || c == u'！' || c == u'？') {
+            if (c == u'。' || c == u'．' || c == u'.' || c == u' ' || c == u'　' || c == u'\v' || c == u'！' ||
+                c == u'？') {
                 end = i + 1;
                 break;
             }
@@ -154,7 +164,8 @@ void DocumentLayout::rebuild()
             p.item = static_cast<int>(m_items.size()) - 1;
             p.hidden = view.mark == ParagraphView::MarkKind::RowEnd;
             p.column = item.row ? std::max(0, view.column) : 0;
-            if (item.cells.size() <= static_cast<size_t>(p.column)) item.cells.resize(static_cast<size_t>(p.column) + 1);
+            if (item.cells.size() <= static_cast<size_t>(p.column))
+                item.cells.resize(static_cast<size_t>(p.column) + 1);
             item.cells[static_cast<size_t>(p.column)].paras.push_back(static_cast<int>(m_paras.size()));
             m_paras.push_back(std::move(p));
         }
@@ -191,8 +202,8 @@ void DocumentLayout::refresh(int first, int last)
         const Para &lastBlock = m_paras[static_cast<size_t>(end - 1)];
         if (lastBlock.offset + lastBlock.length != content) {
             std::vector<int> lengths = end - begin == 1 && content <= kBlockChars + kBlockChars / 2
-                                         ? std::vector<int>{content}
-                                         : blockLengths(m_doc.paragraphText(i));
+                                           ? std::vector<int>{content}
+                                           : blockLengths(m_doc.paragraphText(i));
             if (static_cast<int>(lengths.size()) != end - begin) {
                 rebuild();
                 return;
@@ -224,7 +235,8 @@ void DocumentLayout::estimateParagraph(int index)
     const QFontMetricsF metrics(fontOf(p.view.markFormat));
     const qreal em = metrics.height();
     const bool inRow = p.view.table >= 0;
-    const qreal width = std::max<qreal>(inRow ? cellWidth(m_items[static_cast<size_t>(p.item)]) - 2 * kCellPadding : m_width, 20);
+    const qreal width =
+        std::max<qreal>(inRow ? cellWidth(m_items[static_cast<size_t>(p.item)]) - 2 * kCellPadding : m_width, 20);
     const qreal lines = std::max<qreal>(1, std::ceil(static_cast<qreal>(p.length + 1) * em / width));
     p.height = lines * metrics.lineSpacing() + kParagraphGap;
 }
@@ -254,10 +266,7 @@ qreal DocumentLayout::cellWidth(const Item &item) const
     return m_width / static_cast<qreal>(std::max<size_t>(1, item.cells.size()));
 }
 
-qreal DocumentLayout::cellX(const Item &item, int column) const
-{
-    return item.row ? cellWidth(item) * column : 0;
-}
+qreal DocumentLayout::cellX(const Item &item, int column) const { return item.row ? cellWidth(item) * column : 0; }
 
 void DocumentLayout::layoutParagraph(int index)
 {
@@ -334,7 +343,8 @@ QPointF DocumentLayout::origin(int paragraph) const
 int DocumentLayout::itemAt(qreal y) const
 {
     updateOffsets();
-    const auto it = std::upper_bound(m_items.begin(), m_items.end(), y, [](qreal v, const Item &item) { return v < item.y; });
+    const auto it =
+        std::upper_bound(m_items.begin(), m_items.end(), y, [](qreal v, const Item &item) { return v < item.y; });
     return std::max(0, static_cast<int>(it - m_items.begin()) - 1);
 }
 
@@ -346,7 +356,8 @@ void DocumentLayout::draw(QPainter &painter, const QRectF &clip, int selStart, i
     for (int round = 0; round < 4; ++round) {
         updateOffsets();
         bool changed = false;
-        for (int k = itemAt(clip.top()); k < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(k)].y <= clip.bottom(); ++k)
+        for (int k = itemAt(clip.top());
+             k < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(k)].y <= clip.bottom(); ++k)
             changed |= ensureItemLaidOut(k);
         if (!changed) break;
     }
@@ -410,7 +421,8 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
 int DocumentLayout::hitTest(const QPointF &point)
 {
     if (m_items.empty()) return 0;
-    for (int round = 0; round < 4 && ensureItemLaidOut(itemAt(point.y())); ++round) {}
+    for (int round = 0; round < 4 && ensureItemLaidOut(itemAt(point.y())); ++round) {
+    }
     const Item &item = m_items[static_cast<size_t>(itemAt(point.y()))];
     int column = 0;
     if (item.row) {

@@ -63,10 +63,13 @@ void DocumentView::onSelectionChanged()
     // loop, so that only the selection standing then is shown.
     if (!m_revealPending) {
         m_revealPending = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_revealPending = false;
-            ensureCaretVisible();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_revealPending = false;
+                ensureCaretVisible();
+            },
+            Qt::QueuedConnection);
     }
     viewport()->update();
 }
@@ -88,10 +91,7 @@ QPointF DocumentView::toLayout(const QPoint &viewportPoint) const
     return QPointF(viewportPoint.x() - kMargin, viewportPoint.y() - kMargin + verticalScrollBar()->value());
 }
 
-int DocumentView::positionAt(const QPoint &viewportPoint) const
-{
-    return m_layout->hitTest(toLayout(viewportPoint));
-}
+int DocumentView::positionAt(const QPoint &viewportPoint) const { return m_layout->hitTest(toLayout(viewportPoint)); }
 
 QRect DocumentView::caretRect() const
 {
@@ -112,8 +112,10 @@ void DocumentView::ensureCaretVisible()
     const QRectF r = m_layout->caretRect(m_caret);
     const int top = static_cast<int>(r.top()), bottom = static_cast<int>(r.bottom()) + 2 * kMargin;
     QScrollBar *bar = verticalScrollBar();
-    if (top < bar->value()) bar->setValue(top);
-    else if (bottom > bar->value() + viewport()->height()) bar->setValue(bottom - viewport()->height());
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
 }
 
 void DocumentView::paintEvent(QPaintEvent *)
@@ -150,10 +152,7 @@ void DocumentView::resizeEvent(QResizeEvent *event)
     updateScrollBar();
 }
 
-void DocumentView::scrollContentsBy(int, int)
-{
-    viewport()->update();
-}
+void DocumentView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void DocumentView::mousePressEvent(QMouseEvent *event)
 {
@@ -202,11 +201,13 @@ void DocumentView::deleteAround(int direction)
         const int contentLength = static_cast<int>(text.size()) - 1;
         if (direction < 0) {
             if (local <= 0) return;
-            const int width = local >= 2 && text[local - 1].isLowSurrogate() && text[local - 2].isHighSurrogate() ? 2 : 1;
+            const int width =
+                local >= 2 && text[local - 1].isLowSurrogate() && text[local - 2].isHighSurrogate() ? 2 : 1;
             start -= width;
         } else {
             if (local >= contentLength) return;
-            const int width = local + 1 < contentLength && text[local].isHighSurrogate() && text[local + 1].isLowSurrogate() ? 2 : 1;
+            const int width =
+                local + 1 < contentLength && text[local].isHighSurrogate() && text[local + 1].isLowSurrogate() ? 2 : 1;
             end += width;
         }
     }
@@ -250,7 +251,8 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Left: moveTo(m_caret - step(-1)); return;
     case Qt::Key_Right: moveTo(m_caret + step(1)); return;
-    case Qt::Key_Up: case Qt::Key_Down: {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
         const QRectF r = m_layout->caretRect(m_caret);
         const qreal y = event->key() == Qt::Key_Up ? r.top() - 2 : r.bottom() + 2;
         moveTo(y < 0 ? 0 : m_layout->hitTest(QPointF(r.left(), y)));
@@ -266,7 +268,8 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown: verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
     case Qt::Key_Backspace: deleteAround(-1); return;
     case Qt::Key_Delete: deleteAround(1); return;
-    case Qt::Key_Return: case Qt::Key_Enter: QApplication::beep(); return;  // no new paragraphs
+    case Qt::Key_Return:
+    case Qt::Key_Enter: QApplication::beep(); return;  // no new paragraphs
     default: break;
     }
     const QString text = event->text();

@@ -45,8 +45,8 @@ private:
     void onSelectionChanged();
     void setSelection(int anchor, int caret);  // writes the document's selection
     void insertText(const QString &text);
-    void deleteAround(int direction);            // -1 backspace, +1 delete
-    int step(int direction) const;               // positions one character takes toward direction
+    void deleteAround(int direction);  // -1 backspace, +1 delete
+    int step(int direction) const;     // positions one character takes toward direction
     void ensureCaretVisible();
     void updateScrollBar();
     QPointF toLayout(const QPoint &viewportPoint) const;

@@ -33,8 +33,7 @@ std::optional<qint64> lockHolder()
     QLockFile file(QDir(host::lockFolder()).filePath(u"AboutQV5.lock"_qs));
     qint64 pid = 0;
     QString hostName, appName;
-    if (!file.getLockInfo(&pid, &hostName, &appName) || appName != u"AboutQV5")
-        return std::nullopt;
+    if (!file.getLockInfo(&pid, &hostName, &appName) || appName != u"AboutQV5") return std::nullopt;
     return pid;
 }
 
@@ -44,8 +43,7 @@ bool waitFor(const std::function<bool()> &condition)
 {
     QDeadlineTimer deadline(30'000);
     while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
+        if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
@@ -54,8 +52,7 @@ bool waitFor(const std::function<bool()> &condition)
 frmAbout *shownBox()
 {
     for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<frmAbout *>(widget); box && box->isVisible())
-            return box;
+        if (auto *box = qobject_cast<frmAbout *>(widget); box && box->isVisible()) return box;
     return nullptr;
 }
 
@@ -192,11 +189,9 @@ TEST_F(AboutProgram, TheCallerWaitsUntilTheBoxHasClosed)
     // Once the box runs, the user closes it; the caller must still be waiting then.
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (seen)
-            return;
+        if (seen) return;
         seen = lockHolder();
-        if (seen)
-            ::kill(static_cast<pid_t>(*seen), SIGTERM);
+        if (seen) ::kill(static_cast<pid_t>(*seen), SIGTERM);
     });
     watcher.start(20);
     Api_RunAbout(launcher, prompter, binFolder());

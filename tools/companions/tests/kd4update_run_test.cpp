@@ -43,8 +43,7 @@ protected:
         // The library's name in the patch differs in case: it must still go in under its exact name.
         for (const std::string name : {"AboutQV5", "DictBuild", "TermaQV5", "LibDllQv5.so"})
             writeFile(own / "EXE" / name, "new " + name);
-        for (const std::string &file : kHelpFiles)
-            writeFile(own / "EXE" / file, "new " + file);
+        for (const std::string &file : kHelpFiles) writeFile(own / "EXE" / file, "new " + file);
         disk1 = root / "disk1";
         disk2 = root / "disk2";
         fs::create_directories(disk1);
@@ -54,10 +53,8 @@ protected:
 
     void makeInstall(const fs::path &folder, const std::vector<std::string> &programs = kPrograms)
     {
-        for (const std::string &name : programs)
-            writeFile(folder / name, "old " + name);
-        for (const std::string &file : kHelpFiles)
-            writeFile(folder / file, "old " + file);
+        for (const std::string &name : programs) writeFile(folder / name, "old " + name);
+        for (const std::string &file : kHelpFiles) writeFile(folder / file, "old " + file);
     }
 
     // The work as its timer runs it; false when the window did not unload after its message.
@@ -79,8 +76,7 @@ protected:
         EXPECT_EQ(testsupport::readBytes(install / "DictBuild"), "new DictBuild");
         EXPECT_EQ(testsupport::readBytes(install / "TermaQV5"), "new TermaQV5");
         EXPECT_EQ(testsupport::readBytes(install / "libdllqv5.so"), "new LibDllQv5.so");
-        for (const std::string &file : kHelpFiles)
-            EXPECT_EQ(testsupport::readBytes(install / file), "new " + file);
+        for (const std::string &file : kHelpFiles) EXPECT_EQ(testsupport::readBytes(install / file), "new " + file);
     }
 
     fs::path disk1, disk2;
@@ -106,8 +102,7 @@ TEST_F(Kd4UpdateRun, OneInstallIsUpdatedAndNothingCreated)
     expectUpdated(install);
     std::map<std::string, std::string> after = tree(root / "disk1");
     ASSERT_EQ(after.size(), before.size()) << "nothing created, nothing left behind";
-    for (auto b = before.begin(), a = after.begin(); b != before.end(); ++b, ++a)
-        EXPECT_EQ(a->first, b->first);
+    for (auto b = before.begin(), a = after.begin(); b != before.end(); ++b, ++a) EXPECT_EQ(a->first, b->first);
     EXPECT_EQ(fs::status(install / "readme.txt").permissions(), fs::perms::owner_read | fs::perms::group_read)
         << "no blanket change of modes";
     EXPECT_EQ(fs::status(install / "help/a/a1.htm").permissions(), fs::perms::owner_read | fs::perms::owner_write)
@@ -185,7 +180,8 @@ struct SearchFailureCase {
 TEST_F(Kd4UpdateLayouts, SearchFailuresChangeNothing)
 {
     const SearchFailureCase cases[] = {
-        {"no mount at all", [](Kd4UpdateLayouts &self, const fs::path &, const fs::path &) { self.mounts.list.clear(); },
+        {"no mount at all",
+         [](Kd4UpdateLayouts &self, const fs::path &, const fs::path &) { self.mounts.list.clear(); },
          u"subGetDrivesドライブ検索エラー"},
         {"only a network share and a memory file system",
          [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &root) {
@@ -195,7 +191,9 @@ TEST_F(Kd4UpdateLayouts, SearchFailuresChangeNothing)
          },
          u"subDriveTypeSearchハードディスク検索エラー"},
         {"a folder named otherwise than exactly TermaQV5",
-         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) { self.makeInstall(d1 / "opt" / "termaqv5"); },
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) {
+             self.makeInstall(d1 / "opt" / "termaqv5");
+         },
          u"Sub_Get_TermaQV5_PathTermaQV5フォルダ検索エラー"},
         {"an install reached only through a symbolic link",
          [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &root) {
@@ -210,7 +208,9 @@ TEST_F(Kd4UpdateLayouts, SearchFailuresChangeNothing)
          },
          u"Sub_Get_TermaQV5_PathTermaQV5フォルダ検索エラー"},
         {"an install inside a hidden folder",
-         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) { self.makeInstall(d1 / ".cache" / "TermaQV5"); },
+         [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) {
+             self.makeInstall(d1 / ".cache" / "TermaQV5");
+         },
          u"Sub_Get_TermaQV5_PathTermaQV5フォルダ検索エラー"},
         {"an install with a program file missing",
          [](Kd4UpdateLayouts &self, const fs::path &d1, const fs::path &) {
@@ -323,8 +323,7 @@ TEST_F(Kd4UpdateRun, TheWholeProgramRefusesToCloseUntilItsMessage)
     frmMain *shown = nullptr;
     watching.onAsk = [&] {
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<frmMain *>(widget); window && window->isVisible())
-                shown = window;
+            if (auto *window = qobject_cast<frmMain *>(widget); window && window->isVisible()) shown = window;
         ASSERT_NE(shown, nullptr);
         shown->close();
         closedEarly = !shown->isVisible();

@@ -24,8 +24,10 @@ struct PatchCase {
 
 const PatchCase kPatches[] = {
     {"complete", true, {"AboutQV5", "DictBuild", "TermaQV5", "libdllqv5.so"}, std::nullopt},
-    {"letter case aside: the library in upper case passes", true,
-     {"AboutQV5", "DictBuild", "TermaQV5", "LIBDLLQV5.SO"}, std::nullopt},
+    {"letter case aside: the library in upper case passes",
+     true,
+     {"AboutQV5", "DictBuild", "TermaQV5", "LIBDLLQV5.SO"},
+     std::nullopt},
     {"no folder EXE names the first file", false, {}, u"AboutQV5"_qs},
     {"the main program missing", true, {"AboutQV5", "DictBuild", "libdllqv5.so"}, u"TermaQV5"_qs},
     {"two missing: only the first in list order is named", true, {"AboutQV5", "libdllqv5.so"}, u"DictBuild"_qs},
@@ -42,8 +44,7 @@ TEST_F(Kd4UpdateStart, PatchCheck)
         fs::remove_all(own / "EXE");
         fs::remove_all(data);
         prompter.asked.clear();
-        if (c.withExeFolder)
-            fs::create_directories(own / "EXE");
+        if (c.withExeFolder) fs::create_directories(own / "EXE");
         for (const std::string &file : c.exeFiles) {
             if (file.ends_with('/'))
                 fs::create_directories(own / "EXE" / file.substr(0, file.size() - 1) / "inner");

@@ -46,7 +46,8 @@ TEST(ImgSplitNames, CountsNamesEndedByBackslash)
 TEST(ImgSplitNames, KeepsEveryNameOfAFullField)
 {
     std::string list;
-    for (int i = 0; i < 40; ++i) list += std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i % 10) + "\\";
+    for (int i = 0; i < 40; ++i)
+        list += std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i % 10) + "\\";
     EXPECT_EQ(Img_SplitNames(list).count(), 40);
 }
 
@@ -142,7 +143,8 @@ TEST(KikakuGetDisplayName, FindsTheFirstLineNamingTheDictionary)
         {"text before a later comma", "/dic/a,b.qv5", "a,b,Comma name\n", 0, "a,b", "Comma name"},
         {"case counts", "/dic/ABC.qv5", "abc,lower\n", 0, "ABC", ""},
         {"extension alone gives no base name", "/dic/.qv5", ",empty\n", 0, "", ""},
-        {"Japanese names", "/home/用語/JIS用語.qv5", "JIS用語,日本工業規格　用語集\r\n", 0, "JIS用語", "日本工業規格　用語集"},
+        {"Japanese names", "/home/用語/JIS用語.qv5", "JIS用語,日本工業規格　用語集\r\n", 0, "JIS用語",
+         "日本工業規格　用語集"},
         {"path without folder", "abc.qv5", "abc,Bare\n", 0, "abc", "Bare"},
         {"empty lines are skipped", "/d/abc.qv5", "\n\r\nabc,After blanks\n", 0, "abc", "After blanks"},
         {"no matching line", "/d/zzz.qv5", "abc,Some title\n", 0, "zzz", ""},

@@ -34,10 +34,10 @@ std::vector<std::string> fixtureEntries()
     return {
         columns({"でんあつ", "電圧", "", "電位差\\", "voltage", "", "", "", "tension\\", "電位の差。", "", "", "", "",
                  "C9335-2-201-3"}),
-        columns({"ていこう", "抵抗", "", "抵抗値\\電気抵抗\\", "resistance", "", "ohmic resistance", "", "resistor\\R\\",
-                 "電流を妨げる<B>性質</B>。", "fig1\\", "", "", "", "B3700-1-9"}),
-        columns({"ひょうじき", "表示器", "", "", "display", "", "", "", "", "表示する装置。", "表示1\\図表\\fig3\\", "", "",
-                 "", "Q14009-1"}),
+        columns({"ていこう", "抵抗", "", "抵抗値\\電気抵抗\\", "resistance", "", "ohmic resistance", "",
+                 "resistor\\R\\", "電流を妨げる<B>性質</B>。", "fig1\\", "", "", "", "B3700-1-9"}),
+        columns({"ひょうじき", "表示器", "", "", "display", "", "", "", "", "表示する装置。", "表示1\\図表\\fig3\\", "",
+                 "", "", "Q14009-1"}),
         columns({"", "*?!6", "", "", "*?!6"}),
         columns({"すいいん", "H<sub>2</sub>O", "", "", "*?water", "", "", "", "", "", "", "", "", "", "JIS A0201"}),
         columns({"ちょう", "長い同義語", "", longSynonyms(), "long"}),
@@ -93,7 +93,8 @@ protected:
     {
         const char *source = std::getenv("TERMA_TEST_SOURCE_DIR");
         const fs::path pages = fs::path(source ? source : ".") / "tests" / "data" / "pages";
-        return replaceAll(replaceAll(readBytes(pages / std::string(file)).value_or(std::string()), "@IMG@", sandbox_.img().string() + "/"),
+        return replaceAll(replaceAll(readBytes(pages / std::string(file)).value_or(std::string()), "@IMG@",
+                                     sandbox_.img().string() + "/"),
                           "@DIC@", dictionary_.string());
     }
 
@@ -156,35 +157,50 @@ TEST_F(Kd4ResultTest, TopFrameLines)
         return list;
     }();
     const LineCase cases[] = {
-        {"missing translations, empty lists and Bunya", "0000004", "0",
+        {"missing translations, empty lists and Bunya",
+         "0000004",
+         "0",
          {"\t\t<TD><FONT COLOR=\"white\"><NOBR><BIG><B>対訳なし<BR></B></BIG></NOBR></FONT></TD>",
-          "\t\t<TD><FONT COLOR=\"white\">対訳なし<BR></FONT></TD>",
-          "\t<TD ALIGN=\"CENTER\"><B>用語集(<BR>)</B></TD>",
+          "\t\t<TD><FONT COLOR=\"white\">対訳なし<BR></FONT></TD>", "\t<TD ALIGN=\"CENTER\"><B>用語集(<BR>)</B></TD>",
           "    <TD BGCOLOR=\"white\"  WIDTH=\"150\"><SMALL><BR></SMALL></TD>",
           "    <TD BGCOLOR=\"white\"  WIDTH=\"150\"><SMALL></SMALL></SMALL></TD>"}},
-        {"markup of a notation takes effect; *? alone is no mark", "0000005", "0",
+        {"markup of a notation takes effect; *? alone is no mark",
+         "0000005",
+         "0",
          {"\t\t<TD><FONT COLOR=\"white\"><NOBR><BIG><B>H<sub>2</sub>O</B></BIG></NOBR></FONT></TD>",
           "\t\t<TD><FONT COLOR=\"white\">*?water</FONT></TD>",
           "\t<TD ALIGN=\"CENTER\"><B>用語集(A0201 建築用内外装材料用語)</B></TD>"}},
-        {"mode text without digits is mode 0", "0000005", "abc",
+        {"mode text without digits is mode 0",
+         "0000005",
+         "abc",
          {"\t\t<TD><FONT COLOR=\"white\"><NOBR><SMALL>[&emsp;すいいん&emsp;]</SMALL></NOBR></FONT></TD>",
           "<INPUT TYPE=\"hidden\" NAME=\"lang\" VALUE=\"0\">"}},
-        {"mode 2 is the English layout", "0000005", "2",
+        {"mode 2 is the English layout",
+         "0000005",
+         "2",
          {"\t\t<TD><FONT COLOR=\"white\"><BIG><B>*?water</B></BIG></FONT></TD>",
           "\t\t<TD><FONT COLOR=\"white\"><NOBR>H<sub>2</sub>O</NOBR></FONT></TD>",
           "<INPUT TYPE=\"hidden\" NAME=\"lang\" VALUE=\"2\">"}},
-        {"last entry: no next link; a long list ends at the last whole item", "0000006", "0",
+        {"last entry: no next link; a long list ends at the last whole item",
+         "0000006",
+         "0",
          {"\t<TD ALIGN=\"LEFT\"  WIDTH=\"100\"><A HREF=\"JavaScript:go('0000005')\">前ページ</A></TD>",
           "\t<TD ALIGN=\"RIGHT\" WIDTH=\"100\"><A HREF=\"JavaScript:go('')\"></A></TD>",
           "    <TD BGCOLOR=\"white\"  WIDTH=\"150\"><SMALL>" + lastEntrySynonyms + "</SMALL></TD>"}},
-        {"entry the dictionary lacks", "0000099", "0",
+        {"entry the dictionary lacks",
+         "0000099",
+         "0",
          {"\t<TD ALIGN=\"LEFT\"  WIDTH=\"100\"><A HREF=\"JavaScript:go('0000098')\">前ページ</A></TD>",
           "\t<TD ALIGN=\"RIGHT\" WIDTH=\"100\"><A HREF=\"JavaScript:go('')\"></A></TD>",
           "\t\t<TD><FONT COLOR=\"white\"><NOBR><BIG><B></B></BIG></NOBR></FONT></TD>"}},
-        {"entry 9999999: the successor is not looked up", "9999999", "0",
+        {"entry 9999999: the successor is not looked up",
+         "9999999",
+         "0",
          {"\t<TD ALIGN=\"LEFT\"  WIDTH=\"100\"><A HREF=\"JavaScript:go('9999998')\">前ページ</A></TD>",
           "\t<TD ALIGN=\"RIGHT\" WIDTH=\"100\"><A HREF=\"JavaScript:go('')\"></A></TD>"}},
-        {"second entry: previous is the first", "0000002", "1",
+        {"second entry: previous is the first",
+         "0000002",
+         "1",
          {"\t<TD ALIGN=\"LEFT\"  WIDTH=\"100\"><A HREF=\"JavaScript:go('0000001')\">前ページ</A></TD>",
           "\t<TD ALIGN=\"RIGHT\" WIDTH=\"100\"><A HREF=\"JavaScript:go('0000003')\">次ページ</A></TD>",
           "    <TD BGCOLOR=\"white\"  WIDTH=\"150\"><SMALL>resistor, R, ohmic resistance</SMALL></TD>"}},
@@ -214,8 +230,10 @@ TEST_F(Kd4ResultTest, ExitCodes)
         {"no arguments", {}, 255, false},
         {"two arguments", {dic, "0000001"}, 255, false},
         {"dictionary that cannot be opened: its status", {missingDir + "none.qv5", "0000001", "0"}, 12, false},
-        {"long path within the limit reaches the dictionary", {missingDir + std::string(250 - missingDir.size(), 'p'), "0000001", "0"},
-         12, false},
+        {"long path within the limit reaches the dictionary",
+         {missingDir + std::string(250 - missingDir.size(), 'p'), "0000001", "0"},
+         12,
+         false},
         {"path of 256 bytes", {missingDir + std::string(256 - missingDir.size(), 'p'), "0000001", "0"}, 255, false},
         {"path that Shift-JIS cannot hold", {missingDir + "\xF0\x9F\x98\x80.qv5", "0000001", "0"}, 255, false},
         {"entry number of eight characters", {dic, "00000001", "0"}, 255, false},
@@ -269,9 +287,9 @@ TEST(Kd4ResultEscaping, PathsAndFigureNamesCannotOpenMarkup)
     EXPECT_TRUE(hasLine(right, "<BASE HREF=\"" + img + "\">"));
     EXPECT_TRUE(hasLine(right, "<OPTION VALUE=\"" + img + name + ".GIF\">" + name + "</OPTION>")) << right;
     EXPECT_NE(right.find("<SMALL>" + name + "</SMALL>"), std::string::npos);
-    EXPECT_TRUE(hasLine(readPage(sandbox.data() / "frame-img.htm"),
-                        "<IMG ID=\"img1\" src=\"" + img + name +
-                            ".GIF\" STYLE=\"position:absolute; left:10; right:60\">"));
+    EXPECT_TRUE(
+        hasLine(readPage(sandbox.data() / "frame-img.htm"),
+                "<IMG ID=\"img1\" src=\"" + img + name + ".GIF\" STYLE=\"position:absolute; left:10; right:60\">"));
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ protected:
     void SetUp() override
     {
         const auto dictionary = sandbox_.root() / "t.qv5";
-        ASSERT_EQ(buildDictionary(dictionary, {"よみ\t語\t\t別語1\\別語2\\\tword\t\tsecond\t\tsyn\\", "\t次\t\t\tnext"}), 0);
+        ASSERT_EQ(
+            buildDictionary(dictionary, {"よみ\t語\t\t別語1\\別語2\\\tword\t\tsecond\t\tsyn\\", "\t次\t\t\tnext"}), 0);
         path_ = sjis(dictionary.string());
         ASSERT_EQ(DBIO_Open(path_.c_str(), &pos_), DbioOk);
     }
@@ -39,12 +40,9 @@ TEST_F(TermadllTest, FindStandardCopiesOnlyTheAskedRecord)
         std::string midashi;  // "" when the buffer must stay untouched
     };
     const Case cases[] = {
-        {"Japanese standard", "0000001", "0", 1, "語"},
-        {"English standard", "0000001", "1", 1, "word"},
-        {"second entry", "0000002", "0", 1, "次"},
-        {"entry the file lacks", "0000003", "0", 0, ""},
-        {"number of six digits", "000001", "0", 0, ""},
-        {"number of eight digits", "00000001", "0", 0, ""},
+        {"Japanese standard", "0000001", "0", 1, "語"}, {"English standard", "0000001", "1", 1, "word"},
+        {"second entry", "0000002", "0", 1, "次"},      {"entry the file lacks", "0000003", "0", 0, ""},
+        {"number of six digits", "000001", "0", 0, ""}, {"number of eight digits", "00000001", "0", 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

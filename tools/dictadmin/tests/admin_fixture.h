@@ -69,8 +69,7 @@ protected:
         QStringList out;
         for (int32_t r = 1; r <= grid.maxRows(); ++r) {
             QStringList cells;
-            for (const QString &caption : captions)
-                cells << Spr_GetValue(grid, Spr_FindCol(grid, caption), r);
+            for (const QString &caption : captions) cells << Spr_GetValue(grid, Spr_FindCol(grid, caption), r);
             out << cells.join(u'|');
         }
         return out;

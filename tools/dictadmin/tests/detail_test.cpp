@@ -24,8 +24,8 @@ namespace {
 
 using namespace admin_test;
 
-const QStringList kListCells = {u"番号"_qs, u"見出し語"_qs, u"日英"_qs, u"標準表記番号"_qs, u"表記種別"_qs,
-                                u"表示ﾌﾗｸﾞ"_qs, u"品詞"_qs, u"書式ﾌﾗｸﾞ"_qs};
+const QStringList kListCells = {u"番号"_qs,     u"見出し語"_qs, u"日英"_qs, u"標準表記番号"_qs,
+                                u"表記種別"_qs, u"表示ﾌﾗｸﾞ"_qs, u"品詞"_qs, u"書式ﾌﾗｸﾞ"_qs};
 
 class EntryListTest : public AdminTest {
 protected:
@@ -45,10 +45,8 @@ protected:
             auto &editor = static_cast<frmDicMent &>(dialog);
             editor.loadRecord();
             okEnabled = editor.cmdAction->isEnabled();
-            if (edit)
-                edit(editor);
-            if (okEnabled && clickOk)
-                editor.cmdAction->click();
+            if (edit) edit(editor);
+            if (okEnabled && clickOk) editor.cmdAction->click();
         };
     }
     void TearDown() override { window.reset(); }
@@ -100,7 +98,12 @@ TEST_F(EntryListTest, ListsTheEntrysRecordsWithLabels)
 TEST_F(EntryListTest, PagesStayOnTheirEntryWhereNoNumberFollows)
 {
     // From entry 2; entry 5 goes missing on the way back, leaving a gap in the numbering.
-    struct Step { const char *name; int button; QString to; bool makeGap = false; };
+    struct Step {
+        const char *name;
+        int button;
+        QString to;
+        bool makeGap = false;
+    };
     const Step steps[] = {
         {"previous page", 0, u"0000001"_qs},
         {"before the first entry", 0, u"0000001"_qs},
@@ -308,7 +311,12 @@ private:
 // typed, and a second OK once there is room writes the record.
 TEST_F(EntryListTest, AWriteTheDiskRefusesIsShownAndTheEditorKeepsItsValues)
 {
-    struct Case { const char *name; int command; int32_t row; size_t recordsAfter; };
+    struct Case {
+        const char *name;
+        int command;
+        int32_t row;
+        size_t recordsAfter;
+    };
     const Case cases[] = {{"追加", 0, 1, 4}, {"更新", 1, 2, 3}, {"削除", 2, 2, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -327,7 +335,8 @@ TEST_F(EntryListTest, AWriteTheDiskRefusesIsShownAndTheEditorKeepsItsValues)
         });
         ASSERT_TRUE(okEnabled);
         ASSERT_GE(prompter.asked.size(), 1u);
-        EXPECT_TRUE(prompter.asked[0].text.startsWith(u"辞書DBエラーが発生しました。"_qs)) << prompter.asked[0].text.toStdString();
+        EXPECT_TRUE(prompter.asked[0].text.startsWith(u"辞書DBエラーが発生しました。"_qs))
+            << prompter.asked[0].text.toStdString();
         EXPECT_EQ(prompter.asked[0].icon, host::Icon::Error);
         EXPECT_TRUE(stayedOpen);
         EXPECT_TRUE(valuesKept);
@@ -340,7 +349,10 @@ TEST_F(EntryListTest, AWriteTheDiskRefusesIsShownAndTheEditorKeepsItsValues)
 // message, and the record stays as the other program left it.
 TEST_F(EntryListTest, ARecordChangedByAnotherProgramBeforeOkIsNotWrittenOver)
 {
-    struct Case { const char *name; int command; };
+    struct Case {
+        const char *name;
+        int command;
+    };
     const Case cases[] = {{"更新", 1}, {"削除", 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,8 +55,7 @@ TEST_F(Kd4Test, TheLabelShowsOnlyWhileASearchRuns)
         QStringList rows;
     };
     const Case cases[] = {
-        {"a found term", QString(), u"comp"_qs, host::Answer::Ok, true,
-         {u"COMPASS|航海"_qs, u"computer|機械"_qs}},
+        {"a found term", QString(), u"comp"_qs, host::Answer::Ok, true, {u"COMPASS|航海"_qs, u"computer|機械"_qs}},
         {"nothing found", QString(), u"zzz"_qs, host::Answer::Ok, true, {}},
         {"listing declined", QString(), QString(), host::Answer::No, false, {}},
         {"no dictionary", u"/nowhere/a.qv5"_qs, u"comp"_qs, host::Answer::Ok, false, {}},

@@ -11,8 +11,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -68,7 +68,9 @@ TEST_F(SearchWindowTest, SearchRowsAndTheirOrder)
     };
     const Case cases[] = {
         {"Japanese prefix, exact beginnings", u"電"_qs, 0, {u"電子|電気|0000001"_qs}},
-        {"English prefix ignores letter case, in key order", u"Comp"_qs, 1,
+        {"English prefix ignores letter case, in key order",
+         u"Comp"_qs,
+         1,
          {u"COMPASS|航海|0000005"_qs, u"computer|機械|0000004"_qs}},
         {"a synonym takes the field/source of its standard record", u"イン"_qs, 0, {u"ｲﾝﾌﾟｯﾄ|情報|0000002"_qs}},
         {"full-width letters are narrowed", u"ＣＡＬ"_qs, 1, {u"calculator|機械|0000004"_qs}},
@@ -164,16 +166,14 @@ TEST_F(SearchWindowTest, HeaderClicksAlternateAndSortByNumberOrHeadword)
 {
     searchFor(u"c"_qs, 1);  // calculator 4, COMPASS 5, computer 4
     const QStringList headwords = {u"見出し語"_qs};
-    EXPECT_EQ(rows(window->vaSpread1, headwords),
-              (QStringList{u"calculator"_qs, u"COMPASS"_qs, u"computer"_qs}));
+    EXPECT_EQ(rows(window->vaSpread1, headwords), (QStringList{u"calculator"_qs, u"COMPASS"_qs, u"computer"_qs}));
     window->headerClicked(Spr_FindCol(window->vaSpread1, u"分野・出典"_qs));
     EXPECT_EQ(window->shared.gintSortOrder, 1);
     EXPECT_EQ(rows(window->vaSpread1, {u"標準表記番号"_qs}),
               (QStringList{u"0000004"_qs, u"0000004"_qs, u"0000005"_qs}));
     window->headerClicked(Spr_FindCol(window->vaSpread1, u"見出し語"_qs));
     EXPECT_EQ(window->shared.gintSortOrder, 2);
-    EXPECT_EQ(rows(window->vaSpread1, headwords),
-              (QStringList{u"computer"_qs, u"calculator"_qs, u"COMPASS"_qs}));
+    EXPECT_EQ(rows(window->vaSpread1, headwords), (QStringList{u"computer"_qs, u"calculator"_qs, u"COMPASS"_qs}));
 }
 
 TEST_F(SearchWindowTest, DictionaryPickerWritesTheSharedSetting)
@@ -254,8 +254,7 @@ TEST_F(SearchWindowTest, TheEntryListOpensWholeOnTheScreenWithItsCaptionsUncut)
     EXPECT_TRUE(free.contains(list->frameGeometry())) << "on a screen of " << free.width() << "x" << free.height();
     const QHeaderView *header = list->gridView->horizontalHeader();
     for (int32_t c = 1; c <= list->vaSpread1.maxCols(); ++c) {
-        if (list->vaSpread1.isColumnHidden(c))
-            continue;
+        if (list->vaSpread1.isColumnHidden(c)) continue;
         const QString caption = list->vaSpread1.caption(c);
         SCOPED_TRACE(caption.toStdString());
         EXPECT_GE(header->sectionSize(c - 1), QFontMetrics(header->font()).horizontalAdvance(caption));

@@ -33,8 +33,7 @@ struct AddFixture : RunFixture {
     QStringList column(const QString &caption)
     {
         QStringList out;
-        for (int32_t r = 1; r <= w().vaSpread1.maxRows(); ++r)
-            out << cell(caption, r);
+        for (int32_t r = 1; r <= w().vaSpread1.maxRows(); ++r) out << cell(caption, r);
         return out;
     }
     void touch(const QString &name) { dictbuildtest::writeFile(sources + name, "x"); }
@@ -58,7 +57,11 @@ TEST(AddDialog, ItsControls)
 
 TEST(AddDialog, NamesThatAreRefusedOrTaken)
 {
-    struct Case { const char *name; QString source, dictionary, warning; int rows; };
+    struct Case {
+        const char *name;
+        QString source, dictionary, warning;
+        int rows;
+    };
     AddFixture f;
     f.touch(QStringLiteral("words.doc"));
     f.touch(QStringLiteral("WORDS.XLS"));
@@ -72,8 +75,10 @@ TEST(AddDialog, NamesThatAreRefusedOrTaken)
         {"a source that does not exist", s + QStringLiteral("none.txt"), s + QStringLiteral("w.qv5"), kBadSource, 0},
         {"a source in capitals", s + QStringLiteral("WORDS.XLS"), s + QStringLiteral("w.qv5"), QString(), 1},
         {"a dictionary without a folder", s + QStringLiteral("words.txt"), QStringLiteral("w.qv5"), kBadDictionary, 0},
-        {"a dictionary of another kind", s + QStringLiteral("words.txt"), s + QStringLiteral("w.dic"), kBadDictionary, 0},
-        {"a dictionary in a missing folder", s + QStringLiteral("words.txt"), s + QStringLiteral("no/w.qv5"), kBadDictionary, 0},
+        {"a dictionary of another kind", s + QStringLiteral("words.txt"), s + QStringLiteral("w.dic"), kBadDictionary,
+         0},
+        {"a dictionary in a missing folder", s + QStringLiteral("words.txt"), s + QStringLiteral("no/w.qv5"),
+         kBadDictionary, 0},
         {"a dictionary in capitals", s + QStringLiteral("words.txt"), s + QStringLiteral("W.QV5"), QString(), 1},
     };
     for (const Case &c : cases) {
@@ -86,15 +91,16 @@ TEST(AddDialog, NamesThatAreRefusedOrTaken)
             EXPECT_TRUE(f.prompter.asked.empty());
         } else {
             ASSERT_EQ(f.prompter.asked.size(), 1u);
-            EXPECT_EQ(f.prompter.asked[0], (host::Message{c.warning, QStringLiteral("メッセージ"), host::Icon::Warning,
-                                                          host::Buttons::Ok}));
+            EXPECT_EQ(f.prompter.asked[0],
+                      (host::Message{c.warning, QStringLiteral("メッセージ"), host::Icon::Warning, host::Buttons::Ok}));
             EXPECT_EQ(f.dialog.txtSrcName->text(), c.source) << "the boxes keep their text for correction";
         }
     }
     // The blank row: both statuses, nothing else, not ticked.
     EXPECT_EQ(f.cells(1), (QStringList{"", "未処理", "未処理", "", "", "", ""}));
     EXPECT_TRUE(f.cell(kExcel辞書名, 1).isEmpty());
-    EXPECT_EQ(f.column(kExcel辞書名).mid(1), (QStringList{s + QStringLiteral("WORDS.XLS"), s + QStringLiteral("words.txt")}));
+    EXPECT_EQ(f.column(kExcel辞書名).mid(1),
+              (QStringList{s + QStringLiteral("WORDS.XLS"), s + QStringLiteral("words.txt")}));
     EXPECT_EQ(f.column(kQV5辞書名).mid(1), (QStringList{s + QStringLiteral("w.qv5"), s + QStringLiteral("W.QV5")}))
         << "a single source takes the dictionary box as it stands";
     EXPECT_EQ(f.column(k作業対象).mid(1), (QStringList{"1", "1"}));
@@ -102,12 +108,16 @@ TEST(AddDialog, NamesThatAreRefusedOrTaken)
 
 TEST(AddDialog, TheSourceSuggestsTheDictionary)
 {
-    struct Case { const char *name; QString dictionaryBefore, source, dictionaryAfter; };
+    struct Case {
+        const char *name;
+        QString dictionaryBefore, source, dictionaryAfter;
+    };
     const Case cases[] = {
-        {"an empty box takes the source's path", QString(), QStringLiteral("/d/a/用語.txt"), QStringLiteral("/d/a/用語.qv5")},
+        {"an empty box takes the source's path", QString(), QStringLiteral("/d/a/用語.txt"),
+         QStringLiteral("/d/a/用語.qv5")},
         {"a blank box too", QStringLiteral("  "), QStringLiteral("/d/a/用語.XLS"), QStringLiteral("/d/a/用語.qv5")},
-        {"a dictionary keeps its folder and takes the name", QStringLiteral("/out/old.qv5"), QStringLiteral("/d/a/new.xls"),
-         QStringLiteral("/out/new.qv5")},
+        {"a dictionary keeps its folder and takes the name", QStringLiteral("/out/old.qv5"),
+         QStringLiteral("/d/a/new.xls"), QStringLiteral("/out/new.qv5")},
         {"a source of another kind changes nothing", QStringLiteral("/out/old.qv5"), QStringLiteral("/d/a/new.doc"),
          QStringLiteral("/out/old.qv5")},
     };
@@ -123,18 +133,18 @@ TEST(AddDialog, TheSourceSuggestsTheDictionary)
 TEST(AddDialog, APatternAddsEveryMatchingSourceInNameOrder)
 {
     AddFixture f;
-    for (const char *name : {"b.xls", "A.XLS", "c.xls", "d.txt", "ab.xlsx"})
-        f.touch(QString::fromLatin1(name));
+    for (const char *name : {"b.xls", "A.XLS", "c.xls", "d.txt", "ab.xlsx"}) f.touch(QString::fromLatin1(name));
     QDir().mkpath(f.sources + QStringLiteral("folder.xls"));
     QDir().mkpath(f.sources + QStringLiteral("out"));
     const QString out = f.sources + QStringLiteral("out/");
     f.add(f.sources + QStringLiteral("*.XLS"), out + QStringLiteral("any.qv5"));
     EXPECT_TRUE(f.prompter.asked.empty());
     EXPECT_TRUE(f.dialog.wildcardMode);
-    EXPECT_EQ(f.column(kExcel辞書名), (QStringList{f.sources + QStringLiteral("A.XLS"), f.sources + QStringLiteral("b.xls"),
-                                                  f.sources + QStringLiteral("c.xls")}));
+    EXPECT_EQ(f.column(kExcel辞書名),
+              (QStringList{f.sources + QStringLiteral("A.XLS"), f.sources + QStringLiteral("b.xls"),
+                           f.sources + QStringLiteral("c.xls")}));
     EXPECT_EQ(f.column(kQV5辞書名), (QStringList{out + QStringLiteral("A.qv5"), out + QStringLiteral("b.qv5"),
-                                                out + QStringLiteral("c.qv5")}));
+                                                 out + QStringLiteral("c.qv5")}));
     EXPECT_EQ(f.column(k作業対象), (QStringList{"1", "1", "1"}));
     EXPECT_EQ(f.dialog.txtDicName->text(), out + QStringLiteral("*.qv5"));
     // No test against rows already listed: the same press adds them again.
@@ -162,7 +172,8 @@ TEST(AddDialog, TheSourceBrowseStartsInTheLastFolderAndRemembersIt)
     // Cancelled: nothing changes, nothing is said.
     f.dialog.Command1[0]->click();
     EXPECT_TRUE(f.dialog.txtSrcName->text().isEmpty());
-    EXPECT_EQ(Api_GetIni(QStringLiteral("CRTDIC"), QStringLiteral("SRC_FILEPATH"), QString(), kIni), QStringLiteral("/earlier/"));
+    EXPECT_EQ(Api_GetIni(QStringLiteral("CRTDIC"), QStringLiteral("SRC_FILEPATH"), QString(), kIni),
+              QStringLiteral("/earlier/"));
     f.dialog.Command1[0]->click();
     ASSERT_EQ(f.fileDialog.requested.size(), 2u);
     host::FileRequest expected;
@@ -172,7 +183,8 @@ TEST(AddDialog, TheSourceBrowseStartsInTheLastFolderAndRemembersIt)
     EXPECT_EQ(f.fileDialog.requested[1], expected);
     EXPECT_EQ(f.dialog.txtSrcName->text(), QStringLiteral("/d/src/用語.xls"));
     EXPECT_EQ(f.dialog.txtDicName->text(), QStringLiteral("/out/用語.qv5"));
-    EXPECT_EQ(Api_GetIni(QStringLiteral("CRTDIC"), QStringLiteral("SRC_FILEPATH"), QString(), kIni), QStringLiteral("/d/src/"));
+    EXPECT_EQ(Api_GetIni(QStringLiteral("CRTDIC"), QStringLiteral("SRC_FILEPATH"), QString(), kIni),
+              QStringLiteral("/d/src/"));
     EXPECT_TRUE(f.prompter.asked.empty());
 }
 

@@ -11,9 +11,9 @@
 #include "testsupport/realBoxes.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -23,8 +23,8 @@
 #include <QToolBar>
 
 using namespace buildlist;
-using runtest::RunFixture;
 using runtest::row;
+using runtest::RunFixture;
 
 namespace {
 
@@ -42,8 +42,8 @@ TEST(BuildRun, AnEmptyListAsksNothingAndNoChangesNothing)
     f.prompter.answers = {host::Answer::No};
     f.w().cmdCrtDic_Click();
     ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0], (host::Message{kQuestion, QStringLiteral("メッセージ"), host::Icon::Question,
-                                                  host::Buttons::YesNo}));
+    EXPECT_EQ(f.prompter.asked[0],
+              (host::Message{kQuestion, QStringLiteral("メッセージ"), host::Icon::Question, host::Buttons::YesNo}));
     EXPECT_EQ(f.cells(1), before);
     EXPECT_FALSE(QFileInfo::exists(source.chopped(4) + QStringLiteral(".qv5")));
 }
@@ -51,37 +51,85 @@ TEST(BuildRun, AnEmptyListAsksNothingAndNoChangesNothing)
 TEST(BuildRun, EachRowEndsWithItsOutcome)
 {
     RunFixture f;
-    struct Row { const char *name; QString source, dictionary; bool ticked; QString check; QStringList cells; bool built; };
+    struct Row {
+        const char *name;
+        QString source, dictionary;
+        bool ticked;
+        QString check;
+        QStringList cells;
+        bool built;
+    };
     const QString garbage = f.sources + QStringLiteral("garbage.xls");
     dictbuildtest::writeFile(garbage, "not a book at all");
     const Row rows[] = {
-        {"a clean text", f.text(QStringLiteral("clean.txt"), runtest::cleanLines()), {}, true, {},
-         {"0", "OK", "OK", "10", "12", "10", ""}, true},
-        {"duplicates", f.text(QStringLiteral("dup.txt"), runtest::duplicateLines()), {}, true, {},
-         {"0", "処理中", "ｴﾗｰ", "", "", "", "辞書重複ﾁｪｯｸｴﾗｰ。"}, false},
-        {"a source that is no .xls or .txt", f.sources + QStringLiteral("words.doc"), f.sources + QStringLiteral("words.qv5"),
-         true, {}, {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書名が不正です。"}, false},
-        {"a dictionary in a missing folder", f.text(QStringLiteral("nofolder.txt"), runtest::cleanLines()),
-         f.sources + QStringLiteral("none/x.qv5"), true, {},
-         {"0", "処理中", "ｴﾗｰ", "", "", "", "QV5辞書名が不正です。"}, false},
-        {"not ticked", f.text(QStringLiteral("unticked.txt"), runtest::cleanLines()), {}, false, {},
-         {"0", "未処理", "未処理", "", "", "", ""}, false},
-        {"a book", f.bookCopy("entries.xls", QStringLiteral("entries.xls")), {}, true, {},
-         {"0", "OK", "OK", "6", "7", "6", ""}, true},
-        {"a text of too few columns: what is wrong with its line", f.text(QStringLiteral("few.txt"), {row({"試験", "test"})}),
-         {}, true, {}, {"0", "ｴﾗｰ", "ｴﾗｰ", "", "", "", "辞書重複ﾁｪｯｸｴﾗｰ。\n[3] 行目：　英語標準表記１なし。"}, false},
-        {"a file that is no book", garbage, {}, true, {},
-         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。"}, false},
+        {"a clean text",
+         f.text(QStringLiteral("clean.txt"), runtest::cleanLines()),
+         {},
+         true,
+         {},
+         {"0", "OK", "OK", "10", "12", "10", ""},
+         true},
+        {"duplicates",
+         f.text(QStringLiteral("dup.txt"), runtest::duplicateLines()),
+         {},
+         true,
+         {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "辞書重複ﾁｪｯｸｴﾗｰ。"},
+         false},
+        {"a source that is no .xls or .txt",
+         f.sources + QStringLiteral("words.doc"),
+         f.sources + QStringLiteral("words.qv5"),
+         true,
+         {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書名が不正です。"},
+         false},
+        {"a dictionary in a missing folder",
+         f.text(QStringLiteral("nofolder.txt"), runtest::cleanLines()),
+         f.sources + QStringLiteral("none/x.qv5"),
+         true,
+         {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "QV5辞書名が不正です。"},
+         false},
+        {"not ticked",
+         f.text(QStringLiteral("unticked.txt"), runtest::cleanLines()),
+         {},
+         false,
+         {},
+         {"0", "未処理", "未処理", "", "", "", ""},
+         false},
+        {"a book",
+         f.bookCopy("entries.xls", QStringLiteral("entries.xls")),
+         {},
+         true,
+         {},
+         {"0", "OK", "OK", "6", "7", "6", ""},
+         true},
+        {"a text of too few columns: what is wrong with its line",
+         f.text(QStringLiteral("few.txt"), {row({"試験", "test"})}),
+         {},
+         true,
+         {},
+         {"0", "ｴﾗｰ", "ｴﾗｰ", "", "", "", "辞書重複ﾁｪｯｸｴﾗｰ。\n[3] 行目：　英語標準表記１なし。"},
+         false},
+        {"a file that is no book",
+         garbage,
+         {},
+         true,
+         {},
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。"},
+         false},
         {"an earlier check passed (any case): duplicates are not looked for again",
-         f.text(QStringLiteral("checked.txt"), runtest::duplicateLines()), {}, true, QStringLiteral("ok"),
-         {"0", "ok", "OK", "10", "11", "10", ""}, true},
+         f.text(QStringLiteral("checked.txt"), runtest::duplicateLines()),
+         {},
+         true,
+         QStringLiteral("ok"),
+         {"0", "ok", "OK", "10", "11", "10", ""},
+         true},
     };
     for (const Row &r : rows) {
         const int32_t n = f.add(r.source, r.dictionary);
-        if (!r.ticked)
-            f.set(k作業対象, n, QStringLiteral("0"));
-        if (!r.check.isNull())
-            f.set(k重複ﾁｪｯｸ, n, r.check);
+        if (!r.ticked) f.set(k作業対象, n, QStringLiteral("0"));
+        if (!r.check.isNull()) f.set(k重複ﾁｪｯｸ, n, r.check);
     }
     f.build();
     int32_t n = 0;
@@ -146,10 +194,15 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
     const QByteArray good = dictbuildtest::fileBytes(dictionary);
     ASSERT_FALSE(good.isEmpty());
 
-    struct Case { const char *name; std::vector<std::string> lines; QString status; };
+    struct Case {
+        const char *name;
+        std::vector<std::string> lines;
+        QString status;
+    };
     const Case cases[] = {
         {"no entry at all: nothing written", {row({"よみだけ"})}, QStringLiteral("ｴﾗｰ")},
-        {"a headword longer than its field", {row({"", diccreate_test::repeat("長", 150), "", "", "long"})},
+        {"a headword longer than its field",
+         {row({"", diccreate_test::repeat("長", 150), "", "", "long"})},
          QStringLiteral("ｴﾗｰ")},
     };
     for (const Case &c : cases) {
@@ -163,7 +216,8 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
         EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
         EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
         EXPECT_EQ(RunFixture::headwords(dictionary).size(), 22u);
-        const QStringList leftovers = QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
+        const QStringList leftovers =
+            QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
         EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
     }
 }
@@ -177,13 +231,12 @@ TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
     const QByteArray good = dictbuildtest::fileBytes(dictionary);
     // Another program reads the dictionary: a shell that holds it open on a descriptor of its own.
     QProcess reader;
-    reader.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; sleep 30"),
-                                             QStringLiteral("sh"), dictionary});
+    reader.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; sleep 30"), QStringLiteral("sh"), dictionary});
     ASSERT_TRUE(reader.waitForStarted());
     QElapsedTimer waited;
     waited.start();
-    while (!HeldOpenElsewhere(dictionary) && waited.elapsed() < 10'000)
-        QThread::msleep(10);
+    while (!HeldOpenElsewhere(dictionary) && waited.elapsed() < 10'000) QThread::msleep(10);
     ASSERT_TRUE(HeldOpenElsewhere(dictionary));
 
     std::vector<std::string> lines = runtest::cleanLines();
@@ -213,10 +266,14 @@ TEST(BuildRun, ATextSavedAsUtf8IsReadAsUtf8)
     };
     const Case cases[] = {
         {"UTF-8", body, {"0", "OK", "OK", "2", "2", "2", ""}, {"試験", "電子", "electron", "test"}},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + body, {"0", "OK", "OK", "2", "2", "2", ""},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF" + body,
+         {"0", "OK", "OK", "2", "2", "2", ""},
          {"試験", "電子", "electron", "test"}},
-        {"a character the dictionary cannot hold", body + "\t5 €\t\t\tfive euro\r\n",
-         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書の5行目にQV5辞書に登録できない文字があります。"}, {}},
+        {"a character the dictionary cannot hold",
+         body + "\t5 €\t\t\tfive euro\r\n",
+         {"0", "処理中", "ｴﾗｰ", "", "", "", "Excel辞書の5行目にQV5辞書に登録できない文字があります。"},
+         {}},
     };
     int32_t n = 0;
     for (const Case &c : cases) {
@@ -227,8 +284,7 @@ TEST(BuildRun, ATextSavedAsUtf8IsReadAsUtf8)
         f.build();
         EXPECT_EQ(f.cells(n), c.cells);
         std::vector<std::string> words;
-        if (QFileInfo::exists(f.cell(kQV5辞書名, n)))
-            words = RunFixture::headwords(f.cell(kQV5辞書名, n));
+        if (QFileInfo::exists(f.cell(kQV5辞書名, n))) words = RunFixture::headwords(f.cell(kQV5辞書名, n));
         std::sort(words.begin(), words.end());
         std::vector<std::string> expected = c.headwords;
         std::sort(expected.begin(), expected.end());
@@ -336,8 +392,7 @@ TEST(BuildRun, OnlyTheStopButtonWorksWhileARunWorks)
     f.add(f.text(QStringLiteral("b.txt"), runtest::cleanLines()));
     bool seen = false;
     f.services.processEvents = [&] {
-        if (seen)
-            return;
+        if (seen) return;
         seen = true;
         frmCrtDic &w = f.w();
         EXPECT_TRUE(w.isRunning());
@@ -357,8 +412,7 @@ TEST(BuildRun, OnlyTheStopButtonWorksWhileARunWorks)
     f.build();
     EXPECT_EQ(f.cell(k処理状況, 1), QStringLiteral("未処理")) << "the stop came before row 1's turn was taken";
     EXPECT_FALSE(f.w().isRunning());
-    for (QAction *a : {f.w().cmdAdd, f.w().cmdCrtDic})
-        EXPECT_TRUE(a->isEnabled());
+    for (QAction *a : {f.w().cmdAdd, f.w().cmdCrtDic}) EXPECT_TRUE(a->isEnabled());
     // The window closes once the run has ended; its work folder is emptied.
     QCoreApplication::processEvents();
     EXPECT_TRUE(QDir(f.w().mstrTempDir).entryList(QDir::Files).isEmpty());
@@ -392,8 +446,7 @@ TEST(BuildRun, TheBoxesOfARunHearARealKeyAndARealClick)
         f.add(source);
         bool shown = false;
         f.services.processEvents = [&] {
-            if (shown || !w.isRunning())
-                return;
+            if (shown || !w.isRunning()) return;
             shown = true;
             f.services.prompter.ask({during, QStringLiteral("メッセージ"), host::Icon::Error, host::Buttons::Ok});
         };

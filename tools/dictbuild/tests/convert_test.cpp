@@ -25,15 +25,17 @@ namespace {
 QByteArray lines(std::initializer_list<const char16_t *> texts)
 {
     QByteArray out;
-    for (const char16_t *line : texts)
-        out += cp932Bytes(QString::fromUtf16(line)) + "\r\n";
+    for (const char16_t *line : texts) out += cp932Bytes(QString::fromUtf16(line)) + "\r\n";
     return out;
 }
 
 class Convert : public ::testing::Test {
 protected:
     void SetUp() override { work = dir.path() + QStringLiteral("/temp/"), QDir().mkpath(work); }
-    ConvertResult convert(const QString &source, int16_t flag = 1) { return ConvertSource(source, work, flag, *narrow); }
+    ConvertResult convert(const QString &source, int16_t flag = 1)
+    {
+        return ConvertSource(source, work, flag, *narrow);
+    }
 
     QTemporaryDir dir;
     QString work;
@@ -47,16 +49,17 @@ TEST_F(Convert, ABookBecomesItsNarrowedTextWithMarksInBAndE)
     EXPECT_EQ(result.path, WorkTextPath(work, book("source.xls")));
     // Line n is sheet row n; rows 1 and 2 get no marks, every later row up to the last used one does
     // where B or E is empty or blank, the empty row 7 included.
-    EXPECT_EQ(dictbuildtest::fileBytes(result.path), lines({
-                                                         u"QV5辞書ｿｰｽ\t\t\t\t\t",
-                                                         u"読み\t日本語標準表記\t品詞\t日本語同義語\t英語標準表記1\t品詞",
-                                                         u"ようご\tABC用語ｶﾀｶﾅ\t42\t\"say \"\"hi\"\"\"\tterm ～ “q”\t",
-                                                         u"\t*?!4\t3.25\t2024/3/5\tonly english\t",
-                                                         u"\t日本語だけ\tTRUE\ta b c\t*?!5\t",
-                                                         u"\t*?!6\t3\txy\t*?!6\tTRUE",
-                                                         u"\t*?!7\t\t\t*?!7\t",
-                                                         u"\tx?y\t-7\t0.1\t123456789012\t",
-                                                     }));
+    EXPECT_EQ(dictbuildtest::fileBytes(result.path),
+              lines({
+                  u"QV5辞書ｿｰｽ\t\t\t\t\t",
+                  u"読み\t日本語標準表記\t品詞\t日本語同義語\t英語標準表記1\t品詞",
+                  u"ようご\tABC用語ｶﾀｶﾅ\t42\t\"say \"\"hi\"\"\"\tterm ～ “q”\t",
+                  u"\t*?!4\t3.25\t2024/3/5\tonly english\t",
+                  u"\t日本語だけ\tTRUE\ta b c\t*?!5\t",
+                  u"\t*?!6\t3\txy\t*?!6\tTRUE",
+                  u"\t*?!7\t\t\t*?!7\t",
+                  u"\tx?y\t-7\t0.1\t123456789012\t",
+              }));
 }
 
 TEST_F(Convert, TheLibraryBuildsTheConvertedBookWithSheetRowsAsEntryNumbers)
@@ -85,7 +88,8 @@ TEST_F(Convert, TheLibraryBuildsTheConvertedBookWithSheetRowsAsEntryNumbers)
          QStringLiteral("0000006")},
         {"the empty row 7 is an entry of two marks", QStringLiteral("*?!7"), QStringLiteral("0"),
          QStringLiteral("0000007")},
-        {"narrowed English notation of row 8", QStringLiteral("machine"), QStringLiteral("1"), QStringLiteral("0000008")},
+        {"narrowed English notation of row 8", QStringLiteral("machine"), QStringLiteral("1"),
+         QStringLiteral("0000008")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +175,8 @@ TEST_F(Convert, FailuresAreReportedAndLeaveNoOldText)
             EXPECT_FALSE(QFileInfo::exists(result.path));
         }
     }
-    const ConvertResult unwritable = ConvertSource(book("short.xls"), dir.filePath(QStringLiteral("missing/")), 1, *narrow);
+    const ConvertResult unwritable =
+        ConvertSource(book("short.xls"), dir.filePath(QStringLiteral("missing/")), 1, *narrow);
     EXPECT_EQ(unwritable.error, ConvertError::CannotWrite);
 }
 
@@ -225,7 +230,8 @@ TEST_F(Convert, PreparationCountsTheDataRowsOfTickedBooks)
     // Sheet rows 3 to the last used row: 8 - 2 and 5 - 2; a text, a book without data rows, an
     // unticked row and a missing book count 0.
     EXPECT_EQ(rows, (std::vector<int32_t>{0, 6, 3, 0, 0, 0, 0}));
-    EXPECT_EQ(dictbuildtest::fileBytes(WorkCopyPath(work, book("source.xls"))), dictbuildtest::fileBytes(book("source.xls")))
+    EXPECT_EQ(dictbuildtest::fileBytes(WorkCopyPath(work, book("source.xls"))),
+              dictbuildtest::fileBytes(book("source.xls")))
         << "ticked books are copied into the work folder";
     EXPECT_FALSE(QFileInfo::exists(WorkCopyPath(work, text))) << "texts are not copied";
 }

@@ -19,7 +19,10 @@ namespace {
 
 TEST(ApiLocationCode, LetterOfTheNotationKindAndTheLine)
 {
-    struct Case { const char *name; QString je, no, typ, code; };
+    struct Case {
+        const char *name;
+        QString je, no, typ, code;
+    };
     const Case cases[] = {
         {"Japanese standard notation", u"0"_qs, u"0000012"_qs, u"0"_qs, u"B12"_qs},
         {"Japanese synonym", u"0"_qs, u"0000009"_qs, u"1"_qs, u"D9"_qs},
@@ -67,8 +70,9 @@ TEST_F(DupCheck, ReportsEachHeadwordThatOneSideHoldsTwice)
 {
     const GroupCase cases[] = {
         {"one Japanese notation in lines 3 and 7",
-         {row({"", "電子", "", "", "electron"}), row({"", "計算", "", "", "compute"}), row({"", "入力", "", "", "input"}),
-          row({"", "出力", "", "", "output"}), row({"", "電子", "", "", "electronic"})},
+         {row({"", "電子", "", "", "electron"}), row({"", "計算", "", "", "compute"}),
+          row({"", "入力", "", "", "input"}), row({"", "出力", "", "", "output"}),
+          row({"", "電子", "", "", "electronic"})},
          u"電子\tB3, B7\t\r\n"},
         {"one term on each side is no duplicate",
          {row({"", "abc", "", "", "first"}), row({"", "二", "", "", "second"}), row({"", "三", "", "", "abc"})},

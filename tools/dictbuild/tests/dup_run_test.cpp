@@ -16,8 +16,8 @@
 #include <QPushButton>
 
 using namespace buildlist;
-using runtest::RunFixture;
 using runtest::row;
+using runtest::RunFixture;
 
 namespace {
 
@@ -29,7 +29,10 @@ QStringList checkCells(RunFixture &f, int32_t r)
     return {f.cell(k作業対象, r), f.cell(k重複ﾁｪｯｸ, r), f.cell(k処理状況, r), f.cell(kｴﾗｰﾒｯｾｰｼﾞ, r)};
 }
 
-QString reportOf(RunFixture &f, int32_t r) { return DupReportPath(WorkTextPath(f.w().mstrTempDir, f.cell(kExcel辞書名, r))); }
+QString reportOf(RunFixture &f, int32_t r)
+{
+    return DupReportPath(WorkTextPath(f.w().mstrTempDir, f.cell(kExcel辞書名, r)));
+}
 
 // What the report window held when it was shown.
 struct Shown {
@@ -48,7 +51,10 @@ void watchReport(RunFixture &f, Shown &shown)
     };
 }
 
-void clickCheckButton(RunFixture &f, int32_t r) { f.w().vaSpread1_ButtonClicked(Spr_FindCol(f.w().vaSpread1, k重複ﾁｪｯｸ), r); }
+void clickCheckButton(RunFixture &f, int32_t r)
+{
+    f.w().vaSpread1_ButtonClicked(Spr_FindCol(f.w().vaSpread1, k重複ﾁｪｯｸ), r);
+}
 
 TEST(DupCheckRun, AnEmptyListAsksNothingAndNoChangesNothing)
 {
@@ -59,8 +65,8 @@ TEST(DupCheckRun, AnEmptyListAsksNothingAndNoChangesNothing)
     f.prompter.answers = {host::Answer::No};
     f.w().cmdDupChk_Click();
     ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0], (host::Message{kQuestion, QStringLiteral("メッセージ"), host::Icon::Question,
-                                                  host::Buttons::YesNo}));
+    EXPECT_EQ(f.prompter.asked[0],
+              (host::Message{kQuestion, QStringLiteral("メッセージ"), host::Icon::Question, host::Buttons::YesNo}));
     EXPECT_EQ(checkCells(f, 1), (QStringList{"1", "未処理", "未処理", ""}));
     EXPECT_FALSE(QFileInfo::exists(reportOf(f, 1)));
 }
@@ -70,24 +76,49 @@ TEST(DupCheckRun, EachTickedRowGetsItsOutcomeAndNothingIsBuilt)
     RunFixture f;
     const QString garbage = f.sources + QStringLiteral("garbage.xls");
     dictbuildtest::writeFile(garbage, "not a book at all");
-    struct Row { const char *name; QString source; bool ticked; QStringList cells; bool button; };
+    struct Row {
+        const char *name;
+        QString source;
+        bool ticked;
+        QStringList cells;
+        bool button;
+    };
     const Row rows[] = {
-        {"duplicates", f.text(QStringLiteral("dup.txt"), runtest::duplicateLines()), true,
-         {"0", "処理中", "未処理", "辞書重複ﾁｪｯｸｴﾗｰ。"}, true},
-        {"clean, an older message kept", f.text(QStringLiteral("clean.txt"), runtest::cleanLines()), true,
-         {"1", "OK", "未処理", "前回のﾒｯｾｰｼﾞ"}, false},
-        {"a source that is no .xls or .txt", f.sources + QStringLiteral("words.doc"), true,
-         {"0", "ｴﾗｰ", "未処理", "Excel辞書名が不正です。"}, false},
-        {"not ticked", f.text(QStringLiteral("unticked.txt"), runtest::duplicateLines()), false,
-         {"0", "未処理", "未処理", ""}, false},
-        {"a file that is no book", garbage, true, {"0", "ｴﾗｰ", "未処理", "Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。"}, false},
-        {"a clean book", f.bookCopy("entries.xls", QStringLiteral("entries.xls")), true, {"1", "OK", "未処理", ""}, false},
+        {"duplicates",
+         f.text(QStringLiteral("dup.txt"), runtest::duplicateLines()),
+         true,
+         {"0", "処理中", "未処理", "辞書重複ﾁｪｯｸｴﾗｰ。"},
+         true},
+        {"clean, an older message kept",
+         f.text(QStringLiteral("clean.txt"), runtest::cleanLines()),
+         true,
+         {"1", "OK", "未処理", "前回のﾒｯｾｰｼﾞ"},
+         false},
+        {"a source that is no .xls or .txt",
+         f.sources + QStringLiteral("words.doc"),
+         true,
+         {"0", "ｴﾗｰ", "未処理", "Excel辞書名が不正です。"},
+         false},
+        {"not ticked",
+         f.text(QStringLiteral("unticked.txt"), runtest::duplicateLines()),
+         false,
+         {"0", "未処理", "未処理", ""},
+         false},
+        {"a file that is no book",
+         garbage,
+         true,
+         {"0", "ｴﾗｰ", "未処理", "Excel辞書がExcelﾌﾞｯｸ(.xls)ではありません。"},
+         false},
+        {"a clean book",
+         f.bookCopy("entries.xls", QStringLiteral("entries.xls")),
+         true,
+         {"1", "OK", "未処理", ""},
+         false},
     };
     for (const Row &r : rows) {
         const int32_t n = f.add(r.source, f.sources + QStringLiteral("out/") + QFileInfo(r.source).completeBaseName() +
                                               QStringLiteral(".qv5"));
-        if (!r.ticked)
-            f.set(k作業対象, n, QStringLiteral("0"));
+        if (!r.ticked) f.set(k作業対象, n, QStringLiteral("0"));
     }
     QDir().mkpath(f.sources + QStringLiteral("out"));
     f.set(kｴﾗｰﾒｯｾｰｼﾞ, 2, QStringLiteral("前回のﾒｯｾｰｼﾞ"));
@@ -100,7 +131,8 @@ TEST(DupCheckRun, EachTickedRowGetsItsOutcomeAndNothingIsBuilt)
         EXPECT_EQ(f.isButton(n), r.button);
     }
     EXPECT_TRUE(QDir(f.sources + QStringLiteral("out")).isEmpty()) << "a check builds no dictionary";
-    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 1)), dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
+    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 1)),
+              dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
     EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 2)), QByteArray()) << "a clean source has an empty report";
     EXPECT_TRUE(f.w().lblCount->text().isEmpty());
 }
@@ -118,8 +150,10 @@ TEST(DupCheckRun, TwoSourcesOfOneNameKeepTheirOwnReports)
     EXPECT_TRUE(f.isButton(1));
     EXPECT_TRUE(f.isButton(2));
     ASSERT_NE(reportOf(f, 1), reportOf(f, 2));
-    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 1)), dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
-    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 2)), dictbuildtest::cp932Bytes(QStringLiteral("制御\tB9, B10\t\r\n")));
+    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 1)),
+              dictbuildtest::cp932Bytes(QStringLiteral("電子\tB3, B7\t\r\n")));
+    EXPECT_EQ(dictbuildtest::fileBytes(reportOf(f, 2)),
+              dictbuildtest::cp932Bytes(QStringLiteral("制御\tB9, B10\t\r\n")));
     Shown shown;
     watchReport(f, shown);
     clickCheckButton(f, 2);
@@ -136,8 +170,7 @@ TEST(DupCheckRun, AStopEndsTheRunBeforeTheNextRow)
     int pumps = 0;
     // The first pump comes at the top of row 1, the next after its check-mode build.
     f.services.processEvents = [&] {
-        if (++pumps == 2)
-            f.w().cmdCancel->click();
+        if (++pumps == 2) f.w().cmdCancel->click();
     };
     f.check();
     EXPECT_EQ(checkCells(f, 1), (QStringList{"1", "OK", "未処理", ""}));
@@ -175,8 +208,9 @@ TEST(ReportWindow, TheButtonShowsTheReportAndItsPrintIsPortraitWithTheSource)
     EXPECT_EQ(shown.rows, (QList<QStringList>{{"電子", "B3, B7", ""}}));
     QString escaped = source;
     escaped.replace(u'/', QStringLiteral("//"));
-    EXPECT_EQ(seen.header, QStringLiteral("/fn\"標準明朝\"/fz\"16\"/cQV5辞書重複チェック/fz\"9\"/n/n/lExcel辞書名：  ") + escaped +
-                               QStringLiteral("    /r作成日付：  2024//03//05/n/r作成時間：  09:07:05  /n"));
+    EXPECT_EQ(seen.header,
+              QStringLiteral("/fn\"標準明朝\"/fz\"16\"/cQV5辞書重複チェック/fz\"9\"/n/n/lExcel辞書名：  ") + escaped +
+                  QStringLiteral("    /r作成日付：  2024//03//05/n/r作成時間：  09:07:05  /n"));
     EXPECT_EQ(seen.footer, QStringLiteral("/n/c/p"));
     EXPECT_EQ(seen.orientation, grid::PageOrientation::Portrait);
 }

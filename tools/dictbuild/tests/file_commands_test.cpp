@@ -30,9 +30,15 @@ host::Message error(const char *text)
 
 QString listFolderKey() { return Api_GetIni(QStringLiteral("CRTDIC"), QStringLiteral("SS_FILEPATH"), QString(), kIni); }
 
-void addRow(frmCrtDic &w, const QString &source) { BuildList_AppendSource(w.vaSpread1, source, DictionaryOfSource(source)); }
+void addRow(frmCrtDic &w, const QString &source)
+{
+    BuildList_AppendSource(w.vaSpread1, source, DictionaryOfSource(source));
+}
 
-QString cell(frmCrtDic &w, const QString &caption, int row) { return Spr_GetValue(w.vaSpread1, Spr_FindCol(w.vaSpread1, caption), row); }
+QString cell(frmCrtDic &w, const QString &caption, int row)
+{
+    return Spr_GetValue(w.vaSpread1, Spr_FindCol(w.vaSpread1, caption), row);
+}
 
 TEST(DictBuildFiles, NewEmptiesTheListAndKeepsTheWorker)
 {
@@ -164,7 +170,8 @@ TEST(DictBuildFiles, ANameWithoutExtensionGetsTheListExtension)
     f.fileDialog.answers = {f.data.filePath(QStringLiteral("mylist"))};
     f.w().mnuSaveAs->trigger();
     EXPECT_TRUE(QFileInfo::exists(f.data.filePath(QStringLiteral("mylist.ss0"))));
-    EXPECT_EQ(f.w().windowTitle(), QStringLiteral("QV5辞書作成(") + f.data.filePath(QStringLiteral("mylist.ss0")) + u')');
+    EXPECT_EQ(f.w().windowTitle(),
+              QStringLiteral("QV5辞書作成(") + f.data.filePath(QStringLiteral("mylist.ss0")) + u')');
 }
 
 TEST(DictBuildFiles, ASaveThatFailsIsReportedAndKeepsTheCaption)
@@ -182,10 +189,10 @@ TEST(DictBuildFiles, ASaveThatFailsIsReportedAndKeepsTheCaption)
 QString pdfText(const QString &pdf)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return {};
+    if (tool.isEmpty()) return {};
     QProcess process;
-    process.start(tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    process.start(
+        tool, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     process.waitForFinished(60'000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -212,19 +219,19 @@ TEST(DictBuildFiles, PrintHeaderNamesListDateWorkerAndTime)
         EXPECT_GE(grid::printGrid(*preview.gobjCurPrnSpr, printer), 1);
     };
     w.mnuPrint->trigger();
-    EXPECT_EQ(seen.header, QStringLiteral("/fn\"標準明朝\"/fz\"16\"/cQV5辞書作成/fz\"9\"/n/n"
-                                          "/lQV5辞書作成ファイル名：  //home//a//n//fb1?.ss0    /r作成日付：  2024//03//05/n"
-                                          "/l作業者：  鈴木//r?    /r作成時間：  09:07:05  /n"));
+    EXPECT_EQ(seen.header,
+              QStringLiteral("/fn\"標準明朝\"/fz\"16\"/cQV5辞書作成/fz\"9\"/n/n"
+                             "/lQV5辞書作成ファイル名：  //home//a//n//fb1?.ss0    /r作成日付：  2024//03//05/n"
+                             "/l作業者：  鈴木//r?    /r作成時間：  09:07:05  /n"));
     EXPECT_EQ(seen.footer, QStringLiteral("/n/c/p"));
     EXPECT_EQ(seen.orientation, grid::PageOrientation::Landscape);
     EXPECT_EQ(seen.jobName, QStringLiteral("印刷ジョブ"));
     // The layout of pdftotext spaces words by their place on the page: compare with blanks folded.
     const QString text = pdfText(pdf).simplified();
-    if (text.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
-    for (const QString &expected : {QStringLiteral("QV5辞書作成ファイル名：  /home/a/n/fb1?.ss0"), QStringLiteral("作成日付：  2024/03/05"),
-                                    QStringLiteral("作業者：  鈴木/r?"), QStringLiteral("作成時間：  09:07:05"),
-                                    QStringLiteral("/data/用語.xls")}) {
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+    for (const QString &expected : {QStringLiteral("QV5辞書作成ファイル名：  /home/a/n/fb1?.ss0"),
+                                    QStringLiteral("作成日付：  2024/03/05"), QStringLiteral("作業者：  鈴木/r?"),
+                                    QStringLiteral("作成時間：  09:07:05"), QStringLiteral("/data/用語.xls")}) {
         SCOPED_TRACE(expected.toStdString());
         EXPECT_TRUE(text.contains(expected.simplified())) << text.toStdString();
     }

@@ -2,9 +2,9 @@
 // 重複有り button that stays with its row's source when ↑ and ↓ move the rows.
 #include "tools/dictbuild/tests/run_fixture.h"
 
-#include "tools/dictbuild/frmJyufukuChk.h"
 #include "platform/grid/gridview.h"
 #include "testsupport/grid_input.h"
+#include "tools/dictbuild/frmJyufukuChk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +28,10 @@ struct CheckedList : RunFixture {
         QApplication::processEvents();
     }
     int32_t column(const QString &caption) { return Spr_FindCol(w().vaSpread1, caption); }
-    void press(int p, const QString &caption, int32_t row) { kGridPresses[p].press(*w().vaSpread1View, column(caption), row); }
+    void press(int p, const QString &caption, int32_t row)
+    {
+        kGridPresses[p].press(*w().vaSpread1View, column(caption), row);
+    }
 
     QStringList reports;
 };

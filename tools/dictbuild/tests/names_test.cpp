@@ -110,7 +110,8 @@ TEST(WorkFiles, ALongNameIsCutToFitTheFileSystem)
     const QString stem2 = QString(80, QChar(u'語')) + u'字';
     for (const QString &name : {stem, stem2}) {
         SCOPED_TRACE(name.size());
-        const QString copy = WorkCopyPath(QStringLiteral("/data/temp/"), QStringLiteral("/a/") + name + QStringLiteral(".xls"));
+        const QString copy =
+            WorkCopyPath(QStringLiteral("/data/temp/"), QStringLiteral("/a/") + name + QStringLiteral(".xls"));
         const QString file = copy.mid(copy.lastIndexOf(u'/') + 1);
         EXPECT_LE(QFile::encodeName(file).size(), 255);
         EXPECT_TRUE(file.startsWith(u'_' + QString(77, QChar(u'語')))) << file.toStdString();

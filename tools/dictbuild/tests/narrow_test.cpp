@@ -21,7 +21,8 @@ const NarrowCase kNarrowing[] = {
     {"hiragana and kanji unchanged", QStringLiteral("ひらがな漢字"), QStringLiteral("ひらがな漢字")},
     {"a text holding a stand-in of old comes back as it was", QStringLiteral("OrgString_1 OrgString_2"),
      QStringLiteral("OrgString_1 OrgString_2")},
-    {"full-width stand-in narrows like any text", QStringLiteral("ＯｒｇＳｔｒｉｎｇ＿１"), QStringLiteral("OrgString_1")},
+    {"full-width stand-in narrows like any text", QStringLiteral("ＯｒｇＳｔｒｉｎｇ＿１"),
+     QStringLiteral("OrgString_1")},
     {"protected at both ends and side by side", QStringLiteral("～～Ａ～“”"), QStringLiteral("～～A～“”")},
     {"half-width text unchanged", QStringLiteral("ｶﾞabc~\t\r\n"), QStringLiteral("ｶﾞabc~\t\r\n")},
     {"empty text", QString(), QString()},
@@ -31,7 +32,8 @@ const NarrowCase kNarrowing[] = {
 TEST(ClsNarrow, NarrowsEveryCharacterButTheProtectedOnes)
 {
     const auto narrow = Api_NarrowInit();
-    EXPECT_EQ(narrow->protectedStrings(), (QStringList{QStringLiteral("～"), QStringLiteral("“"), QStringLiteral("”")}));
+    EXPECT_EQ(narrow->protectedStrings(),
+              (QStringList{QStringLiteral("～"), QStringLiteral("“"), QStringLiteral("”")}));
     for (const NarrowCase &c : kNarrowing) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(narrow->Conv_Narrow(c.in), c.out);
@@ -41,7 +43,8 @@ TEST(ClsNarrow, NarrowsEveryCharacterButTheProtectedOnes)
 TEST(ClsNarrow, TheProtectedListDecides)
 {
     clsNarrow narrow;
-    EXPECT_EQ(narrow.Conv_Narrow(QStringLiteral("“Ａ”")), QStringLiteral("“A”")) << "quotation marks have no half width";
+    EXPECT_EQ(narrow.Conv_Narrow(QStringLiteral("“Ａ”")), QStringLiteral("“A”"))
+        << "quotation marks have no half width";
     narrow.Add_NoChangeString(QString());
     EXPECT_EQ(narrow.Conv_Narrow(QStringLiteral("ＡＢ")), QStringLiteral("AB")) << "an empty string protects nothing";
     narrow.Add_NoChangeString(QStringLiteral("ＡＢ"));

@@ -20,10 +20,10 @@ using diccreate_test::row;
 inline std::vector<std::string> cleanLines()
 {
     return {row({"でんし", "電子", "", "", "electron"}), row({"", "計算機", "", "", "computer"}),
-            row({"", "入力", "", "", "input"}),           row({"", "出力", "", "", "output"}),
-            row({"", "記憶", "", "", "memory"}),          row({"", "演算", "", "", "operation"}),
-            row({"", "制御", "", "", "control"}),         row({"", "装置", "", "", "device"}),
-            row({"", "信号", "", "", "signal"}),          row({"", "回路", "", "", "circuit"})};
+            row({"", "入力", "", "", "input"}),          row({"", "出力", "", "", "output"}),
+            row({"", "記憶", "", "", "memory"}),         row({"", "演算", "", "", "operation"}),
+            row({"", "制御", "", "", "control"}),        row({"", "装置", "", "", "device"}),
+            row({"", "信号", "", "", "signal"}),         row({"", "回路", "", "", "circuit"})};
 }
 
 // The same Japanese notation in lines 3 and 7.
@@ -60,7 +60,10 @@ struct RunFixture : WindowFixture {
         return BuildList_AppendSource(w().vaSpread1, source,
                                       dictionary.isNull() ? source.chopped(4) + QStringLiteral(".qv5") : dictionary);
     }
-    QString cell(const QString &caption, int32_t r) { return Spr_GetValue(w().vaSpread1, Spr_FindCol(w().vaSpread1, caption), r); }
+    QString cell(const QString &caption, int32_t r)
+    {
+        return Spr_GetValue(w().vaSpread1, Spr_FindCol(w().vaSpread1, caption), r);
+    }
     void set(const QString &caption, int32_t r, const QString &v)
     {
         Spr_SetValue(w().vaSpread1, Spr_FindCol(w().vaSpread1, caption), r, v);

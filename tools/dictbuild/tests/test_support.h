@@ -21,7 +21,10 @@ inline QString book(const char *name)
            QString::fromUtf8(name);
 }
 
-inline QByteArray cp932Bytes(const QString &text) { return QByteArray::fromStdString(cp932::fromUtf16(text.toStdU16String())); }
+inline QByteArray cp932Bytes(const QString &text)
+{
+    return QByteArray::fromStdString(cp932::fromUtf16(text.toStdU16String()));
+}
 
 using testsupport::fileBytes;
 using testsupport::writeFile;

@@ -25,15 +25,13 @@ QStringList column(grid::GridModel &g, const QString &caption)
 {
     QStringList out;
     const int32_t col = Spr_FindCol(g, caption);
-    for (int32_t r = 1; r <= g.maxRows(); ++r)
-        out << Spr_GetValue(g, col, r);
+    for (int32_t r = 1; r <= g.maxRows(); ++r) out << Spr_GetValue(g, col, r);
     return out;
 }
 
 void addRows(frmCrtDic &w, const QStringList &sources)
 {
-    for (const QString &s : sources)
-        BuildList_AppendSource(w.vaSpread1, s, DictionaryOfSource(s));
+    for (const QString &s : sources) BuildList_AppendSource(w.vaSpread1, s, DictionaryOfSource(s));
 }
 
 TEST(DictBuildWindow, StartUp)
@@ -48,12 +46,11 @@ TEST(DictBuildWindow, StartUp)
     EXPECT_TRUE(w.chkNoYakugoFlg->isChecked());
     EXPECT_EQ(w.gintNoYakugoFlg, 1);
     EXPECT_EQ(w.gintSortOrder, 1);
-    for (QLabel *label : {w.lblNum, w.lblSep, w.lblCount})
-        EXPECT_TRUE(label->text().isEmpty());
+    for (QLabel *label : {w.lblNum, w.lblSep, w.lblCount}) EXPECT_TRUE(label->text().isEmpty());
     ASSERT_TRUE(w.gobjNarrow);
     EXPECT_EQ(w.vaSpread1.maxRows(), 0);
-    const QStringList captions = {k作業対象, k重複ﾁｪｯｸ, k処理状況, kExcel辞書名, k起動, kQV5辞書名, k日英件数,
-                                  k英日件数, k取込行数, kｴﾗｰﾒｯｾｰｼﾞ, k作業者, kﾊﾞｰｼﾞｮﾝ情報};
+    const QStringList captions = {k作業対象, k重複ﾁｪｯｸ, k処理状況, kExcel辞書名, k起動,   kQV5辞書名,
+                                  k日英件数, k英日件数, k取込行数, kｴﾗｰﾒｯｾｰｼﾞ,   k作業者, kﾊﾞｰｼﾞｮﾝ情報};
     ASSERT_EQ(w.vaSpread1.maxCols(), 12);
     for (int c = 1; c <= 12; ++c) {
         SCOPED_TRACE(c);
@@ -112,9 +109,11 @@ TEST(DictBuildWindow, HeaderClicksSortWithOneSharedOrder)
     addRows(w, {QStringLiteral("/b.xls"), QStringLiteral("/a.xls"), QStringLiteral("/c.xls")});
     const int32_t source = Spr_FindCol(w.vaSpread1, kExcel辞書名);
     w.vaSpread1_Click(source, 0);
-    EXPECT_EQ(column(w.vaSpread1, kExcel辞書名), (QStringList{"/c.xls", "/b.xls", "/a.xls"})) << "first click: descending";
+    EXPECT_EQ(column(w.vaSpread1, kExcel辞書名), (QStringList{"/c.xls", "/b.xls", "/a.xls"}))
+        << "first click: descending";
     w.vaSpread1_Click(Spr_FindCol(w.vaSpread1, kQV5辞書名), 0);
-    EXPECT_EQ(column(w.vaSpread1, kExcel辞書名), (QStringList{"/a.xls", "/b.xls", "/c.xls"})) << "next click: ascending";
+    EXPECT_EQ(column(w.vaSpread1, kExcel辞書名), (QStringList{"/a.xls", "/b.xls", "/c.xls"}))
+        << "next click: ascending";
     w.vaSpread1_Click(source, 2);
     EXPECT_EQ(w.gintSortOrder, 1) << "a click on a data row does not sort";
 }
@@ -123,7 +122,8 @@ TEST(DictBuildWindow, ToolbarMovesAndDeletesRows)
 {
     WindowFixture f;
     frmCrtDic &w = f.w();
-    addRows(w, {QStringLiteral("/1.xls"), QStringLiteral("/2.xls"), QStringLiteral("/3.xls"), QStringLiteral("/4.xls")});
+    addRows(w,
+            {QStringLiteral("/1.xls"), QStringLiteral("/2.xls"), QStringLiteral("/3.xls"), QStringLiteral("/4.xls")});
     w.vaSpread1.selectRows(2, 2);
     w.cmdDown->trigger();
     w.cmdDown->trigger();
@@ -134,7 +134,8 @@ TEST(DictBuildWindow, ToolbarMovesAndDeletesRows)
     w.vaSpread1.selectRows(1, 2);
     w.cmdUp->trigger();  // a block: nothing
     w.cmdDel->trigger();
-    EXPECT_EQ(column(w.vaSpread1, kExcel辞書名), (QStringList{"/2.xls", "/4.xls"})) << "the block goes without a prompt";
+    EXPECT_EQ(column(w.vaSpread1, kExcel辞書名), (QStringList{"/2.xls", "/4.xls"}))
+        << "the block goes without a prompt";
     EXPECT_TRUE(f.prompter.asked.empty());
     w.cmdDel->trigger();  // nothing selected
     EXPECT_EQ(w.vaSpread1.maxRows(), 2);
@@ -146,7 +147,8 @@ TEST(DictBuildWindow, ANarrowedColumnRefitsTheRows)
     frmCrtDic &w = f.w();
     addRows(w, {QStringLiteral("/a.xls"), QStringLiteral("/b.xls")});
     const int32_t messages = Spr_FindCol(w.vaSpread1, kｴﾗｰﾒｯｾｰｼﾞ);
-    Spr_SetValue(w.vaSpread1, messages, 1, QStringLiteral("3行目: 標準表記がありません。 5行目: 標準表記がありません。"));
+    Spr_SetValue(w.vaSpread1, messages, 1,
+                 QStringLiteral("3行目: 標準表記がありません。 5行目: 標準表記がありません。"));
     w.vaSpread1_ColWidthChange();
     const double before = w.vaSpread1.rowHeight(1);
     w.vaSpread1.setColumnWidth(messages, 10);
@@ -165,24 +167,26 @@ TEST(DictBuildWindow, StopClearsTheCounterAndAsksTheRunToStop)
     w.lblCount->setText(QStringLiteral("12"));
     w.cmdCancel->click();
     EXPECT_TRUE(w.gblnAbort);
-    for (QLabel *label : {w.lblNum, w.lblSep, w.lblCount})
-        EXPECT_TRUE(label->text().isEmpty());
+    for (QLabel *label : {w.lblNum, w.lblSep, w.lblCount}) EXPECT_TRUE(label->text().isEmpty());
 }
 
 TEST(DictBuildWindow, TheNoTranslationBoxIsStoredButNeverRead)
 {
-    Api_WriteIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QStringLiteral("0"), QStringLiteral("TERMAQV5.INI"));
+    Api_WriteIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QStringLiteral("0"),
+                 QStringLiteral("TERMAQV5.INI"));
     WindowFixture f;
     frmCrtDic &w = f.w();
     EXPECT_TRUE(w.chkNoYakugoFlg->isChecked()) << "the box always starts ticked";
     w.chkNoYakugoFlg->setChecked(false);
     EXPECT_EQ(w.gintNoYakugoFlg, 0);
-    EXPECT_EQ(Api_GetIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QString(), QStringLiteral("TERMAQV5.INI")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        Api_GetIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QString(), QStringLiteral("TERMAQV5.INI")),
+        QStringLiteral("0"));
     w.chkNoYakugoFlg->setChecked(true);
     EXPECT_EQ(w.gintNoYakugoFlg, 1);
-    EXPECT_EQ(Api_GetIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QString(), QStringLiteral("TERMAQV5.INI")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        Api_GetIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QString(), QStringLiteral("TERMAQV5.INI")),
+        QStringLiteral("1"));
 }
 
 TEST(DictBuildWindow, ClosingEmptiesTheWorkFolderButKeepsItsFolders)

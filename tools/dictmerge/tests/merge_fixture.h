@@ -5,9 +5,9 @@
 
 #include "lib/dictdb/tests/diccreate_fixture.h"
 
+#include "tools/dictbuild/tests/test_support.h"
 #include "tools/dictmerge/mergeList.h"
 #include "tools/dictmerge/mergeRun.h"
-#include "tools/dictbuild/tests/test_support.h"
 
 #include "common/mdlSpr.h"
 #include "platform/host/prompter.h"
@@ -56,8 +56,7 @@ inline std::vector<Stored> readStored(const QString &path)
 inline std::vector<std::string> numbers(const std::vector<Stored> &records)
 {
     std::vector<std::string> out;
-    for (const Stored &r : records)
-        out.push_back(r.no());
+    for (const Stored &r : records) out.push_back(r.no());
     return out;
 }
 
@@ -135,7 +134,10 @@ struct MergeFixture {
     QString path(const QString &name) const { return dir.path() + u'/' + name; }
     void add(const QString &source) { MergeList_AppendSource(list, source); }
     QString cell(const QString &caption, int32_t row) { return Spr_GetValue(list, Spr_FindCol(list, caption), row); }
-    void set(const QString &caption, int32_t row, const QString &v) { Spr_SetValue(list, Spr_FindCol(list, caption), row, v); }
+    void set(const QString &caption, int32_t row, const QString &v)
+    {
+        Spr_SetValue(list, Spr_FindCol(list, caption), row, v);
+    }
     // Runs with Yes to the question.
     void run(const QString &target, int32_t counterStart = 0)
     {
@@ -148,8 +150,7 @@ struct MergeFixture {
     std::vector<QString> messages() const
     {
         std::vector<QString> out;
-        for (std::size_t i = 1; i < prompter.asked.size(); ++i)
-            out.push_back(prompter.asked[i].text);
+        for (std::size_t i = 1; i < prompter.asked.size(); ++i) out.push_back(prompter.asked[i].text);
         return out;
     }
 

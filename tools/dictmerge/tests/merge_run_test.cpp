@@ -19,8 +19,7 @@ void expectCopied(const std::vector<Stored> &target, const std::vector<std::vect
                   const std::vector<std::string> &expectedNumbers)
 {
     std::vector<Stored> all;
-    for (const auto &s : sources)
-        all.insert(all.end(), s.begin(), s.end());
+    for (const auto &s : sources) all.insert(all.end(), s.begin(), s.end());
     ASSERT_EQ(target.size(), all.size());
     EXPECT_EQ(numbers(target), expectedNumbers);
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -33,8 +32,7 @@ void expectCopied(const std::vector<Stored> &target, const std::vector<std::vect
 std::vector<std::string> repeatEach(const std::vector<std::pair<std::string, int>> &runs)
 {
     std::vector<std::string> out;
-    for (const auto &[no, count] : runs)
-        out.insert(out.end(), count, no);
+    for (const auto &[no, count] : runs) out.insert(out.end(), count, no);
     return out;
 }
 
@@ -79,8 +77,13 @@ TEST(MergeRun, OddEntryNumbersAreCopiedWholeAndInKeyOrder)
     f.run(target);
     EXPECT_TRUE(f.messages().empty());
     expectCopied(readStored(target), {sa, so, sc},
-                 repeatEach({{"0000001", 2}, {"0000002", 1}, {"0000003", 1}, {"0000004", 2}, {"0000005", 1},
-                             {"0000006", 2}, {"0000007", 2}}));
+                 repeatEach({{"0000001", 2},
+                             {"0000002", 1},
+                             {"0000003", 1},
+                             {"0000004", 2},
+                             {"0000005", 1},
+                             {"0000006", 2},
+                             {"0000007", 2}}));
     EXPECT_EQ(f.cell(k処理状況, 2), u"OK"_qs);
 }
 
@@ -167,9 +170,8 @@ TEST(MergeRun, NoAnswerOrAnEmptyListDoesNothing)
     f.prompter.answers = {host::Answer::No};
     MergeRun(f.list, f.prompter, f.abort, f.hooks).run(f.path(u"t.qv5"_qs));
     ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0],
-              (host::Message{u"QV5辞書統合処理を行います｡よろしいですか｡"_qs, u"メッセージ"_qs, host::Icon::Question,
-                             host::Buttons::YesNo}));
+    EXPECT_EQ(f.prompter.asked[0], (host::Message{u"QV5辞書統合処理を行います｡よろしいですか｡"_qs, u"メッセージ"_qs,
+                                                  host::Icon::Question, host::Buttons::YesNo}));
     EXPECT_FALSE(QFileInfo::exists(f.path(u"t.qv5"_qs)));
 }
 
@@ -197,8 +199,9 @@ TEST(MergeRun, AnExistingTargetIsReplacedWholeOrNotAtAll)
     f.run(target);
     holder.kill();
     holder.waitForFinished();
-    EXPECT_EQ(f.messages(),
-              (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n統合先QV5辞書は他のプログラムが使用中です。"_qs}));
+    EXPECT_EQ(
+        f.messages(),
+        (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n統合先QV5辞書は他のプログラムが使用中です。"_qs}));
     EXPECT_EQ(f.cell(k処理状況, 1), u"処理中"_qs);  // a ticked row 1 shows it before the target is made
     EXPECT_EQ(numbers(readStored(target)), numbers(old));
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
@@ -219,8 +222,7 @@ TEST(MergeRun, AMergeTheDiskCannotHoldLeavesTheOldTargetAndMarksNothingMerged)
     const QString small = f.path(u"small.qv5"_qs), big = f.path(u"big.qv5"_qs), target = f.path(u"t.qv5"_qs);
     buildDictionary(small, {{"電子", "electron"}});
     std::vector<std::pair<std::string, std::string>> many;
-    for (int i = 0; i < 2000; ++i)
-        many.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
+    for (int i = 0; i < 2000; ++i) many.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
     buildDictionary(big, many);
     buildDictionary(target, {{"出力", "output"}, {"入力", "input"}});
     const auto old = readStored(target);
@@ -230,12 +232,9 @@ TEST(MergeRun, AMergeTheDiskCannotHoldLeavesTheOldTargetAndMarksNothingMerged)
     const int code = testsupport::runUnderFileSizeLimit(128 * 1024, [&] {
         f.run(target);
         const std::vector<QString> shown = f.messages();
-        if (shown.empty() || !shown.back().endsWith(u"統合先QV5辞書は元のままです。"_qs))
-            return 1;
-        if (f.cell(k作業対象, 1) != u"1"_qs || f.cell(k処理状況, 1) != u"未処理"_qs)
-            return 2;
-        if (f.cell(k作業対象, 2) != u"1"_qs || f.cell(k処理状況, 2) == u"OK"_qs)
-            return 3;
+        if (shown.empty() || !shown.back().endsWith(u"統合先QV5辞書は元のままです。"_qs)) return 1;
+        if (f.cell(k作業対象, 1) != u"1"_qs || f.cell(k処理状況, 1) != u"未処理"_qs) return 2;
+        if (f.cell(k作業対象, 2) != u"1"_qs || f.cell(k処理状況, 2) == u"OK"_qs) return 3;
         return 0;
     });
     EXPECT_EQ(code, 0) << "1: no message that the target was kept, 2: row 1 shown as merged, 3: row 2 shown as merged";
@@ -285,8 +284,7 @@ TEST(MergeRun, StopTakesEffectBeforeTheNextRow)
     int pumps = 0;
     std::vector<int32_t> values;
     f.hooks.processEvents = [&] {
-        if (++pumps == 2)
-            f.abort = true;  // 中止 while row 1 was copied
+        if (++pumps == 2) f.abort = true;  // 中止 while row 1 was copied
     };
     f.hooks.progress = [&](int32_t minimum, int32_t maximum, int32_t value) {
         EXPECT_EQ(minimum, 1);

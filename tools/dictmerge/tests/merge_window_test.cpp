@@ -2,8 +2,8 @@
 // worker and the target, the printout, sorting, help, and the merge with its lock on the window.
 
 #include "tools/dictmerge/frmDuzoVed.h"
-#include "tools/listwindow/tests/list_window_fixture.h"
 #include "tools/dictmerge/tests/merge_fixture.h"
+#include "tools/listwindow/tests/list_window_fixture.h"
 
 #include "common/frmPreview.h"
 #include "common/mdlApi.h"
@@ -72,7 +72,8 @@ TEST(DictMergeWindow, StartsWithTheBlankListAndOnlyOnce)
     frmDuzoVed &w = f.w();
     EXPECT_EQ(w.windowTitle(), u"QV5辞書統合(新規)"_qs);
     ASSERT_EQ(w.vaSpread1.maxCols(), 7);
-    const QStringList captions = {k作業対象, k処理状況, k統合元QV5辞書名, kｴﾗｰﾒｯｾｰｼﾞ, k作業者, k統合先DB名, kﾊﾞｰｼﾞｮﾝ情報};
+    const QStringList captions = {k作業対象, k処理状況,   k統合元QV5辞書名, kｴﾗｰﾒｯｾｰｼﾞ,
+                                  k作業者,   k統合先DB名, kﾊﾞｰｼﾞｮﾝ情報};
     for (int32_t col = 1; col <= 7; ++col) {
         EXPECT_EQ(w.vaSpread1.caption(col), captions[col - 1]);
         EXPECT_EQ(w.vaSpread1.isColumnHidden(col), col >= 5);
@@ -122,9 +123,9 @@ TEST(DictMergeWindow, AddRefusesAListedSourceAndTheTargetIsChosen)
     w.cmdChange->trigger();  // cancelled
     EXPECT_EQ(w.txtDicName->text(), u"/out/統合.qv5"_qs);
     // A name typed without the extension gets it; one in other letters keeps its own.
-    for (const auto &[typed, kept] : {std::pair{u"/out/統合2"_qs, u"/out/統合2.qv5"_qs},
-                                      std::pair{u"/out/v1.2"_qs, u"/out/v1.2.qv5"_qs},
-                                      std::pair{u"/out/BIG.QV5"_qs, u"/out/BIG.QV5"_qs}}) {
+    for (const auto &[typed, kept] :
+         {std::pair{u"/out/統合2"_qs, u"/out/統合2.qv5"_qs}, std::pair{u"/out/v1.2"_qs, u"/out/v1.2.qv5"_qs},
+          std::pair{u"/out/BIG.QV5"_qs, u"/out/BIG.QV5"_qs}}) {
         f.fileDialog.answers.push_back(typed);
         QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdChange), Qt::LeftButton);
         EXPECT_EQ(w.txtDicName->text(), kept);
@@ -202,8 +203,7 @@ TEST(DictMergeWindow, HeaderClicksSortAlternatelyAndHelpOpensItsPage)
 {
     MergeWindow f;
     frmDuzoVed &w = f.w();
-    for (const QString &s : {u"/b.qv5"_qs, u"/a.qv5"_qs, u"/c.qv5"_qs})
-        f.add(s);
+    for (const QString &s : {u"/b.qv5"_qs, u"/a.qv5"_qs, u"/c.qv5"_qs}) f.add(s);
     const int32_t col = Spr_FindCol(w.vaSpread1, k統合元QV5辞書名);
     w.vaSpread1_Click(col, 0);
     EXPECT_EQ(f.cell(k統合元QV5辞書名, 1), u"/c.qv5"_qs);
@@ -224,8 +224,7 @@ TEST(DictMergeWindow, AMergeLocksTheWindowAndClosingStopsItFirst)
     f.readyToMerge();
     int pumps = 0;
     f.services.processEvents = [&] {
-        if (++pumps != 2)
-            return;
+        if (++pumps != 2) return;
         EXPECT_TRUE(w.isRunning());
         // Typing into the list is refused while the merge works; closing asks it to stop.
         const QString before = f.cell(k統合元QV5辞書名, 2);
@@ -296,8 +295,7 @@ TEST(DictMergeWindow, TheQuestionsOfAMergeHearARealKeyAndARealClick)
         const QString a = r.f.data.filePath(u"a.qv5"_qs), target = r.f.data.filePath(u"t.qv5"_qs);
         mergetest::buildDictionary(a, {{"電子", "electron"}});
         r.f.add(a);
-        if (c.withTarget)
-            w.txtDicName->setText(target);
+        if (c.withTarget) w.txtDicName->setText(target);
         testsupport::BoxAnswerer answerer(c.inputs);
         QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdStart), Qt::LeftButton);
 

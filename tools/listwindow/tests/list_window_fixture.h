@@ -1,7 +1,7 @@
 #pragma once
 // The folders and services of a list window under test: temporary program and data folders, scripted
-// dialogs (or the message boxes given), a recording launcher and a fixed clock. Services: the program's own, which hold the list
-// window's.
+// dialogs (or the message boxes given), a recording launcher and a fixed clock. Services: the program's own, which hold
+// the list window's.
 
 #include "tools/listwindow/listWindow.h"
 
@@ -14,7 +14,8 @@
 template <class Services = ListWindowServices>
 struct ListWindowFixture {
     // boxes: the message boxes of the window; the scripted prompter when none are given.
-    explicit ListWindowFixture(host::Prompter *boxes = nullptr) : services{boxes ? *boxes : prompter, fileDialog, launcher}
+    explicit ListWindowFixture(host::Prompter *boxes = nullptr)
+        : services{boxes ? *boxes : prompter, fileDialog, launcher}
     {
         services.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 5)); };
         instDir = inst.path() + u'/';

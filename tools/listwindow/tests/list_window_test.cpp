@@ -59,8 +59,7 @@ struct Shown : Fixture {
     Shown(const Program &program, int rows) : program(program)
     {
         window = program.start(*this);
-        for (int i = 1; i <= rows; ++i)
-            program.add(w().vaSpread1, QStringLiteral("/%1.x").arg(i));
+        for (int i = 1; i <= rows; ++i) program.add(w().vaSpread1, QStringLiteral("/%1.x").arg(i));
         w().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w()));
     }
@@ -69,8 +68,7 @@ struct Shown : Fixture {
     {
         QStringList out;
         const int32_t col = Spr_FindCol(w().vaSpread1, program.pathCaption);
-        for (int32_t row = 1; row <= w().vaSpread1.maxRows(); ++row)
-            out << Spr_GetValue(w().vaSpread1, col, row);
+        for (int32_t row = 1; row <= w().vaSpread1.maxRows(); ++row) out << Spr_GetValue(w().vaSpread1, col, row);
         return out;
     }
     void press(QAction *action) { QTest::mouseClick(w().Toolbar1->widgetForAction(action), Qt::LeftButton); }
@@ -79,7 +77,8 @@ struct Shown : Fixture {
     {
         QHeaderView *numbers = w().vaSpread1View->verticalHeader();
         QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {},
-                          QPoint(numbers->width() / 2, numbers->sectionViewportPosition(row - 1) + numbers->sectionSize(row - 1) / 2));
+                          QPoint(numbers->width() / 2,
+                                 numbers->sectionViewportPosition(row - 1) + numbers->sectionSize(row - 1) / 2));
     }
     void clickCaption(const QString &caption)
     {
@@ -156,7 +155,8 @@ TEST(ListWindows, AListFileKeepsTheRowsAndTheTypedWorker)
         EXPECT_TRUE(f.prompter.asked.empty());
         EXPECT_EQ(f.paths(), (QStringList{"/1.x", "/2.x"}));
         EXPECT_EQ(f.w().txtWorker->text(), QStringLiteral("yamada"));
-        EXPECT_TRUE(f.w().windowTitle().endsWith(u'(' + list + program.extension + u')')) << f.w().windowTitle().toStdString();
+        EXPECT_TRUE(f.w().windowTitle().endsWith(u'(' + list + program.extension + u')'))
+            << f.w().windowTitle().toStdString();
     }
 }
 
@@ -179,8 +179,7 @@ TEST(ListWindows, ARunLetsOnlyStopAndEscThrough)
         f.prompter.answers = {host::Answer::Yes};
         int pumps = 0;
         f.services.processEvents = [&] {
-            if (++pumps != 1)
-                return;
+            if (++pumps != 1) return;
             EXPECT_TRUE(f.w().isRunning());
             f.selectRow(1);
             f.press(f.w().cmdDel);
