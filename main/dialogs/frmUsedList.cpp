@@ -38,6 +38,8 @@ protected:
         grid::GridDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
         option->textElideMode = Qt::ElideLeft;
+        // One line: wrapped, the cell showed a line from the middle of the context.
+        option->features &= ~QStyleOptionViewItem::WrapText;
     }
 };
 
