@@ -131,6 +131,9 @@ void Api_RunFile(host::Launcher &launcher, const QString &path);
 // never as a program: a file that is one (host::isProgramFile) is not opened. False when the file is
 // missing, is a program, or the desktop refused it.
 bool Api_OpenDocument(host::Launcher &launcher, const QString &path);
+// Api_OpenDocument for a command the user gave (起動, a help page, the source template): when nothing
+// opens, the message "ファイルを開けませんでした。" with the path says so, instead of nothing happening.
+bool Api_ShowDocument(host::Launcher &launcher, host::Prompter &prompter, const QString &path);
 
 // Opens an address (a web address or a file path, such as a help page) with the desktop; a local file
 // that is a program is not opened. False when the desktop refused it, for the caller to decide.

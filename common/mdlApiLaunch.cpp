@@ -55,6 +55,14 @@ bool Api_OpenDocument(host::Launcher &launcher, const QString &path)
     return launcher.openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
+bool Api_ShowDocument(host::Launcher &launcher, host::Prompter &prompter, const QString &path)
+{
+    if (Api_OpenDocument(launcher, path)) return true;
+    prompter.ask({u"ファイルを開けませんでした。\n"_qs + QDir::toNativeSeparators(path), u"メッセージ"_qs,
+                  host::Icon::Error, host::Buttons::Ok});
+    return false;
+}
+
 bool Api_OpenUrl(host::Launcher &launcher, const QString &address)
 {
     // A web address keeps its scheme; anything else is a path of this machine.

@@ -22,5 +22,5 @@ void Tool_RunDicMent(const MainServices &services, int index)
 
 void Tool_RunHelp(const MainServices &services, const QString &page)
 {
-    Api_OpenDocument(services.launcher, services.config.gstrInstDir() + u"help/"_s + page);
+    Api_ShowDocument(services.launcher, services.prompter, services.config.gstrInstDir() + u"help/"_s + page);
 }

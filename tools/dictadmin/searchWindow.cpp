@@ -41,7 +41,7 @@ SearchWindow::SearchWindow(AdminServices &services, const QString &instDir, int1
     mnuOption->menuAction()->setVisible(false);
     mnuHelpM = menuBar()->addMenu(u"ﾍﾙﾌﾟ(&H)"_qs);
     mnuHelp = mnuHelpM->addAction(u"ﾍﾙﾌﾟ(&H)"_qs, this, [this, helpPage] {
-        Api_OpenDocument(services_.launcher, gstrInstDir + u"help/"_qs + helpPage);
+        Api_ShowDocument(services_.launcher, services_.prompter, gstrInstDir + u"help/"_qs + helpPage);
     });
     mnuHelpM->addSeparator();
     mnuAbout = mnuHelpM->addAction(u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_qs, this,

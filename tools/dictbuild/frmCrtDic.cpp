@@ -162,5 +162,5 @@ bool frmCrtDic::eventFilter(QObject *watched, QEvent *event)
 
 void frmCrtDic::mnuNewXls_Click()
 {
-    Api_OpenDocument(services_.launcher, gstrInstDir + QStringLiteral("辞書新規作成.XLS"));
+    Api_ShowDocument(services_.launcher, services_.prompter, gstrInstDir + QStringLiteral("辞書新規作成.XLS"));
 }

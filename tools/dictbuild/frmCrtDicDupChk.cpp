@@ -61,7 +61,7 @@ void frmCrtDic::vaSpread1_ButtonClicked(int32_t col, int32_t row)
     if (row < 1 || isRunning()) return;
     const QString source = cell(kExcel辞書名, row);
     if (col == Spr_FindCol(vaSpread1, k起動)) {
-        Api_OpenDocument(services_.launcher, source);
+        Api_ShowDocument(services_.launcher, services_.prompter, source);
         return;
     }
     if (col != Spr_FindCol(vaSpread1, k重複ﾁｪｯｸ)) return;

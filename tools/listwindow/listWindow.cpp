@@ -226,6 +226,6 @@ void ListWindow::vaSpread1_ColWidthChange()
 
 // --- help ---
 
-void ListWindow::mnuHelp_Click() { Api_OpenDocument(shared_.launcher, gstrInstDir + kind_.helpPage); }
+void ListWindow::mnuHelp_Click() { Api_ShowDocument(shared_.launcher, shared_.prompter, gstrInstDir + kind_.helpPage); }
 
 void ListWindow::mnuAbout_Click() { Api_RunAbout(shared_.launcher, shared_.prompter, gstrInstDir); }

@@ -55,6 +55,18 @@ TEST(BuildListButtons, StartAndDuplicateButtonsAnswerAClickAndSpace)
     }
 }
 
+// 起動 on a source that the desktop has no program for showed nothing at all.
+TEST(BuildListButtons, StartSaysSoWhenNothingOpensTheSource)
+{
+    CheckedList f;
+    f.launcher.failOpens = true;
+    f.prompter.asked.clear();
+    f.press(0, k起動, 2);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを開けませんでした。\n"_qs + f.cell(kExcel辞書名, 2));
+    EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
+}
+
 TEST(BuildListButtons, TheDuplicateButtonMovesWithItsRow)
 {
     CheckedList f;
