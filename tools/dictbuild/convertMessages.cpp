@@ -17,6 +17,11 @@ QString BookErrorMessage(excel::BookError error)
 
 QString TextUnreadableMessage() { return QStringLiteral("Excel辞書を読めません。"); }
 
+QString WorkTextUnwritableMessage(const QString &reason)
+{
+    return QStringLiteral("作業ﾌｫﾙﾀﾞに書き込めませんでした。") + u'\n' + reason;
+}
+
 QString NotCp932LineMessage(int64_t line)
 {
     return QStringLiteral("Excel辞書の%1行目にQV5辞書に登録できない文字があります。").arg(line);

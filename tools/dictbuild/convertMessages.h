@@ -13,3 +13,5 @@ QString BookErrorMessage(excel::BookError error);
 QString TextUnreadableMessage();
 // A text saved as UTF-8 whose line (from 1) holds a character code page 932 lacks.
 QString NotCp932LineMessage(int64_t line);
+// The converted text could not be written into the work folder (a full disk, say): the system's reason.
+QString WorkTextUnwritableMessage(const QString &reason);

@@ -101,7 +101,8 @@ ConvertResult ConvertSource(const QString &source, const QString &workFolder, in
     const QString text =
         QString::fromStdU16String(cp932::toUtf16(std::string_view(bytes.constData(), size_t(bytes.size()))));
     const std::string narrowed = cp932::fromUtf16(narrow.Conv_Narrow(text).toStdU16String());
-    if (host::saveWhole(target, QByteArray(narrowed.data(), qsizetype(narrowed.size())), host::Links::Replace))
-        return {target, ConvertError::CannotWrite};
+    if (const std::optional<QString> failed =
+            host::saveWhole(target, QByteArray(narrowed.data(), qsizetype(narrowed.size())), host::Links::Replace))
+        return {target, ConvertError::CannotWrite, WorkTextUnwritableMessage(*failed)};
     return {target, ConvertError::None};
 }
