@@ -178,7 +178,8 @@ TEST_F(Convert, FailuresAreReportedAndLeaveNoOldText)
     const ConvertResult unwritable =
         ConvertSource(book("short.xls"), dir.filePath(QStringLiteral("missing/")), 1, *narrow);
     EXPECT_EQ(unwritable.error, ConvertError::CannotWrite);
-    EXPECT_TRUE(unwritable.message.startsWith(u"作業ﾌｫﾙﾀﾞに書き込めませんでした。\n"_qs)) << unwritable.message.toStdString();
+    EXPECT_TRUE(unwritable.message.startsWith(u"作業ﾌｫﾙﾀﾞに書き込めませんでした。\n"_qs))
+        << unwritable.message.toStdString();
     EXPECT_GT(unwritable.message.size(), 19) << "the system's reason follows";
 }
 
