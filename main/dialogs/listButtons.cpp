@@ -8,6 +8,7 @@
 #include "main/engine/mdlComm.h"
 #include "main/engine/mdlCommKaisetu.h"
 #include "main/engine/mdlHit.h"
+#include "platform/host/prompter.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +27,13 @@ void Grid_ShowKaisetu(MainServices &services, grid::GridModel &grid, int32_t row
 
 void Grid_AdoptYakugo(MainServices &services, grid::GridModel &vaSpread1, int32_t row)
 {
-    Comm_AdoptYakugo(services.config, services.engine.hitBuff(),
-                     Spr_GetText(vaSpread1, column(vaSpread1, ListColumn::Yakugo), row));
+    if (!Comm_AdoptYakugo(services.config, services.engine.hitBuff(),
+                          Spr_GetText(vaSpread1, column(vaSpread1, ListColumn::Yakugo), row))) {
+        // Not recorded (a full disk, say): the row is not marked as adopted, and the user is told.
+        services.prompter.ask({u"採用した訳語をMedDRA.txtに書き込めませんでした。"_s, u"メッセージ"_s,
+                               host::Icon::Error, host::Buttons::Ok});
+        return;
+    }
     Spr_SetText(vaSpread1, column(vaSpread1, ListColumn::YakugoKakunin), row, u"採用済"_s);
     Comm_PasteToWord();
 }

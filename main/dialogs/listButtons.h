@@ -14,5 +14,6 @@ class GridModel;
 void Grid_ShowKaisetu(MainServices &services, grid::GridModel &grid, int32_t row);
 
 // 採用 of an occurrence row: its 訳語 adopted (Comm_AdoptYakugo: MedDRA.txt and the clipboard), its
-// 訳語確認 "採用済", then Comm_PasteToWord.
+// 訳語確認 "採用済", then Comm_PasteToWord. When MedDRA.txt cannot be written the row stays as it was
+// and a message says so.
 void Grid_AdoptYakugo(MainServices &services, grid::GridModel &vaSpread1, int32_t row);

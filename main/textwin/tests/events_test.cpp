@@ -181,6 +181,28 @@ TEST(RichModeGridEvents, AdoptionMarksTheRowAndStoresPart1)
     EXPECT_TRUE(QFile::exists(Split_TermsFile(f.workFolder(), 1)));
 }
 
+// An adoption that MedDRA.txt did not record was marked 採用済 without a word.
+TEST(RichModeGridEvents, AnAdoptionNotRecordedLeavesTheRowAndSaysSo)
+{
+    WindowFixture f;
+    f.config.setYakugoFlg(u"訳語非表示"_s);
+    f.w().RichTextBox1.setText(u"電圧と電流。"_s);
+    f.w().cmdYakugo->click();
+    grid::GridModel &hits = f.w().vaSpread1;
+    const int32_t r = rowOf(hits, u"電流"_s);
+    ASSERT_GT(r, 0);
+    // The data folder cannot be made: a file stands where one of its folders would.
+    const QString blocked = f.file(u"a-file"_s);
+    QFile(blocked).open(QIODevice::WriteOnly);
+    f.setIni("Path", "INSTPATH", blocked + u"/data"_s);
+    f.prompter.asked.clear();
+
+    emit f.w().vaSpread1View->buttonClicked(col(hits, L::Saiyou), r);
+    EXPECT_EQ(hits.text(col(hits, L::YakugoKakunin), r), u"未確認"_s);
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"採用した訳語をMedDRA.txtに書き込めませんでした。"_s);
+}
+
 TEST(RichModeGridEvents, ExplanationStartsTheDetailPagesOfTheRowsEntry)
 {
     CheckedFixture f;
