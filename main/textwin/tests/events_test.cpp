@@ -163,15 +163,21 @@ TEST(RichModeGridEvents, JumpSelectsTheOccurrence)
     EXPECT_EQ(f.w().RichTextBox1.SelLength(), 2);
 }
 
-TEST(RichModeGridEvents, AdoptionMarksTheRowAndStoresPart1)
+// "電圧と電流。" with its translated words listed (訳語非表示): the occurrence row of term, 0 when none.
+int32_t translatedRow(WindowFixture &f, const QString &term)
 {
-    WindowFixture f;
     f.config.setYakugoFlg(u"訳語非表示"_s);
     f.w().RichTextBox1.setText(u"電圧と電流。"_s);
     f.w().cmdYakugo->click();
-    grid::GridModel &hits = f.w().vaSpread1;
-    const int32_t r = rowOf(hits, u"電流"_s);
+    return rowOf(f.w().vaSpread1, term);
+}
+
+TEST(RichModeGridEvents, AdoptionMarksTheRowAndStoresPart1)
+{
+    WindowFixture f;
+    const int32_t r = translatedRow(f, u"電流"_s);
     ASSERT_GT(r, 0);
+    grid::GridModel &hits = f.w().vaSpread1;
 
     emit f.w().vaSpread1View->buttonClicked(col(hits, L::Saiyou), r);
     EXPECT_EQ(hits.text(col(hits, L::YakugoKakunin), r), u"採用済"_s);
@@ -185,12 +191,9 @@ TEST(RichModeGridEvents, AdoptionMarksTheRowAndStoresPart1)
 TEST(RichModeGridEvents, AnAdoptionNotRecordedLeavesTheRowAndSaysSo)
 {
     WindowFixture f;
-    f.config.setYakugoFlg(u"訳語非表示"_s);
-    f.w().RichTextBox1.setText(u"電圧と電流。"_s);
-    f.w().cmdYakugo->click();
-    grid::GridModel &hits = f.w().vaSpread1;
-    const int32_t r = rowOf(hits, u"電流"_s);
+    const int32_t r = translatedRow(f, u"電流"_s);
     ASSERT_GT(r, 0);
+    grid::GridModel &hits = f.w().vaSpread1;
     // The data folder cannot be made: a file stands where one of its folders would.
     const QString blocked = f.file(u"a-file"_s);
     QFile(blocked).open(QIODevice::WriteOnly);

@@ -29,6 +29,15 @@ QString script(const QTemporaryDir &dir, const char *name, const QByteArray &bod
 const QByteArray kCopy = "[ \"$2\" = --headless ] && [ \"$3\" = --convert-to ] && [ \"$5\" = --outdir ] || exit 3\n"
                          "base=$(basename \"$7\"); cp \"$7\" \"$6/${base%.*}.$4\"\n";
 
+// An empty a.doc in dir, and the folder out/ for the converted files.
+QString emptyDoc(const QTemporaryDir &dir)
+{
+    QDir(dir.path()).mkdir("out");
+    const QString source = dir.filePath("a.doc");
+    QFile(source).open(QIODevice::WriteOnly);
+    return source;
+}
+
 }  // namespace
 
 TEST(Converter, ConvertsWithAnArgumentListAndFindsTheResult)
@@ -52,11 +61,7 @@ TEST(Converter, ConvertsWithAnArgumentListAndFindsTheResult)
 TEST(Converter, FailureAndTimeLimitGiveNoResult)
 {
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir("out");
-    const QString source = dir.filePath("a.doc");
-    QFile f(source);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString source = emptyDoc(dir);
     SofficeConverter failing(10000, script(dir, "failing", "exit 1\n"));
     EXPECT_TRUE(failing.convert(source, "docx", dir.filePath("out"), {}).isEmpty());
     // Writes its result only after 30 s: killed at the limit, it writes nothing.
@@ -71,11 +76,7 @@ TEST(Converter, FailureAndTimeLimitGiveNoResult)
 TEST(Converter, TheWaitIsAskedWhileItWorksAndAStopEndsIt)
 {
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir("out");
-    const QString source = dir.filePath("a.doc");
-    QFile f(source);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString source = emptyDoc(dir);
 
     SofficeConverter working(10000, script(dir, "working", "sleep 0.3\n" + kCopy));
     int waits = 0;
