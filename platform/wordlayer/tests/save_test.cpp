@@ -5,6 +5,7 @@
 
 #include "platform/wordlayer/document.h"
 #include "testsupport/file_size_limit.h"
+#include "testsupport/qt_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,10 +131,7 @@ TEST_F(Save, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
 {
     const QString target = dir.filePath("keep.docx");
     ASSERT_EQ(doc.saveAs(target), SaveStatus::Ok);
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    f.close();
+    const QByteArray bytes = testsupport::fileBytes(target);
     doc.range(0, 1).font().setBold(false);
     EXPECT_EQ(doc.saveAs(dir.filePath("missing-folder/x.docx")), SaveStatus::WriteFailed);
     EXPECT_TRUE(doc.isModified());
@@ -141,8 +139,7 @@ TEST_F(Save, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     QDir(dir.path()).mkdir("blocked.docx");
     QDir(dir.filePath("blocked.docx")).mkdir("inside");
     EXPECT_EQ(doc.saveAs(dir.filePath("blocked.docx")), SaveStatus::WriteFailed);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(testsupport::fileBytes(target), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
 }
 
@@ -150,17 +147,13 @@ TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
 {
     const QString target = dir.filePath("keep.docx");
     ASSERT_EQ(doc.saveAs(target), SaveStatus::Ok);
-    QFile f(target);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
-    f.close();
+    const QByteArray bytes = testsupport::fileBytes(target);
     ASSERT_GT(bytes.size(), 2048);
     doc.range(0, 1).font().setBold(false);
     EXPECT_EQ(testsupport::runUnderFileSizeLimit(static_cast<rlim_t>(bytes.size() / 2),
                                                  [&] { return doc.saveAs(target) == SaveStatus::WriteFailed ? 0 : 1; }),
               0);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(testsupport::fileBytes(target), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
 }
 
