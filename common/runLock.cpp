@@ -55,12 +55,18 @@ bool isInModalWindow(const QObject *object, const QObject *lockedWindow)
 
 }  // namespace
 
-RunLock::RunLock(QWidget &window, QAbstractButton &stopButton) : window_(window), stopButton_(stopButton)
+RunLock::RunLock(QWidget &window, QAbstractButton &stopButton)
+    : window_(window), stopButton_(stopButton), stopWasEnabled_(stopButton.isEnabled())
 {
+    stopButton_.setEnabled(true);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-RunLock::~RunLock() { QCoreApplication::instance()->removeEventFilter(this); }
+RunLock::~RunLock()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+    stopButton_.setEnabled(stopWasEnabled_);
+}
 
 bool RunLock::eventFilter(QObject *watched, QEvent *event)
 {

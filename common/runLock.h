@@ -3,7 +3,9 @@
 // the input lock and the pump.
 //
 // RunLock: while it lives, input to the window reaches only its stop button and the modal boxes and
-// dialogs the run opens; Esc anywhere else in the window presses the stop button (when enabled).
+// dialogs the run opens; Esc anywhere else in the window presses the stop button. The stop button is on
+// for the whole life of the lock, so that a press is heard at every moment of the run, between two of
+// its steps or parts too; the lock gives the button back as it found it.
 // Events are filtered where the application dispatches them, so nothing is queued for after the run.
 //
 // RunPump: lets the application process pending events at most every 15 ms, so that a run calling it
@@ -29,6 +31,7 @@ protected:
 private:
     QWidget &window_;
     QAbstractButton &stopButton_;
+    bool stopWasEnabled_;
 };
 
 class RunPump {

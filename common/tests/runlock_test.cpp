@@ -98,6 +98,29 @@ TEST(RunLock, OnlyTheStopButtonAndEscReachTheWindow)
     EXPECT_EQ(w.others, 1);
 }
 
+// A window whose stop button is off between runs gets it on for the whole run, so that no Esc or click
+// of the user falls into a moment when the run has switched it off; the lock gives the button back as it
+// found it (off, or on for a window whose stop button is always on).
+TEST(RunLock, TheStopButtonIsOnWhileTheLockLives)
+{
+    for (const bool onBefore : {false, true}) {
+        SCOPED_TRACE(onBefore ? "on before the run" : "off before the run");
+        LockedWindow w;
+        w.stop->setEnabled(onBefore);
+        {
+            RunLock lock(w.window, *w.stop);
+            EXPECT_TRUE(w.stop->isEnabled());
+            QTest::keyClick(w.edit, Qt::Key_Escape);
+            EXPECT_EQ(w.stops, 1);
+            QTest::mouseClick(w.stop, Qt::LeftButton);
+            EXPECT_EQ(w.stops, 2);
+        }
+        EXPECT_EQ(w.stop->isEnabled(), onBefore);
+        QTest::keyClick(w.edit, Qt::Key_Escape);
+        EXPECT_EQ(w.stops, 2) << "Esc presses the stop button only while a run works";
+    }
+}
+
 TEST(RunLock, AModalDialogOfTheRunTakesTyping)
 {
     LockedWindow w;

@@ -2,7 +2,6 @@
 #include "main/dialogs/documentUsedList.h"
 
 #include <QProgressBar>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -21,7 +20,6 @@ bool DocumentUsedList::beginWalk()
         guard_.reset();
         return false;
     }
-    window_.Command1->setEnabled(true);
     return true;
 }
 

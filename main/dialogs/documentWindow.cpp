@@ -231,7 +231,6 @@ DocumentWindow::RunGuard::~RunGuard()
     if (!active_) return;
     window_.running_.reset();
     window_.freezeView(false);
-    window_.Command1->setEnabled(false);
     if (window_.closeAfterRun_) {
         window_.closeAfterRun_ = false;
         window_.close();

@@ -146,10 +146,11 @@ public:
     // The occurrence list of one term while it is open; null otherwise.
     frmUsedList *usedList() const;
 
-    // Holds the window locked for the duration of one run: only 中止 and Esc reach it, 中止 is enabled,
-    // gblnAbort is cleared, the document view is frozen. Its end disables 中止 and, when the user closed
-    // the window meanwhile, closes it. A run started while another works gets a guard that is not
-    // active(): it must not run.
+    // Holds the window locked for the duration of one run: only 中止 and Esc reach it, 中止 is enabled
+    // from the guard's start to its end (never switched off in between, so no press is lost), gblnAbort
+    // is cleared once, at the start, the document view is frozen. Its end disables 中止 again and, when
+    // the user closed the window meanwhile, closes it. A run started while another works gets a guard
+    // that is not active(): it must not run.
     class RunGuard {
     public:
         explicit RunGuard(DocumentWindow &window);

@@ -1,5 +1,6 @@
 #pragma once
-// A document window's part in its runs: its progress bar, its stop button, its pump and its list filter.
+// A document window's part in its runs: its progress bar, its stop test, its pump and its list filter
+// (中止 is the run guard's: on for the whole run).
 
 #include "main/engine/irowakeRun.h"
 #include "main/engine/progressSteps.h"

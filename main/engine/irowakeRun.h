@@ -12,12 +12,14 @@
 //   2. It makes an IrowakeRun over its engine, RichTextBox1, vaSpread1, vaSpread2 and an IrowakeWindow
 //      of its own, and calls run(): the range (the box's selection, or the whole text), the clearing of
 //      marks, the counters reset (translated words still queued are dropped), the hit loop with marks
-//      and rows, the window's scanEnded() (progress bar back, 中止 disabled), the caret put back at
-//      glngSelOffset, the used-term list.
+//      and rows, the window's scanEnded() (progress bar back), the caret put back at glngSelOffset, the
+//      used-term list.
 //   3. It closes the dictionary (Btr_Close) and reports a failing close.
 // The split term check runs scan() per part instead and does the rest of its part cycle itself: its
 // IrowakeWindow answers stopTest() with None, asks its stop question in afterMark() and leaves the
 // progress bar to the parts, and it calls restoreCaret() and buildUsedList() after each part.
+// The stop request and 中止 belong to the window's run as a whole: it clears the request when the run
+// starts and keeps 中止 on until the run ends, so a scan neither clears the one nor switches the other.
 // glngSelOffset and glngTextChars stay readable after the run (the statistics, later edits).
 
 #include "main/engine/hitRowCells.h"
@@ -45,7 +47,7 @@ class IrowakeWindow {
 public:
     virtual ~IrowakeWindow() = default;
     // Before the loop: the progress bar to its minimum with this maximum (the length of the scanned text,
-    // at least 1), the abort flag cleared, the stop button enabled.
+    // at least 1).
     virtual void scanStarts(int32_t progressMaximum) { (void)progressMaximum; }
     // Lets the window process pending messages; called once per step (throttle the real work there).
     virtual void pump() {}
@@ -55,7 +57,7 @@ public:
     virtual ScanStop afterMark() { return ScanStop::None; }
     // After each step: the progress bar's value (the scan cursor - 1).
     virtual void progress(int32_t scanned) { (void)scanned; }
-    // After the loop, also after a stop: the progress bar back to its minimum, the stop button disabled.
+    // After the loop, also after a stop: the progress bar back to its minimum.
     virtual void scanEnded() {}
     // The window's filter options optSelect(0) to (2) for the used-term list.
     virtual std::array<bool, 3> optSelect() const { return {true, false, false}; }

@@ -47,11 +47,8 @@ void IkatuRun::Ikatu1()
     skipped_ = 0;
     window_.setProgressValue(0);
     window_.setProgressMaximum(std::max(vaSpread1_.maxRows(), 1));
-    window_.clearAbort();
-    window_.setStopEnabled(true);
     unifyRows(Walk::Unsplit, nullptr);
     window_.setProgressValue(0);
-    window_.setStopEnabled(false);
     box_.setSelLength(0);
     box_.setSelStart(0);
     UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text};
@@ -68,13 +65,8 @@ void IkatuRun::unifyRows(Walk walk, SplitDocument *split)
         void pump() override { run_.window_.pump(); }
         bool stopRequested() override
         {
-            if (!run_.window_.abortRequested()) return false;
-            if (walk_ == Walk::Part) {
-                const host::Answer answer = run_.prompter_.ask(Run_StopQuestion());
-                split_->mintMsgAnswer = static_cast<int16_t>(answer);
-                if (answer == host::Answer::Yes) split_->mblnStopAll = true;
-            }
-            return true;
+            if (walk_ == Walk::Part) return split_->answerStopRequest() != ScanStop::None;
+            return run_.window_.abortRequested();
         }
         bool replace(int32_t row) override { return Rich_ReplaceHit(run_.engine_, run_.vaSpread1_, run_.box_, row); }
         void progress(int32_t row) override
@@ -111,14 +103,14 @@ void IkatuRun::Ikatu2(SplitDocument &split)
     window_.setProgressValue(0);
     window_.setProgressMaximum(parts);
     window_.setChooserVisible(false);
-    window_.setStopEnabled(true);
     split.mblnStopAll = false;
 
     for (int k = 1; k <= parts; ++k) {
-        window_.clearAbort();
+        window_.pump();
         if (!QFileInfo(Split_HitsFile(folder, k)).isFile()) continue;
+        // A stop pressed since the last look: after the last row of the part before, while it was saved.
+        if (split.answerStopRequest() == ScanStop::All) break;
         if (!unifyPart(split, k)) {
-            window_.setStopEnabled(false);
             window_.setProgressValue(0);
             reportSkipped();
             return;
@@ -126,7 +118,6 @@ void IkatuRun::Ikatu2(SplitDocument &split)
         if (split.mblnStopAll) break;
     }
 
-    window_.setStopEnabled(false);
     window_.setChooserVisible(parts > 1);
     ParaState &para = split.para;
     para.gvarSumIro0 = sum(para.glngPartIro0);

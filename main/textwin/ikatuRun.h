@@ -13,12 +13,13 @@
 //
 // Stopping (中止): the unsplit run replaces no further row but still walks to the last row moving the
 // positions; the run over parts asks whether to end every part or only this one, and then also walks
-// the rest of the part's rows moving their positions, so that the saved lists fit the saved text.
+// the rest of the part's rows moving their positions, so that the saved lists fit the saved text. A
+// stop pressed between two parts is asked about before the next part starts.
 //
 // An occurrence whose place the user has edited since the term check is left as it is (Rich_ReplaceHit
 // checks the text there); the run tells how many it left, once, at its end.
 //
-// The window lends its pump, stop button, progress bar, part chooser and lists through SplitWindow; the
+// The window lends its pump, stop request, progress bar, part chooser and lists through SplitWindow; the
 // run holds no widget, so tests drive it as the window does.
 
 #include "main/textwin/textRun.h"

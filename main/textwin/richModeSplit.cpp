@@ -11,14 +11,13 @@
 
 #include <QComboBox>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include <algorithm>
 
 RichModeSplit::RichModeSplit(frmRichMode &window)
-    : document(window.services().engine, window.services().prompter, window.RichTextBox1, window.vaSpread1,
-               window.vaSpread2, *this),
+    : document(window.services().engine, window.runPrompter(), window.RichTextBox1, window.vaSpread1, window.vaSpread2,
+               *this),
       window_(window)
 {
 }
@@ -28,8 +27,6 @@ void RichModeSplit::pump() { window_.pump(); }
 bool RichModeSplit::abortRequested() const { return window_.gblnAbort; }
 
 void RichModeSplit::clearAbort() { window_.gblnAbort = false; }
-
-void RichModeSplit::setStopEnabled(bool enabled) { window_.Command1->setEnabled(enabled); }
 
 void RichModeSplit::setProgressMaximum(int32_t maximum) { window_.ProgressBar1->setRange(0, std::max(maximum, 1)); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Inside the text window only: the split workflow (SplitDocument) over the window's document box and
-// lists, and the window's side of it (SplitWindow): its pump, stop button, progress bar, part chooser,
+// lists, and the window's side of it (SplitWindow): its pump, stop request, progress bar, part chooser,
 // list views, and the split, join and confirmation windows.
 
 #include "main/textwin/frmRichMode.h"
@@ -15,7 +15,6 @@ public:
     void pump() override;
     bool abortRequested() const override;
     void clearAbort() override;
-    void setStopEnabled(bool enabled) override;
     void setProgressMaximum(int32_t maximum) override;
     void setProgressValue(int32_t value) override;
     QString dictionaryLabel() const override;

@@ -7,13 +7,14 @@
 // before an unsplit run.
 //
 // It holds no window: the document box and the lists are models, and what only a window has (the
-// pump, the stop button, the progress bar, the chooser, which list shows, the split and join windows
+// pump, the stop request, the progress bar, the chooser, which list shows, the split and join windows
 // and the confirmation) comes through SplitWindow, so tests drive the whole workflow without one.
 //
 // Which part files belong to the document in the box: only those this object cut since the last open
 // or save. Part files found in the work folder otherwise (left by an earlier session, or cut from a
 // text the user has since changed) are cut anew from the box instead of being taken for its parts.
 
+#include "main/engine/hitScanLoop.h"
 #include "main/textwin/mdlPara.h"
 
 #include <QString>
@@ -42,11 +43,10 @@ public:
 
     // Lets the window process pending messages (throttled by the window).
     virtual void pump() {}
-    // The stop request gblnAbort (中止, Esc) and its clearing.
+    // The stop request gblnAbort (中止, Esc) and its clearing. The window clears it when a run starts
+    // and keeps 中止 on for the whole run (its run guard); a run clears it only once it has been answered.
     virtual bool abortRequested() const { return false; }
     virtual void clearAbort() {}
-    // 中止 enabled or disabled.
-    virtual void setStopEnabled(bool enabled) { (void)enabled; }
     // The progress bar: its maximum (the minimum is 0), and its value.
     virtual void setProgressMaximum(int32_t maximum) { (void)maximum; }
     virtual void setProgressValue(int32_t value) { (void)value; }
@@ -96,6 +96,13 @@ public:
     // says so and takes the outputs of the last run as its inputs. False when the run must end (Cancel,
     // or a failure the user has been told of).
     bool prepareSplitRun();
+
+    // The stop request of a run over parts, looked at after each hit or row and before each part starts:
+    // when the user has pressed 中止 or Esc since the last look, the stop question asks whether to end
+    // every part (Yes: mblnStopAll, All) or the part in hand (No: Text; before a part, the parts go on
+    // with it, as the part in hand has ended already). The answered request is cleared there and nowhere
+    // else, so a press made at any moment of the run is asked about. None when there was no press.
+    ScanStop answerStopRequest();
 
     // cmbPara click or change: shows part index + 1 with its lists, after writing the shown part back.
     void cmbPara_Click(int index);

@@ -5,6 +5,7 @@
 #include "common/mdlBtr.h"
 #include "common/mdlMsg.h"
 #include "main/config/config.h"
+#include "main/dialogs/runMessages.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/mdlHit.h"
 #include "main/textwin/partFiles.h"
@@ -26,40 +27,35 @@ host::Message errorMessage(const QString &text)
 
 }  // namespace
 
-// The window's part in the scan of one part: the stop request is looked at only after a hit, and then
-// the user chooses between ending every part and ending this one.
+// The window's part in the scan of one part: within the part the stop request is looked at only after a
+// hit, and then the user chooses between ending every part and ending this one.
 class SplitDocument::PartScan final : public IrowakeWindow {
 public:
     explicit PartScan(SplitDocument &split) : split_(split) {}
 
-    void scanStarts(int32_t) override
-    {
-        split_.window_.clearAbort();
-        split_.window_.setStopEnabled(true);
-    }
     void pump() override { split_.window_.pump(); }
     ScanStop afterMark() override
     {
-        SplitWindow &window = split_.window_;
-        window.pump();
-        if (window.abortRequested()) {
-            const host::Answer answer = split_.prompter_.ask(
-                {u"全ての処理を中止しますか(はい)、現在の分割文書の処理を中止して次の分割文書の処理に進みますか(いいえ)?"_s,
-                 u"中止の確認"_s, host::Icon::None, host::Buttons::YesNo});
-            split_.mintMsgAnswer = static_cast<int16_t>(answer);
-            if (answer == host::Answer::Yes) {
-                split_.mblnStopAll = true;
-                return ScanStop::All;
-            }
-            return ScanStop::Text;
-        }
-        window.pump();
-        return ScanStop::None;
+        split_.window_.pump();
+        const ScanStop stop = split_.answerStopRequest();
+        if (stop == ScanStop::None) split_.window_.pump();
+        return stop;
     }
 
 private:
     SplitDocument &split_;
 };
+
+ScanStop SplitDocument::answerStopRequest()
+{
+    if (!window_.abortRequested()) return ScanStop::None;
+    const host::Answer answer = prompter_.ask(Run_StopQuestion());
+    mintMsgAnswer = static_cast<int16_t>(answer);
+    window_.clearAbort();
+    if (answer != host::Answer::Yes) return ScanStop::Text;
+    mblnStopAll = true;
+    return ScanStop::All;
+}
 
 bool SplitDocument::laterRunApplies() const
 {
@@ -142,6 +138,8 @@ void SplitDocument::Irowake2()
     for (int part = 1; part <= para.gintPartCount; ++part) {
         window_.pump();
         if (!QFileInfo(Split_InputFile(folder, part)).isFile()) break;
+        // A stop pressed since the last look: after the last hit of the part before, while it was saved.
+        if (answerStopRequest() == ScanStop::All) break;
         if (!scanPart(part)) return;  // the user has been told; the chooser stays empty and the sums as they were
         if (mblnStopAll) break;
     }
@@ -175,7 +173,6 @@ bool SplitDocument::scanPart(int part)
     run.scan();
     para.recordPart(part, run.glngTextChars, engine_.glngHitCount, engine_.glngIroCount0, engine_.glngIroCount1,
                     engine_.glngIroCount2, engine_.glngIroCount3);
-    window_.setStopEnabled(false);
     run.restoreCaret();
     run.buildUsedList();
     window_.scanned(run.glngSelOffset, run.glngTextChars);

@@ -59,15 +59,8 @@ public:
     void pump() override { run_.window_.pump(); }
     ScanStop stopTest() override
     {
-        if (!run_.window_.abortRequested()) return ScanStop::None;
-        if (walk_ == Walk::Unsplit) return ScanStop::Text;
-        const host::Answer answer = run_.prompter_.ask(Run_StopQuestion());
-        split_->mintMsgAnswer = static_cast<int16_t>(answer);
-        if (answer == host::Answer::Yes) {
-            split_->mblnStopAll = true;
-            return ScanStop::All;
-        }
-        return ScanStop::Text;
+        if (walk_ == Walk::Part) return split_->answerStopRequest();
+        return run_.window_.abortRequested() ? ScanStop::Text : ScanStop::None;
     }
     ScanStop onHit() override
     {
@@ -132,8 +125,6 @@ void YakugoRun::scan(Walk walk, SplitDocument *split)
         window_.setProgressValue(0);
         window_.setProgressMaximum(std::max(glngTextChars, 1));
     }
-    window_.clearAbort();
-    window_.setStopEnabled(true);
 
     mode_ = Yakugo_ModeOf(engine_.config().gstrYakugoFlg());
     if (mode_ != YakugoMode::None) {
@@ -156,7 +147,6 @@ void YakugoRun::scan(Walk walk, SplitDocument *split)
         cols_ = nullptr;
     }
 
-    window_.setStopEnabled(false);
     if (walk == Walk::Unsplit) window_.setProgressValue(0);
     box_.setSelStart(glngSelOffset);
     box_.setSelLength(0);
@@ -200,6 +190,8 @@ void YakugoRun::Yakugo2(SplitDocument &split)
     for (int k = 1; k <= parts; ++k) {
         window_.pump();
         if (!QFileInfo(Split_InputFile(folder, k)).isFile()) break;
+        // A stop pressed since the last look: after the last step of the part before, while it was saved.
+        if (split.answerStopRequest() == ScanStop::All) break;
         if (!yakugoPart(split, k)) return;  // the user has been told; the chooser is not refilled
         if (split.mblnStopAll) break;
     }

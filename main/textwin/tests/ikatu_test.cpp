@@ -208,7 +208,6 @@ TEST(Ikatu1, StopReplacesNoFurtherRowButMovesEveryLaterOne)
     EXPECT_EQ(f.box.Text(), u"抵抗と電圧。\r\nコンピューターの電流とレジスタンス。"_s);
     EXPECT_TRUE(misplaced(f.vaSpread1, f.box.Text()).empty());
     EXPECT_TRUE(f.prompter.asked.empty());
-    EXPECT_FALSE(f.window.stopEnabled);
     EXPECT_EQ(f.window.progressValue, 0);
 }
 
@@ -293,7 +292,6 @@ TEST(Ikatu2, UnifiesEveryPartAndStoresItsCounters)
     EXPECT_EQ(f.window.chooserChosen, 0);
     EXPECT_TRUE(f.window.termsShown);
     EXPECT_EQ(rowsOf(f.vaSpread1).size(), 4u);
-    EXPECT_FALSE(f.window.stopEnabled);
 
     // A second run replaces nothing and leaves the sums as the first left them.
     ikatuOf(f).Ikatu2(f.s());
@@ -326,8 +324,9 @@ TEST(Ikatu2, StopQuestionEndsThePartOrEverythingWithPositionsKept)
         SCOPED_TRACE(c.name);
         PartsFixture f;
         int pumps = 0;
+        // Pumps 1 and 2: before part 1 starts, and before its first row; 中止 before its second row.
         f.window.onPump = [&] {
-            if (++pumps == 2) {
+            if (++pumps == 3) {
                 f.window.abort = true;
                 f.prompter.answers.push_back(c.answer);
             }

@@ -73,7 +73,6 @@ TEST(Irowake2, FirstRunCutsConfirmsAndChecksEveryPart)
     EXPECT_TRUE(f.window.termsShown);
     EXPECT_EQ(f.window.progressMaximum, 4);
     EXPECT_EQ(f.window.progressValue, 0);
-    EXPECT_FALSE(f.window.stopEnabled);
 
     // Each part's lists were saved with it.
     f.s().cmbPara_Click(2);

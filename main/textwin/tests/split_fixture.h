@@ -45,7 +45,6 @@ struct FakeWindow : SplitWindow {
     int16_t kind = 0;              // gintRunKind
     bool abort = false;            // gblnAbort
     std::function<void()> onPump;  // the user acting while the run lets messages through
-    bool stopEnabled = false;
     int32_t progressMaximum = 0, progressValue = -1;
     int chooserEntries = 0, chooserChosen = -1;
     bool chooserShown = false;
@@ -60,7 +59,6 @@ struct FakeWindow : SplitWindow {
     }
     bool abortRequested() const override { return abort; }
     void clearAbort() override { abort = false; }
-    void setStopEnabled(bool enabled) override { stopEnabled = enabled; }
     void setProgressMaximum(int32_t maximum) override { progressMaximum = maximum; }
     void setProgressValue(int32_t value) override { progressValue = value; }
     QString dictionaryLabel() const override { return label; }

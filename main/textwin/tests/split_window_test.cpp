@@ -2,9 +2,11 @@
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
 #include "main/textwin/tests/textwin_fixture.h"
 
+#include "main/dialogs/runMessages.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
 #include "main/textwin/frmMain.h"
+#include "main/textwin/frmMerge.h"
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
@@ -353,6 +355,108 @@ TEST(SplitWindow, TheStopQuestionOfARunHearsARealKeyAndARealClick)
         EXPECT_TRUE(f.boxes.asked[0].startsWith(u"全ての処理を中止しますか"_s));
         EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
         EXPECT_FALSE(w.isRunning());
+    }
+}
+
+// How the user asks a run to stop: Esc in the document, or a click on 中止.
+enum class StopPress { Esc, Click };
+
+void pressStop(frmRichMode &w, StopPress press)
+{
+    if (press == StopPress::Esc)
+        QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
+    else
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+}
+
+// A stop pressed between two parts, when part 1 is saved and part 2 not yet loaded, is kept until the run
+// looks before part 2 and asked about there: Yes ends the run, No goes on with part 2.
+TEST(SplitWindow, AStopPressedBetweenTwoPartsAsksBeforeTheNextPart)
+{
+    struct Case {
+        const char *name;
+        QPushButton *DocumentWindow::*run;
+        StopPress press;
+        BoxInput answer;
+        bool stopsAll;
+    };
+    const Case cases[] = {
+        {"用語確認, Esc, Yes", &DocumentWindow::cmdIroWake, StopPress::Esc, BoxInput::click(QMessageBox::Yes), true},
+        {"用語確認, 中止, No", &DocumentWindow::cmdIroWake, StopPress::Click, BoxInput::press(Qt::Key_Escape), false},
+        {"訳語付与, Esc, No", &DocumentWindow::cmdYakugo, StopPress::Esc, BoxInput::click(QMessageBox::No), false},
+        {"訳語付与, 中止, Yes", &DocumentWindow::cmdYakugo, StopPress::Click, BoxInput::press(Qt::Key_Return), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxFixture f;
+        frmRichMode &w = *f.window;
+        const QString work = f.workFolder();
+        bool pressed = false;
+        w.pump = [&] {
+            if (pressed || w.splitDocument().shownPart() != 1 || !QFile::exists(Split_TermsFile(work, 1))) return;
+            pressed = true;
+            pressStop(w, c.press);
+        };
+        testsupport::BoxAnswerer answerer(c.answer);
+        QTest::mouseClick(w.*c.run, Qt::LeftButton);
+
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
+        EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
+        for (int part = 2; part <= 4; ++part)
+            EXPECT_EQ(QFile::exists(Split_OutputFile(work, part)), !c.stopsAll) << "part " << part;
+        EXPECT_EQ(w.cmbPara->count(), 4);
+        EXPECT_FALSE(w.isRunning());
+        EXPECT_FALSE(w.Command1->isEnabled());
+    }
+}
+
+// A stop pressed while the part on show is joined back, before an unsplit run has begun its scan, ends
+// that run at its first step: nothing is checked or added.
+TEST(SplitWindow, AStopPressedWhileThePartsAreJoinedStopsTheUnsplitRun)
+{
+    struct Case {
+        const char *name;
+        QPushButton *DocumentWindow::*run;
+        StopPress press;
+    };
+    const Case cases[] = {
+        {"用語確認, Esc", &DocumentWindow::cmdIroWake, StopPress::Esc},
+        {"用語確認, 中止", &DocumentWindow::cmdIroWake, StopPress::Click},
+        {"訳語付与, Esc", &DocumentWindow::cmdYakugo, StopPress::Esc},
+        {"訳語付与, 中止", &DocumentWindow::cmdYakugo, StopPress::Click},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWindowFixture f;
+        frmRichMode &w = f.w();
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        w.cmdIroWake->click();
+        ASSERT_TRUE(w.splitDocument().showsPart());
+        // Another program turned splitting off behind the window's back.
+        f.setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
+        f.config.loadDevStrLen();
+
+        bool pressed = false;
+        w.pump = [&] {
+            if (pressed) return;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (!qobject_cast<frmMerge *>(widget) || !widget->isVisible()) continue;
+                pressed = true;
+                pressStop(w, c.press);
+                return;
+            }
+        };
+        (w.*c.run)->click();
+
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(f.prompter.asked.empty());
+        EXPECT_EQ(w.RichTextBox1.Text(), kDocument);
+        EXPECT_EQ(w.vaSpread1.maxRows(), 0);
+        EXPECT_FALSE(w.isRunning());
+        EXPECT_FALSE(w.Command1->isEnabled());
     }
 }
 

@@ -109,7 +109,6 @@ TEST(Yakugo1, EachModeGivesItsTextRowsAndFormats)
                 EXPECT_EQ(f.box.SelFontName(), u"ＭＳ ゴシック"_s);
                 EXPECT_EQ(f.box.SelFontSize(), 12.0);
             }
-            EXPECT_FALSE(f.window.stopEnabled);
             EXPECT_TRUE(f.prompter.asked.empty());
         }
     }
@@ -168,8 +167,9 @@ TEST(Yakugo1, StopEndsTheScanAndDropsTheQueuedWords)
     EXPECT_TRUE(f.engine.gstrYakugoPending.isEmpty());
     EXPECT_TRUE(f.prompter.asked.empty());
 
-    // The next run starts clean.
+    // The next run starts clean, the request cleared as the window's run guard clears it.
     f.window.onPump = nullptr;
+    f.window.clearAbort();
     yakugoOf(f).Yakugo1();
     EXPECT_EQ(f.box.Text(), u"電圧と電流。[voltage][current]\r\n抵抗だ。[resistance]\r\n"_s);
 }
