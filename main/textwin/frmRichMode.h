@@ -120,5 +120,7 @@ private:
     void initSplit();
 
     bool changed_ = false;
+    // How the document saves as plain text: as the text file it was opened from (richtextbox.h).
+    richtext::TextFileForm documentForm_;
     std::unique_ptr<RichModeSplit> split_;  // the split workflow and the window's side of it
 };

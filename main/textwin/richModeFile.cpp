@@ -43,6 +43,7 @@ frmRichMode::FileStep frmRichMode::mnuOpen_Click()
 bool frmRichMode::loadDocument(const QString &path)
 {
     if (!RichTextBox1.LoadFile(path, documentKind(path))) return false;
+    documentForm_ = RichTextBox1.plainTextForm();
     changed_ = false;
     glngTextChars = 0;
     setDocumentPath(path);
@@ -71,6 +72,9 @@ frmRichMode::FileStep frmRichMode::mnuSave_Click()
 
 bool frmRichMode::saveDocument(const QString &path, QString &reason)
 {
+    // The split workflow reloads the box from RTF part files, which leaves it no plain-text form of its
+    // own: a document saved as text keeps the encoding and line ends of the file it was opened from.
+    RichTextBox1.setPlainTextForm(documentForm_);
     const richtext::FileResult saved = RichTextBox1.SaveFile(path, documentKind(path));
     if (!saved) {
         reason = saved.message;

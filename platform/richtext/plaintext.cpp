@@ -81,9 +81,32 @@ QString withCrLf(const QString &text)
     return out;
 }
 
+LineEnd lineEndOf(QByteArrayView bytes)
+{
+    // CR and LF are single bytes in UTF-8 and in code page 932 alike (no trail byte is below 0x40).
+    qsizetype crLf = 0, lf = 0, cr = 0;
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '\n') {
+            ++lf;
+        } else if (p[i] == '\r') {
+            if (i + 1 < n && p[i + 1] == '\n') {
+                ++crLf;
+                ++i;
+            } else {
+                ++cr;
+            }
+        }
+    }
+    if (crLf >= lf && crLf >= cr) return LineEnd::CrLf;
+    return lf >= cr ? LineEnd::Lf : LineEnd::Cr;
+}
+
 DecodedText decodePlainText(QByteArrayView bytes)
 {
     DecodedText result;
+    result.form.lineEnd = lineEndOf(bytes);
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     bool nonAscii = false;
     for (char b : bytes) {
@@ -93,7 +116,7 @@ DecodedText decodePlainText(QByteArrayView bytes)
         }
     }
     if (nonAscii && isStrictUtf8(bytes)) {
-        result.encoding = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+        result.form.encoding = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
         const QByteArrayView body = bom ? bytes.sliced(3) : bytes;
         result.text = withCrLf(QString::fromUtf8(body));
         return result;
@@ -115,17 +138,20 @@ TextEncoding encodingForSave(const QString &text, TextEncoding loaded)
     return cp932::canEncode(view) ? TextEncoding::Cp932 : TextEncoding::Utf8;
 }
 
-QByteArray encodePlainText(const QString &text, TextEncoding encoding)
+QByteArray encodePlainText(const QString &text, const TextFileForm &form)
 {
-    const QString crlf = withCrLf(text);
-    if (encoding == TextEncoding::Cp932) {
-        const std::u16string_view view(reinterpret_cast<const char16_t *>(crlf.utf16()),
-                                       static_cast<std::size_t>(crlf.size()));
+    QString lines = withCrLf(text);
+    if (form.lineEnd != LineEnd::CrLf)
+        lines.replace(QStringLiteral("\r\n"),
+                      form.lineEnd == LineEnd::Lf ? QStringLiteral("\n") : QStringLiteral("\r"));
+    if (form.encoding == TextEncoding::Cp932) {
+        const std::u16string_view view(reinterpret_cast<const char16_t *>(lines.utf16()),
+                                       static_cast<std::size_t>(lines.size()));
         const std::string bytes = cp932::fromUtf16(view);
         return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
-    QByteArray out = encoding == TextEncoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    out += crlf.toUtf8();
+    QByteArray out = form.encoding == TextEncoding::Utf8WithBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    out += lines.toUtf8();
     return out;
 }
 

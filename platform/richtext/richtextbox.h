@@ -114,8 +114,12 @@ public:
     // --- files (saves go to a temporary file renamed over the target) ---
     FileResult LoadFile(const QString &path, FileType type = FileType::RTF);
     FileResult SaveFile(const QString &path, FileType type = FileType::RTF) const;
-    // Encoding of the last plain-text file loaded (code page 932 after anything else).
-    TextEncoding plainTextEncoding() const { return m_textEncoding; }
+    // How a save as plain text writes the text: the encoding and line end of the plain-text file last
+    // loaded; after any other load, and for text that came from no file, code page 932 and CR LF.
+    // Whoever reloads the box with the same document in another form (parts of it as RTF) gives the
+    // document's form back before it saves.
+    const TextFileForm &plainTextForm() const { return m_textForm; }
+    void setPlainTextForm(const TextFileForm &form) { m_textForm = form; }
 
     // --- for the view and for tests ---
     QTextDocument *document() const { return m_doc.get(); }
@@ -158,7 +162,7 @@ private:
     std::unique_ptr<QTextDocument> m_doc;
     std::unique_ptr<BlockIndex> m_index;
     QTextCursor m_cursor;
-    TextEncoding m_textEncoding = TextEncoding::Cp932;
+    TextFileForm m_textForm;
     std::function<void()> m_listener;
     QMetaObject::Connection m_connection;
     mutable QString m_textCache;

@@ -77,7 +77,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
     if (bytes.isEmpty()) {
         // An empty file is an empty document, whatever its name says it holds.
         setText(QString());
-        m_textEncoding = TextEncoding::Cp932;
+        m_textForm = {};
         return {};
     }
     if (type == FileType::RTF) {
@@ -85,12 +85,12 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
         if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
         const RtfReadResult read = readRtf(view, m_defaultFont);
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
-        m_textEncoding = TextEncoding::Cp932;
+        m_textForm = {};
         return {};
     }
     DecodedText decoded = decodePlainText(bytes);
     setText(decoded.text);
-    m_textEncoding = decoded.encoding;
+    m_textForm = decoded.form;
     return {};
 }
 
@@ -101,7 +101,7 @@ FileResult RichTextBox::SaveFile(const QString &path, FileType type) const
         bytes = TextRTF();
     } else {
         const QString text = Text();
-        bytes = encodePlainText(text, encodingForSave(text, m_textEncoding));
+        bytes = encodePlainText(text, {encodingForSave(text, m_textForm.encoding), m_textForm.lineEnd});
     }
     if (const std::optional<QString> reason = host::saveWhole(path, bytes))
         return {false, QStringLiteral("%1: %2").arg(path, *reason)};

@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,11 +25,29 @@ constexpr double kDefaultFontSize = 12.0;  // RTF's size when no \fs is given
 enum class Dest { Text, Skip, FontTable, ColorTable };
 enum class CharClass { Low, High, Double };
 
+// Bold, italic and underline are kept apart for double-byte text (the text after \dbch) and for the rest
+// (after \loch or \hich): \ab, \ai and \aul set them for the kind of text the last of those words named,
+// \b, \i and \ul for both kinds. Whichever came last holds.
+struct Emphasis {
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const Emphasis &) const = default;
+};
+enum TextKind { SingleByte = 0, DoubleByte = 1 };
+
+TextKind textKindOf(CharClass c) { return c == CharClass::Double ? DoubleByte : SingleByte; }
+
 struct State {
-    CharFormat format;        // fontName is resolved from `font` when text is flushed
-    int font = -1;            // \f number, -1 for \deff
-    int doubleByteFont = -1;  // font named by \af after \dbch
+    // When text is flushed, fontName comes from `font`, bold, italic and underline from `emphasis`.
+    CharFormat format;
+    std::array<Emphasis, 2> emphasis{};  // by TextKind
+    int font = -1;                       // \f number, -1 for \deff
+    int doubleByteFont = -1;             // font named by \af after \dbch
     CharClass charClass = CharClass::Low;
+    // After \rtlch, until \ltrch: associated formats are those of right-to-left text, which the box
+    // shows in the formats of the rest.
+    bool rightToLeft = false;
     int uc = 1;
     Alignment alignment = Alignment::Left;
     Dest dest = Dest::Text;
@@ -239,6 +258,10 @@ private:
     CharFormat runFormat() const
     {
         CharFormat f = m_st.format;
+        const Emphasis &e = m_st.emphasis[textKindOf(m_st.charClass)];
+        f.bold = e.bold;
+        f.italic = e.italic;
+        f.underline = e.underline;
         const auto it = m_fonts.find(m_st.font < 0 ? m_defaultFont : m_st.font);
         f.fontName = it != m_fonts.end() && !it->second.name.isEmpty() ? it->second.name : m_fallbackFont;
         return f;
@@ -458,6 +481,25 @@ private:
         m_fragment.paragraphs.back().alignment = a;
     }
 
+    void setCharClass(CharClass c)
+    {
+        const Emphasis &before = m_st.emphasis[textKindOf(m_st.charClass)];
+        if (before != m_st.emphasis[textKindOf(c)]) flushRun();
+        m_st.charClass = c;
+    }
+
+    // associated: for the kind of text that follows only (\ab, \ai, \aul); else for both kinds.
+    void setEmphasis(bool Emphasis::*which, bool on, bool associated)
+    {
+        if (associated && m_st.rightToLeft) return;
+        flushRun();
+        if (associated) {
+            m_st.emphasis[textKindOf(m_st.charClass)].*which = on;
+        } else {
+            for (Emphasis &e : m_st.emphasis) e.*which = on;
+        }
+    }
+
     void documentWord(RtfWord w, bool hasParam, int param)
     {
         const bool on = !hasParam || param != 0;
@@ -481,10 +523,12 @@ private:
         case RtfWord::AlignLeft: setAlignment(Alignment::Left); return;
         case RtfWord::AlignRight: setAlignment(Alignment::Right); return;
         case RtfWord::AlignCenter: setAlignment(Alignment::Center); return;
-        // Which font double-byte text uses.
-        case RtfWord::Loch: m_st.charClass = CharClass::Low; return;
-        case RtfWord::Hich: m_st.charClass = CharClass::High; return;
-        case RtfWord::Dbch: m_st.charClass = CharClass::Double; return;
+        // Which kind of text follows: it takes that kind's font and emphasis.
+        case RtfWord::Loch: setCharClass(CharClass::Low); return;
+        case RtfWord::Hich: setCharClass(CharClass::High); return;
+        case RtfWord::Dbch: setCharClass(CharClass::Double); return;
+        case RtfWord::RightToLeft: m_st.rightToLeft = true; return;
+        case RtfWord::LeftToRight: m_st.rightToLeft = false; return;
         case RtfWord::AssocFont:
             if (m_st.charClass == CharClass::Double) {
                 flushBytes();
@@ -499,25 +543,19 @@ private:
             flushRun();
             f = CharFormat{};
             f.fontSize = kDefaultFontSize;
+            m_st.emphasis = {};
             m_st.font = -1;
+            m_st.rightToLeft = false;
             return;
         }
-        case RtfWord::Bold:
-            flushRun();
-            f.bold = on;
-            return;
-        case RtfWord::Italic:
-            flushRun();
-            f.italic = on;
-            return;
-        case RtfWord::Underline:
-            flushRun();
-            f.underline = on;
-            return;
-        case RtfWord::UnderlineNone:
-            flushRun();
-            f.underline = false;
-            return;
+        case RtfWord::Bold: setEmphasis(&Emphasis::bold, on, false); return;
+        case RtfWord::Italic: setEmphasis(&Emphasis::italic, on, false); return;
+        case RtfWord::Underline: setEmphasis(&Emphasis::underline, on, false); return;
+        case RtfWord::UnderlineNone: setEmphasis(&Emphasis::underline, false, false); return;
+        case RtfWord::AssocBold: setEmphasis(&Emphasis::bold, on, true); return;
+        case RtfWord::AssocItalic: setEmphasis(&Emphasis::italic, on, true); return;
+        case RtfWord::AssocUnderline: setEmphasis(&Emphasis::underline, on, true); return;
+        case RtfWord::AssocUnderlineNone: setEmphasis(&Emphasis::underline, false, true); return;
         case RtfWord::ColorIndex:
             flushRun();
             f.color = param > 0 && param < static_cast<int>(m_colors.size()) ? m_colors[param] : QColor();

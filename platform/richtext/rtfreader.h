@@ -1,10 +1,11 @@
 #pragma once
 // RTF reader for what common producers write: font and colour tables, code pages (\ansicpg, \fcharset,
 // \cpg) with \'xx pairs and raw double-byte characters, \uN with its fallback (\ucN), character formats
-// (\b \i \ul \ulnone \cf \fs \f \up \dn \super \sub \nosupersub \plain), paragraphs (\par \line \pard
-// \ql \qr \qc) and \tab; destinations it does not show (\*\..., \pict, \info, \stylesheet, headers, ...)
-// are skipped, \bin data included. Input is untrusted: nesting is bounded, numbers are clamped, a
-// truncated file yields what was read, and nothing depends on the input for its stack depth.
+// (\b \i \ul \ulnone \cf \fs \f \up \dn \super \sub \nosupersub \plain, and \ab \ai \aul \aulnone for
+// the kind of text that \loch, \hich or \dbch names), paragraphs (\par \line \pard \ql \qr \qc) and \tab;
+// destinations it does not show (\*\..., \pict, \info, \stylesheet, headers, ...) are skipped, \bin data
+// included. Input is untrusted: nesting is bounded, numbers are clamped, a truncated file yields what
+// was read, and nothing depends on the input for its stack depth.
 
 #include "platform/richtext/richcontent.h"
 

@@ -81,6 +81,12 @@ RtfWordInfo lookUpRtfWord(std::string_view w)
               "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"}) {
             m[u] = {RtfWord::Underline};
         }
+        // The same underlines for the kind of text that \loch, \hich or \dbch named.
+        for (const char *u :
+             {"aul", "auld", "auldash", "auldashd", "auldashdd", "auldb", "aulhwave", "aulldash", "aulth", "aulthd",
+              "aulthdash", "aulthdashd", "aulthdashdd", "aulthldash", "aululdbwave", "aulw", "aulwave"}) {
+            m[u] = {RtfWord::AssocUnderline};
+        }
         // \line and the ends of table rows end the line as \par does: every line end is a paragraph end.
         for (const char *p : {"par", "line", "sect", "row", "nestrow"}) m[p] = {RtfWord::Par};
         for (const char *q : {"ql", "qj", "qd"}) m[q] = {RtfWord::AlignLeft};
@@ -101,6 +107,11 @@ RtfWordInfo lookUpRtfWord(std::string_view w)
                                                           {"b", RtfWord::Bold},
                                                           {"i", RtfWord::Italic},
                                                           {"ulnone", RtfWord::UnderlineNone},
+                                                          {"ab", RtfWord::AssocBold},
+                                                          {"ai", RtfWord::AssocItalic},
+                                                          {"aulnone", RtfWord::AssocUnderlineNone},
+                                                          {"rtlch", RtfWord::RightToLeft},
+                                                          {"ltrch", RtfWord::LeftToRight},
                                                           {"cf", RtfWord::ColorIndex},
                                                           {"fs", RtfWord::FontSize},
                                                           {"f", RtfWord::Font},

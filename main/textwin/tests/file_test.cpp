@@ -172,6 +172,34 @@ TEST(MnuSave, ANameWithoutExtensionIsPlainTextUnderThatName)
     EXPECT_FALSE(QFileInfo::exists(path + u".txt"_s));
 }
 
+TEST(MnuSave, AnUnchangedTextFileSavesByteForByte)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 with LF line ends", kDocument.toUtf8().replace("\r\n", "\n")},
+        {"code page 932 with CR LF line ends", QByteArray(cp932::fromUtf8(kDocument.toStdString()).c_str())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFixture f;
+        const QString path = f.file(u"doc.txt"_s);
+        const QString copy = f.file(u"copy.txt"_s);
+        testsupport::writeFile(path, c.bytes);
+        f.answer(path);
+        f.w().mnuOpen->trigger();
+        ASSERT_EQ(f.w().gstrDocFile, path);
+        EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
+        f.answer(copy);
+        f.w().mnuSave->trigger();
+        ASSERT_EQ(f.w().gstrDocFile, copy);
+        EXPECT_EQ(testsupport::fileBytes(copy), c.bytes);
+        EXPECT_TRUE(f.prompter.asked.empty());
+    }
+}
+
 TEST(MnuSave, AFailedWriteKeepsTheOldFileAndTheCaption)
 {
     FileFixture f;

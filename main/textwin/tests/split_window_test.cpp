@@ -13,6 +13,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/richtextboxview.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
 
 #include <QApplication>
@@ -158,6 +159,26 @@ TEST(SplitWindow, SaveJoinsThePartsWithTheEditOfAPart)
     EXPECT_EQ(f.w().RichTextBox1.Text(), whole);
     EXPECT_TRUE(f.parts().isEmpty());
     EXPECT_TRUE(f.w().cmbPara->isHidden());
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+TEST(SplitWindow, ATextFileKeepsItsEncodingAndLineEndsThroughTheRunAndTheJoin)
+{
+    SplitWindowFixture f;
+    const QByteArray original = kDocument.toUtf8().replace("\r\n", "\n");
+    const QString path = f.file(u"doc.txt"_s);
+    const QString copy = f.file(u"copy.txt"_s);
+    testsupport::writeFile(path, original);
+    f.fileDialog.answers.push_back(path);
+    f.w().mnuOpen->trigger();
+    f.w().cmdIroWake->click();
+    ASSERT_EQ(f.w().cmbPara->count(), 4);
+    f.choose(2);  // the box holds part 3, loaded from its RTF part file
+
+    f.fileDialog.answers.push_back(copy);
+    f.w().mnuSave->trigger();
+    EXPECT_EQ(f.w().gstrDocFile, copy);
+    EXPECT_EQ(testsupport::fileBytes(copy), original);
     EXPECT_TRUE(f.prompter.asked.empty());
 }
 

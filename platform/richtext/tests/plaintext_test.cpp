@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace richtext;
 
 TEST(PlainText, TheEncodingOfAFileIsDecidedByItsBytes)
@@ -41,7 +43,7 @@ TEST(PlainText, TheEncodingOfAFileIsDecidedByItsBytes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const DecodedText d = decodePlainText(c.bytes);
-        EXPECT_EQ(d.encoding, c.encoding);
+        EXPECT_EQ(d.form.encoding, c.encoding);
         if (!c.text.isNull()) {
             EXPECT_EQ(d.text, c.text);
         }
@@ -103,7 +105,7 @@ TEST(PlainText, FilesSaveBackInTheEncodingTheyCameIn)
         QByteArray saved;
     };
     const Case cases[] = {
-        {"code page 932 stays code page 932", "\x93\xfa\x96\x7b\n\x8c\xea", "\x93\xfa\x96\x7b\r\n\x8c\xea"},
+        {"code page 932 stays code page 932", "\x93\xfa\x96\x7b\n\x8c\xea", "\x93\xfa\x96\x7b\n\x8c\xea"},
         {"UTF-8 stays UTF-8", "\xE6\x97\xA5\r\n", "\xE6\x97\xA5\r\n"},
         {"UTF-8 keeps its byte-order mark", "\xEF\xBB\xBF\xE6\x97\xA5", "\xEF\xBB\xBF\xE6\x97\xA5"},
         {"ASCII is written as it was", "a\r\nb", "a\r\nb"},
@@ -116,6 +118,88 @@ TEST(PlainText, FilesSaveBackInTheEncodingTheyCameIn)
         ASSERT_TRUE(box.LoadFile(path, FileType::Text));
         ASSERT_TRUE(box.SaveFile(path, FileType::Text));
         EXPECT_EQ(testsupport::fileBytes(path), c.saved);
+    }
+}
+
+// An unchanged file saves byte for byte: its encoding, its line ends, a byte-order mark and whether its
+// last line ends, while the box counts every line end as CR LF.
+TEST(PlainText, UnchangedFilesSaveBackByteForByte)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString text;  // as the box holds it
+    };
+    const Case cases[] = {
+        {"UTF-8 with LF", "\xE9\x9B\xBB\xE5\x9C\xA7\n\xE9\x9B\xBB\xE6\xB5\x81\n", u"電圧\r\n電流\r\n"_qs},
+        {"UTF-8 with LF, the last line without one", "\xE9\x9B\xBB\xE5\x9C\xA7\n\n\xE9\x9B\xBB\xE6\xB5\x81",
+         u"電圧\r\n\r\n電流"_qs},
+        {"UTF-8 with a byte-order mark and LF", "\xEF\xBB\xBF\xE9\x9B\xBB\xE5\x9C\xA7\nx\n", u"電圧\r\nx\r\n"_qs},
+        {"UTF-8 with CR LF", "\xE9\x9B\xBB\xE5\x9C\xA7\r\n\xE9\x9B\xBB\xE6\xB5\x81\r\n", u"電圧\r\n電流\r\n"_qs},
+        {"code page 932 with CR LF", "\x93\x64\x88\xb3\r\n\x93\x64\x97\xac\r\n", u"電圧\r\n電流\r\n"_qs},
+        {"code page 932 with LF", "\x93\x64\x88\xb3\n\x93\x64\x97\xac", u"電圧\r\n電流"_qs},
+        {"ASCII with LF", "line 1\nline 2\n", u"line 1\r\nline 2\r\n"_qs},
+        {"CR alone", "\xE9\x9B\xBB\xE5\x9C\xA7\r\r\xE9\x9B\xBB\xE6\xB5\x81\r", u"電圧\r\n\r\n電流\r\n"_qs},
+        {"nothing but LF", "\n\n\n", u"\r\n\r\n\r\n"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(u"doc.txt"_qs);
+        const QString copy = dir.filePath(u"copy.txt"_qs);
+        testsupport::writeFile(path, c.bytes);
+        RichTextBox box;
+        ASSERT_TRUE(box.LoadFile(path, FileType::Text));
+        EXPECT_EQ(box.Text(), c.text);
+        ASSERT_TRUE(box.SaveFile(copy, FileType::Text));
+        EXPECT_EQ(testsupport::fileBytes(copy), c.bytes);
+    }
+}
+
+TEST(PlainText, AChangedOrNewTextSavesWithTheLineEndOfItsFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"doc.txt"_qs);
+    const QString saved = dir.filePath(u"saved.txt"_qs);
+    const QString rtf = dir.filePath(u"doc.rtf"_qs);
+    testsupport::writeFile(rtf, "{\\rtf1 rtf}");
+    struct Case {
+        const char *name;
+        QByteArray file;  // loaded as text first; none when null
+        std::function<void(RichTextBox &)> edit;
+        QByteArray want;
+    };
+    const auto typeLine = [](RichTextBox &b) {
+        b.setSelStart(b.TextLength());
+        b.setSelText(u"\r\nnew"_qs);
+    };
+    const Case cases[] = {
+        {"a line typed into an LF file ends in LF", "a\nb\n", typeLine, "a\nb\n\nnew"},
+        {"a line typed into a CR LF file ends in CR LF", "a\r\nb", typeLine, "a\r\nb\r\nnew"},
+        {"mixed line ends become the most common", "a\nb\r\nc\nd\re", {}, "a\nb\nc\nd\ne"},
+        {"as many CR LF as LF become CR LF", "a\nb\r\nc", {}, "a\r\nb\r\nc"},
+        {"a file without a line end takes CR LF for new lines", "a", typeLine, "a\r\nnew"},
+        {"text that came from no file has CR LF", QByteArray(), [](RichTextBox &b) { b.setText(u"a\nb"_qs); },
+         "a\r\nb"},
+        {"an RTF opened after an LF file saves with CR LF", "a\nb\n",
+         [&](RichTextBox &b) {
+             ASSERT_TRUE(b.LoadFile(rtf, FileType::RTF));
+             typeLine(b);
+         },
+         "rtf\r\nnew"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox box;
+        if (!c.file.isNull()) {
+            testsupport::writeFile(path, c.file);
+            ASSERT_TRUE(box.LoadFile(path, FileType::Text));
+        }
+        if (c.edit) c.edit(box);
+        ASSERT_TRUE(box.SaveFile(saved, FileType::Text));
+        EXPECT_EQ(testsupport::fileBytes(saved), c.want);
     }
 }
 

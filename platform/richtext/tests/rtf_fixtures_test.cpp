@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 
@@ -126,6 +127,69 @@ std::vector<Fixture> fixtures()
                   {12, 5, aligned(Alignment::Right)},
                   {0, 10, aligned(Alignment::Left)}}});
 
+    f.push_back({"word processor marking the bold of double-byte text with \\ab after \\dbch, and of right-to-left "
+                 "text with \\ab after \\rtlch",
+                 rtfFile("word_processor_associated.rtf"),
+                 u"電圧の測定と抵抗、Bold and italic.\r\n電流ab終わり\r\n"_qs,
+                 {{0, 3, bold(false)},
+                  {3, 2, bold(true)},
+                  {5, 1, bold(false)},
+                  {6, 2, italic(true)},
+                  {6, 2, bold(false)},
+                  {9, 4, bold(true)},
+                  {13, 5, bold(false)},
+                  {18, 6, italic(true)},
+                  {18, 6, bold(false)},
+                  {27, 4, bold(true)},
+                  {27, 4, italic(true)},
+                  {31, 3, bold(false)},
+                  {31, 3, italic(false)},
+                  {0, 34, size(12)}}});
+
+    // \ab \ai \aul for the kind of text the last \loch, \hich or \dbch named; \b \i \ul for every kind.
+    f.push_back({"\\ab after \\dbch is bold of the double-byte text only",
+                 "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 Mincho;}}\\f0 {\\dbch\\ab "
+                 "\\'93\\'fa\\'96\\'7b\\loch ab}cd}",
+                 u"日本abcd"_qs,
+                 {{0, 2, bold(true)}, {2, 4, bold(false)}}});
+    f.push_back({"\\ab after \\loch is bold of the rest only",
+                 "{\\rtf1 {\\loch\\ab ab\\dbch\\u26085?}}",
+                 u"ab日"_qs,
+                 {{0, 2, bold(true)}, {2, 1, bold(false)}}});
+    f.push_back({"\\ai after \\hich is italic of the single-byte text, \\loch's as well",
+                 "{\\rtf1 {\\hich\\ai x\\loch y\\dbch\\u26085?}z}",
+                 u"xy日z"_qs,
+                 {{0, 2, italic(true)}, {2, 2, italic(false)}}});
+    f.push_back({"\\ab0 ends the bold",
+                 "{\\rtf1\\dbch\\ab\\u26085?\\ab0\\u26412?}",
+                 u"日本"_qs,
+                 {{0, 1, bold(true)}, {1, 1, bold(false)}}});
+    f.push_back({"a group's end restores the formats of before it",
+                 "{\\rtf1\\dbch{\\ab\\ai\\aul \\u26085?}\\u26412?}",
+                 u"日本"_qs,
+                 {{0, 1, bold(true)},
+                  {0, 1, italic(true)},
+                  {0, 1, underline(true)},
+                  {1, 1, bold(false)},
+                  {1, 1, italic(false)},
+                  {1, 1, underline(false)}}});
+    f.push_back(
+        {"\\aul and its kinds, ended by \\aulnone and \\aul0",
+         "{\\rtf1\\dbch\\aul\\u26085?\\aulnone\\u26412?\\auldb\\u35486?\\aul0 x}",
+         u"日本語x"_qs,
+         {{0, 1, underline(true)}, {1, 1, underline(false)}, {2, 1, underline(true)}, {3, 1, underline(false)}}});
+    f.push_back({"\\b sets every kind of text, and whichever word came last holds",
+                 "{\\rtf1\\dbch\\b\\ab0\\u26085?\\loch a\\b0\\dbch\\ab\\u26412?\\loch b}",
+                 u"日a本b"_qs,
+                 {{0, 1, bold(false)}, {1, 1, bold(true)}, {2, 1, bold(true)}, {3, 1, bold(false)}}});
+    f.push_back({"after \\rtlch until \\ltrch, associated formats are those of right-to-left text",
+                 "{\\rtf1\\dbch\\rtlch\\ab\\ai \\ltrch\\u26085?\\ab\\u26412?}",
+                 u"日本"_qs,
+                 {{0, 1, bold(false)}, {0, 1, italic(false)}, {1, 1, bold(true)}}});
+    f.push_back({"\\plain ends the associated formats and right-to-left",
+                 "{\\rtf1\\dbch\\ab\\u26085?\\rtlch\\plain\\dbch\\u26412?\\ab\\u35486?}",
+                 u"日本語"_qs,
+                 {{0, 1, bold(true)}, {1, 1, bold(false)}, {2, 1, bold(true)}}});
     f.push_back({"raw double-byte characters whose trail byte is a brace or a backslash",
                  "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 Mincho;}}\\f0 \x95\x5c\x83\x7b\x83\x7d}",
                  u"表ボマ"_qs,
@@ -188,6 +252,27 @@ TEST(RtfFixtures, OtherProducersFilesReadWithTheirTextAndFormats)
             SCOPED_TRACE(::testing::Message() << "at " << c.start << " for " << c.length);
             box.select(c.start, c.length);
             c.expect(box);
+        }
+    }
+}
+
+TEST(RtfFixtures, SavedFilesReopenWithTheFormatsTheyWereReadWith)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"saved.rtf"_qs);
+    for (const Fixture &fx : fixtures()) {
+        SCOPED_TRACE(fx.name);
+        RichTextBox box;
+        box.setTextRTF(QByteArray(fx.rtf.data(), static_cast<qsizetype>(fx.rtf.size())));
+        ASSERT_TRUE(box.SaveFile(path, FileType::RTF));
+        RichTextBox reopened;
+        ASSERT_TRUE(reopened.LoadFile(path, FileType::RTF));
+        EXPECT_EQ(reopened.Text(), fx.text);
+        for (const Check &c : fx.checks) {
+            SCOPED_TRACE(::testing::Message() << "at " << c.start << " for " << c.length);
+            reopened.select(c.start, c.length);
+            c.expect(reopened);
         }
     }
 }
