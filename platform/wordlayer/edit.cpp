@@ -497,7 +497,10 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
         xmlDirty = true;
         // A format change moves no text: only the pieces of the touched runs and of the neighbours
         // that join merges with them change, so those are updated where they stand.
-        auto [from, to] = piecesWithin(i, a, b);
+        // Plain variables, not a structured binding: the join callback below takes them by reference,
+        // which clang 14 refuses for bindings.
+        const std::pair<size_t, size_t> within = piecesWithin(i, a, b);
+        size_t from = within.first, to = within.second;
         if (from > 0) {
             const pugi::xml_node before = para.pieces[from - 1].run;
             while (from > 0 && para.pieces[from - 1].run == before) --from;
