@@ -31,6 +31,14 @@ void expectCopied(const std::vector<Stored> &target, const std::vector<std::vect
     }
 }
 
+// n entries: 用語0 / term 0, 用語1 / term 1, ...
+std::vector<std::pair<std::string, std::string>> numberedTerms(int n)
+{
+    std::vector<std::pair<std::string, std::string>> terms;
+    for (int i = 0; i < n; ++i) terms.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
+    return terms;
+}
+
 std::vector<std::string> repeatEach(const std::vector<std::pair<std::string, int>> &runs)
 {
     std::vector<std::string> out;
@@ -223,9 +231,7 @@ TEST(MergeRun, AMergeTheDiskCannotHoldLeavesTheOldTargetAndMarksNothingMerged)
     MergeFixture f;
     const QString small = f.path(u"small.qv5"_qs), big = f.path(u"big.qv5"_qs), target = f.path(u"t.qv5"_qs);
     buildDictionary(small, {{"電子", "electron"}});
-    std::vector<std::pair<std::string, std::string>> many;
-    for (int i = 0; i < 2000; ++i) many.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
-    buildDictionary(big, many);
+    buildDictionary(big, numberedTerms(2000));
     buildDictionary(target, {{"出力", "output"}, {"入力", "input"}});
     const auto old = readStored(target);
     ASSERT_GT(QFileInfo(big).size(), 256 * 1024);
@@ -281,9 +287,7 @@ TEST(MergeRun, ADiskWithAFewKilobytesFreeIsNamedAsFull)
     MergeFixture f;
     const QString a = f.path(u"a.qv5"_qs), old = f.path(u"old.qv5"_qs), small = f.path(u"small"_qs);
     buildDictionary(a, {{"電子", "electron"}});
-    std::vector<std::pair<std::string, std::string>> many;
-    for (int i = 0; i < 300; ++i) many.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
-    buildDictionary(old, many);
+    buildDictionary(old, numberedTerms(300));
     const QByteArray oldBytes = testsupport::fileBytes(old);
     ASSERT_GT(oldBytes.size(), 100 * 1024);
     ASSERT_TRUE(QDir().mkpath(small));
