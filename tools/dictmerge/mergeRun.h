@@ -60,7 +60,7 @@ public:
 
 private:
     enum class RowEnd { Done, Failed, StopAll, TargetFailed };
-    // A row marked OK by this run and its state before the run.
+    // A row the run marked OK, or whose copy the target refused, and its state before the run.
     struct MergedRow {
         int32_t row;
         QString state;
