@@ -224,6 +224,8 @@ int16_t Btr_Delete(PosBlock &pos);
 
 // The status of an insert whose stored length lies outside the record.
 constexpr int16_t BtrBadLength = 22;
+// The status of a write the disk had no room for.
+constexpr int16_t BtrDiskFull = 18;
 
 // --- building a dictionary (DictBuild) ---
 

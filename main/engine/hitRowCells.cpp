@@ -65,6 +65,22 @@ void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols 
     }
 }
 
+void Hit_SetUnifiedCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t at,
+                         int32_t oldLength, const QString &written, int32_t writtenLength)
+{
+    engine.Hit_CountUnified(grid.value(c[L::IrowakeId], row));
+    grid.setValue(c[L::KaishiIchi], row, QString::number(at));
+    grid.setValue(c[L::YougoNagasa], row, QString::number(writtenLength));
+    engine.glngHitShift += writtenLength - oldLength;
+    grid.setValue(c[L::HitYougo], row, written);
+    grid.setValue(c[L::IrowakeId], row, u"0"_s);
+    Spr_SetCellType(grid, c[L::KouhoSentaku], row, SprTypeEdit);
+    grid.setText(c[L::KouhoSentaku], row, QString());
+    grid.setValue(c[L::SagyouTaishou], row, u"0"_s);
+    grid.setLocked(c[L::KouhoSentaku], row, true);
+    grid.setLocked(c[L::SagyouTaishou], row, true);
+}
+
 void Hit_SetYakugoCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, YakugoMode mode,
                         const std::function<void(richtext::RichTextBox &rtbOrgRTF)> &copyHit)
 {

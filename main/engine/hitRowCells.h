@@ -39,6 +39,14 @@ void Hit_SetCheckCells(HitEngine &engine, grid::GridModel &grid, const ListCols 
 void Hit_SetYakugoCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, YakugoMode mode,
                         const std::function<void(richtext::RichTextBox &rtbOrgRTF)> &copyHit);
 
+// The cells of an occurrence row whose text a unification has just replaced, in both document
+// windows alike: the class counters move the row from its 色分けID to 0 (Hit_CountUnified); 開始位置 =
+// at (its place as the document now has it), 用語長さ = the written length, ﾋｯﾄ用語 = the written plain
+// text, 色分けID "0", an empty edit cell in 候補選択, 作業対象 "0", both locked. glngHitShift grows by
+// the written length less oldLength.
+void Hit_SetUnifiedCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t at,
+                         int32_t oldLength, const QString &written, int32_t writtenLength);
+
 // Hit_SetCheckCells for the rows of one run, built once per term: every later hit of a term with the
 // same ending, candidate row and class gets copies of the first one's cells, which share their combo
 // items.

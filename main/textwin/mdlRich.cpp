@@ -1,14 +1,12 @@
 #include "main/textwin/mdlRich.h"
 
 #include "common/mdlApiMarkup.h"
-#include "common/mdlSpr.h"
 #include "main/config/config.h"
+#include "main/engine/hitRowCells.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "main/engine/writtenText.h"
 #include "platform/richtext/richtextbox.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -50,19 +48,7 @@ bool Rich_ReplaceHit(HitEngine &engine, grid::GridModel &grid, richtext::RichTex
     const int32_t n = Hit_RenderWritten(engine, notation, config.gintClrOkikae(), config.gintUdlOkikae() != 0);
     box.select(start + engine.glngHitShift, oldLength);
     box.setSelRTF(renderedRtf(engine));
-    engine.Hit_CountUnified(grid.value(c[L::IrowakeId], row));
-
-    grid.setValue(c[L::KaishiIchi], row, QString::number(start + engine.glngHitShift));
-    grid.setValue(c[L::YougoNagasa], row, QString::number(n));
-    engine.glngHitShift += n - oldLength;
-
-    grid.setValue(c[L::HitYougo], row, engine.hitBuff().rtbNewRTF.Text());
-    grid.setValue(c[L::IrowakeId], row, u"0"_s);
-    Spr_SetCellType(grid, c[L::KouhoSentaku], row, SprTypeEdit);
-    grid.setText(c[L::KouhoSentaku], row, QString());
-    grid.setValue(c[L::SagyouTaishou], row, u"0"_s);
-    grid.setLocked(c[L::KouhoSentaku], row, true);
-    grid.setLocked(c[L::SagyouTaishou], row, true);
+    Hit_SetUnifiedCells(engine, grid, c, row, at, oldLength, engine.hitBuff().rtbNewRTF.Text(), n);
     return true;
 }
 

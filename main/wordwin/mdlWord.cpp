@@ -1,15 +1,13 @@
 #include "main/wordwin/mdlWord.h"
 
-#include "common/mdlSpr.h"
 #include "main/config/config.h"
+#include "main/engine/hitRowCells.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "main/engine/qbColor.h"
 #include "main/engine/writtenText.h"
 #include "main/wordwin/wordFragment.h"
 #include "platform/richtext/richtextbox.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -108,18 +106,7 @@ bool Word_ReplaceHit(HitEngine &engine, grid::GridModel &grid, int32_t row, word
         return false;
     }
 
-    const int32_t n = rendered.length();
-    engine.Hit_CountUnified(grid.value(c[L::IrowakeId], row));
-    grid.setValue(c[L::KaishiIchi], row, QString::number(at));
-    grid.setValue(c[L::YougoNagasa], row, QString::number(n));
-    engine.glngHitShift += n - oldLength;
-    grid.setValue(c[L::HitYougo], row, rendered.text());
-    grid.setValue(c[L::IrowakeId], row, u"0"_s);
-    Spr_SetCellType(grid, c[L::KouhoSentaku], row, SprTypeEdit);
-    grid.setText(c[L::KouhoSentaku], row, QString());
-    grid.setValue(c[L::SagyouTaishou], row, u"0"_s);
-    grid.setLocked(c[L::KouhoSentaku], row, true);
-    grid.setLocked(c[L::SagyouTaishou], row, true);
+    Hit_SetUnifiedCells(engine, grid, c, row, at, oldLength, rendered.text(), rendered.length());
     return true;
 }
 

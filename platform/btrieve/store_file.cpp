@@ -159,7 +159,8 @@ int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
 int16_t Store::foldLog()
 {
     if (readOnly_) return logHoldsData(path_) ? writeRefusal_ : status::Ok;
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    const int rc =
+        roomRefused(db_, sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr));
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
 }
 
@@ -181,7 +182,8 @@ int16_t Store::openAs(const std::string &path, bool writable, std::unique_ptr<St
 
     // The file is ours only if it says so; anything else is left untouched.
     sqlite3_stmt *meta = nullptr;
-    rc = sqlite3_prepare_v2(store->db_, "SELECT value FROM meta WHERE name = ?1", -1, &meta, nullptr);
+    rc = roomRefused(store->db_,
+                     sqlite3_prepare_v2(store->db_, "SELECT value FROM meta WHERE name = ?1", -1, &meta, nullptr));
     if (rc != SQLITE_OK) return openStatusOf(rc);
     auto read = [&](const char *name, std::string &value, int &type) {
         Query q(meta);
@@ -210,8 +212,8 @@ int16_t Store::openAs(const std::string &path, bool writable, std::unique_ptr<St
     store->deferKeys_ = true;
     for (const KeySpec &key : store->spec_.keys) store->deferKeys_ = store->deferKeys_ && key.duplicates;
     if (const int16_t st = store->prepareAll(); st != status::Ok) return st;
-    if (writable && execAll(store->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") != SQLITE_OK)
-        return statusOf(sqlite3_errcode(store->db_));
+    const int wal = writable ? execAll(store->db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") : SQLITE_OK;
+    if (wal != SQLITE_OK) return statusOf(wal);
     out = std::move(store);
     return status::Ok;
 }

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 using namespace mergelist;
 
@@ -84,6 +85,21 @@ bool MergeRun::checkTarget(const QString &target)
     return true;
 }
 
+QString MergeRun::makeTarget(const QString &target, DicTarget &place, PosBlock &targetPos)
+{
+    if (HeldOpenElsewhere(target)) return kCreateFailed + u'\n' + kTargetInUse;
+    if (!place.reserve()) return kCreateFailed + u'\n' + place.reason();
+    if (const int16_t created = Btr_Create(place.temporary()); created != 0) {
+        place.discard();
+        return kCreateFailed + u'\n' + Msg_DbWriteError(created);
+    }
+    if (const int16_t opened = Btr_Open(place.temporary(), targetPos); opened != 0) {
+        place.discard();
+        return QStringLiteral("辞書DBを開けませんでした。") + u'\n' + Msg_DbWriteError(opened);
+    }
+    return {};
+}
+
 void MergeRun::run(const QString &target)
 {
     if (list_.maxRows() < 1) return;
@@ -91,28 +107,18 @@ void MergeRun::run(const QString &target)
                        host::Buttons::YesNo}) != host::Answer::Yes)
         return;
     if (!checkTarget(target)) return;
+    // A ticked row 1 shows its work before the target is made, and gets its state back when the target
+    // cannot be made.
+    const bool rowOneTicked = cell(k作業対象, 1) == QStringLiteral("1");
     const QString rowOneState = cell(k処理状況, 1);
-    if (cell(k作業対象, 1) == QStringLiteral("1")) setCell(k処理状況, 1, kWorking);
+    if (rowOneTicked) setCell(k処理状況, 1, kWorking);
     counter_ = counterStart;
 
     DicTarget place(target, QStringLiteral("DictMerge"));
-    if (HeldOpenElsewhere(target)) {
-        message(kCreateFailed + u'\n' + kTargetInUse, host::Icon::Error);
-        return;
-    }
-    if (!place.reserve()) {
-        message(kCreateFailed + u'\n' + place.reason(), host::Icon::Error);
-        return;
-    }
-    if (const int16_t created = Btr_Create(place.temporary()); created != 0) {
-        place.discard();
-        message(kCreateFailed + u'\n' + Msg_DbError(created), host::Icon::Error);
-        return;
-    }
     PosBlock targetPos;
-    if (Btr_Open(place.temporary(), targetPos) != 0) {
-        place.discard();
-        message(QStringLiteral("辞書DBを開けませんでした。"), host::Icon::Error);
+    if (const QString failure = makeTarget(target, place, targetPos); !failure.isEmpty()) {
+        if (rowOneTicked) setCell(k処理状況, 1, rowOneState);
+        message(failure + u'\n' + kTargetKept, host::Icon::Error);
         return;
     }
 
@@ -123,44 +129,49 @@ void MergeRun::run(const QString &target)
     progress(1, rows + 3, 2);
     if (hooks_.busy) hooks_.busy(true);
     abort_ = false;
+    // The rows this run marked OK, and the row whose copy the target refused, with their states of
+    // before the run.
     std::vector<MergedRow> merged;
-    bool targetFailed = false;
+    std::optional<MergedRow> broken;
+    int16_t targetStatus = 0;
     for (int32_t row = 1; row <= rows; ++row) {
         if (hooks_.processEvents) hooks_.processEvents();
         if (abort_) break;
         progress(1, rows + 3, row + 1);
         if (cell(k作業対象, row) != QStringLiteral("1")) continue;
-        const QString state = cell(k処理状況, row);
+        const QString state = row == 1 ? rowOneState : cell(k処理状況, row);
         if (row > 1) setCell(k処理状況, row, kWorking);
         if (hooks_.repaintList) hooks_.repaintList();
-        const RowEnd end = copySource(row, targetPos);
-        if (end == RowEnd::Done) merged.push_back({row, row == 1 && state == kWorking ? rowOneState : state});
-        if (end == RowEnd::TargetFailed) targetFailed = true;
+        const RowEnd end = copySource(row, targetPos, targetStatus);
+        if (end == RowEnd::Done) merged.push_back({row, state});
+        if (end == RowEnd::TargetFailed) broken = MergedRow{row, state};
         if (end == RowEnd::StopAll || end == RowEnd::TargetFailed) break;
     }
     progress(1, rows + 3, rows + 3);
     progress(1, rows + 3, 1);
     if (hooks_.busy) hooks_.busy(false);
 
+    // Whatever keeps the new file from replacing the target leaves every row as it was before the run
+    // (a source's own failure stays in its row) and says that the target was kept.
+    auto keepTarget = [&](const QString &failure) {
+        unmark(merged);
+        if (broken) setCell(k処理状況, broken->row, broken->state);
+        message(failure + u'\n' + kTargetKept, host::Icon::Error);
+    };
     // The close commits the last batch of inserts: its failure loses records the rows call merged.
     const int16_t closed = Btr_Close(targetPos);
     if (closed != 0) {
         place.discard();
-        unmark(merged);
-        message(QStringLiteral("辞書DBを閉じられませんでした。") + u'\n' + Msg_DbError(closed) + u'\n' + kTargetKept,
-                host::Icon::Error);
+        keepTarget(QStringLiteral("辞書DBを閉じられませんでした。") + u'\n' + Msg_DbWriteError(closed));
         return;
     }
-    if (targetFailed) {
+    if (broken) {
         place.discard();
-        unmark(merged);
-        message(kCreateFailed + u'\n' + kTargetKept, host::Icon::Error);
+        keepTarget(kCreateFailed + u'\n' + Msg_DbWriteError(targetStatus));
         return;
     }
-    if (!place.putInPlace()) {
-        unmark(merged);
-        message(kCreateFailed + u'\n' + (place.reason().isEmpty() ? kTargetInUse : place.reason()), host::Icon::Error);
-    }
+    if (!place.putInPlace())
+        keepTarget(kCreateFailed + u'\n' + (place.reason().isEmpty() ? kTargetInUse : place.reason()));
 }
 
 void MergeRun::unmark(const std::vector<MergedRow> &merged)
@@ -171,7 +182,7 @@ void MergeRun::unmark(const std::vector<MergedRow> &merged)
     }
 }
 
-MergeRun::RowEnd MergeRun::copySource(int32_t row, PosBlock &targetPos)
+MergeRun::RowEnd MergeRun::copySource(int32_t row, PosBlock &targetPos, int16_t &targetStatus)
 {
     PosBlock sourcePos;
     if (Btr_Open(cell(k統合元QV5辞書名, row), sourcePos) != 0) {
@@ -208,6 +219,7 @@ MergeRun::RowEnd MergeRun::copySource(int32_t row, PosBlock &targetPos)
             // A record of the source too short or too long to be one reaches no file: only that row fails.
             // Any other refusal is the target's, and may take the uncommitted inserts before it along.
             end = inserted == BtrBadLength ? RowEnd::Failed : RowEnd::TargetFailed;
+            targetStatus = inserted;
             break;
         }
         status = Btr_FindFromNoNextRaw(sourcePos, record, length, QString());

@@ -12,7 +12,9 @@
 // write into it succeeded and it was closed without fault: a failed set-up, an insert or close the disk
 // refuses, a killed program or a target that another process holds open leaves an existing target as
 // it was. The rows then show nothing as merged: a row marked OK during such a run gets back its tick
-// and its state of before the run, for none of its records reached the target.
+// and its state of before the run, for none of its records reached the target, and a row shown as
+// 処理中 (row 1 before the target is made, the row whose copy the target refused) gets back its state.
+// The message says why (a full disk as such) and that the target was kept.
 
 #include "common/mdlBtr.h"
 #include "platform/grid/gridmodel.h"
@@ -23,6 +25,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+class DicTarget;
 
 // What the run asks of its window.
 struct MergeRunHooks {
@@ -56,14 +60,18 @@ public:
 
 private:
     enum class RowEnd { Done, Failed, StopAll, TargetFailed };
-    // A row marked OK by this run and its state before the run.
+    // A row the run marked OK, or whose copy the target refused, and its state before the run.
     struct MergedRow {
         int32_t row;
         QString state;
     };
     bool checkTarget(const QString &target);
+    // Reserves the new file beside the target, creates and opens it: nothing, or what kept it from being
+    // made.
+    QString makeTarget(const QString &target, DicTarget &place, PosBlock &targetPos);
     void unmark(const std::vector<MergedRow> &merged);
-    RowEnd copySource(int32_t row, PosBlock &targetPos);
+    // targetStatus: the target's refusal when the answer is TargetFailed.
+    RowEnd copySource(int32_t row, PosBlock &targetPos, int16_t &targetStatus);
     void setCell(const QString &caption, int32_t row, const QString &value);
     QString cell(const QString &caption, int32_t row);
     void message(const QString &text, host::Icon icon);

@@ -12,6 +12,7 @@
 #include "common/runLock.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/grid/printsettings.h"
+#include "platform/host/desktop.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -38,21 +39,12 @@ namespace grid {
 class GridView;
 }
 namespace host {
-class FileDialog;
 class InstanceLock;
-class Launcher;
-class Prompter;
-}  // namespace host
+}
 
-struct ListWindowServices {
-    ListWindowServices(host::Prompter &prompter, host::FileDialog &fileDialog, host::Launcher &launcher)
-        : prompter(prompter), fileDialog(fileDialog), launcher(launcher)
-    {
-    }
+struct ListWindowServices : host::Desktop {
+    using Desktop::Desktop;
 
-    host::Prompter &prompter;
-    host::FileDialog &fileDialog;
-    host::Launcher &launcher;
     // The clock of the print header.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Shows the print preview modally; tests print it instead.

@@ -1,17 +1,15 @@
 #include "main/textwin/tests/textwin_fixture.h"
 
-#include "main/dialogs/frmSelDic.h"
 #include "main/dialogs/statusLabel.h"
+#include "main/dialogs/tests/seldic_answer.h"
 #include "platform/grid/gridview.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -164,17 +162,6 @@ TEST(FrmRichModeLayout, AnUnlistedRateTicksNothing)
     frmRichMode w(p.services);
     for (QAction *item : w.mnuSetRate) EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(p.config.gintScreenRate(), 30);
-}
-
-// Answers the dictionary dialog once it shows: types path and presses 適用 (or ｷｬﾝｾﾙ).
-void answerDictionaryDialog(const QString &path, bool apply)
-{
-    QTimer::singleShot(0, [path, apply] {
-        auto *dialog = qobject_cast<frmSelDic *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->txtDicName->setPlainText(path);
-        (apply ? dialog->cmdOk : dialog->cmdCancel)->click();
-    });
 }
 
 TEST(FrmRichModeDictionary, TheDialogChangesTheLabel)

@@ -3,8 +3,8 @@
 // its stop.
 #include "main/wordwin/tests/wordwin_window_fixture.h"
 
-#include "main/dialogs/frmSelDic.h"
 #include "main/dialogs/statusLabel.h"
+#include "main/dialogs/tests/seldic_answer.h"
 #include "main/engine/listRows.h"
 #include "main/engine/qbColor.h"
 #include "platform/grid/gridview.h"
@@ -15,11 +15,9 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 #include <set>
@@ -168,16 +166,6 @@ TEST(FrmWordModeLabels, SingleClicksCycleAndStoreAtOnce)
     QTest::mouseClick(w.Label3, Qt::LeftButton);
     EXPECT_EQ(f.ini("FLG", "HITMODEE"), u"Ｂ方式"_s);
     EXPECT_EQ(f.ini("FLG", "ZENHAN"), u"半角"_s);
-}
-
-void answerDictionaryDialog(const QString &path, bool apply)
-{
-    QTimer::singleShot(0, [path, apply] {
-        auto *dialog = qobject_cast<frmSelDic *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->txtDicName->setPlainText(path);
-        (apply ? dialog->cmdOk : dialog->cmdCancel)->click();
-    });
 }
 
 TEST(FrmWordModeDictionary, TheButtonAndASingleClickOnTheLabelOpenTheDialog)

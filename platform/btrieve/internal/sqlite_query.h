@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,16 @@ namespace btr::detail {
 
 // Every statement execution of the process, for statementCount().
 inline std::atomic<uint64_t> gStatementCount{0};
+
+// SQLite answers some writes the disk had no room for with an I/O error (growing the shared-memory
+// file, a write of the log, a sync): the system's own error of the failing call tells a full disk, which
+// is then answered as SQLITE_FULL.
+inline int roomRefused(sqlite3 *db, int rc)
+{
+    if ((rc & 0xFF) != SQLITE_IOERR || !db) return rc;
+    const int e = sqlite3_system_errno(db);
+    return e == ENOSPC || e == EDQUOT ? SQLITE_FULL : rc;
+}
 
 // One execution of a cached statement: counted, bound, and reset when it goes out of scope (the blobs
 // are bound without copying, so the values must outlive the query).
@@ -35,7 +46,7 @@ public:
         return *this;
     }
     Query &bind(int i, const std::string &v) { return bind(i, v.data(), v.size()); }
-    int step() { return sqlite3_step(s_); }
+    int step() { return roomRefused(sqlite3_db_handle(s_), sqlite3_step(s_)); }
     int64_t int64(int c) const { return sqlite3_column_int64(s_, c); }
     std::string_view blob(int c) const
     {
@@ -55,7 +66,7 @@ private:
 inline int execAll(sqlite3 *db, const char *sql)
 {
     ++gStatementCount;
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return roomRefused(db, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
 }
 
 }  // namespace btr::detail

@@ -4,6 +4,7 @@
 #include "platform/btrieve/tests/test_support.h"
 
 #include "platform/btrieve/internal/store.h"
+#include "testsupport/small_disk.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -205,4 +206,31 @@ TEST(Failure, AnOpenThatTheDiskFailsSaysSoAndNotThatTheFileIsForeign)
 {
     TempFolder dir;
     expectChildSucceeds(openFailsAsTheDisk, dir.file("log.qv5"));
+}
+
+// A file system that is really full, where the system answers ENOSPC: the create of a file that does
+// not fit, and the inserts that outgrow the room left, answer DiskFull and never a bare I/O error, so
+// that the programs can say that the disk is full.
+TEST(Failure, AReallyFullDiskIsAnsweredAsFull)
+{
+    TempFolder dir;
+    const std::string small = dir.file("small");
+    ASSERT_TRUE(std::filesystem::create_directory(small));
+    const int code = testsupport::runOnSmallDisk(small, 512, [&] {
+        const std::string path = small + "/full.qv5";
+        if (!testsupport::fillLeaving(small, 8 * 1024)) return 10;
+        if (create(path, dictionarySpec()) != st::DiskFull) return 11;
+        ::unlink((small + "/filler").c_str());
+        if (!testsupport::fillLeaving(small, 160 * 1024)) return 12;
+        if (create(path, dictionarySpec()) != st::Ok) return 13;
+        Block b;
+        if (b.open(path) != st::Ok) return 14;
+        int16_t status = st::Ok;
+        for (int i = 0; i < 1000 && status == st::Ok; ++i) status = b.insert(longRecord(i));
+        if (status == st::Ok) status = b.close();
+        return status == st::DiskFull ? 0 : 15;
+    });
+    if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+    EXPECT_EQ(code, 0) << "10, 12: the disk was not filled, 11: the create, 13, 14: the create or open with room, "
+                          "15: the inserts";
 }

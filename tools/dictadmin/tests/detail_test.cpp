@@ -6,6 +6,8 @@
 #include "tools/dictadmin/frmDicMent.h"
 #include "tools/dictadmin/frmKaisetuTool.h"
 
+#include "testsupport/file_size_limit.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,10 +16,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <functional>
 
 namespace {
@@ -282,31 +280,6 @@ TEST_F(EntryListTest, TheExplanationButtonAnswersTheUsersPress)
     }
 }
 
-// Every file write of this process fails, as on a full disk, for as long as the object lives. The
-// editor's windows live in the test program, so the limit is set here rather than in a child, and
-// only around the one click.
-class DiskFull {
-public:
-    DiskFull()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit none{0, saved_.rlim_max};
-        active_ = setrlimit(RLIMIT_FSIZE, &none) == 0;
-    }
-    ~DiskFull()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*handler_)(int) = SIG_DFL;
-    bool active_ = false;
-};
-
 // 追加, 更新 and 削除 on a full disk: the failing status is shown, the editor stays open with what was
 // typed, and a second OK once there is room writes the record.
 TEST_F(EntryListTest, AWriteTheDiskRefusesIsShownAndTheEditorKeepsItsValues)
@@ -326,7 +299,8 @@ TEST_F(EntryListTest, AWriteTheDiskRefusesIsShownAndTheEditorKeepsItsValues)
         runEditor(c.command, c.row, [&](frmDicMent &editor) {
             editor.txtMidashi->setText(u"ﾆｭｳﾘｮｸ"_qs);
             {
-                DiskFull full;
+                // The editor lives in the test program: the limit is set here, around the one click.
+                testsupport::ScopedFileSizeLimit full(0);
                 ASSERT_TRUE(full.active());
                 QTest::mouseClick(editor.cmdAction, Qt::LeftButton);
             }

@@ -4,6 +4,8 @@
 #include "tools/dictmerge/tests/merge_fixture.h"
 
 #include "testsupport/file_size_limit.h"
+#include "testsupport/qt_files.h"
+#include "testsupport/small_disk.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -27,6 +29,14 @@ void expectCopied(const std::vector<Stored> &target, const std::vector<std::vect
         EXPECT_EQ(target[i].withoutNo(), all[i].withoutNo());
         EXPECT_EQ(target[i].length, all[i].length);
     }
+}
+
+// n entries: 用語0 / term 0, 用語1 / term 1, ...
+std::vector<std::pair<std::string, std::string>> numberedTerms(int n)
+{
+    std::vector<std::pair<std::string, std::string>> terms;
+    for (int i = 0; i < n; ++i) terms.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
+    return terms;
 }
 
 std::vector<std::string> repeatEach(const std::vector<std::pair<std::string, int>> &runs)
@@ -199,10 +209,10 @@ TEST(MergeRun, AnExistingTargetIsReplacedWholeOrNotAtAll)
     f.run(target);
     holder.kill();
     holder.waitForFinished();
-    EXPECT_EQ(
-        f.messages(),
-        (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n統合先QV5辞書は他のプログラムが使用中です。"_qs}));
-    EXPECT_EQ(f.cell(k処理状況, 1), u"処理中"_qs);  // a ticked row 1 shows it before the target is made
+    EXPECT_EQ(f.messages(), (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n"
+                                                  "統合先QV5辞書は他のプログラムが使用中です。\n"
+                                                  "統合先QV5辞書は元のままです。"_qs}));
+    EXPECT_EQ(f.cell(k処理状況, 1), u"未処理"_qs);  // row 1's 処理中 of before the target is made is gone
     EXPECT_EQ(numbers(readStored(target)), numbers(old));
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
 
@@ -215,15 +225,13 @@ TEST(MergeRun, AnExistingTargetIsReplacedWholeOrNotAtAll)
 
 // A disk that fills up during the merge: the old target stays as it was, nothing of the run is left
 // beside it, and no row calls merged what never reached the disk (the first row's records sat in the
-// batch that the failure took along).
+// batch that the failure took along); the row whose copy the disk broke off shows its state of before.
 TEST(MergeRun, AMergeTheDiskCannotHoldLeavesTheOldTargetAndMarksNothingMerged)
 {
     MergeFixture f;
     const QString small = f.path(u"small.qv5"_qs), big = f.path(u"big.qv5"_qs), target = f.path(u"t.qv5"_qs);
     buildDictionary(small, {{"電子", "electron"}});
-    std::vector<std::pair<std::string, std::string>> many;
-    for (int i = 0; i < 2000; ++i) many.push_back({"用語" + std::to_string(i), "term " + std::to_string(i)});
-    buildDictionary(big, many);
+    buildDictionary(big, numberedTerms(2000));
     buildDictionary(target, {{"出力", "output"}, {"入力", "input"}});
     const auto old = readStored(target);
     ASSERT_GT(QFileInfo(big).size(), 256 * 1024);
@@ -234,12 +242,72 @@ TEST(MergeRun, AMergeTheDiskCannotHoldLeavesTheOldTargetAndMarksNothingMerged)
         const std::vector<QString> shown = f.messages();
         if (shown.empty() || !shown.back().endsWith(u"統合先QV5辞書は元のままです。"_qs)) return 1;
         if (f.cell(k作業対象, 1) != u"1"_qs || f.cell(k処理状況, 1) != u"未処理"_qs) return 2;
-        if (f.cell(k作業対象, 2) != u"1"_qs || f.cell(k処理状況, 2) == u"OK"_qs) return 3;
+        if (f.cell(k作業対象, 2) != u"1"_qs || f.cell(k処理状況, 2) != u"未処理"_qs) return 3;
         return 0;
     });
-    EXPECT_EQ(code, 0) << "1: no message that the target was kept, 2: row 1 shown as merged, 3: row 2 shown as merged";
+    EXPECT_EQ(code, 0) << "1: no message that the target was kept, 2: row 1 shown as merged, "
+                          "3: row 2 shown as merged or still at work";
     EXPECT_EQ(numbers(readStored(target)), numbers(old));
     EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
+}
+
+// A disk that cannot take even the new, empty target: the old target stays byte for byte, nothing of
+// the run is left beside it, and row 1 shows again what it showed before the run.
+TEST(MergeRun, ATargetTheDiskCannotMakeGivesRowOneItsStateBackAndIsKept)
+{
+    for (const QString &before : {u"未処理"_qs, u"OK"_qs}) {
+        SCOPED_TRACE(before.toStdString());
+        MergeFixture f;
+        const QString a = f.path(u"a.qv5"_qs), target = f.path(u"t.qv5"_qs);
+        buildDictionary(a, {{"電子", "electron"}});
+        buildDictionary(target, {{"出力", "output"}, {"入力", "input"}});
+        const QByteArray old = testsupport::fileBytes(target);
+        f.add(a);
+        f.set(k処理状況, 1, before);
+        const int code = testsupport::runUnderFileSizeLimit(8 * 1024, [&] {
+            f.run(target);
+            const std::vector<QString> shown = f.messages();
+            if (shown.size() != 1) return 1;
+            if (!shown[0].startsWith(u"統合先QV5辞書の作成に失敗しました。\n"_qs) ||
+                !shown[0].endsWith(u"\n統合先QV5辞書は元のままです。"_qs))
+                return 2;
+            if (f.cell(k処理状況, 1) != before || f.cell(k作業対象, 1) != u"1"_qs) return 3;
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << "1: not one message, 2: the message does not say the target was kept, "
+                              "3: row 1 does not show its state of before";
+        EXPECT_EQ(testsupport::fileBytes(target), old);
+        EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
+    }
+}
+
+// A file system with a few kilobytes free, as the user meets it: the message names the full disk.
+TEST(MergeRun, ADiskWithAFewKilobytesFreeIsNamedAsFull)
+{
+    MergeFixture f;
+    const QString a = f.path(u"a.qv5"_qs), old = f.path(u"old.qv5"_qs), small = f.path(u"small"_qs);
+    buildDictionary(a, {{"電子", "electron"}});
+    buildDictionary(old, numberedTerms(300));
+    const QByteArray oldBytes = testsupport::fileBytes(old);
+    ASSERT_GT(oldBytes.size(), 100 * 1024);
+    ASSERT_TRUE(QDir().mkpath(small));
+    const QString target = small + u"/t.qv5"_qs;
+    f.add(a);
+    const int code = testsupport::runOnSmallDisk(small.toStdString(), 512, [&] {
+        if (!QFile::copy(old, target) || !testsupport::fillLeaving(small.toStdString(), 8 * 1024)) return 1;
+        f.run(target);
+        if (f.messages() != std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n"
+                                                 "ディスクの空き容量が不足しています。\n"
+                                                 "統合先QV5辞書は元のままです。"_qs})
+            return 2;
+        if (f.cell(k処理状況, 1) != u"未処理"_qs) return 3;
+        if (testsupport::fileBytes(target) != oldBytes) return 4;
+        if (!QDir(small).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs).isEmpty()) return 5;
+        return 0;
+    });
+    if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+    EXPECT_EQ(code, 0) << "1: no full disk made, 2: the message does not name the full disk and the kept target, "
+                          "3: row 1 does not show its state of before, 4: the target changed, 5: a temporary file left";
 }
 
 TEST(MergeRun, ASymbolicLinkTargetStaysALink)

@@ -12,6 +12,8 @@
 #include "platform/host/file_dialog.h"
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
+#include "testsupport/file_size_limit.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
 
 #include <QAction>
@@ -306,6 +308,44 @@ TEST(DictMergeWindow, TheQuestionsOfAMergeHearARealKeyAndARealClick)
         EXPECT_EQ(r.f.cell(k処理状況, 1), c.merged ? u"OK"_qs : u"未処理"_qs);
         EXPECT_EQ(QFileInfo::exists(target), c.merged);
     }
+}
+
+// 統合 on a disk with a few kilobytes left for the new target: the box, answered with a real key, says
+// the target was kept, the old target stays byte for byte, and once the box is closed no row shows
+// 処理中.
+TEST(DictMergeWindow, AMergeTheDiskCannotStartLeavesTheRowsAndTheTargetAsTheyWere)
+{
+    using testsupport::BoxInput;
+    RealBoxMergeWindow r;
+    frmDuzoVed &w = r.f.w();
+    const QString a = r.f.data.filePath(u"a.qv5"_qs), b = r.f.data.filePath(u"b.qv5"_qs);
+    const QString target = r.f.data.filePath(u"t.qv5"_qs);
+    mergetest::buildDictionary(a, {{"電子", "electron"}});
+    mergetest::buildDictionary(b, {{"出力", "output"}});
+    mergetest::buildDictionary(target, {{"入力", "input"}});
+    const QByteArray old = testsupport::fileBytes(target);
+    r.f.add(a);
+    r.f.add(b);
+    w.txtDicName->setText(target);
+    testsupport::BoxAnswerer answerer(BoxInput::press(Qt::Key_Return));
+    {
+        // The window lives in the test program: the limit is set here, around the one click.
+        testsupport::ScopedFileSizeLimit fewKilobytes(8 * 1024);
+        ASSERT_TRUE(fewKilobytes.active());
+        QTest::mouseClick(w.Toolbar1->widgetForAction(w.cmdStart), Qt::LeftButton);
+    }
+    EXPECT_EQ(answerer.deaf, 0);
+    ASSERT_EQ(r.boxes.asked.size(), 2);
+    EXPECT_TRUE(r.boxes.asked[1].startsWith(u"統合先QV5辞書の作成に失敗しました。\n"_qs))
+        << r.boxes.asked[1].toStdString();
+    EXPECT_TRUE(r.boxes.asked[1].endsWith(u"\n統合先QV5辞書は元のままです。"_qs)) << r.boxes.asked[1].toStdString();
+    EXPECT_FALSE(w.isRunning());
+    for (int32_t row : {1, 2}) {
+        EXPECT_EQ(r.f.cell(k処理状況, row), u"未処理"_qs) << row;
+        EXPECT_EQ(r.f.cell(k作業対象, row), u"1"_qs) << row;
+    }
+    EXPECT_EQ(testsupport::fileBytes(target), old);
+    EXPECT_EQ(QDir(r.f.dataDir).entryList(QDir::Files | QDir::Hidden).filter(u".tmp"_qs), QStringList());
 }
 
 TEST(DictMergeWindow, ARowShowsItsWorkWhileItsSourceIsCopied)
