@@ -1,5 +1,6 @@
 #include "platform/host/save_file.h"
 
+#include "testsupport/base/unwritable.h"
 #include "testsupport/file_size_limit.h"
 
 #include <QDateTime>
@@ -52,12 +53,12 @@ TEST(SaveWhole, ANewVersionReplacesTheFileAndKeepsItsPermissions)
 
 TEST(SaveWhole, AReadOnlyFileIsNotReplaced)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes any file";
     QTemporaryDir dir;
     const QString path = dir.filePath(u"list"_qs);
     put(path, "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-    EXPECT_EQ(host::saveWhole(path, "new"), QString::fromLocal8Bit(std::strerror(EACCES)));
+    const testsupport::Unwritable readOnly(QFile::encodeName(path).toStdString());
+    if (!readOnly.held()) GTEST_SKIP() << "nothing takes write access away from this process here";
+    EXPECT_EQ(host::saveWhole(path, "new"), QString::fromLocal8Bit(std::strerror(readOnly.refusal())));
     EXPECT_EQ(contentOf(path), QByteArray("old"));
     EXPECT_EQ(namesIn(dir.path()), QStringList{u"list"_qs});
 }

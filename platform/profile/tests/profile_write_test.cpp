@@ -1,5 +1,6 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/tests/temp_folder.h"
+#include "testsupport/base/unwritable.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,17 +135,16 @@ TEST_F(ProfileWrite, FailedWriteKeepsTheOldFile)
 
 TEST_F(ProfileWrite, UnwritableFolderOrFileKeepsTheOldFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     const auto file = folder_ / "TERMAQV5.INI";
     writeBytes(file, "[A]\nk=old\n");
-    ::chmod(file.c_str(), 0444);
-    EXPECT_FALSE(profile::writeString(file, "A", "k", "new"));
-    EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
-    ::chmod(file.c_str(), 0644);
-    ::chmod(folder_.c_str(), 0555);
-    EXPECT_FALSE(profile::writeString(file, "A", "k", "new"));
-    EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
-    ::chmod(folder_.c_str(), 0755);
+    for (const auto &place : {file, folder_}) {
+        SCOPED_TRACE(place == file ? "file" : "folder");
+        const testsupport::Unwritable unwritable(place);
+        if (!unwritable.held()) GTEST_SKIP() << "nothing takes write access away from this process here";
+        EXPECT_FALSE(profile::writeString(file, "A", "k", "new"));
+        EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
+        EXPECT_EQ(strayFiles(folder_, "TERMAQV5.INI"), 0);
+    }
 }
 
 TEST_F(ProfileWrite, ReplacesTheFileWholeAndKeepsItsPermissions)
