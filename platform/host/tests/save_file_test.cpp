@@ -173,4 +173,16 @@ TEST(StaleTemporaries, OnlyThoseOfAGoneWriterAreRemoved)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs)));
 }
 
+// What a killed save left goes at the next save into its folder, whatever file that save writes.
+TEST(StaleTemporaries, TheFirstSaveIntoAFolderRemovesThoseOfAGoneWriter)
+{
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(u".詳細.htm."_qs + QString::number(endedProcess()) + u"-k3x9.tmp"_qs);
+    const QString running = dir.filePath(u".一覧.lst."_qs + QString::number(::getppid()) + u"-7q.tmp"_qs);
+    put(gone, "half a page");
+    put(running, "half a list");
+    EXPECT_FALSE(host::saveWhole(dir.filePath(u"MedDRA.txt"_qs), "word"));
+    EXPECT_EQ(namesIn(dir.path()), (QStringList{running.section(u'/', -1), u"MedDRA.txt"_qs}));
+}
+
 }  // namespace
