@@ -100,12 +100,8 @@ TEST_F(SharingTest, LookUpsOfRecordsAlreadyReadRunNoSql)
 TEST_F(SharingTest, AFileThatMayNotBeWrittenIsReadAndRefusesWrites)
 {
     ASSERT_EQ(first.close(), st::Ok);
-    if (!testsupport::setImmutable(path, true))
-        GTEST_SKIP() << "the file system or the user cannot make a file immutable";
-    struct Undo {
-        std::string path;
-        ~Undo() { testsupport::setImmutable(path, false); }
-    } undo{path};
+    const testsupport::Unwritable readOnly(path);
+    if (!readOnly.held()) GTEST_SKIP() << "nothing takes write access away from this process here";
     Block b;
     ASSERT_EQ(b.open(path), st::Ok);
     EXPECT_EQ(scan(b, 0), (std::vector<std::string>{"apple", "banana", "cherry"}));
