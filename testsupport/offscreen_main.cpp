@@ -11,8 +11,18 @@ using TestApplication = QGuiApplication;
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 int main(int argc, char **argv)
 {
+    // The build lists the cases for CTest: that needs no application, which would look for a
+    // runtime folder and fonts.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            ::testing::InitGoogleTest(&argc, argv);
+            return RUN_ALL_TESTS();
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("TermaQV5"));

@@ -1,6 +1,6 @@
 #include "platform/profile/profile.h"
 
-#include "platform/profile/internal/atomic_file.h"
+#include "platform/profile/internal/ini_file.h"
 #include "platform/profile/internal/ini_text.h"
 
 #include <pwd.h>

@@ -1,6 +1,7 @@
 #include "platform/profile/profile.h"
 
-#include "platform/profile/internal/atomic_file.h"
+#include "platform/host/whole_file.h"
+#include "platform/profile/internal/ini_file.h"
 #include "platform/profile/internal/ini_text.h"
 
 namespace profile {
@@ -106,7 +107,7 @@ bool writeString(const std::filesystem::path &file, std::string_view section, st
     const bool exists = read == detail::ReadResult::Ok;
     const std::string updated = withValue(detail::parseIni(old), section, key, value);
     if (exists && updated == old) return true;
-    return detail::replaceFile(target, updated);
+    return host::saveWholeFile(target, updated) == 0;
 }
 
 }  // namespace profile

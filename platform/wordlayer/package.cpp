@@ -157,8 +157,6 @@ PackageStatus Package::write(const QString &path) const
 {
     const QByteArray bytes = zipBytes();
     if (bytes.isEmpty()) return PackageStatus::WriteFailed;
-    // What a save killed part way left beside its document goes at the next save into that folder.
-    host::removeStaleTemporaries(QFileInfo(path).absolutePath());
     return host::saveWhole(path, bytes) ? PackageStatus::WriteFailed : PackageStatus::Ok;
 }
 

@@ -1,8 +1,8 @@
 // Kd4Result: writes the detail pages of one dictionary entry.
 //   Kd4Result <dictionary path> <entry number> <mode>
 // The arguments are UTF-8, as the launchers pass them. Exit codes: 0 pages written; -1 missing or
-// unusable arguments; -2 a page could not be written; otherwise the dictionary status of the failing
-// look-up (no page written).
+// unusable arguments; -2 a page could not be written (named on standard error with the system's
+// reason); otherwise the dictionary status of the failing look-up (no page written).
 
 #include <climits>
 #include <cstdio>

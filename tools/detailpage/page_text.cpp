@@ -1,15 +1,9 @@
 #include "tools/detailpage/page_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/cp932/cp932.h"
+#include "platform/host/whole_file.h"
 
 void Page_Append(std::string &page, std::string_view piece, std::initializer_list<PieceArg> args)
 {
@@ -80,35 +74,10 @@ std::string withCrLf(std::string_view text)
     return out;
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 }  // namespace
 
-bool Page_Write(const std::filesystem::path &file, std::string_view page)
+int Page_Write(const std::filesystem::path &file, std::string_view page)
 {
-    const std::string bytes = withCrLf(page);
-    std::string pattern = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
-    // mkstemp creates the file for its owner only; a page is an ordinary file of the data folder.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(name.data(), file.c_str()) == 0) return true;
-    ::unlink(name.data());
-    return false;
+    // A link in the data folder is not the user's: the page replaces it.
+    return host::saveWholeFile(file, withCrLf(page), host::Links::Replace);
 }

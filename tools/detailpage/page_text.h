@@ -26,7 +26,7 @@ void Page_Append(std::string &page, std::string_view piece, std::initializer_lis
 // cannot open markup of its own. Shift-JIS in and out.
 std::string Page_Escape(std::string_view cp932Text);
 
-// Writes page as the file, every line feed not already preceded by a carriage return as CR LF. The
-// page goes to a temporary file in the same folder that is then renamed over the target, so a page is
-// either the new one or the old one. Returns false when the file cannot be written.
-bool Page_Write(const std::filesystem::path &file, std::string_view page);
+// Writes page as the file, every line feed not already preceded by a carriage return as CR LF,
+// through the suite's one writer: a page is either the new one or the old one. 0, or the errno of the
+// step that failed.
+int Page_Write(const std::filesystem::path &file, std::string_view page);

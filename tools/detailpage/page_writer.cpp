@@ -1,5 +1,7 @@
 #include "tools/detailpage/page_writer.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -15,9 +17,15 @@ namespace {
 // A notation starting with this mark stands for a missing translation.
 constexpr std::string_view kNoYakugoMark = "*?!";
 
+// A page that cannot be written is named on standard error with the system's reason, the only trace
+// of the failure the callers, which read no exit code, leave.
 bool writePage(const std::string &installDir, std::string_view pageName, const std::string &page)
 {
-    return Page_Write(Path_ToFileSystem(installDir) / std::string(pageName), page);
+    const std::filesystem::path file = Path_ToFileSystem(installDir) / std::string(pageName);
+    const int error = Page_Write(file, page);
+    if (error == 0) return true;
+    std::fprintf(stderr, "Kd4Result: %s を書けません: %s\n", file.c_str(), std::strerror(error));
+    return false;
 }
 
 std::string cp932Text(std::string_view utf8) { return cp932::fromUtf8(utf8); }

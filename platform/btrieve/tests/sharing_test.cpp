@@ -1,11 +1,9 @@
 // Several blocks on one file, another process writing, and reads that cost no SQL.
 
 #include "platform/btrieve/tests/test_support.h"
+#include "testsupport/base/unwritable.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,34 +97,11 @@ TEST_F(SharingTest, LookUpsOfRecordsAlreadyReadRunNoSql)
     EXPECT_LE(ran, uint64_t(elapsed / std::chrono::milliseconds(100)) + 1);
 }
 
-namespace {
-
-// Sets or clears the immutable attribute: the one way to make a file unwritable even for root, as a
-// dictionary in a read-only install folder is for a user.
-bool setImmutable(const std::string &path, bool on)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
-
-}  // namespace
-
 TEST_F(SharingTest, AFileThatMayNotBeWrittenIsReadAndRefusesWrites)
 {
     ASSERT_EQ(first.close(), st::Ok);
-    if (!setImmutable(path, true)) GTEST_SKIP() << "the file system or the user cannot make a file immutable";
-    struct Undo {
-        std::string path;
-        ~Undo() { setImmutable(path, false); }
-    } undo{path};
+    const testsupport::Unwritable readOnly(path);
+    if (!readOnly.held()) GTEST_SKIP() << "nothing takes write access away from this process here";
     Block b;
     ASSERT_EQ(b.open(path), st::Ok);
     EXPECT_EQ(scan(b, 0), (std::vector<std::string>{"apple", "banana", "cherry"}));

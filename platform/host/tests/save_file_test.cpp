@@ -1,5 +1,6 @@
 #include "platform/host/save_file.h"
 
+#include "testsupport/base/unwritable.h"
 #include "testsupport/file_size_limit.h"
 
 #include <QDateTime>
@@ -52,12 +53,12 @@ TEST(SaveWhole, ANewVersionReplacesTheFileAndKeepsItsPermissions)
 
 TEST(SaveWhole, AReadOnlyFileIsNotReplaced)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes any file";
     QTemporaryDir dir;
     const QString path = dir.filePath(u"list"_qs);
     put(path, "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
-    EXPECT_EQ(host::saveWhole(path, "new"), QString::fromLocal8Bit(std::strerror(EACCES)));
+    const testsupport::Unwritable readOnly(QFile::encodeName(path).toStdString());
+    if (!readOnly.held()) GTEST_SKIP() << "nothing takes write access away from this process here";
+    EXPECT_EQ(host::saveWhole(path, "new"), QString::fromLocal8Bit(std::strerror(readOnly.refusal())));
     EXPECT_EQ(contentOf(path), QByteArray("old"));
     EXPECT_EQ(namesIn(dir.path()), QStringList{u"list"_qs});
 }
@@ -170,6 +171,18 @@ TEST(StaleTemporaries, OnlyThoseOfAGoneWriterAreRemoved)
     EXPECT_EQ(host::removeStaleTemporaries(dir.path()), 4);
     for (const Case &c : cases) EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs)));
+}
+
+// What a killed save left goes at the next save into its folder, whatever file that save writes.
+TEST(StaleTemporaries, TheFirstSaveIntoAFolderRemovesThoseOfAGoneWriter)
+{
+    QTemporaryDir dir;
+    const QString gone = dir.filePath(u".詳細.htm."_qs + QString::number(endedProcess()) + u"-k3x9.tmp"_qs);
+    const QString running = dir.filePath(u".一覧.lst."_qs + QString::number(::getppid()) + u"-7q.tmp"_qs);
+    put(gone, "half a page");
+    put(running, "half a list");
+    EXPECT_FALSE(host::saveWhole(dir.filePath(u"MedDRA.txt"_qs), "word"));
+    EXPECT_EQ(namesIn(dir.path()), (QStringList{running.section(u'/', -1), u"MedDRA.txt"_qs}));
 }
 
 }  // namespace

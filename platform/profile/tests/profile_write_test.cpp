@@ -1,5 +1,8 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/tests/temp_folder.h"
+#include "testsupport/base/killed_writer.h"
+#include "testsupport/base/unwritable.h"
+#include "testsupport/file_size_limit.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,14 +119,24 @@ TEST_F(ProfileWrite, RefusesWhatCouldNotBeReadBack)
 
 TEST_F(ProfileWrite, FailedWriteKeepsTheOldFile)
 {
-    // A name so long that no temporary name fits beside it: the write fails after the old file was
-    // read, the point where a careless writer would already have truncated it.
-    const std::string longName(245, 'n');
-    const auto file = folder_ / longName;
+    // A disk that takes no more: the write fails after the old file was read, the point where a
+    // careless writer would already have truncated it.
+    const auto file = folder_ / "TERMAQV5.INI";
     writeBytes(file, "[A]\nk=old\n");
-    EXPECT_FALSE(profile::writeString(file, "A", "k", "new"));
+    const std::string big(4096, 'v');
+    EXPECT_EQ(
+        testsupport::runUnderFileSizeLimit(1024, [&] { return profile::writeString(file, "A", "k", big) ? 1 : 0; }), 0);
     EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
-    EXPECT_EQ(strayFiles(folder_, longName), 0);
+    EXPECT_EQ(strayFiles(folder_, "TERMAQV5.INI"), 0);
+
+    // A name that fills the system's limit still leaves room for the temporary name beside it.
+    const std::string longName(250, 'n');
+    const auto longFile = folder_ / "long" / longName;
+    std::filesystem::create_directory(longFile.parent_path());
+    writeBytes(longFile, "[A]\nk=old\n");
+    EXPECT_TRUE(profile::writeString(longFile, "A", "k", "new"));
+    EXPECT_EQ(readBytes(longFile), "[A]\nk=new\n");
+    EXPECT_EQ(strayFiles(longFile.parent_path(), longName), 0);
 
     std::filesystem::create_directory(folder_ / "dir");
     EXPECT_FALSE(profile::writeString(folder_ / "dir", "A", "k", "v"));  // a folder in place of the file
@@ -134,17 +147,34 @@ TEST_F(ProfileWrite, FailedWriteKeepsTheOldFile)
 
 TEST_F(ProfileWrite, UnwritableFolderOrFileKeepsTheOldFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     const auto file = folder_ / "TERMAQV5.INI";
     writeBytes(file, "[A]\nk=old\n");
-    ::chmod(file.c_str(), 0444);
-    EXPECT_FALSE(profile::writeString(file, "A", "k", "new"));
+    for (const auto &place : {file, folder_}) {
+        SCOPED_TRACE(place == file ? "file" : "folder");
+        const testsupport::Unwritable unwritable(place);
+        if (!unwritable.held()) GTEST_SKIP() << "nothing takes write access away from this process here";
+        EXPECT_FALSE(profile::writeString(file, "A", "k", "new"));
+        EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
+        EXPECT_EQ(strayFiles(folder_, "TERMAQV5.INI"), 0);
+    }
+}
+
+// A writer killed with its new file complete but not yet renamed leaves that file; the next write into
+// the folder, by any process of the suite, removes it.
+TEST_F(ProfileWrite, WhatAKilledWriterLeftGoesAtTheNextWrite)
+{
+    const auto file = folder_ / "TERMAQV5.INI";
+    writeBytes(file, "[A]\nk=old\n");
+    const testsupport::KillOutcome outcome =
+        testsupport::killAtRename(1, [&] { profile::writeString(file, "A", "k", "killed"); });
+    if (outcome == testsupport::KillOutcome::CannotTrace) GTEST_SKIP() << "this system lets no process trace its child";
+    ASSERT_EQ(outcome, testsupport::KillOutcome::KilledAtRename);
     EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
-    ::chmod(file.c_str(), 0644);
-    ::chmod(folder_.c_str(), 0555);
-    EXPECT_FALSE(profile::writeString(file, "A", "k", "new"));
-    EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
-    ::chmod(folder_.c_str(), 0755);
+    ASSERT_EQ(strayFiles(folder_, "TERMAQV5.INI"), 1) << "the killed writer's new file";
+
+    EXPECT_TRUE(profile::writeString(file, "A", "k", "next"));
+    EXPECT_EQ(readBytes(file), "[A]\nk=next\n");
+    EXPECT_EQ(strayFiles(folder_, "TERMAQV5.INI"), 0);
 }
 
 TEST_F(ProfileWrite, ReplacesTheFileWholeAndKeepsItsPermissions)

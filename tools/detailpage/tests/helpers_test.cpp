@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -231,7 +233,7 @@ TEST(PageText, WritesCrLfAndReplacesTheFile)
     Sandbox sandbox;
     const auto file = sandbox.data() / "page.htm";
     writeBytes(file, "old page that is longer than the new one");
-    ASSERT_TRUE(Page_Write(file, "a\nb\r\nc\n\nd"));
+    ASSERT_EQ(Page_Write(file, "a\nb\r\nc\n\nd"), 0);
     EXPECT_EQ(readBytes(file), "a\r\nb\r\nc\r\n\r\nd");
     size_t entries = 0;
     for (const auto &entry : std::filesystem::directory_iterator(sandbox.data())) {
@@ -239,7 +241,7 @@ TEST(PageText, WritesCrLfAndReplacesTheFile)
         ++entries;
     }
     EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
-    EXPECT_FALSE(Page_Write(sandbox.root() / "no-such-folder" / "page.htm", "x"));
+    EXPECT_EQ(Page_Write(sandbox.root() / "no-such-folder" / "page.htm", "x"), ENOENT);
 }
 
 TEST(VariantList, StopsAtTheLastWholeItemThatFits)

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
+#include "testsupport/base/killed_writer.h"
 #include "tools/detailpage/tests/test_support.h"
 
 using namespace testing_kd4;
@@ -262,6 +265,61 @@ TEST_F(Kd4ResultTest, AMissingDataFolderIsMadeAndOneThatCannotBeEndsWithMinusTwo
     writeBytes(sandbox_.root() / "a-file", "x");
     sandbox_.writeIni(sandbox_.root() / "a-file" / "data", sandbox_.img());
     EXPECT_EQ(run("0000001", "0").exitCode, 254);
+}
+
+// The names in folder that start with a dot: the new files of page writes that never got in place.
+std::vector<std::string> hiddenFiles(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.front() == '.') names.push_back(name);
+    }
+    return names;
+}
+
+// A page the disk refuses ends the run with -2 and names the page and the system's reason; the page
+// of the earlier run stays whole and nothing is left beside it.
+TEST_F(Kd4ResultTest, APageTheDiskRefusesEndsWithMinusTwoAndSaysWhy)
+{
+    struct Case {
+        const char *name;
+        rlim_t limit;
+        const char *page;
+    };
+    const Case cases[] = {{"the first page", 64, "詳細.htm"}, {"a later page", 1024, "frame-top.htm"}};
+    ASSERT_EQ(run("0000002", "0").exitCode, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> before = readBytes(sandbox_.data() / c.page);
+        const RunResult result = runKd4Result({dictionary_.string(), "0000001", "0"}, c.limit);
+        EXPECT_EQ(result.exitCode, 254);
+        EXPECT_NE(result.err.find((sandbox_.data() / c.page).string()), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find(std::strerror(EFBIG)), std::string::npos) << result.err;
+        EXPECT_EQ(readBytes(sandbox_.data() / c.page), before);
+        EXPECT_EQ(hiddenFiles(sandbox_.data()), std::vector<std::string>{});
+    }
+}
+
+// Kd4Result killed as it is about to put a page in place leaves that page's new file beside it; the
+// next run removes it.
+TEST_F(Kd4ResultTest, WhatAKilledRunLeftGoesAtTheNextRun)
+{
+    const std::vector<std::string> arguments{dictionary_.string(), "0000001", "0"};
+    const char *const pages[] = {"詳細.htm", "frame-top.htm", "frame-left.htm"};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(pages[n - 1]);
+        const testsupport::KillOutcome outcome = testsupport::killAtRename(n, [&] { execKd4Result(arguments); });
+        if (outcome == testsupport::KillOutcome::CannotTrace)
+            GTEST_SKIP() << "this system lets no process trace its child";
+        ASSERT_EQ(outcome, testsupport::KillOutcome::KilledAtRename);
+        const std::vector<std::string> left = hiddenFiles(sandbox_.data());
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_EQ(left[0].rfind("." + std::string(pages[n - 1]) + ".", 0), 0u) << left[0];
+
+        EXPECT_EQ(run("0000001", "0").exitCode, 0);
+        EXPECT_EQ(hiddenFiles(sandbox_.data()), std::vector<std::string>{});
+    }
 }
 
 TEST(Kd4ResultEscaping, PathsAndFigureNamesCannotOpenMarkup)

@@ -1,16 +1,15 @@
 #include "tools/detailpage/tests/test_support.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/cp932/cp932.h"
 #include "testsupport/base/dictionary.h"
-
-extern char **environ;
 
 namespace testing_kd4 {
 
@@ -54,36 +53,77 @@ int buildDictionary(const std::filesystem::path &dictionary, const std::vector<s
     return testsupport::buildDictionary(sjis(source), sourceFile, dictionary).code;
 }
 
-RunResult runKd4Result(const std::vector<std::string> &arguments)
+namespace {
+
+std::string kd4ResultProgram()
 {
     const char *binDir = std::getenv("TERMA_BIN_DIR");
-    const std::string program = binDir != nullptr ? std::string(binDir) + "/Kd4Result" : KD4RESULT_PATH;
+    return binDir != nullptr ? std::string(binDir) + "/Kd4Result" : KD4RESULT_PATH;
+}
+
+// argv of a Kd4Result run; the strings live in arguments and program.
+std::vector<char *> argvOf(const std::string &program, const std::vector<std::string> &arguments)
+{
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(program.c_str()));
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
 
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    RunResult result;
+std::string readAll(int fd)
+{
+    std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, n);
-    ::close(pipeFds[0]);
-    if (spawned != 0) {
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    return text;
+}
+
+}  // namespace
+
+void execKd4Result(const std::vector<std::string> &arguments)
+{
+    const std::string program = kd4ResultProgram();
+    ::execv(program.c_str(), argvOf(program, arguments).data());
+    ::_exit(127);
+}
+
+RunResult runKd4Result(const std::vector<std::string> &arguments, rlim_t fileSizeLimit)
+{
+    const std::string program = kd4ResultProgram();
+    std::vector<char *> argv = argvOf(program, arguments);
+    int out[2], err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::dup2(err[1], STDERR_FILENO);
+        for (const int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+        if (fileSizeLimit != RLIM_INFINITY) {
+            // A write past the limit fails with EFBIG, as on a full disk, instead of ending the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{fileSizeLimit, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    RunResult result;
+    // The program writes a line at most to either, far less than a pipe holds: reading one after the
+    // other cannot stall it.
+    result.out = readAll(out[0]);
+    result.err = readAll(err[0]);
+    if (pid < 0) {
         ADD_FAILURE() << "cannot start " << program;
         return result;
     }
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     if (WIFEXITED(wstatus)) result.exitCode = WEXITSTATUS(wstatus);
+    if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 127) ADD_FAILURE() << "cannot start " << program;
     return result;
 }
 

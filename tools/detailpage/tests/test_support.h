@@ -4,6 +4,8 @@
 
 #include "testsupport/base/files.h"
 
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -49,9 +51,14 @@ int buildDictionary(const std::filesystem::path &dictionary, const std::vector<s
 struct RunResult {
     int exitCode = -1000;  // as the shell sees it, 0..255
     std::string out;       // standard output
+    std::string err;       // standard error
 };
-// Runs Kd4Result with the arguments (no shell).
-RunResult runKd4Result(const std::vector<std::string> &arguments);
+// Runs Kd4Result with the arguments (no shell); with a file-size limit, its files may not grow past
+// that many bytes, as on a disk that is full.
+RunResult runKd4Result(const std::vector<std::string> &arguments, rlim_t fileSizeLimit = RLIM_INFINITY);
+
+// Replaces the calling process (a child of the test) by Kd4Result with the arguments.
+[[noreturn]] void execKd4Result(const std::vector<std::string> &arguments);
 
 // A page written by Kd4Result, decoded to UTF-8 with "\n" line ends. Fails the current test when a
 // line feed is not preceded by a carriage return or a carriage return stands alone.

@@ -1,6 +1,6 @@
 #pragma once
-// File steps of the profile writer (not part of the module's interface): reading the old file,
-// serialising writers, and replacing the file so that it is always whole on disk.
+// File steps of the profile writer (not part of the module's interface): reading the old file and
+// serialising writers. The file is replaced through the suite's one writer (platform/host/whole_file.h).
 
 #include <filesystem>
 #include <string>
@@ -31,10 +31,5 @@ public:
 private:
     int fd_ = -1;
 };
-
-// Writes content to a new file in the same folder, flushes it to disk, gives it the old file's
-// permissions and renames it over the file, then flushes the folder. On any failure the temporary file
-// is removed, the old file is untouched and the result is false.
-bool replaceFile(const std::filesystem::path &file, std::string_view content);
 
 }  // namespace profile::detail

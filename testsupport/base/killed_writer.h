@@ -1,0 +1,21 @@
+#pragma once
+// A writer killed in the middle of a save, at a point the test chooses rather than at a random moment:
+// the body runs in a child process that this one traces, and the child gets SIGKILL as it is about to
+// make its n-th rename, when a whole-file writer has its new file complete beside the target but not
+// yet in place. No hook in the code under test is needed.
+
+#include <functional>
+
+namespace testsupport {
+
+enum class KillOutcome {
+    KilledAtRename,  // the child died at the entry of its n-th rename
+    EndedBefore,     // the child ended, or died otherwise, before making n renames
+    CannotTrace,     // the system does not let this process trace its child: the test cannot run
+};
+
+// Runs body (which may exec a program) in a child process and kills it at the entry of its n-th call
+// of rename, renameat or renameat2 (n counted from 1). The child is gone (and reaped) on return.
+KillOutcome killAtRename(int n, const std::function<void()> &body);
+
+}  // namespace testsupport
