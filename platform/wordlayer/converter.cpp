@@ -1,5 +1,7 @@
 #include "platform/wordlayer/converter.h"
 
+#include "platform/host/process_group.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -38,20 +40,27 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), toExtension,
                           QStringLiteral("--outdir"), outputFolder, source});
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The launcher starts the converter proper, which goes on by itself when only the launcher ends,
+    // writing into the profile and output folders after they were removed.
+    host::runInOwnGroup(process);
     process.start();
     if (!process.waitForStarted(10000)) return {};
+    const qint64 group = process.processId();
     QElapsedTimer clock;
     clock.start();
+    bool ended = true;
     // The wait may let the event loop see the end first: the state, not only the wait's answer, says it ended.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitStepMs)) {
         if (process.state() == QProcess::NotRunning) break;
         if ((wait && !wait()) || clock.elapsed() > m_timeoutMs) {
-            process.kill();
-            process.waitForFinished(5000);
-            return {};
+            ended = false;
+            break;
         }
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+    // Every process of the group is gone before the folders it works in are removed, also after a
+    // normal end, which must leave nothing behind either.
+    host::endProcessGroup(process, group);
+    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
     const QString produced = QDir(outputFolder).filePath(QFileInfo(source).completeBaseName() + '.' + toExtension);
     return QFileInfo(produced).isFile() ? produced : QString();
 }

@@ -7,6 +7,7 @@
 #include "main/engine/listRows.h"
 #include "main/wordwin/frmWordModeMenus.h"
 #include "platform/wordlayer/converter.h"
+#include "testsupport/base/fake_office.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,6 +288,67 @@ TEST(FrmWordModeOpen, TheWindowLivesDuringAConversionAndStopEndsIt)
     EXPECT_TRUE(f.prompter.asked.empty());
     EXPECT_EQ(w.gobjWordDoc.path(), f.document);
     EXPECT_EQ(w.windowTitle().contains(u"古い"_s), false);
+}
+
+// 中止 in the box, or the window closed meanwhile, ended only the office suite's launcher: its converter
+// went on by itself and left its folders in the temporary folder, and a closed window unloaded under the
+// conversion. Now nothing of the converter goes on, nothing is left, and the window closes afterwards.
+TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
+{
+    enum class Act { StopInBox, CloseWindow };
+    const struct {
+        const char *name;
+        bool save;
+        Act act;
+    } cases[] = {
+        {"open, 中止 in the box", false, Act::StopInBox},
+        {"open, the window closed", false, Act::CloseWindow},
+        {"save as .doc, 中止 in the box", true, Act::StopInBox},
+        {"save as .doc, the window closed", true, Act::CloseWindow},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        frmWordMode &w = f.w();
+        w.show();
+        int unloaded = 0;
+        QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
+        testsupport::FakeOffice office;
+        // The limit only bounds a conversion that nothing stops.
+        w.gobjWordDoc.setConverter(
+            std::make_shared<wordlayer::SofficeConverter>(5000, QString::fromStdString(office.program())));
+        const QString doc = f.file(u"古い.doc"_s);
+        if (!c.save) QFile::copy(f.document, doc);
+
+        bool acted = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (acted || !box || !office.converterStarted()) return;
+            acted = true;
+            if (c.act == Act::StopInBox)
+                QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
+            else
+                w.close();
+        });
+        user.start(20);
+        testsupport::RedirectedTemp temp;
+        f.fileDialog.answers.push_back(doc);
+        EXPECT_EQ(c.save ? w.mnuSave_Click() : w.mnuOpen_Click(), FileStep::Cancelled);
+        user.stop();
+        EXPECT_TRUE(acted);
+        EXPECT_FALSE(office.converterRunning()) << "the converter goes on by itself";
+        EXPECT_EQ(temp.left(), std::set<std::string>()) << "a temporary folder is left";
+        EXPECT_TRUE(f.prompter.asked.empty());
+        EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+        if (c.save) {
+            EXPECT_FALSE(QFileInfo::exists(doc));
+        }
+        EXPECT_EQ(unloaded, 0) << "the window unloaded under the conversion";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.isVisible(), c.act != Act::CloseWindow);
+        EXPECT_EQ(unloaded, c.act == Act::CloseWindow ? 1 : 0);
+    }
 }
 
 TEST(FrmWordModeSave, AsDocThroughTheConverter)
