@@ -529,10 +529,17 @@ TEST(WordModeMenus, ToolsHelpAndAboutOpenTheFilesOfTheInstallFolder)
 
     menus.mnuHelp->trigger();
     menus.mnuDicMent[0]->trigger();
-    menus.mnuDicMent[3]->trigger();  // DictAdmin is not installed here: nothing
+    menus.mnuDicMent[3]->trigger();  // DictAdmin is not installed here
     ASSERT_EQ(f.launcher.requests.size(), 2u);
     EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(install + u"help/qv5_ope03.htm"_s));
     EXPECT_EQ(f.launcher.requests[1].url, QUrl::fromLocalFile(install + u"辞書新規作成.XLS"_s));
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"プログラムを起動できませんでした。\n"_s + install + u"DictAdmin"_s);
+    // The help page opened; nothing takes the template.
+    ASSERT_TRUE(f.launcher.finishOpen(true));
+    ASSERT_TRUE(f.launcher.finishOpen(false));
+    ASSERT_EQ(f.prompter.asked.size(), 2u);
+    EXPECT_EQ(f.prompter.asked[1].text, u"ファイルを開けませんでした。\n"_s + install + u"辞書新規作成.XLS"_s);
 
     QTimer::singleShot(0, [&f] { f.launcher.finish(0); });
     menus.mnuAbout->trigger();
