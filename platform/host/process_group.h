@@ -23,9 +23,11 @@ void runInOwnGroup(QProcess &process);
 
 // Ends every process of the group: SIGTERM, up to graceMs for them to end, then SIGKILL, and waits until
 // none is alive (a process that has ended but is not yet collected by its parent counts as gone); the
-// leader, process's own program, is collected. A group that is already empty is left alone, so this is
-// also what follows a normal end, for anything the leader left behind. False when a process of the group
-// was still alive after the wait that follows SIGKILL.
+// leader, process's own program, is collected. A process that is ended this way cannot remove the
+// socket files it listened on (the office suite's single-instance pipe in /tmp): once the group is gone,
+// those are removed. A group that is already empty is left alone, so this is also what follows a normal
+// end, for anything the leader left behind. False when a process of the group was still alive after the
+// wait that follows SIGKILL.
 bool endProcessGroup(QProcess &process, qint64 group, int graceMs = 1000);
 
 // True while some process of the group lives.

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -31,14 +32,19 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
 {
     if (!available()) return {};
     // A profile folder of its own: a running office instance or a locked user profile would otherwise
-    // make the call return at once without converting.
-    QTemporaryDir profile;
-    if (!profile.isValid()) return {};
+    // make the call return at once without converting. And a temporary folder of its own, which goes
+    // with the work folder: the office suite leaves its own temporary folder behind when it is ended.
+    QTemporaryDir work;
+    if (!work.isValid() || !QDir(work.path()).mkdir(QStringLiteral("tmp"))) return {};
+    const QString profile = work.filePath(QStringLiteral("profile"));
     QProcess process;
     process.setProgram(m_program);
-    process.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+    process.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), toExtension,
                           QStringLiteral("--outdir"), outputFolder, source});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), work.filePath(QStringLiteral("tmp")));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     // The launcher starts the converter proper, which goes on by itself when only the launcher ends,
     // writing into the profile and output folders after they were removed.

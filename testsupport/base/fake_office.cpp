@@ -7,16 +7,13 @@
 namespace testsupport {
 
 FakeOffice::FakeOffice(FakeOfficeOptions options)
-    : program_(folder_.file("soffice")), pidFile_(folder_.file("converter.pid"))
+    : program_(folder_.file("soffice")), pidFile_(folder_.file("converter.pid")), socket_(folder_.file("pipe"))
 {
     // Arguments: -env:UserInstallation=file://PROFILE --headless --convert-to EXT --outdir DIR SOURCE
-    const std::string proper = std::string(options.ignoresTerm ? "trap '' TERM; " : "") +
-                               "echo $$ > \"$0.tmp\"; mv \"$0.tmp\" \"$0\"; "
-                               "while :; do mkdir -p \"$1\"; : > \"$1/late\"; sleep 0.05; done";
     std::string script = "#!/bin/sh\n"
-                         "profile=${1#-env:UserInstallation=file://}\n"
-                         "sh -c '" +
-                         proper + "' \"" + pidFile_ + "\" \"$profile\" &\n";
+                         "profile=${1#-env:UserInstallation=file://}\n\"" FAKE_OFFICE_CONVERTER "\" \"" +
+                         pidFile_ + "\" \"" + socket_ + "\" \"$profile\"" +
+                         (options.ignoresTerm ? " --ignore-term" : "") + " &\n";
     if (options.launcherEnds) {
         script += "while [ ! -s \"" + pidFile_ +
                   "\" ]; do sleep 0.02; done\n"
@@ -49,6 +46,8 @@ bool FakeOffice::converterRunning() const
     const size_t at = stat->find_first_not_of(' ', stat->rfind(')') + 1);
     return at != std::string::npos && (*stat)[at] != 'Z' && (*stat)[at] != 'X';
 }
+
+bool FakeOffice::socketLeft() const { return std::filesystem::exists(std::filesystem::symlink_status(socket_)); }
 
 RedirectedTemp::RedirectedTemp()
 {

@@ -1,9 +1,11 @@
 #pragma once
 // A stand-in for the office suite's launcher, for the tests of the .doc conversion: a script that, like
-// the real launcher, starts a converter proper of its own and waits for it. The converter proper writes
-// its process id and then keeps writing into the profile folder it was given until something ends it,
-// as the real one goes on converting when only its launcher is ended. And the tests' own temporary
-// folder, in which the code under test makes its temporary folders, so that what it leaves is seen.
+// the real launcher, starts a converter proper of its own and waits for it. The converter proper
+// (fake_converter.cpp) listens on a socket file, makes a folder in its TMPDIR, writes its process id and
+// then keeps writing into the profile folder it was given until something ends it, as the real one goes
+// on converting when only its launcher is ended and leaves its socket and folders when it is killed.
+// And the tests' own temporary folder, in which the code under test makes its temporary folders, so
+// that what it leaves is seen.
 
 #include "testsupport/base/files.h"
 
@@ -31,6 +33,8 @@ public:
     bool converterStarted() const { return converterPid() > 0; }
     // The converter proper lives (one that has ended and waits to be collected does not).
     bool converterRunning() const;
+    // The socket file the converter proper listened on is still there.
+    bool socketLeft() const;
 
 private:
     long converterPid() const;
@@ -38,6 +42,7 @@ private:
     TempFolder folder_{"fake-office"};
     std::string program_;
     std::string pidFile_;
+    std::string socket_;
 };
 
 // Points TMPDIR at a folder of its own while it lives.

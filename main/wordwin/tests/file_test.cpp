@@ -339,6 +339,7 @@ TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
         EXPECT_TRUE(acted);
         EXPECT_FALSE(office.converterRunning()) << "the converter goes on by itself";
         EXPECT_EQ(temp.left(), std::set<std::string>()) << "a temporary folder is left";
+        EXPECT_FALSE(office.socketLeft());
         EXPECT_TRUE(f.prompter.asked.empty());
         EXPECT_EQ(w.gobjWordDoc.path(), f.document);
         if (c.save) {

@@ -95,8 +95,8 @@ TEST(Converter, TheWaitIsAskedWhileItWorksAndAStopEndsIt)
 }
 
 // The office suite's launcher starts the converter proper and only waits for it: ending the launcher
-// left the converter running by itself, writing into the profile folder after it had been removed.
-// Nothing of it may live, and no folder may be left, once convert has returned.
+// left the converter running by itself, writing into the profile folder after it had been removed, and
+// its temporary folder and socket stayed. Nothing of it may live or be left once convert has returned.
 TEST(Converter, NothingOfTheConverterOutlivesTheCall)
 {
     struct Case {
@@ -122,7 +122,8 @@ TEST(Converter, NothingOfTheConverterOutlivesTheCall)
                                                  [&] { return !c.stopWhenStarted || !office.converterStarted(); });
         ASSERT_TRUE(office.converterStarted());
         EXPECT_FALSE(office.converterRunning()) << "the converter proper goes on after the call";
-        EXPECT_EQ(temp.left(), std::set<std::string>()) << "a profile folder is left behind";
+        EXPECT_EQ(temp.left(), std::set<std::string>()) << "a profile or temporary folder is left behind";
+        EXPECT_FALSE(office.socketLeft()) << "the socket of the converter is left behind";
         EXPECT_EQ(result.isEmpty(), !c.office.launcherEnds);
     }
 }
