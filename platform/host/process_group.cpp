@@ -3,9 +3,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-
 #include <QHash>
+#include <QProcess>
 
 #include <cerrno>
 #include <csignal>
