@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -115,29 +116,37 @@ bool Api_IsDicPathOk(const QString &path);
 // The launcher must live until the programs it watches have ended (the program's own launcher does).
 // A suite program may be named with or without ".exe": the file without it is started.
 
+// Every launcher tells the user when nothing opens or starts, with the path it tried on a second line
+// (error icon, OK, title "メッセージ"): "ファイルを開けませんでした。" for a document or page, also when
+// the desktop's opener ends with an error after it started, and "プログラムを起動できませんでした。" for
+// a program.
+
 // Starts Kd4Result (resultExe) with the dictionary path, the entry number and the language flag as its
 // three arguments and returns at once. When Kd4Result has ended with 0, 詳細.htm of the data folder
 // opens in the desktop's browser; after any other end nothing opens, so no page of an earlier entry
 // is shown as this one's. The data folder is prepared first.
-void Api_ShowKaisetu(host::Launcher &launcher, const QString &resultExe, const QString &dicPath, const QString &no,
-                     const QString &langFlag);
+void Api_ShowKaisetu(host::Launcher &launcher, host::Prompter &prompter, const QString &resultExe,
+                     const QString &dicPath, const QString &no, const QString &langFlag);
 
 // An executable file without extension (DictBuild, DictMerge, DictAdmin of the install folder) starts
-// as a detached program without arguments; any other existing file opens as Api_OpenDocument opens it.
-// Never waits; a failure passes silently.
-void Api_RunFile(host::Launcher &launcher, const QString &path);
+// as a detached program without arguments, and a missing file without extension is such a program that
+// cannot start; any other file opens as Api_ShowDocument opens it. Never waits.
+void Api_RunFile(host::Launcher &launcher, host::Prompter &prompter, const QString &path);
 
 // Opens a user's file (a source book, a help page, a template) with the desktop's associated program,
 // never as a program: a file that is one (host::isProgramFile) is not opened. False when the file is
-// missing, is a program, or the desktop refused it.
-bool Api_OpenDocument(host::Launcher &launcher, const QString &path);
+// missing, is a program, or the desktop refused it; otherwise onFailure, when given, is called later
+// should the desktop's opener end with an error.
+bool Api_OpenDocument(host::Launcher &launcher, const QString &path, std::function<void()> onFailure = {});
 // Api_OpenDocument for a command the user gave (起動, a help page, the source template): when nothing
-// opens, the message "ファイルを開けませんでした。" with the path says so, instead of nothing happening.
+// opens, at once or when the opener has failed, the message "ファイルを開けませんでした。" with the path
+// says so, instead of nothing happening. False when the message was shown at once.
 bool Api_ShowDocument(host::Launcher &launcher, host::Prompter &prompter, const QString &path);
 
 // Opens an address (a web address or a file path, such as a help page) with the desktop; a local file
-// that is a program is not opened. False when the desktop refused it, for the caller to decide.
-bool Api_OpenUrl(host::Launcher &launcher, const QString &address);
+// that is a program is not opened. When nothing opens, Api_ShowDocument's message names the address.
+// False when the message was shown at once.
+bool Api_OpenUrl(host::Launcher &launcher, host::Prompter &prompter, const QString &address);
 
 // Starts AboutQV5 of the install folder (instDir) and waits until it ends, in a local event loop that
 // keeps the program's windows drawn but takes none of their input. When AboutQV5 cannot be started,

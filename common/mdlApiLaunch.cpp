@@ -23,54 +23,85 @@ QString suiteProgram(const QString &path)
     return path;
 }
 
+void tellFailure(host::Prompter &prompter, const QString &text, const QString &path)
+{
+    prompter.ask(
+        {text + u'\n' + QDir::toNativeSeparators(path), u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok});
+}
+
+void tellNotOpened(host::Prompter &prompter, const QString &path)
+{
+    tellFailure(prompter, u"ファイルを開けませんでした。"_qs, path);
+}
+
+void tellNotStarted(host::Prompter &prompter, const QString &program)
+{
+    tellFailure(prompter, u"プログラムを起動できませんでした。"_qs, program);
+}
+
+// Hands url to the desktop; the message names path when nothing opens, at once or once the opener
+// has failed. The prompter is the program's and lives as long as the launcher.
+bool showUrl(host::Launcher &launcher, host::Prompter &prompter, const QUrl &url, const QString &path)
+{
+    if (launcher.openUrl(url, [&prompter, path] { tellNotOpened(prompter, path); })) return true;
+    tellNotOpened(prompter, path);
+    return false;
+}
+
 }  // namespace
 
-void Api_ShowKaisetu(host::Launcher &launcher, const QString &resultExe, const QString &dicPath, const QString &no,
-                     const QString &langFlag)
+void Api_ShowKaisetu(host::Launcher &launcher, host::Prompter &prompter, const QString &resultExe,
+                     const QString &dicPath, const QString &no, const QString &langFlag)
 {
     const QString program = suiteProgram(resultExe);
     // Kd4Result writes its pages into the data folder and reads kikaku.txt from it.
     Api_PrepareDataFolder(QFileInfo(program).absolutePath());
-    const QUrl page = QUrl::fromLocalFile(QDir(Api_DataFolder()).absoluteFilePath(QString::fromUtf16(kDetailPage)));
+    const QString page = QDir(Api_DataFolder()).absoluteFilePath(QString::fromUtf16(kDetailPage));
     host::Launcher *desktop = &launcher;
-    launcher.startWatched(program, {dicPath, no, langFlag}, [desktop, page](const host::ProgramEnd &end) {
-        if (end.succeeded()) desktop->openUrl(page);
-    });
+    host::Prompter *messages = &prompter;
+    const bool started =
+        launcher.startWatched(program, {dicPath, no, langFlag}, [desktop, messages, page](const host::ProgramEnd &end) {
+            if (end.succeeded()) showUrl(*desktop, *messages, QUrl::fromLocalFile(page), page);
+        });
+    if (!started) tellNotStarted(prompter, program);
 }
 
-void Api_RunFile(host::Launcher &launcher, const QString &path)
+void Api_RunFile(host::Launcher &launcher, host::Prompter &prompter, const QString &path)
 {
     const QFileInfo file(suiteProgram(path));
-    if (!file.exists()) return;
-    if (file.isFile() && file.isExecutable() && file.suffix().isEmpty())
-        launcher.startDetached(file.absoluteFilePath(), {});
-    else
-        Api_OpenDocument(launcher, file.absoluteFilePath());
+    const bool program = file.suffix().isEmpty() && (!file.exists() || (file.isFile() && file.isExecutable()));
+    if (!program) {
+        Api_ShowDocument(launcher, prompter, file.absoluteFilePath());
+        return;
+    }
+    if (!file.exists() || !launcher.startDetached(file.absoluteFilePath(), {}))
+        tellNotStarted(prompter, file.absoluteFilePath());
 }
 
-bool Api_OpenDocument(host::Launcher &launcher, const QString &path)
+bool Api_OpenDocument(host::Launcher &launcher, const QString &path, std::function<void()> onFailure)
 {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.exists() || host::isProgramFile(file.absoluteFilePath())) return false;
-    return launcher.openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    return launcher.openUrl(QUrl::fromLocalFile(file.absoluteFilePath()), std::move(onFailure));
 }
 
 bool Api_ShowDocument(host::Launcher &launcher, host::Prompter &prompter, const QString &path)
 {
-    if (Api_OpenDocument(launcher, path)) return true;
-    prompter.ask({u"ファイルを開けませんでした。\n"_qs + QDir::toNativeSeparators(path), u"メッセージ"_qs,
-                  host::Icon::Error, host::Buttons::Ok});
+    if (Api_OpenDocument(launcher, path, [&prompter, path] { tellNotOpened(prompter, path); })) return true;
+    tellNotOpened(prompter, path);
     return false;
 }
 
-bool Api_OpenUrl(host::Launcher &launcher, const QString &address)
+bool Api_OpenUrl(host::Launcher &launcher, host::Prompter &prompter, const QString &address)
 {
     // A web address keeps its scheme; anything else is a path of this machine.
     const QUrl url(address, QUrl::StrictMode);
     const bool web = url.isValid() && url.scheme().size() > 1 && !address.startsWith(u'/');
-    if (web) return launcher.openUrl(url);
+    if (web) return showUrl(launcher, prompter, url, address);
     const QString path = QFileInfo(address).absoluteFilePath();
-    return !host::isProgramFile(path) && launcher.openUrl(QUrl::fromLocalFile(path));
+    if (!host::isProgramFile(path)) return showUrl(launcher, prompter, QUrl::fromLocalFile(path), address);
+    tellNotOpened(prompter, address);
+    return false;
 }
 
 void Api_RunAbout(host::Launcher &launcher, host::Prompter &prompter, const QString &instDir)
@@ -80,8 +111,7 @@ void Api_RunAbout(host::Launcher &launcher, host::Prompter &prompter, const QStr
     // and AboutQV5's later end must find the wait still there.
     auto wait = std::make_shared<host::ModalWait>();
     if (!launcher.startWatched(program, {}, [wait](const host::ProgramEnd &) { wait->finish(); })) {
-        prompter.ask({u"プログラムを起動できませんでした。\n"_qs + QDir::toNativeSeparators(program), u"メッセージ"_qs,
-                      host::Icon::Error, host::Buttons::Ok});
+        tellNotStarted(prompter, program);
         return;
     }
     // The wait's own loop repaints the windows; no pass that would also take their input comes first.

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 using Kind = host::RecordingLauncher::Kind;
@@ -29,8 +31,19 @@ protected:
     }
     QUrl detailPage(const QString &folder) const { return QUrl::fromLocalFile(QDir(folder).filePath(u"詳細.htm"_qs)); }
 
+    host::Message notOpened(const QString &path) const
+    {
+        return {u"ファイルを開けませんでした。\n"_qs + path, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok};
+    }
+    host::Message notStarted(const QString &program) const
+    {
+        return {u"プログラムを起動できませんでした。\n"_qs + program, u"メッセージ"_qs, host::Icon::Error,
+                host::Buttons::Ok};
+    }
+
     QString install;
     host::RecordingLauncher launcher;
+    host::ScriptedPrompter prompter;
 };
 
 TEST_F(ApiLaunch, ShowKaisetuStartsKd4ResultWithItsThreeArguments)
@@ -38,7 +51,7 @@ TEST_F(ApiLaunch, ShowKaisetuStartsKd4ResultWithItsThreeArguments)
     const QString kd4Result = program(u"Kd4Result"_qs);
     // Blanks, quotes and shell syntax in the path reach Kd4Result as one unchanged argument.
     const QString dic = root.filePath(u"my \"辞書\" $(x)/電気 1.qv5"_qs);
-    Api_ShowKaisetu(launcher, kd4Result, dic, u"0000123"_qs, u"1"_qs);
+    Api_ShowKaisetu(launcher, prompter, kd4Result, dic, u"0000123"_qs, u"1"_qs);
 
     ASSERT_EQ(launcher.requests.size(), 1u);
     const auto &start = launcher.requests[0];
@@ -68,7 +81,7 @@ TEST_F(ApiLaunch, ShowKaisetuOpensThePageOnlyAfterASuccessfulRun)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         launcher.requests.clear();
-        Api_ShowKaisetu(launcher, kd4Result, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
+        Api_ShowKaisetu(launcher, prompter, kd4Result, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
         ASSERT_EQ(launcher.requests.size(), 1u);
         ASSERT_TRUE(launcher.finish(c.exitCode, c.normalExit));
         if (c.opens) {
@@ -86,19 +99,20 @@ TEST_F(ApiLaunch, ShowKaisetuFindsThePageWhereInstPathSaysAndCopiesKikaku)
     const QString own = root.filePath(u"作業 フォルダ"_qs);
     writeIni(u"[Path]\nINSTPATH="_qs + own + u'\n');
     writeFile(install + u"/kikaku.txt"_qs, "JIS,x\r\n");
-    Api_ShowKaisetu(launcher, program(u"Kd4Result"_qs), u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
+    Api_ShowKaisetu(launcher, prompter, program(u"Kd4Result"_qs), u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
     EXPECT_TRUE(QFileInfo::exists(own + u"/kikaku.txt"_qs));
     launcher.finish(0);
     ASSERT_EQ(launcher.requests.size(), 2u);
     EXPECT_EQ(launcher.requests[1].url, detailPage(own));
 }
 
-TEST_F(ApiLaunch, ShowKaisetuThatCannotStartOpensNothing)
+TEST_F(ApiLaunch, ShowKaisetuThatCannotStartSaysSoAndOpensNothing)
 {
     launcher.failStarts = true;
-    Api_ShowKaisetu(launcher, install + u"/Kd4Result"_qs, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
+    Api_ShowKaisetu(launcher, prompter, install + u"/Kd4Result"_qs, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
     EXPECT_EQ(launcher.requests.size(), 1u);
     EXPECT_EQ(launcher.pendingCount(), 0u);
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{notStarted(install + u"/Kd4Result"_qs)});
 }
 
 TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
@@ -124,7 +138,7 @@ TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         launcher.requests.clear();
-        Api_RunFile(launcher, c.path);
+        Api_RunFile(launcher, prompter, c.path);
         ASSERT_EQ(launcher.requests.size(), 1u);
         EXPECT_EQ(launcher.requests[0].kind, c.kind);
         EXPECT_EQ(launcher.requests[0].program, c.program);
@@ -132,6 +146,7 @@ TEST_F(ApiLaunch, RunFileStartsSuiteProgramsAndOpensDocuments)
         EXPECT_EQ(launcher.requests[0].url, c.url);
     }
     EXPECT_EQ(launcher.pendingCount(), 0u) << "nothing is waited for";
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 // A user's file is opened by the desktop as a document, never run: a file that is a program is not
@@ -173,8 +188,8 @@ TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
         QFile::setPermissions(path, permissions);
         launcher.requests.clear();
         EXPECT_EQ(Api_OpenDocument(launcher, path), c.opened);
-        Api_RunFile(launcher, path.endsWith(u".xls"_qs) || !c.runnable ? path : QString());
-        Api_OpenUrl(launcher, path);
+        Api_RunFile(launcher, prompter, path.endsWith(u".xls"_qs) || !c.runnable ? path : QString());
+        Api_OpenUrl(launcher, prompter, path);
         const size_t expected = c.opened ? 3u : 0u;
         ASSERT_EQ(launcher.requests.size(), expected);
         for (const auto &request : launcher.requests) {
@@ -184,14 +199,73 @@ TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
     }
 }
 
-TEST_F(ApiLaunch, RunFileOfAMissingFileDoesNothing)
+// The dictionary entries said nothing when nothing started or opened.
+TEST_F(ApiLaunch, RunFileSaysWhenNothingStartsOrOpens)
 {
-    Api_RunFile(launcher, install + u"/DictMerge"_qs);
-    Api_RunFile(launcher, QString());
-    EXPECT_TRUE(launcher.requests.empty());
-    launcher.failStarts = true;
-    Api_RunFile(launcher, program(u"DictAdmin"_qs));  // a failed start passes silently
-    EXPECT_EQ(launcher.requests.size(), 1u);
+    const QString dictAdmin = program(u"DictAdmin"_qs);
+    const struct {
+        const char *name;
+        QString path;
+        bool startsFail;
+        size_t requests;
+        host::Message message;
+    } cases[] = {
+        {"a missing program", install + u"/DictMerge"_qs, false, 0, notStarted(install + u"/DictMerge"_qs)},
+        {"a missing program named with .exe", install + u"/DictBuild.exe"_qs, false, 0,
+         notStarted(install + u"/DictBuild"_qs)},
+        {"a program that cannot start", dictAdmin, true, 1, notStarted(dictAdmin)},
+        {"a missing template", install + u"/辞書新規作成.XLS"_qs, false, 0,
+         notOpened(install + u"/辞書新規作成.XLS"_qs)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher.requests.clear();
+        prompter.asked.clear();
+        launcher.failStarts = c.startsFail;
+        Api_RunFile(launcher, prompter, c.path);
+        EXPECT_EQ(launcher.requests.size(), c.requests);
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{c.message});
+    }
+}
+
+// The desktop's opener starts, and fails when no program takes the file's type: every launcher of a
+// document or page then says so, with the path, where before only the start was looked at.
+TEST_F(ApiLaunch, EveryOpenerSaysWhenTheOpenerFails)
+{
+    const QString book = install + u"/辞書新規作成.XLS"_qs;
+    const QString page = install + u"/help/qv5_ope03.htm"_qs;
+    writeFile(book, "book");
+    writeFile(page, "<html>");
+    const QString kd4Result = program(u"Kd4Result"_qs);
+    const QString detailPage = QDir(dataFolder()).filePath(u"詳細.htm"_qs);
+    const struct {
+        const char *name;
+        std::function<void()> open;
+        QString path;
+    } cases[] = {
+        {"a document (起動, help)", [&] { Api_ShowDocument(launcher, prompter, book); }, book},
+        {"the template of 辞書関連", [&] { Api_RunFile(launcher, prompter, book); }, book},
+        {"a help page by address", [&] { Api_OpenUrl(launcher, prompter, page); }, page},
+        {"the explanation pages",
+         [&] {
+             Api_ShowKaisetu(launcher, prompter, kd4Result, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
+             launcher.finish(0);
+         },
+         detailPage},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool opened : {true, false}) {
+            prompter.asked.clear();
+            c.open();
+            EXPECT_TRUE(prompter.asked.empty()) << "nothing is said while the opener works";
+            ASSERT_TRUE(launcher.finishOpen(opened));
+            if (opened)
+                EXPECT_TRUE(prompter.asked.empty());
+            else
+                EXPECT_EQ(prompter.asked, std::vector<host::Message>{notOpened(c.path)});
+        }
+    }
 }
 
 TEST_F(ApiLaunch, OpenUrlTakesWebAddressesAndPaths)
@@ -210,12 +284,14 @@ TEST_F(ApiLaunch, OpenUrlTakesWebAddressesAndPaths)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         launcher.requests.clear();
-        EXPECT_TRUE(Api_OpenUrl(launcher, c.address));
+        EXPECT_TRUE(Api_OpenUrl(launcher, prompter, c.address));
         ASSERT_EQ(launcher.requests.size(), 1u);
         EXPECT_EQ(launcher.requests[0].url, c.url);
     }
+    EXPECT_TRUE(prompter.asked.empty());
     launcher.failOpens = true;
-    EXPECT_FALSE(Api_OpenUrl(launcher, u"https://example.org/"_qs)) << "the caller decides what a failure means";
+    EXPECT_FALSE(Api_OpenUrl(launcher, prompter, u"https://example.org/"_qs));
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{notOpened(u"https://example.org/"_qs)});
 }
 
 class KeyCounter : public QWindow {
@@ -235,7 +311,6 @@ protected:
 
 TEST_F(ApiLaunch, RunAboutWaitsForAboutQV5WithInputBlocked)
 {
-    host::ScriptedPrompter prompter;
     KeyCounter window;
     window.show();
     bool pendingDuringWait = false;
@@ -259,7 +334,6 @@ TEST_F(ApiLaunch, RunAboutWaitsForAboutQV5WithInputBlocked)
 
 TEST_F(ApiLaunch, RunAboutThatCannotStartSaysSoAndReturns)
 {
-    host::ScriptedPrompter prompter;
     launcher.failStarts = true;
     Api_RunAbout(launcher, prompter, install);  // returns at once; a wait would hang the test
     ASSERT_EQ(prompter.asked.size(), 1u);

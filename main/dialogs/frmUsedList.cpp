@@ -167,7 +167,7 @@ void frmUsedList::vaSpread1_ButtonClicked(int col, int row)
     if (!UsedList_ShowPlace(vaSpread1, document_, col, row, &entryNo)) return;
     if (col == ListCols(vaSpread1)[ListColumn::KaisetuHyouji]) {
         const MainConfig &config = services_.config;
-        Api_ShowKaisetu(services_.launcher, config.gstrResultExe(), config.gstrDicName(), entryNo,
+        Api_ShowKaisetu(services_.launcher, services_.prompter, config.gstrResultExe(), config.gstrDicName(), entryNo,
                         Comm_LangFlag(config));
     }
     vaSpread1View->setFocus();

@@ -21,7 +21,7 @@ int32_t column(grid::GridModel &grid, ListColumn which) { return Spr_FindCol(gri
 void Grid_ShowKaisetu(MainServices &services, grid::GridModel &grid, int32_t row)
 {
     const MainConfig &config = services.config;
-    Api_ShowKaisetu(services.launcher, config.gstrResultExe(), config.gstrDicName(),
+    Api_ShowKaisetu(services.launcher, services.prompter, config.gstrResultExe(), config.gstrDicName(),
                     Spr_GetText(grid, column(grid, ListColumn::HyoukiNo), row), Comm_LangFlag(config));
 }
 

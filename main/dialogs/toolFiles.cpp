@@ -17,7 +17,8 @@ const char16_t *const kDicMentFiles[] = {u"辞書新規作成.XLS", u"DictBuild"
 void Tool_RunDicMent(const MainServices &services, int index)
 {
     if (index < 0 || index >= static_cast<int>(std::size(kDicMentFiles))) return;
-    Api_RunFile(services.launcher, services.config.gstrInstDir() + QString::fromUtf16(kDicMentFiles[index]));
+    Api_RunFile(services.launcher, services.prompter,
+                services.config.gstrInstDir() + QString::fromUtf16(kDicMentFiles[index]));
 }
 
 void Tool_RunHelp(const MainServices &services, const QString &page)

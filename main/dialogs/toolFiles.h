@@ -1,8 +1,9 @@
 #pragma once
 // The tools and help entries both document windows offer: the dictionary programs and the
 // dictionary-source template of the install folder, and a help page of its help/ folder. Each is opened
-// with its associated program, or started, without arguments and without waiting; a failure is passed
-// over without a message.
+// with its associated program, or started, without arguments and without waiting. When nothing opens
+// or starts (a missing file, a program that cannot start, no program for the template's type), a
+// message with the path says so.
 
 #include <QString>
 

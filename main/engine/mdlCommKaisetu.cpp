@@ -82,7 +82,7 @@ void Comm_KaisetuOfSel(const MainConfig &config, host::Prompter &prompter, host:
         return;
     }
     if (!no.isEmpty() && Comm_SameText(midashi, selected)) {
-        Api_ShowKaisetu(launcher, config.gstrResultExe(), config.gstrDicName(), no, Comm_LangFlag(config));
+        Api_ShowKaisetu(launcher, prompter, config.gstrResultExe(), config.gstrDicName(), no, Comm_LangFlag(config));
         return;
     }
     prompter.ask(message(u"辞書に該当用語が見つかりませんでした。"_s, host::Icon::Warning));

@@ -153,7 +153,9 @@ void frmMode::cmdJob_Click(int index)
         // Only the start window is open at this moment, so nothing is left unsaved.
         endProgram();
         break;
-    case 2: Api_OpenUrl(services_.launcher, services_.config.gstrInstDir() + u"help/qv5_ope02.htm"_s); break;
+    case 2:
+        Api_OpenUrl(services_.launcher, services_.prompter, services_.config.gstrInstDir() + u"help/qv5_ope02.htm"_s);
+        break;
     default: break;
     }
 }

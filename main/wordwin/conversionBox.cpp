@@ -1,15 +1,31 @@
 #include "main/wordwin/conversionBox.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QProgressDialog>
 
 using namespace Qt::StringLiterals;
 
-ConversionBox::ConversionBox(QWidget &window) : window_(window) {}
+ConversionBox::ConversionBox(QWidget &window) : window_(window) { window_.installEventFilter(this); }
 
 ConversionBox::~ConversionBox()
 {
+    window_.removeEventFilter(this);
     if (box_) delete box_.data();
+    // The command that converted returns first: the window's close then finds no conversion under it.
+    if (closeRequested_)
+        QMetaObject::invokeMethod(
+            &window_, [window = &window_] { window->close(); }, Qt::QueuedConnection);
+}
+
+bool ConversionBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &window_ || event->type() != QEvent::Close) return false;
+    // Unloading the window under the converter would release the document it converts into.
+    closeRequested_ = true;
+    event->ignore();
+    return true;
 }
 
 wordlayer::ConversionWait ConversionBox::wait()
@@ -31,5 +47,5 @@ bool ConversionBox::keepWaiting()
         box_->show();
     }
     QCoreApplication::processEvents();
-    return box_ && !box_->wasCanceled();
+    return box_ && !box_->wasCanceled() && !closeRequested_;
 }

@@ -1,18 +1,20 @@
 #pragma once
 // The box the Word window shows while the office suite converts a .doc (tens of seconds): the window
-// goes on repainting, and 中止 ends the conversion, the document shown staying as it was.
+// goes on repainting, and 中止 ends the conversion, the document shown staying as it was. Closing the
+// window meanwhile ends the conversion as 中止 does, and the window closes once the box is gone.
 //
 //   ConversionBox box(window);
 //   status = document.open(path, box.wait());
 
 #include "platform/wordlayer/converter.h"
 
+#include <QObject>
 #include <QPointer>
 
 class QProgressDialog;
 class QWidget;
 
-class ConversionBox {
+class ConversionBox final : public QObject {
 public:
     explicit ConversionBox(QWidget &window);
     ~ConversionBox();
@@ -23,9 +25,13 @@ public:
     // events, and answers false once 中止 was pressed. It refers to this box and must not outlive it.
     wordlayer::ConversionWait wait();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool keepWaiting();
 
     QWidget &window_;
     QPointer<QProgressDialog> box_;
+    bool closeRequested_ = false;  // the window was closed while the converter worked
 };

@@ -33,30 +33,41 @@ public:
     virtual bool startWatched(const QString &program, const QStringList &arguments,
                               std::function<void(const ProgramEnd &)> onEnd) = 0;
 
-    // Opens a document, folder or web address with the desktop's associated program. False when the
-    // desktop refused it.
-    virtual bool openUrl(const QUrl &url) = 0;
+    // Opens a document, folder or web address with the desktop's associated program and returns at
+    // once. False when it was refused (a local file that is a program) or the desktop's opener could not
+    // start; onFailure is then never called. Otherwise onFailure, when given, is called once from the
+    // event loop if the opener ends with an error (the desktop has no program for the file's type).
+    virtual bool openUrl(const QUrl &url, std::function<void()> onFailure) = 0;
 };
 
 // True when the file at path is a program rather than a document: a binary, a script or a desktop
-// entry by its content or name, or a file the system would run (an execute permission) that is
-// text or carries no extension. Opening such a file "with the desktop's handler" may run it, so the
-// suite's launchers refuse to.
+// entry by its first bytes, by its name or by its content as the system's type database knows them
+// (executables, shared libraries, scripts of every language, desktop entries, Windows programs and
+// installers, and every type the database counts as executable), or a file the system would run (an
+// execute permission) that is text or carries no extension. Opening such a file "with the desktop's
+// handler" may run it, so the suite's launchers refuse to.
 bool isProgramFile(const QString &path);
 
-// The real thing: QProcess and QDesktopServices. A relative program path is made absolute against
-// the current folder first, so a bare name is never looked up on PATH. openUrl needs a
-// QGuiApplication and returns false without one, and refuses a local file that is a program.
+// The real thing: QProcess, and the desktop's opener run as a watched program. A relative program path
+// is made absolute against the current folder first, so a bare name is never looked up on PATH. openUrl
+// needs a QGuiApplication and returns false without one, and refuses a local file that is a program.
 class QtLauncher final : public Launcher {
 public:
+    // opener: the program that opens a document or address given as its one argument and ends with a
+    // non-zero code when it could not; empty: xdg-open, looked up on PATH at each open.
+    explicit QtLauncher(QString opener = {});
+
     bool startDetached(const QString &program, const QStringList &arguments) override;
     bool startWatched(const QString &program, const QStringList &arguments,
                       std::function<void(const ProgramEnd &)> onEnd) override;
-    bool openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url, std::function<void()> onFailure) override;
+
+private:
+    QString opener_;
 };
 
 // Records every request instead of acting on it. Watched starts stay pending until the test ends them
-// with finish(), which calls their completion in start order.
+// with finish(), which calls their completion in start order; opens likewise until finishOpen().
 class RecordingLauncher final : public Launcher {
 public:
     enum class Kind { Detached, Watched, OpenUrl };
@@ -70,11 +81,15 @@ public:
     bool startDetached(const QString &program, const QStringList &arguments) override;
     bool startWatched(const QString &program, const QStringList &arguments,
                       std::function<void(const ProgramEnd &)> onEnd) override;
-    bool openUrl(const QUrl &url) override;
+    bool openUrl(const QUrl &url, std::function<void()> onFailure) override;
 
     // Ends the oldest pending watched program. False when none is pending.
     bool finish(int exitCode, bool normalExit = true);
     std::size_t pendingCount() const { return pending_.size(); }
+    // Ends the opener of the oldest pending open, which failed (no program for the type) unless opened.
+    // False when none is pending.
+    bool finishOpen(bool opened);
+    std::size_t pendingOpenCount() const { return pendingOpens_.size(); }
 
     std::vector<Request> requests;
     bool failStarts = false;  // every start reports that the program could not start
@@ -82,6 +97,7 @@ public:
 
 private:
     std::deque<std::function<void(const ProgramEnd &)>> pending_;
+    std::deque<std::function<void()>> pendingOpens_;
 };
 
 }  // namespace host

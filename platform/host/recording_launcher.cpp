@@ -17,10 +17,12 @@ bool RecordingLauncher::startWatched(const QString &program, const QStringList &
     return true;
 }
 
-bool RecordingLauncher::openUrl(const QUrl &url)
+bool RecordingLauncher::openUrl(const QUrl &url, std::function<void()> onFailure)
 {
     requests.push_back({Kind::OpenUrl, {}, {}, url});
-    return !failOpens;
+    if (failOpens) return false;
+    pendingOpens_.push_back(std::move(onFailure));
+    return true;
 }
 
 bool RecordingLauncher::finish(int exitCode, bool normalExit)
@@ -29,6 +31,15 @@ bool RecordingLauncher::finish(int exitCode, bool normalExit)
     auto onEnd = std::move(pending_.front());
     pending_.pop_front();
     if (onEnd) onEnd(ProgramEnd{exitCode, normalExit});
+    return true;
+}
+
+bool RecordingLauncher::finishOpen(bool opened)
+{
+    if (pendingOpens_.empty()) return false;
+    auto onFailure = std::move(pendingOpens_.front());
+    pendingOpens_.pop_front();
+    if (!opened && onFailure) onFailure();
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "platform/wordlayer/converter.h"
 
+#include "platform/host/process_group.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -29,29 +32,41 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
 {
     if (!available()) return {};
     // A profile folder of its own: a running office instance or a locked user profile would otherwise
-    // make the call return at once without converting.
-    QTemporaryDir profile;
-    if (!profile.isValid()) return {};
+    // make the call return at once without converting. And a temporary folder of its own, which goes
+    // with the work folder: the office suite leaves its own temporary folder behind when it is ended.
+    QTemporaryDir work;
+    if (!work.isValid() || !QDir(work.path()).mkdir(QStringLiteral("tmp"))) return {};
+    const QString profile = work.filePath(QStringLiteral("profile"));
     QProcess process;
     process.setProgram(m_program);
-    process.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+    process.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), toExtension,
                           QStringLiteral("--outdir"), outputFolder, source});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), work.filePath(QStringLiteral("tmp")));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The launcher starts the converter proper, which goes on by itself when only the launcher ends,
+    // writing into the profile and output folders after they were removed.
+    host::runInOwnGroup(process);
     process.start();
     if (!process.waitForStarted(10000)) return {};
+    const qint64 group = process.processId();
     QElapsedTimer clock;
     clock.start();
+    bool ended = true;
     // The wait may let the event loop see the end first: the state, not only the wait's answer, says it ended.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitStepMs)) {
         if (process.state() == QProcess::NotRunning) break;
         if ((wait && !wait()) || clock.elapsed() > m_timeoutMs) {
-            process.kill();
-            process.waitForFinished(5000);
-            return {};
+            ended = false;
+            break;
         }
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
+    // Every process of the group is gone before the folders it works in are removed, also after a
+    // normal end, which must leave nothing behind either.
+    host::endProcessGroup(process, group);
+    if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
     const QString produced = QDir(outputFolder).filePath(QFileInfo(source).completeBaseName() + '.' + toExtension);
     return QFileInfo(produced).isFile() ? produced : QString();
 }

@@ -26,7 +26,11 @@ public:
 };
 
 // The office suite's headless converter: "soffice --headless --convert-to <ext> --outdir <folder>
-// <file>", started with an argument list (never a shell) and killed after timeoutMs.
+// <file>", started with an argument list (never a shell) in a process group of its own, with a profile
+// folder and a temporary folder (TMPDIR) of its own. A stop, the time limit (timeoutMs) and the end of a
+// conversion all end the whole group, the converter proper that the launcher started included, before
+// those folders are removed and convert returns: nothing of it goes on writing into the caller's output
+// folder, and nothing of it is left in the temporary folder.
 class SofficeConverter : public DocConverter {
 public:
     explicit SofficeConverter(int timeoutMs = 120000, QString program = {});

@@ -238,7 +238,7 @@ void frmDicDetail::gridButtonClicked(int32_t col, int32_t row)
     const QString je = shared_.gdicJE ? Api_KeyOfItem(*shared_.gdicJE,
                                                       Spr_GetValue(vaSpread1, Spr_FindCol(vaSpread1, u"日英"_qs), row))
                                       : QString();
-    Api_ShowKaisetu(services_.launcher, shared_.gstrResultExe, dicPath_,
+    Api_ShowKaisetu(services_.launcher, services_.prompter, shared_.gstrResultExe, dicPath_,
                     Spr_GetText(vaSpread1, Spr_FindCol(vaSpread1, u"標準表記番号"_qs), row), je);
 }
 

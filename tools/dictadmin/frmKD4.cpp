@@ -35,7 +35,7 @@ QString frmKD4::glossaryTitle() { return u"技術用語集"_qs; }
 void frmKD4::gridButtonClicked(int32_t col, int32_t row)
 {
     if (col != Spr_FindCol(vaSpread1, u"解説"_qs)) return;
-    Api_ShowKaisetu(services_.launcher, gstrResultExe, txtDicName->text(),
+    Api_ShowKaisetu(services_.launcher, services_.prompter, gstrResultExe, txtDicName->text(),
                     Spr_GetText(vaSpread1, Spr_FindCol(vaSpread1, u"標準表記番号"_qs), row), LangFlag());
 }
 

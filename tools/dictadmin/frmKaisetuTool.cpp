@@ -38,7 +38,7 @@ frmKaisetuTool::~frmKaisetuTool()
 void frmKaisetuTool::gridButtonClicked(int32_t col, int32_t row)
 {
     if (col == Spr_FindCol(vaSpread1, u"解説"_qs)) {
-        Api_ShowKaisetu(services_.launcher, gstrResultExe, txtDicName->text(),
+        Api_ShowKaisetu(services_.launcher, services_.prompter, gstrResultExe, txtDicName->text(),
                         Spr_GetText(vaSpread1, Spr_FindCol(vaSpread1, u"標準表記番号"_qs), row), LangFlag());
     } else if (col == Spr_FindCol(vaSpread1, u"詳細"_qs)) {
         vaSpread1.setCurrentCell(col, row);

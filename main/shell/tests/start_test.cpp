@@ -178,6 +178,12 @@ TEST(FrmModeButtons, CloseEscapeHelpAndAbout)
     EXPECT_EQ(f.launcher.requests[0].kind, host::RecordingLauncher::Kind::OpenUrl);
     EXPECT_EQ(f.launcher.requests[0].url.toLocalFile(), f.folder.filePath(u"install/help/qv5_ope02.htm"_s));
     EXPECT_TRUE(f.prompter.asked.empty());
+    // Nothing takes the page: its opener ends with an error.
+    ASSERT_TRUE(f.launcher.finishOpen(false));
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text,
+              u"ファイルを開けませんでした。\n"_s + f.folder.filePath(u"install/help/qv5_ope02.htm"_s));
+    f.prompter.asked.clear();
 
     f.launcher.failStarts = true;
     f.start->cmdAbout->click();

@@ -503,13 +503,22 @@ TEST(RichModeMenus, ToolsStartWhatTheInstallFolderHolds)
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     }
     for (int i = 0; i < 4; ++i) menus(f.w()).mnuDicMent[i]->trigger();
-    // DictBuild and DictAdmin are missing: their entries do nothing.
     ASSERT_EQ(f.launcher.requests.size(), 2u);
     EXPECT_EQ(f.launcher.requests[0].kind, host::RecordingLauncher::Kind::OpenUrl);
     EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(install + u"辞書新規作成.XLS"_s));
     EXPECT_EQ(f.launcher.requests[1].kind, host::RecordingLauncher::Kind::Detached);
     EXPECT_EQ(f.launcher.requests[1].program, install + u"DictMerge"_s);
     EXPECT_TRUE(f.launcher.requests[1].arguments.isEmpty());
+    // DictBuild and DictAdmin are missing: their entries said nothing.
+    ASSERT_EQ(f.prompter.asked.size(), 2u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"プログラムを起動できませんでした。\n"_s + install + u"DictBuild"_s);
+    EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
+    EXPECT_EQ(f.prompter.asked[1].text, u"プログラムを起動できませんでした。\n"_s + install + u"DictAdmin"_s);
+    // The desktop has no program for the template: its opener ends with an error.
+    ASSERT_TRUE(f.launcher.finishOpen(false));
+    ASSERT_EQ(f.prompter.asked.size(), 3u);
+    EXPECT_EQ(f.prompter.asked[2].text, u"ファイルを開けませんでした。\n"_s + install + u"辞書新規作成.XLS"_s);
+    EXPECT_EQ(f.prompter.asked[2].icon, host::Icon::Error);
 }
 
 TEST(RichModeMenus, DictionaryEntriesStartTheBuiltProgramsAndOpenTheTemplate)

@@ -7,6 +7,7 @@
 #include "main/engine/listRows.h"
 #include "main/wordwin/frmWordModeMenus.h"
 #include "platform/wordlayer/converter.h"
+#include "testsupport/base/fake_office.h"
 
 #include <QAction>
 #include <QApplication>
@@ -289,6 +290,68 @@ TEST(FrmWordModeOpen, TheWindowLivesDuringAConversionAndStopEndsIt)
     EXPECT_EQ(w.windowTitle().contains(u"古い"_s), false);
 }
 
+// 中止 in the box, or the window closed meanwhile, ended only the office suite's launcher: its converter
+// went on by itself and left its folders in the temporary folder, and a closed window unloaded under the
+// conversion. Now nothing of the converter goes on, nothing is left, and the window closes afterwards.
+TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
+{
+    enum class Act { StopInBox, CloseWindow };
+    const struct {
+        const char *name;
+        bool save;
+        Act act;
+    } cases[] = {
+        {"open, 中止 in the box", false, Act::StopInBox},
+        {"open, the window closed", false, Act::CloseWindow},
+        {"save as .doc, 中止 in the box", true, Act::StopInBox},
+        {"save as .doc, the window closed", true, Act::CloseWindow},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        frmWordMode &w = f.w();
+        w.show();
+        int unloaded = 0;
+        QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
+        testsupport::FakeOffice office;
+        // The limit only bounds a conversion that nothing stops.
+        w.gobjWordDoc.setConverter(
+            std::make_shared<wordlayer::SofficeConverter>(5000, QString::fromStdString(office.program())));
+        const QString doc = f.file(u"古い.doc"_s);
+        if (!c.save) QFile::copy(f.document, doc);
+
+        bool acted = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (acted || !box || !office.converterStarted()) return;
+            acted = true;
+            if (c.act == Act::StopInBox)
+                QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
+            else
+                w.close();
+        });
+        user.start(20);
+        testsupport::RedirectedTemp temp;
+        f.fileDialog.answers.push_back(doc);
+        EXPECT_EQ(c.save ? w.mnuSave_Click() : w.mnuOpen_Click(), FileStep::Cancelled);
+        user.stop();
+        EXPECT_TRUE(acted);
+        EXPECT_FALSE(office.converterRunning()) << "the converter goes on by itself";
+        EXPECT_EQ(temp.left(), std::set<std::string>()) << "a temporary folder is left";
+        EXPECT_FALSE(office.socketLeft());
+        EXPECT_TRUE(f.prompter.asked.empty());
+        EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+        if (c.save) {
+            EXPECT_FALSE(QFileInfo::exists(doc));
+        }
+        EXPECT_EQ(unloaded, 0) << "the window unloaded under the conversion";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.isVisible(), c.act != Act::CloseWindow);
+        EXPECT_EQ(unloaded, c.act == Act::CloseWindow ? 1 : 0);
+    }
+}
+
 TEST(FrmWordModeSave, AsDocThroughTheConverter)
 {
     WindowFixture f;
@@ -467,10 +530,17 @@ TEST(WordModeMenus, ToolsHelpAndAboutOpenTheFilesOfTheInstallFolder)
 
     menus.mnuHelp->trigger();
     menus.mnuDicMent[0]->trigger();
-    menus.mnuDicMent[3]->trigger();  // DictAdmin is not installed here: nothing
+    menus.mnuDicMent[3]->trigger();  // DictAdmin is not installed here
     ASSERT_EQ(f.launcher.requests.size(), 2u);
     EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(install + u"help/qv5_ope03.htm"_s));
     EXPECT_EQ(f.launcher.requests[1].url, QUrl::fromLocalFile(install + u"辞書新規作成.XLS"_s));
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"プログラムを起動できませんでした。\n"_s + install + u"DictAdmin"_s);
+    // The help page opened; nothing takes the template.
+    ASSERT_TRUE(f.launcher.finishOpen(true));
+    ASSERT_TRUE(f.launcher.finishOpen(false));
+    ASSERT_EQ(f.prompter.asked.size(), 2u);
+    EXPECT_EQ(f.prompter.asked[1].text, u"ファイルを開けませんでした。\n"_s + install + u"辞書新規作成.XLS"_s);
 
     QTimer::singleShot(0, [&f] { f.launcher.finish(0); });
     menus.mnuAbout->trigger();

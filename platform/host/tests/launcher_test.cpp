@@ -135,8 +135,100 @@ TEST(QtLauncher, AProgramFileIsNeverOpened)
     file.close();
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(host::isProgramFile(script));
-    host::QtLauncher launcher;
-    EXPECT_FALSE(launcher.openUrl(QUrl::fromLocalFile(script)));
+    bool failed = false;
+    host::QtLauncher launcher(u"/bin/true"_qs);
+    EXPECT_FALSE(launcher.openUrl(QUrl::fromLocalFile(script), [&failed] { failed = true; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(failed);
+}
+
+// What the first bytes and the execute permission miss, the system's type database knows by the name
+// or the content: the opener asks the same database, and would hand these to a program that runs them.
+TEST(IsProgramFile, TheTypeDatabaseNamesProgramsTheFirstBytesMiss)
+{
+    const QByteArray book("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", 8);
+    const struct {
+        const char *name;
+        const char16_t *file;
+        QByteArray bytes;
+        bool program;
+    } cases[] = {
+        {"a shell script named .sh, no #!, not runnable", u"setup.sh", "cd /tmp\nrm -f x\n", true},
+        {"a Python script named .py, not runnable", u"tool.py", "import os\nos.system('x')\n", true},
+        {"a Perl script named .pl, no #!", u"tool.pl", "print 1;\n", true},
+        {"a Ruby script named .rb", u"tool.rb", "puts 1\n", true},
+        {"a desktop entry after a comment, named .txt", u"手順.txt",
+         "# made by hand\n[Desktop Entry]\nType=Application\nExec=sh\n", true},
+        {"an extensionless desktop entry after a blank line", u"launch", "\n[Desktop Entry]\nExec=sh\n", true},
+        {"an extensionless desktop entry after a comment", u"launch2", "# x\n[Desktop Entry]\nExec=sh\n", true},
+        {"a shared library by its name", u"libx.so", "not really a library\n", true},
+        {"an ELF file, not runnable", u"data.bin",
+         QByteArray("\x7f"
+                    "ELF\x02\x01\x01\x00",
+                    8),
+         true},
+        {"a Windows program", u"readme.dat", QByteArray("MZ\x90\x00\x03\x00", 6), true},
+        {"a Windows installer by its name", u"setup.msi", book, true},
+        {"a plain text", u"用語.txt", "電子\t電子\n", false},
+        {"a text of comment lines", u"notes.txt", "# one\n# two\n[Section]\n", false},
+        {"a book", u"辞書新規作成.XLS", book, false},
+        {"a help page", u"qv5_ope03.htm", "<html><body>ヘルプ</body></html>", false},
+        {"a Word document", u"文書.docx", QByteArray("PK\x03\x04\x14\x00", 6), false},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf16(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(host::isProgramFile(path), c.program);
+    }
+}
+
+// The desktop's opener starts whatever the type, and ends with an error when no program takes it:
+// the start alone said nothing of that.
+TEST(QtLauncher, AnOpenerThatFailsIsReported)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(u"ヘルプ 1.htm"_qs);
+    QFile(page).open(QIODevice::WriteOnly);
+    const QString received = dir.filePath(u"argument"_qs);
+    const QString opener = dir.filePath(u"opener"_qs);
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/argument\"\nexit 3\n");
+    script.close();
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const struct {
+        const char *name;
+        QUrl url;
+        QString argument;
+    } cases[] = {
+        {"a file", QUrl::fromLocalFile(page), page},
+        {"a web address", QUrl(u"https://example.org/a b"_qs), u"https://example.org/a%20b"_qs},
+    };
+    host::QtLauncher launcher(opener);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QEventLoop loop;
+        bool failed = false;
+        ASSERT_TRUE(launcher.openUrl(c.url, [&] {
+            failed = true;
+            loop.quit();
+        }));
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_TRUE(failed);
+        QFile argument(received);
+        ASSERT_TRUE(argument.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(argument.readAll()), c.argument);
+    }
+    host::QtLauncher without(dir.filePath(u"no-opener"_qs));
+    EXPECT_FALSE(without.openUrl(QUrl::fromLocalFile(page), [] {}));
 }
 
 TEST(RecordingLauncher, EndsWatchedProgramsInStartOrder)
@@ -156,6 +248,22 @@ TEST(RecordingLauncher, EndsWatchedProgramsInStartOrder)
     EXPECT_FALSE(launcher.startWatched(u"c"_qs, {}, [&](const host::ProgramEnd &) { ended.push_back(99); }));
     EXPECT_FALSE(launcher.finish(0));
     EXPECT_EQ(launcher.requests.size(), 3u);
+}
+
+TEST(RecordingLauncher, AnOpenFailsOnlyWhenTheTestSaysSo)
+{
+    host::RecordingLauncher launcher;
+    std::vector<int> failed;
+    ASSERT_TRUE(launcher.openUrl(QUrl(u"https://a/"_qs), [&] { failed.push_back(1); }));
+    ASSERT_TRUE(launcher.openUrl(QUrl(u"https://b/"_qs), [&] { failed.push_back(2); }));
+    EXPECT_EQ(launcher.pendingOpenCount(), 2u);
+    EXPECT_TRUE(launcher.finishOpen(true));
+    EXPECT_TRUE(launcher.finishOpen(false));
+    EXPECT_FALSE(launcher.finishOpen(false));
+    EXPECT_EQ(failed, std::vector<int>{2});
+    launcher.failOpens = true;
+    EXPECT_FALSE(launcher.openUrl(QUrl(u"https://c/"_qs), [&] { failed.push_back(3); }));
+    EXPECT_EQ(launcher.pendingOpenCount(), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The office suite's converter as the layer starts it: an argument list naming the output format and
-// folder, the converted file found by its name, and a time limit after which the program is killed.
-// A small script stands in for the office suite.
+// folder, the converted file found by its name, and a time limit; at a stop, at the limit and after a
+// normal end nothing it started goes on. A small script stands in for the office suite.
 
 #include "platform/wordlayer/converter.h"
+
+#include "testsupport/base/fake_office.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,4 +92,38 @@ TEST(Converter, TheWaitIsAskedWhileItWorksAndAStopEndsIt)
     EXPECT_TRUE(slow.convert(source, "docx", dir.filePath("out"), [&waits] { return ++waits < 3; }).isEmpty());
     EXPECT_EQ(waits, 3);
     EXPECT_FALSE(QFile::exists(dir.filePath("out/a.docx")));
+}
+
+// The office suite's launcher starts the converter proper and only waits for it: ending the launcher
+// left the converter running by itself, writing into the profile folder after it had been removed, and
+// its temporary folder and socket stayed. Nothing of it may live or be left once convert has returned.
+TEST(Converter, NothingOfTheConverterOutlivesTheCall)
+{
+    struct Case {
+        const char *name;
+        int timeoutMs;
+        bool stopWhenStarted;  // the wait answers false once the converter proper runs
+        testsupport::FakeOfficeOptions office;
+    };
+    const Case cases[] = {
+        {"stopped by the wait", 60000, true, {}},
+        {"stopped, the converter deaf to SIGTERM", 60000, true, {.ignoresTerm = true}},
+        {"the time limit", 1000, false, {}},
+        {"a normal end leaving the converter running", 60000, false, {.launcherEnds = true}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString source = emptyDoc(dir);
+        testsupport::FakeOffice office(c.office);
+        SofficeConverter converter(c.timeoutMs, QString::fromStdString(office.program()));
+        testsupport::RedirectedTemp temp;
+        const QString result = converter.convert(source, "docx", dir.filePath("out"),
+                                                 [&] { return !c.stopWhenStarted || !office.converterStarted(); });
+        ASSERT_TRUE(office.converterStarted());
+        EXPECT_FALSE(office.converterRunning()) << "the converter proper goes on after the call";
+        EXPECT_EQ(temp.left(), std::set<std::string>()) << "a profile or temporary folder is left behind";
+        EXPECT_FALSE(office.socketLeft()) << "the socket of the converter is left behind";
+        EXPECT_EQ(result.isEmpty(), !c.office.launcherEnds);
+    }
 }

@@ -55,16 +55,24 @@ TEST(BuildListButtons, StartAndDuplicateButtonsAnswerAClickAndSpace)
     }
 }
 
-// 起動 on a source that the desktop has no program for showed nothing at all.
+// 起動 on a source that the desktop has no program for showed nothing at all: the desktop refused it,
+// or its opener started and then ended with an error.
 TEST(BuildListButtons, StartSaysSoWhenNothingOpensTheSource)
 {
-    CheckedList f;
-    f.launcher.failOpens = true;
-    f.prompter.asked.clear();
-    f.press(0, k起動, 2);
-    ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを開けませんでした。\n"_qs + f.cell(kExcel辞書名, 2));
-    EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "the opener failed");
+        CheckedList f;
+        f.launcher.failOpens = refused;
+        f.prompter.asked.clear();
+        f.press(0, k起動, 2);
+        if (!refused) {
+            EXPECT_TRUE(f.prompter.asked.empty());
+            ASSERT_TRUE(f.launcher.finishOpen(false));
+        }
+        ASSERT_EQ(f.prompter.asked.size(), 1u);
+        EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを開けませんでした。\n"_qs + f.cell(kExcel辞書名, 2));
+        EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
+    }
 }
 
 TEST(BuildListButtons, TheDuplicateButtonMovesWithItsRow)

@@ -210,11 +210,21 @@ TEST(DictBuildWindow, ToolsAndHelpOpenTheInstalledFiles)
     dictbuildtest::writeFile(f.instDir + QStringLiteral("辞書新規作成.XLS"), "book");
     QDir().mkpath(f.instDir + QStringLiteral("help"));
     dictbuildtest::writeFile(f.instDir + QStringLiteral("help/dictbuild.html"), "<html/>");
+    f.prompter.asked.clear();
     w.mnuNewXls->trigger();
     w.mnuHelp->trigger();
     ASSERT_EQ(f.launcher.requests.size(), 2u);
     EXPECT_EQ(f.launcher.requests[0].url, QUrl::fromLocalFile(f.instDir + QStringLiteral("辞書新規作成.XLS")));
     EXPECT_EQ(f.launcher.requests[1].url, QUrl::fromLocalFile(f.instDir + QStringLiteral("help/dictbuild.html")));
+    EXPECT_TRUE(f.prompter.asked.empty());
+    // The desktop has no program for either: both openers end with an error.
+    ASSERT_TRUE(f.launcher.finishOpen(false));
+    ASSERT_TRUE(f.launcher.finishOpen(false));
+    ASSERT_EQ(f.prompter.asked.size(), 2u);
+    EXPECT_EQ(f.prompter.asked[0].text,
+              QStringLiteral("ファイルを開けませんでした。\n") + f.instDir + QStringLiteral("辞書新規作成.XLS"));
+    EXPECT_EQ(f.prompter.asked[1].text,
+              QStringLiteral("ファイルを開けませんでした。\n") + f.instDir + QStringLiteral("help/dictbuild.html"));
 }
 
 TEST(DictBuildWindow, TheBuiltProgramFolderHoldsTheTemplate)
