@@ -249,10 +249,8 @@ TEST(FrmWordModeSave, SavesUnderANewNameAndReopensWithTheColours)
     EXPECT_NE(colourAt(reopened, 24), std::nullopt);
 
     // Saved: the close box asks nothing.
-    int unloaded = 0;
-    QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
     EXPECT_TRUE(w.close());
-    EXPECT_EQ(unloaded, 1);
+    EXPECT_EQ(f.unloads, 1);
     EXPECT_TRUE(f.prompter.asked.empty());
 }
 
@@ -311,8 +309,6 @@ TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
         WindowFixture f;
         frmWordMode &w = f.w();
         w.show();
-        int unloaded = 0;
-        QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
         testsupport::FakeOffice office;
         // The limit only bounds a conversion that nothing stops.
         w.gobjWordDoc.setConverter(
@@ -345,10 +341,10 @@ TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
         if (c.save) {
             EXPECT_FALSE(QFileInfo::exists(doc));
         }
-        EXPECT_EQ(unloaded, 0) << "the window unloaded under the conversion";
+        EXPECT_EQ(f.unloads, 0) << "the window unloaded under the conversion";
         QCoreApplication::processEvents();
         EXPECT_EQ(w.isVisible(), c.act != Act::CloseWindow);
-        EXPECT_EQ(unloaded, c.act == Act::CloseWindow ? 1 : 0);
+        EXPECT_EQ(f.unloads, c.act == Act::CloseWindow ? 1 : 0);
     }
 }
 
@@ -427,8 +423,6 @@ TEST(FrmWordModeClose, TheQuestionDecidesAndAFailedSaveKeepsTheWindow)
         WindowFixture f;
         frmWordMode &w = f.w();
         w.show();
-        int unloaded = 0;
-        QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
         if (c.changed) {
             ASSERT_EQ(w.gobjWordDoc.typeText(0, 0, u"新"_s), wordlayer::PasteStatus::Ok);
         }
@@ -445,7 +439,7 @@ TEST(FrmWordModeClose, TheQuestionDecidesAndAFailedSaveKeepsTheWindow)
             EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Question);
             EXPECT_TRUE(f.prompter.asked[0].title.isEmpty());
         }
-        EXPECT_EQ(unloaded, c.closes ? 1 : 0);
+        EXPECT_EQ(f.unloads, c.closes ? 1 : 0);
         EXPECT_EQ(w.isVisible(), !c.closes);
         for (const auto &name : c.saveAs) {
             if (name && c.closes) {

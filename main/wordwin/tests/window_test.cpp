@@ -414,8 +414,6 @@ TEST(FrmWordModeCheck, ClosingDuringARunStopsItAndClosesWhenItEnds)
     WindowFixture f;
     frmWordMode &w = f.w();
     w.show();
-    int unloaded = 0;
-    QObject::connect(&w, &frmWordMode::unloaded, [&unloaded] { ++unloaded; });
     int pumps = 0;
     w.pump = [&] {
         if (++pumps == 5) {
@@ -424,7 +422,7 @@ TEST(FrmWordModeCheck, ClosingDuringARunStopsItAndClosesWhenItEnds)
     };
     f.prompter.answers.push_back(host::Answer::No);  // the colours changed the document
     w.cmdIroWake->click();
-    EXPECT_EQ(unloaded, 1);
+    EXPECT_EQ(f.unloads, 1);
     EXPECT_FALSE(w.isVisible());
 }
 

@@ -44,12 +44,14 @@ struct Program : testsupport::Program {
 
 struct WindowFixture : Program {
     std::unique_ptr<frmWordMode> window;
+    int unloads = 0;  // how often the window unloaded
 
     WindowFixture()
     {
         window = std::make_unique<frmWordMode>(services);
         // Runs in tests never wait for the clock.
         window->pump = [] {};
+        QObject::connect(window.get(), &frmWordMode::unloaded, [this] { ++unloads; });
     }
     frmWordMode &w() { return *window; }
 };
