@@ -3,11 +3,12 @@
 #include "platform/btrieve/internal/files.h"
 
 #include "platform/btrieve/btrieve.h"
+#include "platform/host/temporary_files.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,19 +71,14 @@ void removeWithCompanions(const std::string &path)
     for (const char *suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
 }
 
-int16_t makeUniqueFile(const std::string &folder, const char *tag, std::string &made)
+int16_t makeTemporaryBeside(const std::string &target, std::string &made)
 {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        made = folder + "/.btr-" + tag + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-        const int fd = ::open(made.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return status::Ok;
-        }
-        if (errno != EEXIST) return statusOfErrno(errno);
-    }
-    return status::IoError;
+    std::filesystem::path temporary;
+    const int fd = host::createTemporaryBeside(target, temporary);
+    if (fd < 0) return statusOfErrno(errno);
+    ::close(fd);
+    made = temporary.string();
+    return status::Ok;
 }
 
 }  // namespace btr::detail

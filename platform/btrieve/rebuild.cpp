@@ -58,7 +58,7 @@ int16_t beginRebuild(const char *target, Rebuild &rebuild)
         rebuild.inode = existing.st_ino;
         rebuild.stamp = stampOf(rebuild.target);
     }
-    const int16_t st = detail::makeUniqueFile(detail::folderOf(rebuild.target), "build-", rebuild.temporary);
+    const int16_t st = detail::makeTemporaryBeside(rebuild.target, rebuild.temporary);
     if (st != status::Ok) rebuild.temporary.clear();
     return st;
 }

@@ -115,7 +115,7 @@ int16_t Store::create(const std::string &path, const unsigned char *spec, std::s
     // Built under a name of its own in the same folder, so the rename is atomic.
     const std::string folder = folderOf(path);
     std::string temp;
-    if (const int16_t made = makeUniqueFile(folder, "", temp); made != status::Ok) return made;
+    if (const int16_t made = makeTemporaryBeside(path, temp); made != status::Ok) return made;
 
     int16_t st = buildEmptyFile(temp, spec, specLength);
     if (st == status::Ok && exists) ::chmod(temp.c_str(), existing.st_mode & 07777);

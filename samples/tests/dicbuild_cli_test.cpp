@@ -5,6 +5,7 @@
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/btrieve/btrieve.h"
+#include "platform/host/temporary_files.h"
 #include "testsupport/base/files.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +208,7 @@ TEST_F(DicbuildCli, TheTemporaryFilesOfAKilledBuildGoAtTheNextBuild)
     if (gone == 0) _exit(0);
     int status = 0;
     waitpid(gone, &status, 0);
-    const std::string left = folder.file(".btr-build-" + std::to_string(gone) + "-1.tmp");
+    const std::string left = folder.file(host::temporaryNameFor("D.qv5", gone, "1"));
     std::ofstream(left) << "half a dictionary";
     std::ofstream(left + "-wal") << "its log";
     EXPECT_EQ(build(writeSource(folder, "new.txt", 2), target).exit, 0);

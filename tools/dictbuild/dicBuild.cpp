@@ -33,7 +33,7 @@ QString StatusOfResult(int16_t result)
 int16_t BuildDictionary(const QString &text, const QString &dictionary, DicCreateSummary &summary,
                         DicCreatePacing *pacing)
 {
-    DicTarget place(dictionary, QStringLiteral("DictBuild"));
+    DicTarget place(dictionary);
     // Without a temporary file the build could only write over the old dictionary: nothing is built.
     if (!place.reserve()) {
         summary = DicCreateSummary();

@@ -3,6 +3,7 @@
 
 #include "platform/wordlayer/tests/fixture.h"
 
+#include "platform/host/temporary_files.h"
 #include "platform/wordlayer/document.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/qt_files.h"
@@ -163,7 +164,7 @@ TEST_F(Save, ASaveRemovesWhatAKilledSaveLeftBehind)
     if (gone == 0) _exit(0);
     int status = 0;
     waitpid(gone, &status, 0);
-    const QString left = dir.filePath(QStringLiteral(".keep.docx.%1-k3x9.tmp").arg(gone));
+    const QString left = dir.filePath(QString::fromStdString(host::temporaryNameFor("keep.docx", gone, "k3x9")));
     QFile file(left);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("half a document");

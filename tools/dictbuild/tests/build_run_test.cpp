@@ -216,8 +216,7 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
         EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
         EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
         EXPECT_EQ(RunFixture::headwords(dictionary).size(), 22u);
-        const QStringList leftovers =
-            QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
+        const QStringList leftovers = runtest::hiddenFiles(f.sources);
         EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
     }
 }
@@ -251,7 +250,7 @@ TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
         << f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).toStdString();
     EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
     EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
-    EXPECT_TRUE(QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(runtest::hiddenFiles(f.sources), QStringList());
 }
 
 TEST(BuildRun, ATextSavedAsUtf8IsReadAsUtf8)
