@@ -7,6 +7,7 @@
 #include "platform/btrieve/btrieve.h"
 #include "platform/host/temporary_files.h"
 #include "testsupport/base/files.h"
+#include "testsupport/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ CliRun build(const std::string &source, const std::string &target, rlim_t fileLi
 {
     const std::string program =
         std::string(std::getenv("TERMA_BIN_DIR") ? std::getenv("TERMA_BIN_DIR") : ".") + "/dicbuild_cli";
-    const std::string errors = target + ".errors.txt";
+    // Beside the source: the target may lie on a disk that is full.
+    const std::string errors = source + ".errors.txt";
     const pid_t pid = fork();
     if (pid < 0) return {};
     if (pid == 0) {
@@ -102,6 +104,13 @@ std::vector<std::string> japaneseOf(const std::string &path)
 
 const std::vector<std::string> kOld = {"ja0", "ja1", "ja2"};
 
+std::set<std::string> namesIn(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 class DicbuildCli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -141,6 +150,33 @@ TEST_F(DicbuildCli, ABuildThatWritesNoDictionaryNeverSucceedsAndChangesNothing)
         EXPECT_EQ(folder.names(), std::set<std::string>{"D.qv5"}) << "nothing left behind";
         EXPECT_EQ(japaneseOf(target), kOld);
     }
+}
+
+// A file system with no room left, as the user meets it: the build says that the disk is full and
+// names the dictionary the user gave, never the hidden name it was built under, and leaves nothing
+// beside the old dictionary, which stays as it was.
+TEST_F(DicbuildCli, ABuildOnAFullDiskNamesTheDiskAndTheDictionaryAndLeavesNothingBeside)
+{
+    const std::string source = writeSource(folder, "new.txt", 200);
+    const std::string small = folder.file("small");
+    fs::create_directory(small);
+    const std::string old = small + "/old.qv5";
+    const std::string oldBytes = testsupport::readBytes(target).value_or("");
+    const int code = testsupport::runOnSmallDisk(small, 512, [&] {
+        if (!testsupport::writeBytes(old, oldBytes) || !testsupport::fillLeaving(small, 0)) return 1;
+        const CliRun run = build(source, old);
+        if (run.exit != btr::status::DiskFull) return 2;
+        if (run.errors.find("ディスクの空き容量が不足しています。") == std::string::npos) return 3;
+        if (run.errors.find("[" + old + "]") == std::string::npos || run.errors.find("termaqv5~") != std::string::npos)
+            return 4;
+        fs::remove(small + "/filler");
+        if (namesIn(small) != std::set<std::string>{"old.qv5"}) return 5;
+        return testsupport::readBytes(old) == oldBytes && japaneseOf(old) == kOld ? 0 : 6;
+    });
+    if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+    EXPECT_EQ(code, 0) << "1: no full disk made, 2: not the status of a full disk, 3: the disk is not named, 4: the "
+                          "dictionary is not named, or the temporary one is, 5: a file left beside the old "
+                          "dictionary, 6: the old dictionary changed";
 }
 
 TEST_F(DicbuildCli, ABuildOverADictionaryThatIsOpenIsRefusedAsInUse)

@@ -12,6 +12,10 @@ int16_t statusOfErrno(int e);
 // The folder part of a path ("." for a bare name).
 std::string folderOf(const std::string &path);
 
+// The SQLite URI that opens the file at `path` as immutable: read without a log or shared-memory file
+// beside it, so that reading makes no file there.
+std::string immutableUri(const std::string &path);
+
 // fsync of the file or folder at `path`, opened with `flags`.
 int16_t syncPath(const std::string &path, int flags);
 
