@@ -7,6 +7,7 @@
 #include "platform/btrieve/btrieve.h"
 #include "platform/host/temporary_files.h"
 #include "testsupport/base/files.h"
+#include "testsupport/base/killed_writer.h"
 #include "testsupport/small_disk.h"
 
 #include <gtest/gtest.h>
@@ -240,11 +241,7 @@ TEST_F(DicbuildCli, ALinkToNothingIsReportedAsSuch)
 
 TEST_F(DicbuildCli, TheTemporaryFilesOfAKilledBuildGoAtTheNextBuild)
 {
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    int status = 0;
-    waitpid(gone, &status, 0);
-    const std::string left = folder.file(host::temporaryNameFor("D.qv5", gone, "1"));
+    const std::string left = folder.file(host::temporaryNameFor("D.qv5", testsupport::endedProcess(), "1"));
     std::ofstream(left) << "half a dictionary";
     std::ofstream(left + "-wal") << "its log";
     EXPECT_EQ(build(writeSource(folder, "new.txt", 2), target).exit, 0);

@@ -1,5 +1,6 @@
 #include "platform/host/save_file.h"
 
+#include "testsupport/base/killed_writer.h"
 #include "testsupport/base/unwritable.h"
 #include "testsupport/file_size_limit.h"
 
@@ -130,16 +131,6 @@ TEST(SaveWhole, CopyWholeCopiesOrTellsWhy)
     EXPECT_EQ(contentOf(target), QByteArray("JIS Z 8301"));
 }
 
-// The id of a process that has ended.
-pid_t endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 // What a killed save left goes at the next save into its folder, whatever file that save writes; the
 // user's own hidden files there stay, whatever their names look like.
 TEST(StaleTemporaries, TheFirstSaveIntoAFolderRemovesThoseOfAGoneWriterAndNothingOfTheUsers)
@@ -148,7 +139,7 @@ TEST(StaleTemporaries, TheFirstSaveIntoAFolderRemovesThoseOfAGoneWriterAndNothin
     const auto ours = [](const char *file, pid_t pid) {
         return QString::fromStdString(host::temporaryNameFor(file, pid, "k3x9"));
     };
-    const QString gone = ours("詳細.htm", endedProcess());
+    const QString gone = ours("詳細.htm", testsupport::endedProcess());
     const QString running = ours("一覧.lst", ::getppid());
     put(dir.filePath(gone), "half a page");
     put(dir.filePath(gone + u"-wal"_qs), "its log");

@@ -5,35 +5,24 @@
 #include "platform/host/temporary_files.h"
 
 #include "testsupport/base/files.h"
+#include "testsupport/base/killed_writer.h"
+
+#include <QString>
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <QString>
+#include <utime.h>
 
 #include <cstring>
 #include <ctime>
 #include <optional>
 #include <regex>
 #include <string>
-#include <utime.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The id of a process that has ended.
-pid_t endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
 
 // A temporary name of this host's writer pid, as the suite makes it.
 std::string ours(const std::string &file, pid_t pid, const char *tag = "k3x9")
@@ -161,7 +150,7 @@ void put(const fs::path &path, bool older = false)
 TEST(StaleTemporaries, OnlyThoseOfAGoneWriterOfThisHostAreRemoved)
 {
     testsupport::TempFolder folder("stale-temporaries");
-    const pid_t gone = endedProcess(), self = ::getpid(), parent = ::getppid();
+    const pid_t gone = testsupport::endedProcess(), self = ::getpid(), parent = ::getppid();
     const std::string other = host::hostMark() == "elsewhere" ? "elsewhere2" : "elsewhere";
     struct Case {
         std::string name;

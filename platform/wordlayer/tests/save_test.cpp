@@ -5,6 +5,7 @@
 
 #include "platform/host/temporary_files.h"
 #include "platform/wordlayer/document.h"
+#include "testsupport/base/killed_writer.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/qt_files.h"
 
@@ -16,9 +17,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace wordlayer;
 
@@ -160,11 +158,8 @@ TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
 
 TEST_F(Save, ASaveRemovesWhatAKilledSaveLeftBehind)
 {
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    int status = 0;
-    waitpid(gone, &status, 0);
-    const QString left = dir.filePath(QString::fromStdString(host::temporaryNameFor("keep.docx", gone, "k3x9")));
+    const QString left =
+        dir.filePath(QString::fromStdString(host::temporaryNameFor("keep.docx", testsupport::endedProcess(), "k3x9")));
     QFile file(left);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("half a document");
