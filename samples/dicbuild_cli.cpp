@@ -11,6 +11,8 @@
 // its dictionary there first; 12: the target is a symbolic link to nothing); 2 for bad arguments; 4 when
 // the source cannot be read, or was saved as UTF-8 and holds a character code page 932 lacks (the
 // message names the line).
+// A full disk is named as such ("ディスクの空き容量が不足しています。"), and the library's messages name the
+// target, not the temporary name it was built under.
 // Temporary files of builds into the target's folder whose process is gone are removed first. The
 // source is code page 932; one saved as UTF-8 is converted on the way in (cp932::textFileAsCp932), so
 // that its headwords are never built garbled.
@@ -20,6 +22,7 @@
 #include "platform/btrieve/btrieve.h"
 #include "platform/cp932/cp932.h"
 #include "platform/host/save_file.h"
+#include "platform/host/temporary_files.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -27,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -38,6 +42,8 @@ namespace {
 constexpr int kNoDictionary = 1;
 constexpr int kBuiltWithSkippedLines = 3;
 constexpr int kBadSource = 4;
+// What the dictionary programs say of a disk that has no room left.
+constexpr const char *kDiskFull = "ディスクの空き容量が不足しています。";
 
 int usage()
 {
@@ -60,13 +66,29 @@ void removeLeftovers(int signal)
 
 void removeWhenStopped(const std::string &temporary)
 {
-    const char *suffixes[] = {"", "-wal", "-shm", "-journal", ".source"};
-    for (std::size_t i = 0; i < 5; ++i) {
+    const char *suffixes[] = {"", "-wal", "-shm", "-journal"};
+    for (std::size_t i = 0; i < 4; ++i) {
         const std::string name = temporary + suffixes[i];
         if (name.size() >= sizeof gLeftovers[i]) return;
         std::memcpy(gLeftovers[i], name.c_str(), name.size() + 1);
     }
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeLeftovers);
+}
+
+// A temporary file beside target for the code page 932 form of a source, named among the leftovers
+// while the signals wait, so that the handler never reads half a name. False when it cannot be made.
+bool makeConvertedSource(const std::string &target, std::string &made)
+{
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    std::filesystem::path path;
+    const int fd = host::createTemporaryBeside(target, path);
+    made = fd >= 0 ? path.string() : std::string();
+    if (fd >= 0 && made.size() < sizeof gLeftovers[4]) std::memcpy(gLeftovers[4], made.c_str(), made.size() + 1);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
 }
 
 }  // namespace
@@ -110,7 +132,7 @@ int main(int argc, char **argv)
     // A source saved as UTF-8 is built from its code page 932 form, written beside the temporary
     // dictionary and removed with it.
     std::string readFrom = source;
-    const std::string converted = rebuild.temporary + ".source";
+    std::string converted;
     {
         std::ifstream in(source, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -129,11 +151,15 @@ int main(int argc, char **argv)
             return kBadSource;
         }
         if (text.fromUtf8) {
-            std::ofstream out(converted, std::ios::binary | std::ios::trunc);
-            out.write(text.text.data(), static_cast<std::streamsize>(text.text.size()));
-            out.close();
-            if (!out) {
-                ::unlink(converted.c_str());
+            bool written = makeConvertedSource(rebuild.target, converted);
+            if (written) {
+                std::ofstream out(converted, std::ios::binary | std::ios::trunc);
+                out.write(text.text.data(), static_cast<std::streamsize>(text.text.size()));
+                out.close();
+                written = static_cast<bool>(out);
+                if (!written) ::unlink(converted.c_str());
+            }
+            if (!written) {
                 btr::abandonRebuild(rebuild);
                 std::fprintf(stderr, "dicbuild_cli: the code page 932 form of %s cannot be written; %s is unchanged\n",
                              source.c_str(), target.c_str());
@@ -149,12 +175,18 @@ int main(int argc, char **argv)
     const int32_t code = DicCreate(numberByLine, sourcePath.c_str(), buildingPath.c_str(), &result);
     if (readFrom == converted) ::unlink(converted.c_str());
 
-    const std::string messages =
+    std::string messages =
         cp932::toUtf8(std::string(result.Messages, strnlen(result.Messages, sizeof result.Messages)));
+    // The library names the file it was given; the user named the dictionary.
+    const std::string building = cp932::toUtf8(buildingPath);
+    for (std::size_t at = messages.find(building); at != std::string::npos;
+         at = messages.find(building, at + target.size()))
+        messages.replace(at, building.size(), target);
     if (!messages.empty()) std::fprintf(stderr, "%s%s", messages.c_str(), messages.back() == '\n' ? "" : "\n");
 
     if (code != DicCreateOk && code != DicCreateWarning) {
         btr::abandonRebuild(rebuild);
+        if (code == btr::status::DiskFull) std::fprintf(stderr, "%s\n", kDiskFull);
         std::fprintf(stderr, "dicbuild_cli: the build ended with %d; %s is unchanged\n", static_cast<int>(code),
                      target.c_str());
         return code;
@@ -172,6 +204,7 @@ int main(int argc, char **argv)
         return placed;
     }
     if (placed != btr::status::Ok) {
+        if (placed == btr::status::DiskFull) std::fprintf(stderr, "%s\n", kDiskFull);
         std::fprintf(stderr, "dicbuild_cli: %s could not be written (status %d); it is unchanged\n", target.c_str(),
                      placed);
         return placed;

@@ -3,11 +3,12 @@
 #include "platform/btrieve/internal/files.h"
 
 #include "platform/btrieve/btrieve.h"
+#include "platform/host/temporary_files.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +35,24 @@ std::string folderOf(const std::string &path)
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string immutableUri(const std::string &path)
+{
+    std::string uri = "file:";
+    static const char *hex = "0123456789ABCDEF";
+    for (const unsigned char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '.' || c == '-' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 int16_t syncPath(const std::string &path, int flags)
@@ -70,19 +89,14 @@ void removeWithCompanions(const std::string &path)
     for (const char *suffix : {"", "-wal", "-shm", "-journal"}) ::unlink((path + suffix).c_str());
 }
 
-int16_t makeUniqueFile(const std::string &folder, const char *tag, std::string &made)
+int16_t makeTemporaryBeside(const std::string &target, std::string &made)
 {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        made = folder + "/.btr-" + tag + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-        const int fd = ::open(made.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return status::Ok;
-        }
-        if (errno != EEXIST) return statusOfErrno(errno);
-    }
-    return status::IoError;
+    std::filesystem::path temporary;
+    const int fd = host::createTemporaryBeside(target, temporary);
+    if (fd < 0) return statusOfErrno(errno);
+    ::close(fd);
+    made = temporary.string();
+    return status::Ok;
 }
 
 }  // namespace btr::detail

@@ -20,13 +20,21 @@ namespace btr {
 namespace {
 
 // The stamp every write transaction renews, read without taking the file from anyone; 0 when the file
-// is no record file. Opened for writing, so that as the last connection it folds and removes the log
-// it made, as a reader cannot.
+// is no record file. A file without a log, which no one has open for writing, is read as immutable, so
+// that reading makes no file beside it (a full disk would keep the log and shared-memory file a
+// connection made). A file with a log is opened for writing, so that as the last connection it folds
+// and removes that log, as a reader cannot.
 uint64_t stampOf(const std::string &path)
 {
+    struct stat log {};
+    const bool withLog = ::stat((path + "-wal").c_str(), &log) == 0;
     sqlite3 *db = nullptr;
     uint64_t value = 0;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    const int opened = withLog
+                           ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+                           : sqlite3_open_v2(detail::immutableUri(path).c_str(), &db,
+                                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (opened == SQLITE_OK) {
         sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt *s = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT value FROM meta WHERE name = 'stamp'", -1, &s, nullptr) == SQLITE_OK &&
@@ -58,7 +66,7 @@ int16_t beginRebuild(const char *target, Rebuild &rebuild)
         rebuild.inode = existing.st_ino;
         rebuild.stamp = stampOf(rebuild.target);
     }
-    const int16_t st = detail::makeUniqueFile(detail::folderOf(rebuild.target), "build-", rebuild.temporary);
+    const int16_t st = detail::makeTemporaryBeside(rebuild.target, rebuild.temporary);
     if (st != status::Ok) rebuild.temporary.clear();
     return st;
 }

@@ -78,24 +78,6 @@ int16_t openStatusOf(int rc)
     }
 }
 
-std::string immutableUri(const std::string &path)
-{
-    std::string uri = "file:";
-    static const char *hex = "0123456789ABCDEF";
-    for (const unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '.' || c == '-' || c == '_' || c == '~';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += hex[c >> 4];
-            uri += hex[c & 15];
-        }
-    }
-    return uri + "?immutable=1";
-}
-
 // Whether the file's log may hold committed data not yet in the file.
 bool logHoldsData(const std::string &path)
 {
@@ -115,7 +97,7 @@ int16_t Store::create(const std::string &path, const unsigned char *spec, std::s
     // Built under a name of its own in the same folder, so the rename is atomic.
     const std::string folder = folderOf(path);
     std::string temp;
-    if (const int16_t made = makeUniqueFile(folder, "", temp); made != status::Ok) return made;
+    if (const int16_t made = makeTemporaryBeside(path, temp); made != status::Ok) return made;
 
     int16_t st = buildEmptyFile(temp, spec, specLength);
     if (st == status::Ok && exists) ::chmod(temp.c_str(), existing.st_mode & 07777);

@@ -3,13 +3,12 @@
 // of the suite. save_file.h gives it to the Qt modules; the modules that link no Qt (the INI writer
 // under libdllqv5.so, Kd4Result) call it here. Paths are the file system's bytes (UTF-8).
 //
-// The temporary file lies beside the target under a hidden name that carries the writer's process id
-// (".<name>.<pid>-<tag>.tmp"), so that one left behind by a process that died can be told from one
-// that a running process is still writing (removeStaleTemporaryFiles).
+// The temporary file lies beside the target under a hidden name of the suite's form
+// (temporary_files.h), so that one left behind by a process that died can be told from one that a
+// running process is still writing, and from any file of the user's.
 
-#include <sys/types.h>
+#include "platform/host/temporary_files.h"
 
-#include <ctime>
 #include <filesystem>
 #include <string_view>
 
@@ -28,19 +27,5 @@ enum class Links { Follow, Replace };
 // The first save into a folder in a process also removes what writers that died left there
 // (removeStaleTemporaryFiles), so that a killed save leaves nothing for good.
 int saveWholeFile(const std::filesystem::path &path, std::string_view bytes, Links links = Links::Follow);
-
-// A fresh hidden file for a new version of target, beside it, named as above and opened for writing
-// (O_EXCL, so nothing planted there is reused). The descriptor, or -1 with errno set.
-int createTemporaryBeside(const std::filesystem::path &target, std::filesystem::path &temporary);
-
-// Removes, in folder, the hidden temporary files of the suite's writers whose writer is gone: files
-// named ".<anything>.<pid>-<tag>.tmp" or ".<anything>-<pid>-<tag>.tmp" (and their "-wal", "-shm",
-// "-journal" logs) whose process no longer runs or started after the file was last written (its id
-// was reused). Returns how many files it removed.
-int removeStaleTemporaryFiles(const std::filesystem::path &folder);
-
-// True when the process of that id runs and started no later than the given time (seconds since the
-// epoch): the same process that could have written a file at that time.
-bool runsSince(pid_t pid, time_t time);
 
 }  // namespace host

@@ -5,7 +5,10 @@
 
 #include "lib/dictdb/dllqv5.h"
 #include "platform/btrieve/btrieve.h"
+#include "platform/host/temporary_files.h"
 #include "testsupport/base/files.h"
+#include "testsupport/base/killed_writer.h"
+#include "testsupport/small_disk.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +50,8 @@ CliRun build(const std::string &source, const std::string &target, rlim_t fileLi
 {
     const std::string program =
         std::string(std::getenv("TERMA_BIN_DIR") ? std::getenv("TERMA_BIN_DIR") : ".") + "/dicbuild_cli";
-    const std::string errors = target + ".errors.txt";
+    // Beside the source: the target may lie on a disk that is full.
+    const std::string errors = source + ".errors.txt";
     const pid_t pid = fork();
     if (pid < 0) return {};
     if (pid == 0) {
@@ -101,6 +105,13 @@ std::vector<std::string> japaneseOf(const std::string &path)
 
 const std::vector<std::string> kOld = {"ja0", "ja1", "ja2"};
 
+std::set<std::string> namesIn(const std::string &folder)
+{
+    std::set<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
 class DicbuildCli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -140,6 +151,33 @@ TEST_F(DicbuildCli, ABuildThatWritesNoDictionaryNeverSucceedsAndChangesNothing)
         EXPECT_EQ(folder.names(), std::set<std::string>{"D.qv5"}) << "nothing left behind";
         EXPECT_EQ(japaneseOf(target), kOld);
     }
+}
+
+// A file system with no room left, as the user meets it: the build says that the disk is full and
+// names the dictionary the user gave, never the hidden name it was built under, and leaves nothing
+// beside the old dictionary, which stays as it was.
+TEST_F(DicbuildCli, ABuildOnAFullDiskNamesTheDiskAndTheDictionaryAndLeavesNothingBeside)
+{
+    const std::string source = writeSource(folder, "new.txt", 200);
+    const std::string small = folder.file("small");
+    fs::create_directory(small);
+    const std::string old = small + "/old.qv5";
+    const std::string oldBytes = testsupport::readBytes(target).value_or("");
+    const int code = testsupport::runOnSmallDisk(small, 512, [&] {
+        if (!testsupport::writeBytes(old, oldBytes) || !testsupport::fillLeaving(small, 0)) return 1;
+        const CliRun run = build(source, old);
+        if (run.exit != btr::status::DiskFull) return 2;
+        if (run.errors.find("ディスクの空き容量が不足しています。") == std::string::npos) return 3;
+        if (run.errors.find("[" + old + "]") == std::string::npos || run.errors.find("termaqv5~") != std::string::npos)
+            return 4;
+        fs::remove(small + "/filler");
+        if (namesIn(small) != std::set<std::string>{"old.qv5"}) return 5;
+        return testsupport::readBytes(old) == oldBytes && japaneseOf(old) == kOld ? 0 : 6;
+    });
+    if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+    EXPECT_EQ(code, 0) << "1: no full disk made, 2: not the status of a full disk, 3: the disk is not named, 4: the "
+                          "dictionary is not named, or the temporary one is, 5: a file left beside the old "
+                          "dictionary, 6: the old dictionary changed";
 }
 
 TEST_F(DicbuildCli, ABuildOverADictionaryThatIsOpenIsRefusedAsInUse)
@@ -203,11 +241,7 @@ TEST_F(DicbuildCli, ALinkToNothingIsReportedAsSuch)
 
 TEST_F(DicbuildCli, TheTemporaryFilesOfAKilledBuildGoAtTheNextBuild)
 {
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    int status = 0;
-    waitpid(gone, &status, 0);
-    const std::string left = folder.file(".btr-build-" + std::to_string(gone) + "-1.tmp");
+    const std::string left = folder.file(host::temporaryNameFor("D.qv5", testsupport::endedProcess(), "1"));
     std::ofstream(left) << "half a dictionary";
     std::ofstream(left + "-wal") << "its log";
     EXPECT_EQ(build(writeSource(folder, "new.txt", 2), target).exit, 0);

@@ -78,4 +78,12 @@ KillOutcome killAtRename(int n, const std::function<void()> &body)
     }
 }
 
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    waitFor(child);
+    return child;
+}
+
 }  // namespace testsupport

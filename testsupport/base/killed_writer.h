@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 namespace testsupport {
 
 enum class KillOutcome {
@@ -17,5 +19,8 @@ enum class KillOutcome {
 // Runs body (which may exec a program) in a child process and kills it at the entry of its n-th call
 // of rename, renameat or renameat2 (n counted from 1). The child is gone (and reaped) on return.
 KillOutcome killAtRename(int n, const std::function<void()> &body);
+
+// The id of a process that has ended and been reaped: a writer that is gone.
+pid_t endedProcess();
 
 }  // namespace testsupport

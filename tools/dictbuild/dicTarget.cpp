@@ -6,7 +6,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "platform/host/save_file.h"
 
@@ -16,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -62,7 +62,7 @@ bool HeldOpenElsewhere(const QString &path)
     return false;
 }
 
-DicTarget::DicTarget(const QString &target, const QString &program) : program_(program)
+DicTarget::DicTarget(const QString &target)
 {
     const QFileInfo info(target);
     target_ = info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
@@ -73,31 +73,28 @@ DicTarget::~DicTarget()
     if (!placed_) discard();
 }
 
+void DicTarget::fail(int error)
+{
+    error_ = error;
+    reason_ = QString::fromLocal8Bit(std::strerror(error));
+}
+
 bool DicTarget::reserve()
 {
-    const QString folder = QFileInfo(target_).absolutePath();
-    host::removeStaleTemporaries(folder);
-    // The process id in the name tells a later run whether the file's writer is gone.
-    QTemporaryFile file(folder + QStringLiteral("/.") + program_ + u'-' + QString::number(::getpid()) +
-                        QStringLiteral("-XXXXXX.tmp"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        reason_ = file.errorString();
+    const QFileInfo place(target_);
+    host::removeStaleTemporaries(place.absolutePath());
+    std::filesystem::path made;
+    const int fd = host::createTemporaryBeside(QFile::encodeName(place.absoluteFilePath()).toStdString(), made);
+    if (fd < 0) {
+        fail(errno);
         return false;
     }
-    temporary_ = file.fileName();
+    temporary_ = QFile::decodeName(QByteArray::fromStdString(made.string()));
     // The record manager gives the new file the mode of the one it replaces: the old target's, else
-    // what a new file gets, not the private mode of a temporary file.
+    // what the user's umask leaves, as the file was made.
     struct stat old {};
-    mode_t mode = 0;
-    if (::stat(QFile::encodeName(target_).constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::chmod(QFile::encodeName(temporary_).constData(), mode);
+    if (::stat(QFile::encodeName(target_).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    ::close(fd);
     return true;
 }
 
@@ -105,6 +102,7 @@ bool DicTarget::putInPlace()
 {
     if (temporary_.isEmpty() || HeldOpenElsewhere(target_)) {
         reason_.clear();
+        error_ = 0;
         discard();
         return false;
     }
@@ -112,7 +110,7 @@ bool DicTarget::putInPlace()
     QFile::remove(target_ + QStringLiteral("-wal"));
     QFile::remove(target_ + QStringLiteral("-shm"));
     if (std::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
-        reason_ = QString::fromLocal8Bit(std::strerror(errno));
+        fail(errno);
         discard();
         return false;
     }

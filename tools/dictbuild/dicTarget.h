@@ -12,13 +12,12 @@ bool SameFile(const QString &a, const QString &b);
 // file that does not exist is held by nobody.
 bool HeldOpenElsewhere(const QString &path);
 
-// The temporary file of one run: a unique hidden name in the folder where the target really lies
-// (the folder of the file a symbolic link names), so that putting it in place is one rename on one
-// file system and a link stays a link.
+// The temporary file of one run: a unique hidden name of the suite's form (host::createTemporaryBeside)
+// in the folder where the target really lies (the folder of the file a symbolic link names), so that
+// putting it in place is one rename on one file system and a link stays a link.
 class DicTarget {
 public:
-    // program: the name the temporary file starts with (".DictMerge-<pid>-XXXXXX.tmp").
-    DicTarget(const QString &target, const QString &program);
+    explicit DicTarget(const QString &target);
     ~DicTarget();
     DicTarget(const DicTarget &) = delete;
     DicTarget &operator=(const DicTarget &) = delete;
@@ -32,14 +31,17 @@ public:
     bool putInPlace();
     // Removes the temporary file and its log files (the destructor does so for a file not put in place).
     void discard();
-    // Why reserve or putInPlace failed, in the system's words; empty when putInPlace found the target
-    // held open by another process.
+    // Why reserve or putInPlace failed, in the system's words, and its errno; empty and 0 when
+    // putInPlace found the target held open by another process.
     const QString &reason() const { return reason_; }
+    int error() const { return error_; }
 
 private:
+    void fail(int error);
+
     QString target_;  // where the file goes: the target, or the file its link names
-    QString program_;
     QString temporary_;
     QString reason_;
+    int error_ = 0;
     bool placed_ = false;
 };

@@ -114,7 +114,7 @@ void MergeRun::run(const QString &target)
     if (rowOneTicked) setCell(k処理状況, 1, kWorking);
     counter_ = counterStart;
 
-    DicTarget place(target, QStringLiteral("DictMerge"));
+    DicTarget place(target);
     PosBlock targetPos;
     if (const QString failure = makeTarget(target, place, targetPos); !failure.isEmpty()) {
         if (rowOneTicked) setCell(k処理状況, 1, rowOneState);

@@ -12,6 +12,10 @@ int16_t statusOfErrno(int e);
 // The folder part of a path ("." for a bare name).
 std::string folderOf(const std::string &path);
 
+// The SQLite URI that opens the file at `path` as immutable: read without a log or shared-memory file
+// beside it, so that reading makes no file there.
+std::string immutableUri(const std::string &path);
+
 // fsync of the file or folder at `path`, opened with `flags`.
 int16_t syncPath(const std::string &path, int flags);
 
@@ -22,8 +26,9 @@ int16_t moveInto(const std::string &from, const std::string &to, bool replace);
 // Removes a record file together with the log and shared-memory files SQLite keeps beside it.
 void removeWithCompanions(const std::string &path);
 
-// Makes a new empty file of a name no one else uses in `folder` (O_EXCL, so two processes never share
-// one), short so that a long file name beside it cannot make it too long. `tag` goes into the name.
-int16_t makeUniqueFile(const std::string &folder, const char *tag, std::string &made);
+// Makes a new empty file beside `target` under a temporary name of the suite's own that no one else
+// uses (host::createTemporaryBeside: O_EXCL, so two processes never share one; a sweep removes it once
+// its writer is gone).
+int16_t makeTemporaryBeside(const std::string &target, std::string &made);
 
 }  // namespace btr::detail

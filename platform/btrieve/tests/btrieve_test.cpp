@@ -208,9 +208,12 @@ TEST_F(RecordFileTest, CreateReplacesAnExistingFileOnlyWithKeyNumberZero)
     ASSERT_EQ(block.open(path), st::Ok);
     EXPECT_EQ(block.first(0, ""), st::EndOfFile) << "the new file is empty";
     EXPECT_EQ(block.insert(kSix[1]), st::Ok);
-    std::vector<std::string> left;
-    for (const auto &e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename());
-    for (const std::string &name : left) EXPECT_EQ(name.find(".btr-"), std::string::npos) << name;
+    // Nothing but the file and the logs of its open block: no temporary file of the creates.
+    const std::string file = std::filesystem::path(path).filename();
+    for (const auto &e : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = e.path().filename();
+        EXPECT_TRUE(name == file || name == file + "-wal" || name == file + "-shm") << name;
+    }
 }
 
 TEST(Create, RefusesBadBuffersAndLeavesNoFile)

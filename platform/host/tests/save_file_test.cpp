@@ -1,5 +1,6 @@
 #include "platform/host/save_file.h"
 
+#include "testsupport/base/killed_writer.h"
 #include "testsupport/base/unwritable.h"
 #include "testsupport/file_size_limit.h"
 
@@ -130,59 +131,36 @@ TEST(SaveWhole, CopyWholeCopiesOrTellsWhy)
     EXPECT_EQ(contentOf(target), QByteArray("JIS Z 8301"));
 }
 
-// The id of a process that has ended.
-pid_t endedProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
-TEST(StaleTemporaries, OnlyThoseOfAGoneWriterAreRemoved)
+// What a killed save left goes at the next save into its folder, whatever file that save writes; the
+// user's own hidden files there stay, whatever their names look like.
+TEST(StaleTemporaries, TheFirstSaveIntoAFolderRemovesThoseOfAGoneWriterAndNothingOfTheUsers)
 {
     QTemporaryDir dir;
-    const QString gone = QString::number(endedProcess()), self = QString::number(::getpid());
-    struct Case {
-        QString name;
-        bool older;
-        bool removed;
+    const auto ours = [](const char *file, pid_t pid) {
+        return QString::fromStdString(host::temporaryNameFor(file, pid, "k3x9"));
     };
-    const Case cases[] = {
-        {u".list.lst."_qs + gone + u"-k3x9.tmp"_qs, false, true},
-        {u".btr-build-"_qs + gone + u"-4.tmp"_qs, false, true},
-        {u".DictMerge-"_qs + gone + u"-aB3dE9.tmp"_qs, false, true},
-        {u".list.lst."_qs + self + u"-k3x9.tmp"_qs, false, false},  // this process writes it
-        {u".btr-"_qs + self + u"-7.tmp"_qs, true, true},            // written before this process began
-        {u".notes."_qs + gone + u".tmp"_qs, false, false},          // no name of ours
-        {u"list.lst."_qs + gone + u"-k3x9.tmp"_qs, false, false},   // not hidden
-    };
-    for (const Case &c : cases) {
-        put(dir.filePath(c.name), "part");
-        if (c.older) {
-            QFile file(dir.filePath(c.name));
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(
-                file.setFileTime(QDateTime::currentDateTime().addYears(-30), QFileDevice::FileModificationTime));
-        }
+    const QString gone = ours("詳細.htm", testsupport::endedProcess());
+    const QString running = ours("一覧.lst", ::getppid());
+    put(dir.filePath(gone), "half a page");
+    put(dir.filePath(gone + u"-wal"_qs), "its log");
+    put(dir.filePath(running), "half a list");
+    const QStringList users = {
+        u".budget-2025-v2.tmp"_qs,           u".report.2024-final.tmp"_qs, u".notes.123-abc.tmp"_qs,
+        u".notes.123-abc.tmp-wal"_qs,        u".backup-20240101-1.tmp"_qs, u".my draft.99999-v2.tmp"_qs,
+        u".old.%1-k.tmp"_qs.arg(::getppid())};
+    for (const QString &name : users) {
+        put(dir.filePath(name), "the user's");
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addYears(-30), QFileDevice::FileModificationTime));
     }
-    put(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs), "log");
-    EXPECT_EQ(host::removeStaleTemporaries(dir.path()), 4);
-    for (const Case &c : cases) EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u".btr-build-"_qs + gone + u"-4.tmp-wal"_qs)));
-}
-
-// What a killed save left goes at the next save into its folder, whatever file that save writes.
-TEST(StaleTemporaries, TheFirstSaveIntoAFolderRemovesThoseOfAGoneWriter)
-{
-    QTemporaryDir dir;
-    const QString gone = dir.filePath(u".詳細.htm."_qs + QString::number(endedProcess()) + u"-k3x9.tmp"_qs);
-    const QString running = dir.filePath(u".一覧.lst."_qs + QString::number(::getppid()) + u"-7q.tmp"_qs);
-    put(gone, "half a page");
-    put(running, "half a list");
     EXPECT_FALSE(host::saveWhole(dir.filePath(u"MedDRA.txt"_qs), "word"));
-    EXPECT_EQ(namesIn(dir.path()), (QStringList{running.section(u'/', -1), u"MedDRA.txt"_qs}));
+    QStringList expected = users;
+    expected << running << u"MedDRA.txt"_qs;
+    expected.sort();
+    EXPECT_EQ(namesIn(dir.path()), expected);
+    for (const QString &name : users)
+        EXPECT_EQ(contentOf(dir.filePath(name)), QByteArray("the user's")) << name.toStdString();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "platform/wordlayer/tests/fixture.h"
 
+#include "platform/host/temporary_files.h"
 #include "platform/wordlayer/document.h"
+#include "testsupport/base/killed_writer.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/qt_files.h"
 
@@ -15,9 +17,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace wordlayer;
 
@@ -159,11 +158,8 @@ TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
 
 TEST_F(Save, ASaveRemovesWhatAKilledSaveLeftBehind)
 {
-    const pid_t gone = fork();
-    if (gone == 0) _exit(0);
-    int status = 0;
-    waitpid(gone, &status, 0);
-    const QString left = dir.filePath(QStringLiteral(".keep.docx.%1-k3x9.tmp").arg(gone));
+    const QString left =
+        dir.filePath(QString::fromStdString(host::temporaryNameFor("keep.docx", testsupport::endedProcess(), "k3x9")));
     QFile file(left);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("half a document");

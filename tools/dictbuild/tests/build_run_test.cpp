@@ -9,6 +9,7 @@
 
 #include "platform/grid/gridview.h"
 #include "testsupport/realBoxes.h"
+#include "testsupport/small_disk.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -216,8 +217,7 @@ TEST(BuildRun, AFailedRebuildKeepsTheOldDictionary)
         EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
         EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
         EXPECT_EQ(RunFixture::headwords(dictionary).size(), 22u);
-        const QStringList leftovers =
-            QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden);
+        const QStringList leftovers = runtest::hiddenFiles(f.sources);
         EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
     }
 }
@@ -251,7 +251,39 @@ TEST(BuildRun, ADictionaryThatAnotherProgramHoldsOpenIsNotReplaced)
         << f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).toStdString();
     EXPECT_EQ(f.cells(1).mid(3, 3), (QStringList{"10", "12", "10"})) << "the counts of the dictionary kept";
     EXPECT_EQ(dictbuildtest::fileBytes(dictionary), good);
-    EXPECT_TRUE(QDir(f.sources).entryList({QStringLiteral(".DictBuild-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(runtest::hiddenFiles(f.sources), QStringList());
+}
+
+// A dictionary on a disk that has no room left, as the user meets it: the row says that the disk is
+// full and names the dictionary the user chose, never the hidden name it was built under; nothing is
+// left beside the old dictionary, which stays as it was.
+TEST(BuildRun, ABuildOnAFullDiskNamesTheDiskAndTheDictionaryAndLeavesNothingBeside)
+{
+    RunFixture f;
+    f.add(f.text(QStringLiteral("words.txt"), runtest::cleanLines()));
+    f.build();
+    const QByteArray old = dictbuildtest::fileBytes(f.cell(kQV5辞書名, 1));
+    ASSERT_FALSE(old.isEmpty());
+    const QString small = f.dataDir + QStringLiteral("small"), dictionary = small + QStringLiteral("/words.qv5");
+    ASSERT_TRUE(QDir().mkpath(small));
+    f.set(kQV5辞書名, 1, dictionary);
+    f.set(k作業対象, 1, QStringLiteral("1"));
+    const int code = testsupport::runOnSmallDisk(small.toStdString(), 512, [&] {
+        dictbuildtest::writeFile(dictionary, old);
+        if (!testsupport::fillLeaving(small.toStdString(), 0)) return 1;
+        f.build();
+        const QString message = f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1);
+        if (f.cell(k処理状況, 1) != QStringLiteral("ｴﾗｰ")) return 2;
+        if (!message.endsWith(QStringLiteral("\nディスクの空き容量が不足しています。"))) return 3;
+        if (!message.contains(u'[' + dictionary + u']') || message.contains(QStringLiteral("termaqv5~"))) return 4;
+        QFile::remove(small + QStringLiteral("/filler"));
+        if (QDir(small).entryList(QDir::Files | QDir::Hidden | QDir::System) != QStringList{u"words.qv5"_qs}) return 5;
+        return dictbuildtest::fileBytes(dictionary) == old ? 0 : 6;
+    });
+    if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+    EXPECT_EQ(code, 0) << "1: no full disk made, 2: not an error, 3: the disk is not named, 4: the dictionary is not "
+                          "named, or the temporary one is, 5: a file left beside the old dictionary, 6: the old "
+                          "dictionary changed";
 }
 
 TEST(BuildRun, ATextSavedAsUtf8IsReadAsUtf8)

@@ -34,6 +34,12 @@ inline std::vector<std::string> duplicateLines()
     return lines;
 }
 
+// The hidden files of a folder: what a run left beside a dictionary.
+inline QStringList hiddenFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
 struct RunFixture : WindowFixture {
     explicit RunFixture(host::Prompter *boxes = nullptr) : WindowFixture({}, boxes)
     {
