@@ -27,10 +27,8 @@ QString Range::plainText() const
 {
     if (!m_doc) return {};
     const DocumentData &d = *m_doc->d;
-    const int s = start(), e = end();
-    if (s >= e) return {};
     QString out;
-    out.reserve(e - s);
+    out.reserve(characterCount());
     // A cell's tab is written only once something follows it in its row: the row's end takes its
     // place with LF, and the range's end drops it.
     bool cellTabPending = false;
@@ -39,15 +37,11 @@ QString Range::plainText() const
         cellTabPending = false;
         out += c;
     };
-    const int first = d.index.find(s), last = d.index.find(e - 1);
-    for (int i = first; i <= last; ++i) {
+    d.eachParagraphPart(start(), end(), [&](int i, int a, int b) {
         const Paragraph &para = d.paras[static_cast<size_t>(i)];
-        const int ps = d.index.start(i);
-        const int a = std::max(s, ps) - ps;
-        const int b = std::min(e - ps, para.length());
         for (int k = a; k < std::min(b, para.contentLength()); ++k)
             if (const QChar c = plainChar(para.text[k]); !c.isNull()) put(c);
-        if (b < para.length()) continue;  // the range ends before the mark
+        if (b < para.length()) return;  // the range ends before the mark
         switch (para.mark) {
         case Mark::Paragraph: put(QChar(u'\n')); break;
         case Mark::Cell:
@@ -59,7 +53,7 @@ QString Range::plainText() const
             out += QChar(u'\n');
             break;
         }
-    }
+    });
     return out;
 }
 
