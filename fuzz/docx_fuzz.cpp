@@ -1,5 +1,5 @@
-// A Word document as the Word window opens it: opened, every paragraph walked (its view, text, fonts
-// and a copy of it), and saved. An input that starts like a zip archive is the .docx file itself;
+// A Word document as the Word window opens it: opened, every paragraph walked (its view, text, plain
+// text, fonts and a copy of it), the whole as plain text, and saved. An input that starts like a zip archive is the .docx file itself;
 // any other input is the main document part (word/document.xml) of a small package the target packs
 // around it, since a byte changed inside a compressed or checksummed part would only ever be refused.
 #include "fuzz/fuzz_folder.h"
@@ -77,10 +77,12 @@ bool writePackage(const std::filesystem::path &file, std::string_view documentXm
 void walkParagraphs(wordlayer::Document &doc)
 {
     for (int i = 0; i < doc.paragraphCount(); ++i) doc.paragraphView(i);
+    doc.range().plainText();
     const wordlayer::Paragraphs paragraphs = doc.range().paragraphs();
     for (int n = 1; n <= paragraphs.count(); ++n) {
         wordlayer::Range paragraph = paragraphs.item(n);
         paragraph.text();
+        paragraph.plainText();
         const wordlayer::Font font = paragraph.font();
         font.bold();
         font.italic();

@@ -98,6 +98,7 @@ void IkatuRun::Ikatu2(SplitDocument &split)
         Ikatu1();
         return;
     }
+    const SplitDocument::StopAnsweredAtEnd lastPress(split);
     const QString folder = split.workFolder();
     const int parts = std::max(split.para.gintPartCount, 1);
     window_.setProgressValue(0);

@@ -14,7 +14,8 @@
 // Stopping (中止): the unsplit run replaces no further row but still walks to the last row moving the
 // positions; the run over parts asks whether to end every part or only this one, and then also walks
 // the rest of the part's rows moving their positions, so that the saved lists fit the saved text. A
-// stop pressed between two parts is asked about before the next part starts.
+// stop pressed between two parts is asked about before the next part starts, one that no look of the
+// run answered (after the last part's last look) when the run ends.
 //
 // An occurrence whose place the user has edited since the term check is left as it is (Rich_ReplaceHit
 // checks the text there); the run tells how many it left, once, at its end.

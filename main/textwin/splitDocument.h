@@ -97,12 +97,28 @@ public:
     // or a failure the user has been told of).
     bool prepareSplitRun();
 
-    // The stop request of a run over parts, looked at after each hit or row and before each part starts:
-    // when the user has pressed 中止 or Esc since the last look, the stop question asks whether to end
-    // every part (Yes: mblnStopAll, All) or the part in hand (No: Text; before a part, the parts go on
-    // with it, as the part in hand has ended already). The answered request is cleared there and nowhere
-    // else, so a press made at any moment of the run is asked about. None when there was no press.
+    // The stop request of a run over parts, looked at after each hit or row, before each part starts and
+    // when the run ends (StopAnsweredAtEnd): when the user has pressed 中止 or Esc since the last look,
+    // the stop question asks whether to end every part (Yes: mblnStopAll, All) or the part in hand (No:
+    // Text; before a part, the parts go on with it, as the part in hand has ended already). The answered
+    // request is cleared there and nowhere else, so a press made at any moment of the run is asked
+    // about. None when there was no press.
     ScanStop answerStopRequest();
+
+    // Held by a run over parts for its whole course: a press that no look answered (made after the last
+    // part's last look, while its files were saved, or as the run ended, also one that came before a
+    // failure ended the run) is asked about when the run ends. Yes and No then end nothing more, as
+    // nothing is left to run, but the user has an answer and no request outlives the run.
+    class StopAnsweredAtEnd {
+    public:
+        explicit StopAnsweredAtEnd(SplitDocument &split) : split_(split) {}
+        ~StopAnsweredAtEnd() { split_.answerStopRequest(); }
+        StopAnsweredAtEnd(const StopAnsweredAtEnd &) = delete;
+        StopAnsweredAtEnd &operator=(const StopAnsweredAtEnd &) = delete;
+
+    private:
+        SplitDocument &split_;
+    };
 
     // cmbPara click or change: shows part index + 1 with its lists, after writing the shown part back.
     void cmbPara_Click(int index);

@@ -130,6 +130,7 @@ bool SplitDocument::firstRun()
 
 void SplitDocument::Irowake2()
 {
+    const StopAnsweredAtEnd lastPress(*this);
     if (!prepareSplitRun()) return;
     const QString folder = workFolder();
     window_.setProgressMaximum(para.gintPartCount);

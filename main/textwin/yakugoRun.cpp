@@ -182,6 +182,7 @@ void YakugoRun::editHit()
 
 void YakugoRun::Yakugo2(SplitDocument &split)
 {
+    const SplitDocument::StopAnsweredAtEnd lastPress(split);
     if (!split.prepareSplitRun()) return;
     const QString folder = split.workFolder();
     const int parts = split.para.gintPartCount;

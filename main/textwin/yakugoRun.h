@@ -17,8 +17,9 @@
 //            at the next step.
 //   Yakugo2: part by part over a split document (the split-run preparation cuts the document or reuses
 //            its parts); 中止 asks whether to end every part or only the current one (a stop pressed
-//            between two parts is asked about before the next part starts); each part's text and lists
-//            are saved to its part files and the window then shows part 1.
+//            between two parts is asked about before the next part starts, one pressed after the last
+//            part's last step when the run ends); each part's text and lists are saved to its part
+//            files and the window then shows part 1.
 //
 // Words still queued for the end of a line when a run is stopped are dropped, not put in at the end of
 // the text. The window lends its pump, stop request, progress bar, dictionary label, part chooser and

@@ -129,6 +129,11 @@ public:
     int start() const;
     int end() const;
     QString text() const;  // text().size() == end() - start()
+    // The text as other programs expect it from the clipboard: a tab between the cells of a row; LF
+    // after a row, a paragraph and a line, page or column break; a non-breaking hyphen as "-";
+    // objects, soft hyphens and every other control character left out. A range that stops after a
+    // cell's mark but before its row's end gives no tab after that cell.
+    QString plainText() const;
     int characterCount() const { return end() - start(); }
     Document *document() const { return m_doc; }
 

@@ -79,6 +79,18 @@ bool DocumentData::eachFormat(int start, int end, const std::function<void(const
     return any;
 }
 
+void DocumentData::eachParagraphPart(int start, int end, const std::function<void(int, int, int)> &visit) const
+{
+    start = clamp(start);
+    end = clamp(end);
+    if (start >= end) return;
+    const int first = index.find(start), last = index.find(end - 1);
+    for (int i = first; i <= last; ++i) {
+        const int ps = index.start(i);
+        visit(i, std::max(start, ps) - ps, std::min(end - ps, index.length(i)));
+    }
+}
+
 // --- Range ----------------------------------------------------------------------------------------
 
 int Range::start() const { return m_ends && m_doc ? m_doc->d->clamp(m_ends->start) : 0; }
@@ -89,18 +101,11 @@ QString Range::text() const
 {
     if (!m_doc) return {};
     const DocumentData &d = *m_doc->d;
-    const int s = start(), e = end();
-    if (s >= e) return {};
     QString out;
-    out.reserve(e - s);
-    const int first = d.index.find(s), last = d.index.find(e - 1);
-    for (int i = first; i <= last; ++i) {
-        const int ps = d.index.start(i);
-        const QString &text = d.paras[static_cast<size_t>(i)].text;
-        const int a = std::max(s, ps) - ps;
-        const int b = std::min<int>(e - ps, static_cast<int>(text.size()));
-        out += QStringView(text).mid(a, b - a);
-    }
+    out.reserve(characterCount());
+    d.eachParagraphPart(start(), end(), [&](int i, int a, int b) {
+        out += QStringView(d.paras[static_cast<size_t>(i)].text).mid(a, b - a);
+    });
     return out;
 }
 

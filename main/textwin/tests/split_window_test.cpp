@@ -433,6 +433,101 @@ TEST(SplitWindow, AStopPressedBetweenTwoPartsAsksBeforeTheNextPart)
     }
 }
 
+// The document of kLines with hits in its last part too.
+const QString kHitsToTheEnd = (kLines.mid(0, 6) + QStringList{u"電圧と電流。"_s, u"抵抗を測る。"_s}).join(u"\r\n"_s);
+
+// A run over parts with stops pressed at chosen moments: as the last part starts (its first pump), and
+// at the run's last pump, the last moment the window hears a key or click before the run ends.
+struct LateStopCase {
+    const char *name;
+    QPushButton *DocumentWindow::*run;
+    QString document;
+    bool pressAsTheLastPartStarts;
+    bool pressAtTheLastPump;
+    StopPress press;
+    std::vector<BoxInput> answers;
+    bool stopsAll;
+};
+
+struct LateStopRun {
+    int pumps = 0;  // the pumps of the run, counted from its button's click
+    int presses = 0;
+    QStringList asked;
+    int deaf = 0;
+    bool stopsAll = false;
+    bool requestLeft = false;
+    bool running = false;
+    bool stopEnabled = false;
+    QStringList outputs;  // t<k>.rtf of every part
+};
+
+// One run of c in a fresh window, pressing at pump lastPump (0: no press there).
+LateStopRun runWithLateStops(const LateStopCase &c, int lastPump)
+{
+    RealBoxFixture f;
+    frmRichMode &w = *f.window;
+    w.RichTextBox1.setText(c.document);
+    if (c.run == &DocumentWindow::cmdIkatu) QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);  // the lists
+    LateStopRun result;
+    bool lastPartStarted = false;
+    w.pump = [&] {
+        ++result.pumps;
+        const bool lastPartsFirst = !lastPartStarted && w.splitDocument().shownPart() == 4;
+        lastPartStarted = lastPartStarted || lastPartsFirst;
+        if ((lastPartsFirst && c.pressAsTheLastPartStarts) || result.pumps == lastPump) {
+            ++result.presses;
+            pressStop(w, c.press);
+        }
+    };
+    testsupport::BoxAnswerer answerer(c.answers);
+    QTest::mouseClick(w.*c.run, Qt::LeftButton);
+
+    result.asked = f.boxes.asked;
+    result.deaf = answerer.deaf;
+    result.stopsAll = w.splitDocument().mblnStopAll;
+    result.requestLeft = w.gblnAbort;
+    result.running = w.isRunning();
+    result.stopEnabled = w.Command1->isEnabled();
+    for (int part = 1; part <= 4; ++part)
+        if (QFile::exists(Split_OutputFile(f.workFolder(), part))) result.outputs << QString::number(part);
+    return result;
+}
+
+// A stop pressed after the run's last look (in a last part without hits, after the last part's scan
+// while its files are saved, or after a No in the last part) is asked about as the run ends; the answer
+// clears the request, and the work of every part is done and kept.
+TEST(SplitWindow, AStopPressedAfterTheLastLookIsAskedAboutAtTheRunsEnd)
+{
+    const BoxInput yes = BoxInput::click(QMessageBox::Yes), no = BoxInput::click(QMessageBox::No);
+    const LateStopCase cases[] = {
+        {"用語確認, Esc as the last part, which has no hit, starts", &DocumentWindow::cmdIroWake, kDocument, true,
+         false, StopPress::Esc, {yes}, true},
+        {"用語確認, Esc in the last part and at the last moment", &DocumentWindow::cmdIroWake, kHitsToTheEnd, true,
+         true, StopPress::Esc, {no, BoxInput::press(Qt::Key_Return)}, true},
+        {"訳語付与, 中止 at the last moment", &DocumentWindow::cmdYakugo, kHitsToTheEnd, false, true, StopPress::Click,
+         {BoxInput::press(Qt::Key_Escape)}, false},
+        {"訳語付与, Esc in the last part and at the last moment", &DocumentWindow::cmdYakugo, kHitsToTheEnd, true,
+         true, StopPress::Esc, {no, yes}, true},
+        {"用語統一, 中止 in the last part and at the last moment", &DocumentWindow::cmdIkatu, kHitsToTheEnd, true,
+         true, StopPress::Click, {no, no}, false},
+    };
+    for (const LateStopCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same run without the last press tells which pump is the last.
+        const int lastPump = c.pressAtTheLastPump ? runWithLateStops(c, 0).pumps : 0;
+        const LateStopRun run = runWithLateStops(c, lastPump);
+
+        EXPECT_EQ(run.presses, int(c.pressAsTheLastPartStarts) + int(c.pressAtTheLastPump));
+        EXPECT_EQ(run.deaf, 0);
+        EXPECT_EQ(run.asked, QStringList(static_cast<qsizetype>(c.answers.size()), Run_StopQuestion().text));
+        EXPECT_EQ(run.stopsAll, c.stopsAll);
+        EXPECT_FALSE(run.requestLeft);
+        EXPECT_EQ(run.outputs, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+        EXPECT_FALSE(run.running);
+        EXPECT_FALSE(run.stopEnabled);
+    }
+}
+
 // A stop pressed while the part on show is joined back, before an unsplit run has begun its scan, ends
 // that run at its first step: nothing is checked or added.
 TEST(SplitWindow, AStopPressedWhileThePartsAreJoinedStopsTheUnsplitRun)

@@ -40,6 +40,10 @@ struct DocumentData {
     // Calls visit(format) for every character of start..end but the marks; false when there was none.
     bool eachFormat(int start, int end, const std::function<void(const CharFormat &)> &visit) const;
 
+    // Calls visit(paragraph, a, b) for every paragraph that start..end overlaps, in order; a..b is the
+    // overlapped part of the paragraph's text, counted from its start. Nothing for an empty range.
+    void eachParagraphPart(int start, int end, const std::function<void(int, int, int)> &visit) const;
+
     // Index of the piece that holds local (or the last one before it); pieces are in text order.
     size_t pieceAt(int paragraph, int local) const;
     // The pieces that start in a..b, as [first, last).

@@ -6,6 +6,7 @@
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/view/documentview.h"
 
+#include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -140,6 +141,28 @@ TEST_F(View, TypingAndDeletingStayInsideTheParagraph)
         EXPECT_EQ(doc.range().paragraphs().count(), 10);
         EXPECT_EQ(paragraph(10), QStringLiteral("終わり\r"));
     }
+}
+
+TEST_F(View, CopiedTextReachesOtherProgramsAsTabsAndLines)
+{
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    // The picture leaves no character; A2's two paragraphs and the empty B2 keep the row's shape.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("電子計算機の\t設計\n図と12頁\nA1\tB1\nA2\nx\t\n終わり\n"));
+}
+
+TEST_F(View, CopyAndPasteWithinTheDocumentKeepALineBreak)
+{
+    view->setFocus();
+    ASSERT_EQ(doc.typeText(2, 2, QStringLiteral("\v")), PasteStatus::Ok);
+    doc.range(1, 4).select();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("子\n計"));
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(paragraph(1), QStringLiteral("電子\v計算機の\t設計子\v計\r"));
 }
 
 TEST_F(View, TypedTextKeepsLaterPositionsRight)

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -17,7 +18,9 @@ namespace wordlayer {
 
 namespace {
 constexpr int kMargin = 8;
-}
+// The copied characters as the document holds them, beside the plain text for other programs.
+const QString kOwnTextType = QStringLiteral("application/x-wordlayer-text");
+}  // namespace
 
 DocumentView::DocumentView(Document *doc, QWidget *parent)
     : QAbstractScrollArea(parent), m_doc(doc), m_layout(std::make_unique<DocumentLayout>(*doc))
@@ -238,13 +241,21 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
         const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
         if (start == end) return;
-        QGuiApplication::clipboard()->setText(m_doc->range(start, end).text());
+        const Range range = m_doc->range(start, end);
+        auto *data = new QMimeData;
+        data->setText(range.plainText());
+        // Pasted here again, line breaks and hyphens come back as they were.
+        data->setData(kOwnTextType, range.text().toUtf8());
+        QGuiApplication::clipboard()->setMimeData(data);
         // A cut stays within the paragraph, as typing does: across a mark it only copies.
         if (event->matches(QKeySequence::Cut)) insertText(QString());
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
-        const QString text = QGuiApplication::clipboard()->text();
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (!data) return;
+        const QString text =
+            data->hasFormat(kOwnTextType) ? QString::fromUtf8(data->data(kOwnTextType)) : data->text();
         if (!text.isEmpty()) insertText(text);
         return;
     }
