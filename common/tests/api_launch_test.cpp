@@ -175,9 +175,30 @@ TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
          false, false},
         {"a script named as a book", u"list.xls"_qs, "#!/bin/sh\ntouch /tmp/x\n", true, false},
         {"a runnable text without #!", u"source"_qs, "touch /tmp/x\n", true, false},
-        {"a runnable text named .txt", u"source.txt"_qs, "touch /tmp/x\n", true, false},
+        {"a runnable text whose name says no document", u"source.zzz"_qs, "touch /tmp/x\n", true, false},
         {"a desktop entry", u"open.desktop"_qs, "[Desktop Entry]\nExec=sh\n", false, false},
         {"a Windows program", u"setup.xls"_qs, "MZ\x90\x00", false, false},
+        // Every file of a FAT disk or a Windows share carries the execute permission: the type, by name
+        // and content, decides, and a program's content wins over a document's name.
+        {"a text marked runnable", u"用語集.txt"_qs, "電子\t電子\r\n", true, true},
+        {"a text of commands without #!, marked runnable", u"source.txt"_qs, "touch /tmp/x\n", true, true},
+        {"an RTF marked runnable", u"仕様書.rtf"_qs, "{\\rtf1\\ansi\\ansicpg932 abc\\par}", true, true},
+        {"a help page marked runnable", u"ヘルプ.htm"_qs, "<html><body>ヘルプ</body></html>", true, true},
+        {"a Word document marked runnable", u"文書.docx"_qs, "PK\x03\x04\x14\x00", true, true},
+        {"a PDF marked runnable", u"手順書.pdf"_qs, "%PDF-1.4\n", true, true},
+        {"an image marked runnable", u"図1.png"_qs, "\x89PNG\r\n\x1a\n", true, true},
+        {"a script named .txt, runnable", u"手順.txt"_qs, "#!/bin/sh\ntouch /tmp/x\n", true, false},
+        {"a script named .htm, runnable", u"page.htm"_qs, "#!/usr/bin/python3\nimport os\n", true, false},
+        {"a binary named .rtf, runnable", u"doc.rtf"_qs,
+         "\x7f"
+         "ELF\x02\x01\x01",
+         true, false},
+        {"a desktop entry named .txt, runnable", u"readme.txt"_qs,
+         "# notes\n[Desktop Entry]\nType=Application\nExec=sh\n", true, false},
+        {"a shell script named .sh without #!, runnable", u"setup.sh"_qs, "touch /tmp/x\n", true, false},
+        {"a Python script, runnable", u"tool.py"_qs, "import os\n", true, false},
+        {"a PHP script (a text type too), runnable", u"index.php"_qs, "<?php system('x'); ?>\n", true, false},
+        {"a desktop entry, runnable", u"open2.desktop"_qs, "[Desktop Entry]\nExec=sh\n", true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +209,8 @@ TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
         QFile::setPermissions(path, permissions);
         launcher.requests.clear();
         EXPECT_EQ(Api_OpenDocument(launcher, path), c.opened);
-        Api_RunFile(launcher, prompter, path.endsWith(u".xls"_qs) || !c.runnable ? path : QString());
+        // A runnable file without extension is a suite program to Api_RunFile, started rather than opened.
+        Api_RunFile(launcher, prompter, c.runnable && QFileInfo(path).suffix().isEmpty() ? QString() : path);
         Api_OpenUrl(launcher, prompter, path);
         const size_t expected = c.opened ? 3u : 0u;
         ASSERT_EQ(launcher.requests.size(), expected);

@@ -45,7 +45,10 @@ public:
 // (executables, shared libraries, scripts of every language, desktop entries, Windows programs and
 // installers, and every type the database counts as executable), or a file the system would run (an
 // execute permission) that is text or carries no extension. Opening such a file "with the desktop's
-// handler" may run it, so the suite's launchers refuse to.
+// handler" may run it, so the suite's launchers refuse to. A file with the execute permission whose
+// name says a document type (text, RTF, HTML, a spreadsheet, a word-processor document, PDF, an image)
+// and whose content is none of the programs above is a document: every file of a FAT disk or a Windows
+// share carries that permission.
 bool isProgramFile(const QString &path);
 
 // The real thing: QProcess, and the desktop's opener run as a watched program. A relative program path

@@ -231,6 +231,60 @@ TEST(QtLauncher, AnOpenerThatFailsIsReported)
     EXPECT_FALSE(without.openUrl(QUrl::fromLocalFile(page), [] {}));
 }
 
+// On a FAT disk or a Windows share every file carries the execute permission: a document still reaches
+// the desktop's opener, a program named as a document does not.
+TEST(QtLauncher, ADocumentMarkedRunnableReachesTheOpenerAProgramDoesNot)
+{
+    QTemporaryDir dir;
+    const QString opener = dir.filePath(u"opener"_qs);
+    QFile script(opener);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    // The argument appears whole under its name, never half written.
+    script.write(
+        "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nprintf '%s' \"$1\" > \"$d/part\" && mv \"$d/part\" \"$d/opened\"\n");
+    script.close();
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString opened = dir.filePath(u"opened"_qs);
+
+    const struct {
+        const char *name;
+        const char16_t *file;
+        QByteArray bytes;
+        bool reaches;
+    } cases[] = {
+        {"a text", u"用語集.txt", "電子\t電子\r\n", true},
+        {"an RTF", u"仕様書.rtf", "{\\rtf1\\ansi\\ansicpg932 abc\\par}", true},
+        {"a help page", u"ヘルプ.htm", "<html><body>ヘルプ</body></html>", true},
+        {"a script named .txt", u"手順.txt", "#!/bin/sh\ntouch /tmp/x\n", false},
+        {"a shell script", u"setup.sh", "touch /tmp/x\n", false},
+        {"a desktop entry named .htm", u"index.htm", "[Desktop Entry]\nExec=sh\n", false},
+    };
+    host::QtLauncher launcher(opener);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(opened);
+        const QString path = dir.filePath(QString::fromUtf16(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                        QFile::ReadGroup | QFile::ExeOther | QFile::ReadOther);
+        bool failed = false;
+        const bool started = launcher.openUrl(QUrl::fromLocalFile(path), [&failed] { failed = true; });
+        ASSERT_EQ(started, c.reaches);
+        if (!started) continue;
+        for (int i = 0; i < 800 && !QFile::exists(opened); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(25);
+        }
+        QFile argument(opened);
+        ASSERT_TRUE(argument.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(argument.readAll()), path);
+        EXPECT_FALSE(failed);
+    }
+}
+
 TEST(RecordingLauncher, EndsWatchedProgramsInStartOrder)
 {
     host::RecordingLauncher launcher;
