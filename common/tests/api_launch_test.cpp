@@ -35,6 +35,10 @@ protected:
     {
         return {u"ファイルを開けませんでした。\n"_qs + path, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok};
     }
+    host::Message kaisetuFailed(const QString &reason) const
+    {
+        return {u"解説を表示できませんでした。\n"_qs + reason, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok};
+    }
     host::Message notStarted(const QString &program) const
     {
         return {u"プログラムを起動できませんでした。\n"_qs + program, u"メッセージ"_qs, host::Icon::Error,
@@ -62,34 +66,44 @@ TEST_F(ApiLaunch, ShowKaisetuStartsKd4ResultWithItsThreeArguments)
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "Kd4Result writes into the data folder: it must exist";
 }
 
-TEST_F(ApiLaunch, ShowKaisetuOpensThePageOnlyAfterASuccessfulRun)
+// After any end but a successful one nothing opens, so no page of an earlier entry is shown as this
+// one's; the user is told why, in Kd4Result's own words or, when it said nothing, by how it ended.
+TEST_F(ApiLaunch, ShowKaisetuOpensThePageOnlyAfterASuccessfulRunAndSaysWhyNot)
 {
     const QString kd4Result = program(u"Kd4Result"_qs);
+    const QString pageNotWritten = u"Kd4Result: /data/詳細.htm を書けません: Permission denied"_qs;
     struct Case {
         const char *name;
         int exitCode;
         bool normalExit;
-        bool opens;
+        QString errorOutput;
+        QString reason;  // empty: the page opens and nothing is said
     };
     const Case cases[] = {
-        {"ended with 0", 0, true, true},
-        {"look-up failed (status 4)", 4, true, false},
-        {"arguments missing (-1 seen as 255)", 255, true, false},
-        {"page not written (-2 seen as 254)", 254, true, false},
-        {"crashed", 0, false, false},
+        {"ended with 0", 0, true, {}, {}},
+        {"ended with 0, with a warning", 0, true, u"a warning\n"_qs, {}},
+        {"page not written (-2 seen as 254)", 254, true, pageNotWritten + u'\n', pageNotWritten},
+        {"two lines said", 255, true, u"\nKd4Result: one\nKd4Result: two\n\n"_qs, u"Kd4Result: one\nKd4Result: two"_qs},
+        {"look-up failed, nothing said (status 12)", 12, true, {}, u"Kd4Result が終了コード 12 で終了しました。"_qs},
+        {"only blanks said", 4, true, u" \n\t\n"_qs, u"Kd4Result が終了コード 4 で終了しました。"_qs},
+        {"crashed", 0, false, {}, u"Kd4Result が異常終了しました。"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         launcher.requests.clear();
+        prompter.asked.clear();
         Api_ShowKaisetu(launcher, prompter, kd4Result, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
         ASSERT_EQ(launcher.requests.size(), 1u);
-        ASSERT_TRUE(launcher.finish(c.exitCode, c.normalExit));
-        if (c.opens) {
+        EXPECT_TRUE(prompter.asked.empty()) << "nothing is said while Kd4Result works";
+        ASSERT_TRUE(launcher.finish(c.exitCode, c.normalExit, c.errorOutput));
+        if (c.reason.isEmpty()) {
             ASSERT_EQ(launcher.requests.size(), 2u);
             EXPECT_EQ(launcher.requests[1].kind, Kind::OpenUrl);
             EXPECT_EQ(launcher.requests[1].url, detailPage(dataFolder()));
+            EXPECT_TRUE(prompter.asked.empty());
         } else {
             EXPECT_EQ(launcher.requests.size(), 1u);
+            EXPECT_EQ(prompter.asked, std::vector<host::Message>{kaisetuFailed(c.reason)});
         }
     }
 }

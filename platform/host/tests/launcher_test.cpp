@@ -57,6 +57,41 @@ TEST(QtLauncher, ReportsTheExitCodeOfAWatchedProgram)
     }
 }
 
+// A program that fails names the reason on its standard error, which comes with its end; a flood of it
+// neither stalls the program nor grows without bound.
+TEST(QtLauncher, AWatchedProgramsStandardErrorComesWithItsEnd)
+{
+    const struct {
+        const char *name;
+        QString script;
+        int exitCode;
+        QString errorOutput;
+    } cases[] = {
+        {"a reason", u"echo 'Kd4Result: /d/詳細.htm を書けません: Is a directory' >&2; exit 254"_qs, 254,
+         u"Kd4Result: /d/詳細.htm を書けません: Is a directory\n"_qs},
+        {"standard output is not taken", u"echo out; exit 1"_qs, 1, QString()},
+    };
+    host::QtLauncher launcher;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto end = runToEnd(launcher, u"/bin/sh"_qs, {u"-c"_qs, c.script});
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->exitCode, c.exitCode);
+        EXPECT_EQ(end->errorOutput, c.errorOutput);
+    }
+
+    // 200 KB, three times what a pipe holds: the program ends, and its first lines come whole.
+    auto end =
+        runToEnd(launcher, u"/bin/sh"_qs,
+                 {u"-c"_qs, u"i=0; while [ $i -lt 20000 ]; do echo \"line $i\"; i=$((i+1)); done >&2; exit 3"_qs});
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exitCode, 3);
+    EXPECT_TRUE(end->errorOutput.startsWith(u"line 0\nline 1\n"_qs));
+    EXPECT_LE(end->errorOutput.toUtf8().size(), host::ProgramEnd::kErrorOutputBytes);
+    EXPECT_GT(end->errorOutput.toUtf8().size(), host::ProgramEnd::kErrorOutputBytes - 16);
+    EXPECT_TRUE(end->errorOutput.endsWith(u"\n"_qs)) << "whole lines only";
+}
+
 TEST(QtLauncher, ACrashIsNoSuccess)
 {
     host::QtLauncher launcher;
