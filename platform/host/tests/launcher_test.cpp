@@ -31,6 +31,18 @@ std::optional<host::ProgramEnd> runToEnd(host::Launcher &launcher, const QString
     return end;
 }
 
+constexpr QFile::Permissions kPlain = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kRunnable = kPlain | QFile::ExeOwner;
+
+// Writes a new file at path holding bytes, with the given permissions; false when that failed.
+bool writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+    file.close();
+    return file.setPermissions(permissions);
+}
+
 TEST(QtLauncher, ReportsTheExitCodeOfAWatchedProgram)
 {
     struct Case {
@@ -164,11 +176,7 @@ TEST(QtLauncher, AProgramFileIsNeverOpened)
 {
     QTemporaryDir dir;
     const QString script = dir.filePath(u"words.xls"_qs);
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
-    file.close();
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeFile(script, "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", kRunnable));
     ASSERT_TRUE(host::isProgramFile(script));
     bool failed = false;
     host::QtLauncher launcher(u"/bin/true"_qs);
@@ -214,11 +222,7 @@ TEST(IsProgramFile, TheTypeDatabaseNamesProgramsTheFirstBytesMiss)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromUtf16(c.file));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(writeFile(path, c.bytes, kPlain));
         EXPECT_EQ(host::isProgramFile(path), c.program);
     }
 }
@@ -232,11 +236,8 @@ TEST(QtLauncher, AnOpenerThatFailsIsReported)
     QFile(page).open(QIODevice::WriteOnly);
     const QString received = dir.filePath(u"argument"_qs);
     const QString opener = dir.filePath(u"opener"_qs);
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/argument\"\nexit 3\n");
-    script.close();
-    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(
+        writeFile(opener, "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/argument\"\nexit 3\n", kRunnable));
 
     const struct {
         const char *name;
@@ -272,13 +273,11 @@ TEST(QtLauncher, ADocumentMarkedRunnableReachesTheOpenerAProgramDoesNot)
 {
     QTemporaryDir dir;
     const QString opener = dir.filePath(u"opener"_qs);
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     // The argument appears whole under its name, never half written.
-    script.write(
-        "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nprintf '%s' \"$1\" > \"$d/part\" && mv \"$d/part\" \"$d/opened\"\n");
-    script.close();
-    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeFile(
+        opener,
+        "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nprintf '%s' \"$1\" > \"$d/part\" && mv \"$d/part\" \"$d/opened\"\n",
+        kRunnable));
     const QString opened = dir.filePath(u"opened"_qs);
 
     const struct {
@@ -299,12 +298,9 @@ TEST(QtLauncher, ADocumentMarkedRunnableReachesTheOpenerAProgramDoesNot)
         SCOPED_TRACE(c.name);
         QFile::remove(opened);
         const QString path = dir.filePath(QString::fromUtf16(c.file));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
-                                        QFile::ReadGroup | QFile::ExeOther | QFile::ReadOther);
+        // As a FAT disk mounted with its usual mask shows every file.
+        ASSERT_TRUE(writeFile(path, c.bytes,
+                              kRunnable | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
         bool failed = false;
         const bool started = launcher.openUrl(QUrl::fromLocalFile(path), [&failed] { failed = true; });
         ASSERT_EQ(started, c.reaches);

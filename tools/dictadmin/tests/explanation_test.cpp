@@ -38,16 +38,19 @@ public:
         real.iniFile = services.iniFile;
     }
 
-    // The search window searched for 電子 (entry 1) in the test dictionary.
+    // The search window of Window (DictAdmin's or kd4's) searched for 電子 (entry 1) in the test
+    // dictionary: the list is its grid.
     template <class Window>
-    std::unique_ptr<SearchWindow> searched()
+    OpenList searchList()
     {
         auto window = std::make_unique<Window>(real, testsupport::UnwritableDetailPage::programFolder() + u'/');
         window->txtDicName->setText(dicPath);
         window->txtFindStr->setText(u"電子"_qs);
         window->Option1[0]->setChecked(true);
         window->search();
-        return window;
+        OpenList list{nullptr, window.get(), &window->vaSpread1, window->gridView};
+        list.window = std::move(window);
+        return list;
     }
 
     testsupport::RealBoxes boxes;
@@ -63,34 +66,18 @@ TEST_F(ExplanationFailureTest, EveryListSaysWhyNoPageOpens)
         const char *name;
         std::function<OpenList(ExplanationFailureTest &)> open;
     } lists[] = {
-        {"DictAdmin's search list",
-         [](ExplanationFailureTest &t) {
-             OpenList list{t.searched<frmKaisetuTool>()};
-             list.shown = list.window.get();
-             list.grid = &list.window->vaSpread1;
-             list.view = list.window->gridView;
-             return list;
-         }},
+        {"DictAdmin's search list", [](ExplanationFailureTest &t) { return t.searchList<frmKaisetuTool>(); }},
         {"DictAdmin's entry list",
          [](ExplanationFailureTest &t) {
-             OpenList list{t.searched<frmKaisetuTool>()};
+             OpenList list = t.searchList<frmKaisetuTool>();
              auto &tool = static_cast<frmKaisetuTool &>(*list.window);
              tool.gridButtonClicked(Spr_FindCol(tool.vaSpread1, u"詳細"_qs), 1);
              frmDicDetail *entries = tool.entryList();
-             if (entries) entries->loadList();
-             list.shown = entries;
-             list.grid = entries ? &entries->vaSpread1 : nullptr;
-             list.view = entries ? entries->gridView : nullptr;
-             return list;
+             if (!entries) return OpenList{std::move(list.window)};
+             entries->loadList();
+             return OpenList{std::move(list.window), entries, &entries->vaSpread1, entries->gridView};
          }},
-        {"kd4's list",
-         [](ExplanationFailureTest &t) {
-             OpenList list{t.searched<frmKD4>()};
-             list.shown = list.window.get();
-             list.grid = &list.window->vaSpread1;
-             list.view = list.window->gridView;
-             return list;
-         }},
+        {"kd4's list", [](ExplanationFailureTest &t) { return t.searchList<frmKD4>(); }},
     };
     for (const auto &kind : lists) {
         SCOPED_TRACE(kind.name);
