@@ -124,7 +124,10 @@ bool Api_IsDicPathOk(const QString &path);
 // Starts Kd4Result (resultExe) with the dictionary path, the entry number and the language flag as its
 // three arguments and returns at once. When Kd4Result has ended with 0, 詳細.htm of the data folder
 // opens in the desktop's browser; after any other end nothing opens, so no page of an earlier entry
-// is shown as this one's. The data folder is prepared first.
+// is shown as this one's, and the message "解説を表示できませんでした。" (error icon, OK, title
+// "メッセージ") gives the reason on the lines below it: what Kd4Result wrote on its standard error, or,
+// when it wrote nothing, "Kd4Result が終了コード N で終了しました。" or "Kd4Result が異常終了しました。".
+// The data folder is prepared first.
 void Api_ShowKaisetu(host::Launcher &launcher, host::Prompter &prompter, const QString &resultExe,
                      const QString &dicPath, const QString &no, const QString &langFlag);
 

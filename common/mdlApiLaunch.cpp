@@ -23,20 +23,33 @@ QString suiteProgram(const QString &path)
     return path;
 }
 
-void tellFailure(host::Prompter &prompter, const QString &text, const QString &path)
+// The message of a failure, with what failed (a path, a program's reason) on the lines below it.
+void tellFailure(host::Prompter &prompter, const QString &text, const QString &what)
 {
-    prompter.ask(
-        {text + u'\n' + QDir::toNativeSeparators(path), u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok});
+    prompter.ask({text + u'\n' + what, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok});
 }
 
 void tellNotOpened(host::Prompter &prompter, const QString &path)
 {
-    tellFailure(prompter, u"ファイルを開けませんでした。"_qs, path);
+    tellFailure(prompter, u"ファイルを開けませんでした。"_qs, QDir::toNativeSeparators(path));
 }
 
 void tellNotStarted(host::Prompter &prompter, const QString &program)
 {
-    tellFailure(prompter, u"プログラムを起動できませんでした。"_qs, program);
+    tellFailure(prompter, u"プログラムを起動できませんでした。"_qs, QDir::toNativeSeparators(program));
+}
+
+// Kd4Result names on its standard error what it could not do (a page it cannot write, an argument it
+// refuses); when it said nothing, how it ended is all there is to tell.
+void tellKaisetuFailed(host::Prompter &prompter, const QString &program, const host::ProgramEnd &end)
+{
+    QString reason = end.errorOutput.trimmed();
+    if (reason.isEmpty()) {
+        const QString name = QFileInfo(program).fileName();
+        reason = end.normalExit ? name + u" が終了コード "_qs + QString::number(end.exitCode) + u" で終了しました。"_qs
+                                : name + u" が異常終了しました。"_qs;
+    }
+    tellFailure(prompter, u"解説を表示できませんでした。"_qs, reason);
 }
 
 // Hands url to the desktop; the message names path when nothing opens, at once or once the opener
@@ -59,10 +72,13 @@ void Api_ShowKaisetu(host::Launcher &launcher, host::Prompter &prompter, const Q
     const QString page = QDir(Api_DataFolder()).absoluteFilePath(QString::fromUtf16(kDetailPage));
     host::Launcher *desktop = &launcher;
     host::Prompter *messages = &prompter;
-    const bool started =
-        launcher.startWatched(program, {dicPath, no, langFlag}, [desktop, messages, page](const host::ProgramEnd &end) {
-            if (end.succeeded()) showUrl(*desktop, *messages, QUrl::fromLocalFile(page), page);
-        });
+    const bool started = launcher.startWatched(program, {dicPath, no, langFlag},
+                                               [desktop, messages, program, page](const host::ProgramEnd &end) {
+                                                   if (end.succeeded())
+                                                       showUrl(*desktop, *messages, QUrl::fromLocalFile(page), page);
+                                                   else
+                                                       tellKaisetuFailed(*messages, program, end);
+                                               });
     if (!started) tellNotStarted(prompter, program);
 }
 

@@ -35,6 +35,10 @@ protected:
     {
         return {u"ファイルを開けませんでした。\n"_qs + path, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok};
     }
+    host::Message kaisetuFailed(const QString &reason) const
+    {
+        return {u"解説を表示できませんでした。\n"_qs + reason, u"メッセージ"_qs, host::Icon::Error, host::Buttons::Ok};
+    }
     host::Message notStarted(const QString &program) const
     {
         return {u"プログラムを起動できませんでした。\n"_qs + program, u"メッセージ"_qs, host::Icon::Error,
@@ -62,34 +66,44 @@ TEST_F(ApiLaunch, ShowKaisetuStartsKd4ResultWithItsThreeArguments)
     EXPECT_TRUE(QFileInfo(dataFolder()).isDir()) << "Kd4Result writes into the data folder: it must exist";
 }
 
-TEST_F(ApiLaunch, ShowKaisetuOpensThePageOnlyAfterASuccessfulRun)
+// After any end but a successful one nothing opens, so no page of an earlier entry is shown as this
+// one's; the user is told why, in Kd4Result's own words or, when it said nothing, by how it ended.
+TEST_F(ApiLaunch, ShowKaisetuOpensThePageOnlyAfterASuccessfulRunAndSaysWhyNot)
 {
     const QString kd4Result = program(u"Kd4Result"_qs);
+    const QString pageNotWritten = u"Kd4Result: /data/詳細.htm を書けません: Permission denied"_qs;
     struct Case {
         const char *name;
         int exitCode;
         bool normalExit;
-        bool opens;
+        QString errorOutput;
+        QString reason;  // empty: the page opens and nothing is said
     };
     const Case cases[] = {
-        {"ended with 0", 0, true, true},
-        {"look-up failed (status 4)", 4, true, false},
-        {"arguments missing (-1 seen as 255)", 255, true, false},
-        {"page not written (-2 seen as 254)", 254, true, false},
-        {"crashed", 0, false, false},
+        {"ended with 0", 0, true, {}, {}},
+        {"ended with 0, with a warning", 0, true, u"a warning\n"_qs, {}},
+        {"page not written (-2 seen as 254)", 254, true, pageNotWritten + u'\n', pageNotWritten},
+        {"two lines said", 255, true, u"\nKd4Result: one\nKd4Result: two\n\n"_qs, u"Kd4Result: one\nKd4Result: two"_qs},
+        {"look-up failed, nothing said (status 12)", 12, true, {}, u"Kd4Result が終了コード 12 で終了しました。"_qs},
+        {"only blanks said", 4, true, u" \n\t\n"_qs, u"Kd4Result が終了コード 4 で終了しました。"_qs},
+        {"crashed", 0, false, {}, u"Kd4Result が異常終了しました。"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         launcher.requests.clear();
+        prompter.asked.clear();
         Api_ShowKaisetu(launcher, prompter, kd4Result, u"/d/a.qv5"_qs, u"0000001"_qs, u"0"_qs);
         ASSERT_EQ(launcher.requests.size(), 1u);
-        ASSERT_TRUE(launcher.finish(c.exitCode, c.normalExit));
-        if (c.opens) {
+        EXPECT_TRUE(prompter.asked.empty()) << "nothing is said while Kd4Result works";
+        ASSERT_TRUE(launcher.finish(c.exitCode, c.normalExit, c.errorOutput));
+        if (c.reason.isEmpty()) {
             ASSERT_EQ(launcher.requests.size(), 2u);
             EXPECT_EQ(launcher.requests[1].kind, Kind::OpenUrl);
             EXPECT_EQ(launcher.requests[1].url, detailPage(dataFolder()));
+            EXPECT_TRUE(prompter.asked.empty());
         } else {
             EXPECT_EQ(launcher.requests.size(), 1u);
+            EXPECT_EQ(prompter.asked, std::vector<host::Message>{kaisetuFailed(c.reason)});
         }
     }
 }
@@ -175,9 +189,30 @@ TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
          false, false},
         {"a script named as a book", u"list.xls"_qs, "#!/bin/sh\ntouch /tmp/x\n", true, false},
         {"a runnable text without #!", u"source"_qs, "touch /tmp/x\n", true, false},
-        {"a runnable text named .txt", u"source.txt"_qs, "touch /tmp/x\n", true, false},
+        {"a runnable text whose name says no document", u"source.zzz"_qs, "touch /tmp/x\n", true, false},
         {"a desktop entry", u"open.desktop"_qs, "[Desktop Entry]\nExec=sh\n", false, false},
         {"a Windows program", u"setup.xls"_qs, "MZ\x90\x00", false, false},
+        // Every file of a FAT disk or a Windows share carries the execute permission: the type, by name
+        // and content, decides, and a program's content wins over a document's name.
+        {"a text marked runnable", u"用語集.txt"_qs, "電子\t電子\r\n", true, true},
+        {"a text of commands without #!, marked runnable", u"source.txt"_qs, "touch /tmp/x\n", true, true},
+        {"an RTF marked runnable", u"仕様書.rtf"_qs, "{\\rtf1\\ansi\\ansicpg932 abc\\par}", true, true},
+        {"a help page marked runnable", u"ヘルプ.htm"_qs, "<html><body>ヘルプ</body></html>", true, true},
+        {"a Word document marked runnable", u"文書.docx"_qs, "PK\x03\x04\x14\x00", true, true},
+        {"a PDF marked runnable", u"手順書.pdf"_qs, "%PDF-1.4\n", true, true},
+        {"an image marked runnable", u"図1.png"_qs, "\x89PNG\r\n\x1a\n", true, true},
+        {"a script named .txt, runnable", u"手順.txt"_qs, "#!/bin/sh\ntouch /tmp/x\n", true, false},
+        {"a script named .htm, runnable", u"page.htm"_qs, "#!/usr/bin/python3\nimport os\n", true, false},
+        {"a binary named .rtf, runnable", u"doc.rtf"_qs,
+         "\x7f"
+         "ELF\x02\x01\x01",
+         true, false},
+        {"a desktop entry named .txt, runnable", u"readme.txt"_qs,
+         "# notes\n[Desktop Entry]\nType=Application\nExec=sh\n", true, false},
+        {"a shell script named .sh without #!, runnable", u"setup.sh"_qs, "touch /tmp/x\n", true, false},
+        {"a Python script, runnable", u"tool.py"_qs, "import os\n", true, false},
+        {"a PHP script (a text type too), runnable", u"index.php"_qs, "<?php system('x'); ?>\n", true, false},
+        {"a desktop entry, runnable", u"open2.desktop"_qs, "[Desktop Entry]\nExec=sh\n", true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +223,8 @@ TEST_F(ApiLaunch, OpenDocumentNeverOpensAProgram)
         QFile::setPermissions(path, permissions);
         launcher.requests.clear();
         EXPECT_EQ(Api_OpenDocument(launcher, path), c.opened);
-        Api_RunFile(launcher, prompter, path.endsWith(u".xls"_qs) || !c.runnable ? path : QString());
+        // A runnable file without extension is a suite program to Api_RunFile, started rather than opened.
+        Api_RunFile(launcher, prompter, c.runnable && QFileInfo(path).suffix().isEmpty() ? QString() : path);
         Api_OpenUrl(launcher, prompter, path);
         const size_t expected = c.opened ? 3u : 0u;
         ASSERT_EQ(launcher.requests.size(), expected);

@@ -18,7 +18,12 @@ namespace host {
 struct ProgramEnd {
     int exitCode = 0;
     bool normalExit = true;  // false when it crashed or was killed
+    // What it wrote on its standard error, read as UTF-8: whole lines of the first kErrorOutputBytes
+    // bytes, where a program names why it failed.
+    QString errorOutput;
     bool succeeded() const { return normalExit && exitCode == 0; }
+
+    static constexpr qsizetype kErrorOutputBytes = 4096;
 };
 
 class Launcher {
@@ -29,7 +34,8 @@ public:
     virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
 
     // Starts program and returns at once. False when it could not start, and then onEnd is never
-    // called; otherwise onEnd is called once from the event loop after the program has ended.
+    // called; otherwise onEnd is called once from the event loop after the program has ended, with what
+    // it wrote on its standard error (its standard output is not read).
     virtual bool startWatched(const QString &program, const QStringList &arguments,
                               std::function<void(const ProgramEnd &)> onEnd) = 0;
 
@@ -45,7 +51,10 @@ public:
 // (executables, shared libraries, scripts of every language, desktop entries, Windows programs and
 // installers, and every type the database counts as executable), or a file the system would run (an
 // execute permission) that is text or carries no extension. Opening such a file "with the desktop's
-// handler" may run it, so the suite's launchers refuse to.
+// handler" may run it, so the suite's launchers refuse to. A file with the execute permission whose
+// name says a document type (text, RTF, HTML, a spreadsheet, a word-processor document, PDF, an image)
+// and whose content is none of the programs above is a document: every file of a FAT disk or a Windows
+// share carries that permission.
 bool isProgramFile(const QString &path);
 
 // The real thing: QProcess, and the desktop's opener run as a watched program. A relative program path
@@ -83,8 +92,9 @@ public:
                       std::function<void(const ProgramEnd &)> onEnd) override;
     bool openUrl(const QUrl &url, std::function<void()> onFailure) override;
 
-    // Ends the oldest pending watched program. False when none is pending.
-    bool finish(int exitCode, bool normalExit = true);
+    // Ends the oldest pending watched program, which wrote errorOutput on its standard error. False
+    // when none is pending.
+    bool finish(int exitCode, bool normalExit = true, const QString &errorOutput = {});
     std::size_t pendingCount() const { return pending_.size(); }
     // Ends the opener of the oldest pending open, which failed (no program for the type) unless opened.
     // False when none is pending.

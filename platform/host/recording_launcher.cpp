@@ -25,12 +25,12 @@ bool RecordingLauncher::openUrl(const QUrl &url, std::function<void()> onFailure
     return true;
 }
 
-bool RecordingLauncher::finish(int exitCode, bool normalExit)
+bool RecordingLauncher::finish(int exitCode, bool normalExit, const QString &errorOutput)
 {
     if (pending_.empty()) return false;
     auto onEnd = std::move(pending_.front());
     pending_.pop_front();
-    if (onEnd) onEnd(ProgramEnd{exitCode, normalExit});
+    if (onEnd) onEnd(ProgramEnd{exitCode, normalExit, errorOutput});
     return true;
 }
 

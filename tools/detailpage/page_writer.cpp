@@ -17,8 +17,8 @@ namespace {
 // A notation starting with this mark stands for a missing translation.
 constexpr std::string_view kNoYakugoMark = "*?!";
 
-// A page that cannot be written is named on standard error with the system's reason, the only trace
-// of the failure the callers, which read no exit code, leave.
+// A page that cannot be written is named on standard error with the system's reason: the launchers
+// show that line to the user as the reason no page opens.
 bool writePage(const std::string &installDir, std::string_view pageName, const std::string &page)
 {
     const std::filesystem::path file = Path_ToFileSystem(installDir) / std::string(pageName);

@@ -8,8 +8,10 @@
 #include "testsupport/program.h"
 #include "testsupport/qt_print.h"
 #include "testsupport/realBoxes.h"
+#include "testsupport/unwritable_detail_page.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,8 +43,18 @@ const engine_test::Dictionary &dictionary()
 // The program started with real message boxes, and one of its document windows holding documentText(),
 // changed since it was opened.
 struct WindowFixture : testsupport::Program {
+    enum class Starts { Recorded, ForReal };
+    // ForReal: the windows start programs (解説 runs Kd4Result) instead of recording the starts.
+    explicit WindowFixture(Starts starts = Starts::Recorded)
+        : boxServices{config, engine, boxes, fileDialog,
+                      starts == Starts::ForReal ? static_cast<host::Launcher &>(desktop) : launcher}
+    {
+    }
+
     testsupport::RealBoxes boxes;
-    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
+    // A page that opened would say that nothing opened: the tests would see it.
+    host::QtLauncher desktop{u"/bin/false"_s};
+    MainServices boxServices;
     std::unique_ptr<DocumentWindow> window;
     int unloaded = 0;
 
@@ -181,6 +193,41 @@ TEST(DocumentWindows, ABoxAskedDuringARunShowsOverTheDocumentAsItIs)
         EXPECT_EQ(repaintingUnderTheBox, std::optional<bool>(true));
         EXPECT_EQ(f.boxes.asked, QStringList{Run_SkippedMessage(1).text});
         EXPECT_TRUE(pane->updatesEnabled());
+    }
+}
+
+// 解説 with the built Kd4Result failing to write its page: the window says why in a real box, where
+// nothing at all used to happen.
+TEST(DocumentWindows, ExplanationSaysWhyNoPageOpens)
+{
+    for (const WindowKind &kind : kWindows) {
+        SCOPED_TRACE(kind.name);
+        WindowFixture f(WindowFixture::Starts::ForReal);
+        const testsupport::UnwritableDetailPage failing(f.folder.path(), f.dataFolder());
+        QDir().mkpath(f.installFolder());
+        ASSERT_TRUE(QFile::link(testsupport::UnwritableDetailPage::programFolder() + u"/Kd4Result"_s,
+                                f.installFolder() + u"/Kd4Result"_s));
+        ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
+        DocumentWindow &w = f.w();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        // The user selects the first term, 電圧, with the keyboard.
+        QWidget *pane = w.documentPane();
+        QTest::mouseClick(pane, Qt::LeftButton);
+        QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(pane, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(pane, Qt::Key_Right, Qt::ShiftModifier);
+
+        BoxAnswerer answerer(BoxInput::press(Qt::Key_Return));
+        QTest::mouseClick(w.cmdKaisetu, Qt::LeftButton);
+        EXPECT_TRUE(f.boxes.asked.isEmpty()) << "the window goes on while Kd4Result works";
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !answerer.answered.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
+
+        EXPECT_EQ(answerer.deaf, 0);
+        ASSERT_EQ(f.boxes.asked.size(), 1);
+        EXPECT_TRUE(f.boxes.asked[0].startsWith(failing.messageStart())) << f.boxes.asked[0].toStdString();
+        EXPECT_GT(f.boxes.asked[0].size(), failing.messageStart().size()) << "the system's reason follows";
     }
 }
 

@@ -31,6 +31,18 @@ std::optional<host::ProgramEnd> runToEnd(host::Launcher &launcher, const QString
     return end;
 }
 
+constexpr QFile::Permissions kPlain = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kRunnable = kPlain | QFile::ExeOwner;
+
+// Writes a new file at path holding bytes, with the given permissions; false when that failed.
+bool writeFile(const QString &path, const QByteArray &bytes, QFile::Permissions permissions)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+    file.close();
+    return file.setPermissions(permissions);
+}
+
 TEST(QtLauncher, ReportsTheExitCodeOfAWatchedProgram)
 {
     struct Case {
@@ -55,6 +67,41 @@ TEST(QtLauncher, ReportsTheExitCodeOfAWatchedProgram)
         EXPECT_EQ(end->exitCode, c.exitCode);
         EXPECT_EQ(end->succeeded(), c.exitCode == 0);
     }
+}
+
+// A program that fails names the reason on its standard error, which comes with its end; a flood of it
+// neither stalls the program nor grows without bound.
+TEST(QtLauncher, AWatchedProgramsStandardErrorComesWithItsEnd)
+{
+    const struct {
+        const char *name;
+        QString script;
+        int exitCode;
+        QString errorOutput;
+    } cases[] = {
+        {"a reason", u"echo 'Kd4Result: /d/詳細.htm を書けません: Is a directory' >&2; exit 254"_qs, 254,
+         u"Kd4Result: /d/詳細.htm を書けません: Is a directory\n"_qs},
+        {"standard output is not taken", u"echo out; exit 1"_qs, 1, QString()},
+    };
+    host::QtLauncher launcher;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto end = runToEnd(launcher, u"/bin/sh"_qs, {u"-c"_qs, c.script});
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->exitCode, c.exitCode);
+        EXPECT_EQ(end->errorOutput, c.errorOutput);
+    }
+
+    // 200 KB, three times what a pipe holds: the program ends, and its first lines come whole.
+    auto end =
+        runToEnd(launcher, u"/bin/sh"_qs,
+                 {u"-c"_qs, u"i=0; while [ $i -lt 20000 ]; do echo \"line $i\"; i=$((i+1)); done >&2; exit 3"_qs});
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exitCode, 3);
+    EXPECT_TRUE(end->errorOutput.startsWith(u"line 0\nline 1\n"_qs));
+    EXPECT_LE(end->errorOutput.toUtf8().size(), host::ProgramEnd::kErrorOutputBytes);
+    EXPECT_GT(end->errorOutput.toUtf8().size(), host::ProgramEnd::kErrorOutputBytes - 16);
+    EXPECT_TRUE(end->errorOutput.endsWith(u"\n"_qs)) << "whole lines only";
 }
 
 TEST(QtLauncher, ACrashIsNoSuccess)
@@ -129,11 +176,7 @@ TEST(QtLauncher, AProgramFileIsNeverOpened)
 {
     QTemporaryDir dir;
     const QString script = dir.filePath(u"words.xls"_qs);
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
-    file.close();
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(writeFile(script, "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", kRunnable));
     ASSERT_TRUE(host::isProgramFile(script));
     bool failed = false;
     host::QtLauncher launcher(u"/bin/true"_qs);
@@ -179,11 +222,7 @@ TEST(IsProgramFile, TheTypeDatabaseNamesProgramsTheFirstBytesMiss)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromUtf16(c.file));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(c.bytes);
-        file.close();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(writeFile(path, c.bytes, kPlain));
         EXPECT_EQ(host::isProgramFile(path), c.program);
     }
 }
@@ -197,11 +236,8 @@ TEST(QtLauncher, AnOpenerThatFailsIsReported)
     QFile(page).open(QIODevice::WriteOnly);
     const QString received = dir.filePath(u"argument"_qs);
     const QString opener = dir.filePath(u"opener"_qs);
-    QFile script(opener);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/argument\"\nexit 3\n");
-    script.close();
-    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(
+        writeFile(opener, "#!/bin/sh\nprintf '%s' \"$*\" > \"$(dirname \"$0\")/argument\"\nexit 3\n", kRunnable));
 
     const struct {
         const char *name;
@@ -229,6 +265,55 @@ TEST(QtLauncher, AnOpenerThatFailsIsReported)
     }
     host::QtLauncher without(dir.filePath(u"no-opener"_qs));
     EXPECT_FALSE(without.openUrl(QUrl::fromLocalFile(page), [] {}));
+}
+
+// On a FAT disk or a Windows share every file carries the execute permission: a document still reaches
+// the desktop's opener, a program named as a document does not.
+TEST(QtLauncher, ADocumentMarkedRunnableReachesTheOpenerAProgramDoesNot)
+{
+    QTemporaryDir dir;
+    const QString opener = dir.filePath(u"opener"_qs);
+    // The argument appears whole under its name, never half written.
+    ASSERT_TRUE(writeFile(
+        opener,
+        "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nprintf '%s' \"$1\" > \"$d/part\" && mv \"$d/part\" \"$d/opened\"\n",
+        kRunnable));
+    const QString opened = dir.filePath(u"opened"_qs);
+
+    const struct {
+        const char *name;
+        const char16_t *file;
+        QByteArray bytes;
+        bool reaches;
+    } cases[] = {
+        {"a text", u"用語集.txt", "電子\t電子\r\n", true},
+        {"an RTF", u"仕様書.rtf", "{\\rtf1\\ansi\\ansicpg932 abc\\par}", true},
+        {"a help page", u"ヘルプ.htm", "<html><body>ヘルプ</body></html>", true},
+        {"a script named .txt", u"手順.txt", "#!/bin/sh\ntouch /tmp/x\n", false},
+        {"a shell script", u"setup.sh", "touch /tmp/x\n", false},
+        {"a desktop entry named .htm", u"index.htm", "[Desktop Entry]\nExec=sh\n", false},
+    };
+    host::QtLauncher launcher(opener);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(opened);
+        const QString path = dir.filePath(QString::fromUtf16(c.file));
+        // As a FAT disk mounted with its usual mask shows every file.
+        ASSERT_TRUE(writeFile(path, c.bytes,
+                              kRunnable | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        bool failed = false;
+        const bool started = launcher.openUrl(QUrl::fromLocalFile(path), [&failed] { failed = true; });
+        ASSERT_EQ(started, c.reaches);
+        if (!started) continue;
+        for (int i = 0; i < 800 && !QFile::exists(opened); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(25);
+        }
+        QFile argument(opened);
+        ASSERT_TRUE(argument.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(argument.readAll()), path);
+        EXPECT_FALSE(failed);
+    }
 }
 
 TEST(RecordingLauncher, EndsWatchedProgramsInStartOrder)
