@@ -126,10 +126,15 @@ void frmDicMent::setMode(const QString &mode)
 {
     cmdAction->setText(mode);
     // An added record takes its reading, figures, field and explanation from nothing typed here: the
-    // boxes take no typing, so nothing the user writes in them is dropped without a word.
+    // boxes take no typing, so nothing the user writes in them is dropped without a word, and they are
+    // greyed, so that the user sees at once that they do not apply.
     const bool adding = mode == kAdd;
-    for (QLineEdit *box : {txtYomi, txtImgage, txtBunya}) box->setReadOnly(adding);
+    for (QLineEdit *box : {txtYomi, txtImgage, txtBunya}) {
+        box->setReadOnly(adding);
+        box->setEnabled(!adding);
+    }
     txtComment->setReadOnly(adding);
+    txtComment->setEnabled(!adding);
 }
 
 void frmDicMent::setDicPath(const QString &path) { dicPath_ = path; }
