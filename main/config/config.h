@@ -87,7 +87,8 @@ public:
     void loadDicPath();
     void loadDocPath();
 
-    // Setters: store the value and write its key at once (a write that fails is told, the value kept).
+    // Setters: store the value and write its key at once (a write that fails is told, the value kept
+    // for the run).
     void setDocFlg(const QString &value);
     void setJE(const QString &value);
     void setZenHan(const QString &value);
@@ -101,7 +102,8 @@ public:
     void setUdlIrowake(int irowakeId, const QString &underlineName);
     void setClrOkikae(const QString &colourName);
     void setUdlOkikae(const QString &underlineName);
-    // The list-height menu: writes percent, then reads it back with Api_LoadRate.
+    // The list-height menu: writes percent, then reads it back with Api_LoadRate (so a percent that
+    // cannot be saved is told and leaves the list height and the ticked item as the file has them).
     void setScreenRate(int16_t percent, const QList<QAction *> &mnuSetRate);
     // 1 (off), 6000 or 12000 (on); the split label and the options dialog pass only these.
     void setDevStrLen(int16_t charsPerPart);
