@@ -1,8 +1,10 @@
 #include "common/mdlApi.h"
 
 #include "platform/cp932/cp932.h"
+#include "platform/host/prompter.h"
 #include "platform/profile/profile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -71,7 +73,8 @@ QList<QString> KeyedTable::keys() const
 
 QString Api_IniPath(const QString &fileName) { return QString::fromStdString(iniFile(fileName).string()); }
 
-QString Api_GetIni(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName)
+QString Api_GetIni(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName,
+                   QString *unwritten)
 {
     const std::optional<std::string> stored =
         profile::readValue(iniFile(fileName), section.toStdString(), key.toStdString());
@@ -81,13 +84,37 @@ QString Api_GetIni(const QString &section, const QString &key, const QString &de
         if (nul >= 0) value.truncate(nul);
         return cutToValueBuffer(value);
     }
-    Api_WriteIni(section, key, defaultValue, fileName);
+    const std::optional<QString> failure = Api_TryWriteIni(section, key, defaultValue, fileName);
+    if (failure && unwritten) *unwritten = *failure;
     return defaultValue;
 }
 
 bool Api_WriteIni(const QString &section, const QString &key, const QString &value, const QString &fileName)
 {
-    return profile::writeString(iniFile(fileName), section.toStdString(), key.toStdString(), value.toStdString());
+    return !Api_TryWriteIni(section, key, value, fileName);
+}
+
+std::optional<QString> Api_TryWriteIni(const QString &section, const QString &key, const QString &value,
+                                       const QString &fileName)
+{
+    const std::error_code error =
+        profile::writeKey(iniFile(fileName), section.toStdString(), key.toStdString(), value.toStdString());
+    if (!error) return std::nullopt;
+    return QString::fromLocal8Bit(error.message());
+}
+
+host::Message Api_IniFailureMessage(const QString &fileName, const QString &reason)
+{
+    return {u"設定を保存できませんでした。\n"_qs + QDir::toNativeSeparators(Api_IniPath(fileName)), u"メッセージ"_qs,
+            host::Icon::Error, host::Buttons::Ok, reason};
+}
+
+bool Api_SaveIni(host::Prompter &prompter, const QString &section, const QString &key, const QString &value,
+                 const QString &fileName)
+{
+    const std::optional<QString> failure = Api_TryWriteIni(section, key, value, fileName);
+    if (failure) prompter.ask(Api_IniFailureMessage(fileName, *failure));
+    return !failure;
 }
 
 std::optional<int16_t> Api_ToInt16(const QString &text)

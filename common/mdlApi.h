@@ -26,6 +26,7 @@ class QAction;
 namespace host {
 class Launcher;
 class Prompter;
+struct Message;
 }  // namespace host
 
 // A keyed table that keeps its insertion order: the colour and underline tables, name to number.
@@ -73,12 +74,26 @@ inline constexpr char16_t kIniFileName[] = u"TERMAQV5.INI";
 // The value of key in section: a non-empty value is returned cut to as many characters as fit in 255
 // bytes of code page 932 (a character CP932 lacks counting one byte); a missing or empty value (blanks
 // only included) makes the default be written under that section and key at once (creating the file
-// and section when missing) and returned. A default that cannot be written is returned all the same.
-QString Api_GetIni(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName);
+// and section when missing) and returned. A default that cannot be written is returned all the same,
+// and unwritten, when given, gets the system's reason.
+QString Api_GetIni(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName,
+                   QString *unwritten = nullptr);
 
 // Writes value under section and key at once, keeping every other line of the file; false when the
 // file cannot be written or the value holds a line break (the file is then unchanged).
 bool Api_WriteIni(const QString &section, const QString &key, const QString &value, const QString &fileName);
+// Api_WriteIni telling why: nothing when the key is written, else the system's reason of the failed
+// step ("No space left on device"; "Invalid argument" for a value holding a line break).
+std::optional<QString> Api_TryWriteIni(const QString &section, const QString &key, const QString &value,
+                                       const QString &fileName);
+
+// The message of a setting that could not be saved: "設定を保存できませんでした。" with the file on a
+// second line and the reason below them (error icon, OK, title "メッセージ").
+host::Message Api_IniFailureMessage(const QString &fileName, const QString &reason);
+// Stores a choice the user made; when the file cannot be written, Api_IniFailureMessage says so through
+// prompter and the result is false (the caller keeps the value for this run, the file keeps the old).
+bool Api_SaveIni(host::Prompter &prompter, const QString &section, const QString &key, const QString &value,
+                 const QString &fileName);
 
 // The file a configuration file name stands for (see above).
 QString Api_IniPath(const QString &fileName);
@@ -162,7 +177,9 @@ void Api_RunAbout(host::Launcher &launcher, host::Prompter &prompter, const QStr
 // Reads [FLG] key (default "50") as a whole number (0 when it is none), ticks the one item i of
 // mnuSetRate (items 0 to 4, checkable) whose Api_RateOfIndex(i) equals it, unticks the others, and
 // returns it; a value of none of the five rates leaves every item unticked and is returned as read.
-int16_t Api_LoadRate(const QList<QAction *> &mnuSetRate, const QString &key, const QString &fileName);
+// unwritten: as for Api_GetIni.
+int16_t Api_LoadRate(const QList<QAction *> &mnuSetRate, const QString &key, const QString &fileName,
+                     QString *unwritten = nullptr);
 // Percent of a mnuSetRate item: 0 -> 0, 1 -> 25, 3 -> 75, 4 -> 100, any other index -> 50.
 int16_t Api_RateOfIndex(int16_t index);
 // The key of the first entry, in table order, whose item equals value; "" when none does.

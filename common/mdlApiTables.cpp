@@ -13,9 +13,10 @@ int16_t Api_RateOfIndex(int16_t index)
     }
 }
 
-int16_t Api_LoadRate(const QList<QAction *> &mnuSetRate, const QString &key, const QString &fileName)
+int16_t Api_LoadRate(const QList<QAction *> &mnuSetRate, const QString &key, const QString &fileName,
+                     QString *unwritten)
 {
-    const int16_t rate = Api_ToInt16(Api_GetIni(u"FLG"_qs, key, u"50"_qs, fileName)).value_or(0);
+    const int16_t rate = Api_ToInt16(Api_GetIni(u"FLG"_qs, key, u"50"_qs, fileName, unwritten)).value_or(0);
     for (int16_t i = 0; i < 5 && i < mnuSetRate.size(); ++i) {
         QAction *item = mnuSetRate[i];
         if (!item) continue;

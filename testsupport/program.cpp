@@ -13,7 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace testsupport {
 
-Program::Program() { Api_WriteIni(u"Path"_s, u"INSTPATH"_s, dataFolder(), config.gstrIniFile()); }
+Program::Program()
+{
+    Api_WriteIni(u"Path"_s, u"INSTPATH"_s, dataFolder(), config.gstrIniFile());
+    config.tellFailuresTo(&prompter);
+}
 
 void Program::startUp()
 {

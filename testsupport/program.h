@@ -24,7 +24,8 @@ struct Program {
     host::RecordingLauncher launcher;
     MainServices services{config, engine, prompter, fileDialog, launcher};
 
-    // Points INSTPATH at dataFolder(), so that everything the program writes stays in the temporary folder.
+    // Points INSTPATH at dataFolder(), so that everything the program writes stays in the temporary folder;
+    // a setting that cannot be saved is told through prompter, as the program tells it.
     Program();
 
     // TermaQV5's start-up with installFolder() as the install folder, and the particles the engine's

@@ -1,10 +1,17 @@
 #include "common/tests/api_fixture.h"
+#include "platform/host/prompter.h"
+#include "testsupport/file_size_limit.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 using ApiGetIni = ApiFolders;
+
+QString systemText(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
 TEST_F(ApiGetIni, AMissingOrEmptyValueGetsItsDefaultWrittenBack)
 {
@@ -111,6 +118,47 @@ TEST_F(ApiGetIni, ADefaultThatCannotBeWrittenIsReturnedAllTheSame)
     writeFile(config, "not a folder");
     EXPECT_EQ(Api_GetIni(u"FLG"_qs, u"JE"_qs, u"日本語"_qs, u"TERMAQV5.INI"_qs), u"日本語"_qs);
     EXPECT_FALSE(Api_WriteIni(u"FLG"_qs, u"JE"_qs, u"英語"_qs, u"TERMAQV5.INI"_qs));
+}
+
+// A choice that cannot be stored is told with the file and the system's reason, once per write; a
+// default that cannot be written back hands its reason to the caller, who decides whether to tell.
+TEST_F(ApiGetIni, ASettingThatCannotBeSavedIsTold)
+{
+    writeIni(u"[FLG]\nJE=日本語\n"_qs);
+    host::ScriptedPrompter prompter;
+    EXPECT_TRUE(Api_SaveIni(prompter, u"FLG"_qs, u"JE"_qs, u"英語"_qs, u"TERMAQV5.INI"_qs));
+    EXPECT_TRUE(prompter.asked.empty());
+
+    struct Case {
+        const char *name;
+        QString value;
+        int reason;  // the errno whose text the message shows
+    };
+    const Case cases[] = {
+        {"a value the file cannot hold", u"英語\n[PATH]"_qs, EINVAL},
+        {"a file the disk takes no more of", QString(5000, u'x'), EFBIG},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int code = testsupport::runUnderFileSizeLimit(1024, [&] {
+            host::ScriptedPrompter told;
+            if (Api_SaveIni(told, u"FLG"_qs, u"JE"_qs, c.value, u"TERMAQV5.INI"_qs)) return 1;
+            const host::Message expected{u"設定を保存できませんでした。\n"_qs + ini(), u"メッセージ"_qs,
+                                         host::Icon::Error, host::Buttons::Ok, systemText(c.reason)};
+            return told.asked == std::vector<host::Message>{expected} ? 0 : 2;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(iniText(), u"[FLG]\nJE=英語\n"_qs);
+    }
+
+    QString unwritten;
+    const int code = testsupport::runUnderFileSizeLimit(16, [&] {
+        const QString value = Api_GetIni(u"FLG"_qs, u"FONT_NAME"_qs, u"ＭＳ 明朝"_qs, u"TERMAQV5.INI"_qs, &unwritten);
+        return value == u"ＭＳ 明朝" && unwritten == systemText(EFBIG) ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Api_GetIni(u"FLG"_qs, u"JE"_qs, u"日本語"_qs, u"TERMAQV5.INI"_qs, &unwritten), u"英語"_qs);
+    EXPECT_TRUE(unwritten.isEmpty()) << "a value found writes nothing";
 }
 
 TEST_F(ApiGetIni, WriteRefusesALineBreakAndKeepsTheFile)

@@ -1,8 +1,10 @@
 #include "main/config/config.h"
 
+#include "platform/host/prompter.h"
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -38,9 +40,21 @@ QString below(const QString &folder, const char16_t *name)
 
 MainConfig::MainConfig(QString iniFile) : iniFile_(std::move(iniFile)) {}
 
-QString MainConfig::read(const char16_t *section, const QString &key, const QString &defaultValue) const
+MainConfig::Batch::Batch(MainConfig &config) : config_(config) { ++config_.batches_; }
+
+MainConfig::Batch::~Batch()
 {
-    return Api_GetIni(QString::fromUtf16(section), key, defaultValue, iniFile_);
+    if (--config_.batches_ > 0 || config_.heldReason_.isEmpty()) return;
+    const QString reason = std::exchange(config_.heldReason_, QString());
+    config_.tellUnsaved(reason);
+}
+
+QString MainConfig::read(const char16_t *section, const QString &key, const QString &defaultValue)
+{
+    QString unwritten;
+    QString value = Api_GetIni(QString::fromUtf16(section), key, defaultValue, iniFile_, &unwritten);
+    if (!unwritten.isEmpty()) ownUnsaved(unwritten);
+    return value;
 }
 
 void MainConfig::store(QString &member, const char16_t *section, const QString &key, const QString &value)
@@ -49,9 +63,37 @@ void MainConfig::store(QString &member, const char16_t *section, const QString &
     write(section, key, value);
 }
 
-void MainConfig::write(const char16_t *section, const QString &key, const QString &value) const
+void MainConfig::write(const char16_t *section, const QString &key, const QString &value)
 {
-    Api_WriteIni(QString::fromUtf16(section), key, value, iniFile_);
+    if (const std::optional<QString> failure = Api_TryWriteIni(QString::fromUtf16(section), key, value, iniFile_))
+        choiceUnsaved(*failure);
+}
+
+void MainConfig::writeOwn(const char16_t *section, const QString &key, const QString &value)
+{
+    if (const std::optional<QString> failure = Api_TryWriteIni(QString::fromUtf16(section), key, value, iniFile_))
+        ownUnsaved(*failure);
+}
+
+void MainConfig::choiceUnsaved(const QString &reason)
+{
+    if (batches_ > 0) {
+        if (heldReason_.isEmpty()) heldReason_ = reason;
+        return;
+    }
+    tellUnsaved(reason);
+}
+
+void MainConfig::ownUnsaved(const QString &reason)
+{
+    // Once the user knows, the program's own keys that follow (thirty at a first start) add nothing.
+    if (!toldUnsaved_) choiceUnsaved(reason);
+}
+
+void MainConfig::tellUnsaved(const QString &reason)
+{
+    toldUnsaved_ = true;
+    if (prompter_) prompter_->ask(Api_IniFailureMessage(iniFile_, reason));
 }
 
 void MainConfig::startUp(const QString &programFolder)
@@ -85,7 +127,7 @@ void MainConfig::startUp(const QString &programFolder)
 
 void MainConfig::openWindow(DocWindow window, const QList<QAction *> &mnuSetRate)
 {
-    takeScreenRate(Api_LoadRate(mnuSetRate, u"SCREENRATE"_qs, iniFile_));
+    takeScreenRate(loadRate(mnuSetRate));
     dicName_ = read(kDic, u"DICNAME"_qs, QString());
     je_ = read(kFlg, u"JE"_qs, u"日本語"_qs);
     loadModeKeys();
@@ -116,11 +158,11 @@ PathKeys MainConfig::loadOptionKeys()
     loadDevStrLen();
     PathKeys keys;
     keys.INSTPATH = withoutClosingSlash(Api_DataFolder(iniFile_));
-    write(kPath, u"INSTPATH"_qs, keys.INSTPATH);
+    writeOwn(kPath, u"INSTPATH"_qs, keys.INSTPATH);
     keys.KD4DICPATH = read(kPath, u"KD4DICPATH"_qs, below(keys.INSTPATH, u"DIC"));
     keys.KD4IMGPATH = read(kPath, u"KD4IMGPATH"_qs, below(keys.INSTPATH, u"IMG"));
     keys.TMPPATH = below(keys.INSTPATH, u"TMP");
-    write(kPath, u"TMPPATH"_qs, keys.TMPPATH);
+    writeOwn(kPath, u"TMPPATH"_qs, keys.TMPPATH);
     return keys;
 }
 
@@ -180,7 +222,15 @@ void MainConfig::setUdlOkikae(const QString &underlineName)
 void MainConfig::setScreenRate(int16_t percent, const QList<QAction *> &mnuSetRate)
 {
     write(kFlg, u"SCREENRATE"_qs, QString::number(percent));
-    takeScreenRate(Api_LoadRate(mnuSetRate, u"SCREENRATE"_qs, iniFile_));
+    takeScreenRate(loadRate(mnuSetRate));
+}
+
+int16_t MainConfig::loadRate(const QList<QAction *> &mnuSetRate)
+{
+    QString unwritten;
+    const int16_t rate = Api_LoadRate(mnuSetRate, u"SCREENRATE"_qs, iniFile_, &unwritten);
+    if (!unwritten.isEmpty()) ownUnsaved(unwritten);
+    return rate;
 }
 
 void MainConfig::takeScreenRate(int16_t rate) { screenRate_ = std::clamp<int16_t>(rate, 0, 100); }

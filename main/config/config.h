@@ -6,6 +6,11 @@
 // window works on a value another window has changed since. Every setter stores the value and writes
 // its key at once; nothing is written at exit.
 //
+// A value that cannot be written is kept for the run all the same, and the user is told through the
+// prompter given to tellFailuresTo: at every choice of the user that is not saved, and once a run for
+// the keys the program writes by itself (the defaults of missing keys, the [Path] folders), so that a
+// start-up on a full disk brings one message and not thirty.
+//
 // Values outside the listed ones are kept as text, as they stand in the file; the readers compare with
 // one listed value and take every other text as the other choice (the engine takes its Japanese branch
 // for any language but "英語"). Numbers that are no numbers read as the rules below say.
@@ -19,6 +24,10 @@
 #include <cstdint>
 
 class QAction;
+
+namespace host {
+class Prompter;
+}  // namespace host
 
 enum class DocWindow { Text, Word };
 
@@ -36,6 +45,23 @@ public:
 
     // iniFile: the configuration file name, "TERMAQV5.INI" (the suite's file); a test may name its own.
     explicit MainConfig(QString iniFile = QString::fromUtf16(kIniFileName));
+
+    // Where a setting that could not be saved is told (Api_IniFailureMessage); nullptr: nowhere, for a
+    // configuration that lives for one run only. The prompter must outlive the object or be taken back.
+    void tellFailuresTo(host::Prompter *prompter) { prompter_ = prompter; }
+
+    // One action of the user that stores many keys (the options dialog's OK): while a batch lives, the
+    // writes that fail are held, and the first reason is told once when the last batch ends.
+    class Batch {
+    public:
+        explicit Batch(MainConfig &config);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        MainConfig &config_;
+    };
 
     // The start window's loading: gstrInstDir (programFolder with a closing "/"), gstrResultExe, the
     // data folder prepared (kikaku.txt copied there; the file is not touched), then in this order
@@ -61,7 +87,8 @@ public:
     void loadDicPath();
     void loadDocPath();
 
-    // Setters: store the value and write its key at once (a write that fails is passed over).
+    // Setters: store the value and write its key at once (a write that fails is told, the value kept
+    // for the run).
     void setDocFlg(const QString &value);
     void setJE(const QString &value);
     void setZenHan(const QString &value);
@@ -75,7 +102,8 @@ public:
     void setUdlIrowake(int irowakeId, const QString &underlineName);
     void setClrOkikae(const QString &colourName);
     void setUdlOkikae(const QString &underlineName);
-    // The list-height menu: writes percent, then reads it back with Api_LoadRate.
+    // The list-height menu: writes percent, then reads it back with Api_LoadRate (so a percent that
+    // cannot be saved is told and leaves the list height and the ticked item as the file has them).
     void setScreenRate(int16_t percent, const QList<QAction *> &mnuSetRate);
     // 1 (off), 6000 or 12000 (on); the split label and the options dialog pass only these.
     void setDevStrLen(int16_t charsPerPart);
@@ -126,13 +154,26 @@ public:
     const QString &gstrDocPath() const { return docPath_; }
 
 private:
-    QString read(const char16_t *section, const QString &key, const QString &defaultValue) const;
-    void write(const char16_t *section, const QString &key, const QString &value) const;
+    // Api_GetIni; a default that cannot be written back is one of the program's own writes.
+    QString read(const char16_t *section, const QString &key, const QString &defaultValue);
+    // A write of the user's choice, told whenever it fails.
+    void write(const char16_t *section, const QString &key, const QString &value);
+    // A write the program makes by itself, told once a run.
+    void writeOwn(const char16_t *section, const QString &key, const QString &value);
+    void choiceUnsaved(const QString &reason);
+    void ownUnsaved(const QString &reason);
+    void tellUnsaved(const QString &reason);
     // Keeps the value and writes it to the INI at once, as every setter of a plain text key does.
     void store(QString &member, const char16_t *section, const QString &key, const QString &value);
+    // Api_LoadRate of SCREENRATE; its default is one of the program's own writes.
+    int16_t loadRate(const QList<QAction *> &mnuSetRate);
     void takeScreenRate(int16_t rate);
 
     QString iniFile_;
+    host::Prompter *prompter_ = nullptr;
+    int batches_ = 0;
+    QString heldReason_;        // the first failure of the running batch
+    bool toldUnsaved_ = false;  // the user has heard this run that settings are not saved
     QString instDir_;
     QString resultExe_;
     QString docFlg_, je_, zenHan_, hitModeE_, hitModeEBJ_, yakugoFlg_, hitWithFont_;

@@ -102,6 +102,8 @@ private:
 
     void Form_Load();
     void cmdOk_Click();
+    // OK's writes: the split size chosen and every other choice of the dialog.
+    void storeChoices(int16_t devStrLen);
     void cmdInitOpt_Click(int index);
     void cmdChangePath_Click(int index);
     void optHitModeE_Click(int index);

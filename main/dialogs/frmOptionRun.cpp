@@ -85,6 +85,15 @@ void frmOption::cmdOk_Click()
     // The parts on show go back into the document before splitting ends; should that fail, the
     // settings stay as they were and the user can try again or cancel.
     if (devStrLen == kNoSplit && observer_ && !observer_->mergeSplitPartsBeforeUnsplit()) return;
+    storeChoices(devStrLen);
+    if (observer_) observer_->onOptionsApplied(config_);
+    accept();
+}
+
+void frmOption::storeChoices(int16_t devStrLen)
+{
+    // Some twenty keys: a configuration file that cannot be written is told once, not for every key.
+    const MainConfig::Batch oneMessage(config_);
     config_.setDevStrLen(devStrLen);
     config_.setKd4DicPath(txtKD4DICPATH->text());
     config_.setKd4ImgPath(txtKD4IMGPATH->text());
@@ -108,8 +117,6 @@ void frmOption::cmdOk_Click()
     }
     config_.setClrOkikae(Combo1[4]->currentText());
     config_.setUdlOkikae(Combo2[4]->currentText());
-    if (observer_) observer_->onOptionsApplied(config_);
-    accept();
 }
 
 void frmOption::cmdInitOpt_Click(int index)

@@ -30,6 +30,7 @@ int main(int argc, char **argv)
     MainConfig config;
     HitEngine engine(config);
     host::QtPrompter prompter;
+    config.tellFailuresTo(&prompter);
     host::QtFileDialog fileDialog;
     host::QtLauncher launcher;
     MainServices services{config, engine, prompter, fileDialog, launcher};

@@ -39,13 +39,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "terma_prepare: the data folder could not be prepared\n");
 
     int status = 0;
-    if (isBlank(ini, "DIC", "DICNAME") &&
-        !Api_WriteIni(QStringLiteral("DIC"), QStringLiteral("DICNAME"), QFileInfo(args[2]).absoluteFilePath(), ini))
+    // Sets a key the user has not chosen yet; a failure names the file and the system's reason.
+    const auto setBlank = [&](const char *section, const char *key, const QString &value) {
+        if (!isBlank(ini, section, key)) return;
+        const std::optional<QString> failure =
+            Api_TryWriteIni(QString::fromLatin1(section), QString::fromLatin1(key), value, ini);
+        if (!failure) return;
         status = 1;
+        std::fprintf(stderr, "terma_prepare: %s could not be written: %s\n", qPrintable(Api_IniPath(ini)),
+                     qPrintable(*failure));
+    };
+    setBlank("DIC", "DICNAME", QFileInfo(args[2]).absoluteFilePath());
     QString folder = QDir(args[3]).absolutePath();
     if (!folder.endsWith(u'/')) folder += u'/';
-    if (isBlank(ini, "DOC", "DOCPATH") && !Api_WriteIni(QStringLiteral("DOC"), QStringLiteral("DOCPATH"), folder, ini))
-        status = 1;
-    if (status != 0) std::fprintf(stderr, "terma_prepare: the configuration file could not be written\n");
+    setBlank("DOC", "DOCPATH", folder);
     return status;
 }

@@ -9,17 +9,32 @@
 
 namespace profile::detail {
 
-ReadResult readFile(const std::filesystem::path &file, std::string &text)
+namespace {
+
+ReadResult failed(int errorNumber, std::error_code *error)
+{
+    if (error) *error = std::error_code(errorNumber, std::system_category());
+    return ReadResult::Failed;
+}
+
+}  // namespace
+
+ReadResult readFile(const std::filesystem::path &file, std::string &text, std::error_code *error)
 {
     text.clear();
     // Opened without waiting and looked at before any read: a FIFO or a device in the file's place
     // would otherwise block the program for good. Only a regular file holds a profile.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (fd < 0) return errno == ENOENT ? ReadResult::Missing : failed(errno, error);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int statError = errno;
         ::close(fd);
-        return S_ISDIR(info.st_mode) ? ReadResult::Failed : ReadResult::Missing;
+        return failed(statError, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return S_ISDIR(info.st_mode) ? failed(EISDIR, error) : ReadResult::Missing;
     }
     char buffer[16384];
     for (;;) {
@@ -27,8 +42,9 @@ ReadResult readFile(const std::filesystem::path &file, std::string &text)
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
+            const int readError = errno;
             ::close(fd);
-            return ReadResult::Failed;
+            return failed(readError, error);
         }
         text.append(buffer, static_cast<std::size_t>(got));
     }

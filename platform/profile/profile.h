@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace profile {
 
@@ -59,5 +60,12 @@ std::string readString(const std::filesystem::path &file, std::string_view secti
 // returns true.
 bool writeString(const std::filesystem::path &file, std::string_view section, std::string_view key,
                  std::string_view value);
+
+// writeString, telling why a write failed: no error when the key is written (or already held the
+// value); std::errc::invalid_argument for a refused section, key or value; otherwise the system's error
+// of the step that failed (making the folder, reading the old file, writing, flushing or renaming the
+// new one), the old file kept whole.
+std::error_code writeKey(const std::filesystem::path &file, std::string_view section, std::string_view key,
+                         std::string_view value);
 
 }  // namespace profile

@@ -89,25 +89,32 @@ std::string withValue(const IniText &ini, std::string_view section, std::string_
 
 }  // namespace
 
-bool writeString(const std::filesystem::path &file, std::string_view section, std::string_view key,
-                 std::string_view value)
+std::error_code writeKey(const std::filesystem::path &file, std::string_view section, std::string_view key,
+                         std::string_view value)
 {
-    if (!isWritable(section, key, value)) return false;
+    if (!isWritable(section, key, value)) return std::make_error_code(std::errc::invalid_argument);
 
     const std::filesystem::path target = detail::resolveTarget(file);
     std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) return false;
+    if (std::filesystem::is_directory(target, ec)) return std::make_error_code(std::errc::is_a_directory);
     std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) return false;
+    if (ec) return ec;
 
     const detail::FolderLock lock(target);
     std::string old;
-    const detail::ReadResult read = detail::readFile(target, old);
-    if (read == detail::ReadResult::Failed) return false;
+    const detail::ReadResult read = detail::readFile(target, old, &ec);
+    if (read == detail::ReadResult::Failed) return ec;
     const bool exists = read == detail::ReadResult::Ok;
     const std::string updated = withValue(detail::parseIni(old), section, key, value);
-    if (exists && updated == old) return true;
-    return host::saveWholeFile(target, updated) == 0;
+    if (exists && updated == old) return {};
+    if (const int error = host::saveWholeFile(target, updated)) return std::error_code(error, std::system_category());
+    return {};
+}
+
+bool writeString(const std::filesystem::path &file, std::string_view section, std::string_view key,
+                 std::string_view value)
+{
+    return !writeKey(file, section, key, value);
 }
 
 }  // namespace profile

@@ -79,8 +79,9 @@ void frmMain::tmrDsp_Timer()
         const std::optional<fs::path> source = findFileIgnoringCase(exe, bytesOf(name), error);
         files.push_back({source ? *source : exe / bytesOf(name), bytesOf(name)});
     }
-    if (const std::optional<std::error_code> error = replaceProgramFiles(files, *target, pump)) {
-        module_.gstrErrMsg = workRunRecord(stepLabel_, module_.gstrErrMsg, updateErrorOf(*error));
+    if (const std::optional<FileFailure> failure = replaceProgramFiles(files, *target, pump)) {
+        module_.gstrErrMsg = workRunRecord(stepLabel_, module_.gstrErrMsg, updateErrorOf(failure->error),
+                                           failurePlace(failure->path, failure->error));
         module_.gblnErr = true;
         return closing();
     }
@@ -127,7 +128,8 @@ void frmMain::Sub_Get_TermaQV5_Path(const fs::path &folder)
     const std::vector<FolderEntry> entries = listFolder(folder, error);
     if (error) {
         const UpdateError failure = updateErrorOf(error);
-        if (failure.number != kBadFileNameError) module_.gstrErrMsg += trappedRecord(failure, u"Sub_Get_TermaQV5_Path");
+        if (failure.number != kBadFileNameError)
+            module_.gstrErrMsg += trappedRecord(failure, u"Sub_Get_TermaQV5_Path", failurePlace(folder, error));
         return;
     }
     // The whole listing first, then the sub-folders: one listing open at a time.
@@ -148,7 +150,7 @@ bool frmMain::fnc_GetExeCopy_Path(const fs::path &folder)
     std::error_code error;
     const std::vector<FolderEntry> entries = listFolder(folder, error);
     if (error) {
-        module_.gstrErrMsg += trappedRecord(updateErrorOf(error), u"fnc_GetExeCopy_Path");
+        module_.gstrErrMsg += trappedRecord(updateErrorOf(error), u"fnc_GetExeCopy_Path", failurePlace(folder, error));
         return false;
     }
     std::vector<std::string> names;
@@ -164,7 +166,7 @@ void frmMain::Sub_HelpCopy(const fs::path &pm_strOriPath, const fs::path &pm_str
     std::error_code error;
     const std::vector<FolderEntry> entries = listFolder(pm_strOriPath, error);
     if (error) {
-        module_.gstrErrMsg += trappedRecord(updateErrorOf(error), u"Sub_HelpCopy");
+        module_.gstrErrMsg += trappedRecord(updateErrorOf(error), u"Sub_HelpCopy", failurePlace(pm_strOriPath, error));
         return;
     }
     std::vector<fs::path> subFolders;
@@ -173,8 +175,10 @@ void frmMain::Sub_HelpCopy(const fs::path &pm_strOriPath, const fs::path &pm_str
             subFolders.push_back(entry.name);
             continue;
         }
-        if (const std::error_code copyError = overwriteFile(pm_strOriPath / entry.name, pm_strCpyPath / entry.name)) {
-            module_.gstrErrMsg += trappedRecord(updateErrorOf(copyError), u"Sub_HelpCopy");
+        if (const std::optional<FileFailure> failure =
+                overwriteFile(pm_strOriPath / entry.name, pm_strCpyPath / entry.name)) {
+            module_.gstrErrMsg += trappedRecord(updateErrorOf(failure->error), u"Sub_HelpCopy",
+                                                failurePlace(failure->path, failure->error));
             return;
         }
     }

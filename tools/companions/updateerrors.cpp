@@ -1,5 +1,7 @@
 #include "tools/companions/updateerrors.h"
 
+#include <QFile>
+
 #include <cerrno>
 
 UpdateError updateErrorOf(const std::error_code &code)
@@ -26,17 +28,23 @@ UpdateError updateErrorOf(const std::error_code &code)
 
 UpdateError noScreenError() { return {5, u"プロシージャの呼び出し、または引数が不正です。"_qs}; }
 
-QString trappedRecord(const UpdateError &error, QStringView procedure)
+QString failurePlace(const std::filesystem::path &path, const std::error_code &code)
 {
-    return QString::number(error.number) + error.description + procedure.toString() + u'\r';
+    return u' ' + QFile::decodeName(QByteArray::fromStdString(path.native())) + u": "_qs +
+           QString::fromLocal8Bit(code.message());
+}
+
+QString trappedRecord(const UpdateError &error, QStringView procedure, QStringView place)
+{
+    return QString::number(error.number) + error.description + procedure.toString() + place.toString() + u'\r';
 }
 
 QString searchRecord(QStringView procedure, QStringView message) { return procedure.toString() + message.toString(); }
 
-QString workRunRecord(QStringView stepLabel, QStringView previousText, const UpdateError &error)
+QString workRunRecord(QStringView stepLabel, QStringView previousText, const UpdateError &error, QStringView place)
 {
     return stepLabel.toString() + u' ' + previousText.toString() + QString::number(error.number) + error.description +
-           u"tmrDsp_Timer\r"_qs;
+           u"tmrDsp_Timer"_qs + place.toString() + u'\r';
 }
 
 QString missingPatchRecord(QStringView fileName)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <filesystem>
 #include <system_error>
 
 struct UpdateError {
@@ -29,16 +30,23 @@ UpdateError updateErrorOf(const std::error_code &code);
 // The failure of laying the window out when there is no screen.
 UpdateError noScreenError();
 
-// The four kinds of record. The number is written in decimal digits with its description right after
-// it; CR is the bare carriage return the log keeps inside its quotes.
+// Where a file step failed, for the reader of the log: a blank, the file or folder, ": " and the
+// system's reason (" /opt/TermaQV5/help/b/b1.htm: Permission denied").
+QString failurePlace(const std::filesystem::path &path, const std::error_code &code);
 
-// A failure trapped inside a procedure: number, description, the procedure's name, CR (appended).
-QString trappedRecord(const UpdateError &error, QStringView procedure);
+// The four kinds of record. The number is written in decimal digits with its description right after
+// it; CR is the bare carriage return the log keeps inside its quotes. place: failurePlace of the file
+// step that failed, or nothing.
+
+// A failure trapped inside a procedure: number, description, the procedure's name, the place, CR
+// (appended).
+QString trappedRecord(const UpdateError &error, QStringView procedure, QStringView place = {});
 // A failed search: the procedure's name and the message, no CR (appended).
 QString searchRecord(QStringView procedure, QStringView message);
 // A failure of the work run itself: the step label, a blank, the text so far, number, description,
-// "tmrDsp_Timer", CR (replaces the text).
-QString workRunRecord(QStringView stepLabel, QStringView previousText, const UpdateError &error);
+// "tmrDsp_Timer", the place, CR (replaces the text).
+QString workRunRecord(QStringView stepLabel, QStringView previousText, const UpdateError &error,
+                      QStringView place = {});
 // A patch file missing at start: "Sub Main", CR, and the missing-file text with its name (replaces the
 // text).
 QString missingPatchRecord(QStringView fileName);

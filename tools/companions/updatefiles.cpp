@@ -1,6 +1,10 @@
 #include "tools/companions/updatefiles.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -67,10 +71,23 @@ bool existsWithoutFollowing(const fs::path &path)
     return fs::exists(fs::symlink_status(path, ignored));
 }
 
+// copy_file, telling which side failed: the source is opened first, so that a source that cannot be
+// read is named as such and a later failure is the target's.
+std::optional<FileFailure> copyFile(const fs::path &source, const fs::path &target, fs::copy_options options)
+{
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileFailure{std::error_code(errno, std::system_category()), source};
+    ::close(fd);
+    std::error_code error;
+    fs::copy_file(source, target, options, error);
+    if (error) return FileFailure{error, target};
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile> &files, const fs::path &folder,
-                                                   const std::function<void()> &beforeEachCopy)
+std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files, const fs::path &folder,
+                                               const std::function<void()> &beforeEachCopy)
 {
     const auto installed = [&](std::size_t i) { return folder / files[i].name; };
     const auto newCopy = [&](std::size_t i) { return folder / newCopyName(files[i].name); };
@@ -81,10 +98,11 @@ std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (beforeEachCopy) beforeEachCopy();
         fs::remove(newCopy(i), error);  // left by a run that died
-        if (!error) fs::copy_file(files[i].source, newCopy(i), error);
-        if (error) {
+        const std::optional<FileFailure> failure =
+            error ? FileFailure{error, newCopy(i)} : copyFile(files[i].source, newCopy(i), fs::copy_options::none);
+        if (failure) {
             for (std::size_t j = 0; j <= i; ++j) removeQuietly(newCopy(j));
-            return error;
+            return failure;
         }
     }
 
@@ -96,6 +114,7 @@ std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile
         }
         if (!error) fs::rename(newCopy(i), installed(i), error);
         if (!error) continue;
+        const FileFailure failure{error, installed(i)};
         // Back to the old programs: the ones already replaced, and this one if it had moved aside.
         for (std::size_t j = 0; j <= i; ++j) {
             std::error_code ignored;
@@ -106,7 +125,7 @@ std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile
                 fs::remove(installed(j), ignored);
         }
         for (std::size_t j = i; j < files.size(); ++j) removeQuietly(newCopy(j));
-        return error;
+        return failure;
     }
 
     // A leftover old copy is harmless (hidden, replaced by the next run), so its removal may fail.
@@ -115,18 +134,16 @@ std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile
     return std::nullopt;
 }
 
-std::error_code overwriteFile(const fs::path &source, const fs::path &target)
+std::optional<FileFailure> overwriteFile(const fs::path &source, const fs::path &target)
 {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
-    if (error && status.type() != fs::file_type::not_found) return error;
-    error.clear();
+    if (error && status.type() != fs::file_type::not_found) return FileFailure{error, target};
     // Writing through a link could change a file outside the install folder.
-    if (fs::is_symlink(status)) return std::make_error_code(std::errc::operation_not_permitted);
+    if (fs::is_symlink(status)) return FileFailure{std::make_error_code(std::errc::operation_not_permitted), target};
     if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
         fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        if (error) return error;
+        if (error) return FileFailure{error, target};
     }
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-    return error;
+    return copyFile(source, target, fs::copy_options::overwrite_existing);
 }

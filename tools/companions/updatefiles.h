@@ -32,6 +32,12 @@ std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem:
 std::string newCopyName(const std::string &name);
 std::string oldCopyName(const std::string &name);
 
+// A file step that failed: the system's error and the file or folder it failed on.
+struct FileFailure {
+    std::error_code error;
+    std::filesystem::path path;
+};
+
 struct ProgramFile {
     std::filesystem::path source;  // the new file
     std::string name;              // its name in the install folder
@@ -42,12 +48,12 @@ struct ProgramFile {
 // copy), then each installed file moves to its old-copy name and its new copy takes its place; when
 // a move fails, the files already moved are put back and the new copies removed. The old copies are
 // deleted only once all have moved. Renaming works while the old program runs and needs no write
-// permission on the installed files. Returns the error of the step that failed.
-std::optional<std::error_code> replaceProgramFiles(const std::vector<ProgramFile> &files,
-                                                   const std::filesystem::path &folder,
-                                                   const std::function<void()> &beforeEachCopy);
+// permission on the installed files. Returns the step that failed, with the file it failed on.
+std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files, const std::filesystem::path &folder,
+                                               const std::function<void()> &beforeEachCopy);
 
 // Copies source over target. An existing target is overwritten in place, first given owner write
 // permission when it lacks it, and then takes the source's permissions as any copy does. A target that
-// is a symbolic link is refused. A missing folder of target is not created: the copy fails.
-std::error_code overwriteFile(const std::filesystem::path &source, const std::filesystem::path &target);
+// is a symbolic link is refused. A missing folder of target is not created: the copy fails. A failure
+// names the source when it cannot be read, else the target.
+std::optional<FileFailure> overwriteFile(const std::filesystem::path &source, const std::filesystem::path &target);

@@ -122,7 +122,20 @@ frmDicMent::~frmDicMent()
     if (open_) Btr_Close(pos_);
 }
 
-void frmDicMent::setMode(const QString &mode) { cmdAction->setText(mode); }
+void frmDicMent::setMode(const QString &mode)
+{
+    cmdAction->setText(mode);
+    // An added record takes its reading, figures, field and explanation from nothing typed here: the
+    // boxes take no typing, so nothing the user writes in them is dropped without a word, and they are
+    // greyed, so that the user sees at once that they do not apply.
+    const bool adding = mode == kAdd;
+    for (QLineEdit *box : {txtYomi, txtImgage, txtBunya}) {
+        box->setReadOnly(adding);
+        box->setEnabled(!adding);
+    }
+    txtComment->setReadOnly(adding);
+    txtComment->setEnabled(!adding);
+}
 
 void frmDicMent::setDicPath(const QString &path) { dicPath_ = path; }
 
@@ -259,7 +272,8 @@ void frmDicMent::action()
     DicFields fields = fields_;
     if (mode == kAdd) {
         takeCodeFields(fields);
-        // An added record carries its seven fields and nothing of the record it was opened from.
+        // An added record carries its seven fields and nothing of the record it was opened from (the
+        // boxes of the other four are read-only while adding).
         fields.Yomi.clear();
         fields.ImgFiles.clear();
         fields.Bunya.clear();

@@ -33,7 +33,9 @@ public:
     frmDicMent(AdminServices &services, AdminShared &shared, grid::GridModel &listGrid, QWidget *parent = nullptr);
     ~frmDicMent() override;
 
-    // The mode word, shown as the OK button's caption.
+    // The mode word, shown as the OK button's caption. While adding, the boxes of the reading, the
+    // figures, the field and the explanation are read-only and greyed: an added record takes none of
+    // them.
     void setMode(const QString &mode);
     void setDicPath(const QString &path);
     // The timer's event: opens the dictionary and reads the list row's record.

@@ -178,7 +178,7 @@ void SearchWindow::pickDictionary()
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen) return;
     const QString path = QFileInfo(*chosen).absoluteFilePath();
-    Api_WriteIni(kSection, kDicKey, path, services_.iniFile);
+    Api_SaveIni(services_.prompter, kSection, kDicKey, path, services_.iniFile);
     txtDicName->setText(path);
 }
 
@@ -190,7 +190,7 @@ void SearchWindow::pickFigureFolder()
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen) return;
     const QString folder = Api_GetFolder(QFileInfo(*chosen).absoluteFilePath());
-    Api_WriteIni(kSection, kImgKey, folder, services_.iniFile);
+    Api_SaveIni(services_.prompter, kSection, kImgKey, folder, services_.iniFile);
     txtSelImg->setText(folder);
 }
 

@@ -111,7 +111,7 @@ void frmAddExcelFile::browseSource()
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen || chosen->isEmpty()) return;
     txtSrcName->setText(*chosen);
-    Api_WriteIni(kSection, kSourceFolderKey, Api_GetFolder(*chosen), iniFile_);
+    Api_SaveIni(services_.prompter, kSection, kSourceFolderKey, Api_GetFolder(*chosen), iniFile_);
     txtSrcName_Change();
 }
 

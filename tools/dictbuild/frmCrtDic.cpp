@@ -10,6 +10,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
+#include "platform/host/prompter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -151,7 +152,18 @@ void frmCrtDic::cmdCancel_Click()
 void frmCrtDic::chkNoYakugoFlg_Changed()
 {
     gintNoYakugoFlg = chkNoYakugoFlg->isChecked() ? 1 : 0;
-    Api_WriteIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QString::number(gintNoYakugoFlg), gstrIniFile);
+    const QString value = QString::number(gintNoYakugoFlg);
+    const std::optional<QString> failure =
+        Api_TryWriteIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), value, gstrIniFile);
+    if (!failure) {
+        unsavedNoYakugoFlg_.clear();
+        return;
+    }
+    // The box writes again when it loses the focus, which the message box takes: one value unsaved is
+    // told once.
+    if (unsavedNoYakugoFlg_ == value) return;
+    unsavedNoYakugoFlg_ = value;
+    services_.prompter.ask(Api_IniFailureMessage(gstrIniFile, *failure));
 }
 
 bool frmCrtDic::eventFilter(QObject *watched, QEvent *event)

@@ -73,7 +73,7 @@ public:
     void vaSpread1_ButtonClicked(int32_t col, int32_t row);  // 起動 and 重複有り
     void cmdCancel_Click() override;                         // also empties the counter
     void cmdUpDown_Click(int16_t index) override;  // the 重複ﾁｪｯｸ cell moves whole, its button with it
-    void chkNoYakugoFlg_Changed();                 // the box's state is taken and stored at once
+    void chkNoYakugoFlg_Changed();                 // the box's state is taken and stored at once, or told unsaved
     void mnuNewXls_Click();
 
 protected:
@@ -101,4 +101,5 @@ private:
     CrtDicServices &services_;
     bool unloaded_ = false;
     std::vector<int32_t> mlngDataRows;  // data rows per list row of the run's books
+    QString unsavedNoYakugoFlg_;        // the box's value whose failed write was told, until one succeeds
 };

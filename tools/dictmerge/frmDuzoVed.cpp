@@ -127,7 +127,7 @@ void frmDuzoVed::cmdAdd_Click()
     request.folder = Api_GetIni(kSection, QStringLiteral("SRC_FILEPATH"), QString(), gstrIniFile);
     const std::optional<QString> chosen = services_.fileDialog.choose(request);
     if (!chosen || chosen->isEmpty()) return;
-    Api_WriteIni(kSection, QStringLiteral("SRC_FILEPATH"), Api_GetFolder(*chosen), gstrIniFile);
+    Api_SaveIni(services_.prompter, kSection, QStringLiteral("SRC_FILEPATH"), Api_GetFolder(*chosen), gstrIniFile);
     if (!IsNewSource(*chosen)) {
         showMessage(QStringLiteral("既に同じﾌｧｲﾙ名の辞書ｿｰｽが指定されています。"));
         return;
@@ -148,5 +148,5 @@ void frmDuzoVed::cmdChange_Click()
     const QString target =
         chosen->endsWith(QStringLiteral(".qv5"), Qt::CaseInsensitive) ? *chosen : *chosen + QStringLiteral(".qv5");
     txtDicName->setText(target);
-    Api_WriteIni(kSection, QStringLiteral("DES_FILEPATH"), Api_GetFolder(target), gstrIniFile);
+    Api_SaveIni(services_.prompter, kSection, QStringLiteral("DES_FILEPATH"), Api_GetFolder(target), gstrIniFile);
 }

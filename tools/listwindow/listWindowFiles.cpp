@@ -38,7 +38,7 @@ void ListWindow::mnuOpen_Click()
         showMessage(QStringLiteral("ファイルを開けませんでした。"));
         return;
     }
-    Api_WriteIni(kind_.iniSection, kListFolderKey, Api_GetFolder(*chosen), gstrIniFile);
+    Api_SaveIni(shared_.prompter, kind_.iniSection, kListFolderKey, Api_GetFolder(*chosen), gstrIniFile);
     // A refused file (the other program's list, a damaged file) leaves the list, the caption and the
     // boxes as they were; the load told the user.
     if (Spr_LoadFile(vaSpread1, *chosen, kind_.version, kind_.listKind, shared_.prompter) == SprLoad::Refused) return;
@@ -62,7 +62,7 @@ void ListWindow::mnuSaveAs_Click()
     }
     // A name typed without an extension gets the list's, so that the open dialog lists the file.
     if (QFileInfo(*chosen).suffix().isEmpty()) *chosen += u'.' + kind_.listKind;
-    Api_WriteIni(kind_.iniSection, kListFolderKey, Api_GetFolder(*chosen), gstrIniFile);
+    Api_SaveIni(shared_.prompter, kind_.iniSection, kListFolderKey, Api_GetFolder(*chosen), gstrIniFile);
     if (!Spr_SaveFile(vaSpread1, *chosen, kind_.version, kind_.listKind)) {
         showMessage(QStringLiteral("ファイルを保存できませんでした。"));
         return;

@@ -1,4 +1,6 @@
 #include "main/config/config.h"
+#include "platform/host/prompter.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
@@ -358,6 +362,58 @@ TEST_F(Config, DictionaryAndDocumentFolders)
     next.loadDocPath();
     EXPECT_EQ(next.gstrDicPath(), u"/辞書/"_qs);
     EXPECT_EQ(next.gstrDocPath(), u"/文書/"_qs);
+}
+
+// Every choice of the user that is not saved is told with the file and the system's reason, and the
+// value holds for the run; the keys the program writes by itself are told once a run.
+TEST_F(Config, ASettingThatCannotBeSavedIsTold)
+{
+    host::ScriptedPrompter prompter;
+    config.tellFailuresTo(&prompter);
+    config.startUp(install);
+    config.openWindow(DocWindow::Text, menu);
+    ASSERT_TRUE(prompter.asked.empty());
+    const QString before = iniText();
+    const host::Message unsaved = Api_IniFailureMessage(u"TERMAQV5.INI"_qs, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(unsaved.text, u"設定を保存できませんでした。\n"_qs + ini());
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        config.setDevStrLen(12000);
+        EXPECT_EQ(config.gintDevStrLen(), 12000);
+        config.setJE(u"英語"_qs);
+        {
+            const MainConfig::Batch oneMessage(config);
+            config.setZenHan(u"全角"_qs);
+            config.setFontName(u"IPAexMincho"_qs);
+            config.loadOptionKeys();  // INSTPATH and TMPPATH fail as well: the program's own, told already
+            EXPECT_EQ(prompter.asked.size(), 2u) << "nothing told before the batch ends";
+        }
+    }
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>(3, unsaved));
+    EXPECT_EQ(iniText(), before);
+    EXPECT_EQ(config.gintDevStrLen(), 6000) << "the options' loading reads the split size from the file again";
+    EXPECT_EQ(config.gstrJE(), u"英語"_qs);
+    EXPECT_EQ(config.gstrFontName(), u"IPAexMincho"_qs);
+}
+
+TEST_F(Config, AStartUpThatCannotWriteItsDefaultsTellsOnce)
+{
+    QFile blocker(root.filePath(u"config"_qs));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // the configuration folder is a file
+    blocker.close();
+    host::ScriptedPrompter prompter;
+    config.tellFailuresTo(&prompter);
+    config.startUp(install);
+    config.openWindow(DocWindow::Text, menu);
+    config.loadOptionKeys();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_TRUE(prompter.asked[0].text.startsWith(u"設定を保存できませんでした。\n"_qs + ini()));
+    EXPECT_FALSE(prompter.asked[0].detail.isEmpty());
+
+    config.setJE(u"英語"_qs);
+    EXPECT_EQ(prompter.asked.size(), 2u) << "a choice of the user is told every time";
+    EXPECT_EQ(config.gstrJE(), u"英語"_qs);
 }
 
 TEST_F(Config, StartUpWithAnUnwritableFileUsesTheDefaults)

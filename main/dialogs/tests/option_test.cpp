@@ -5,6 +5,8 @@
 #include "main/dialogs/tests/windows_fixture.h"
 
 #include "platform/host/file_dialog.h"
+#include "platform/host/prompter.h"
+#include "testsupport/file_size_limit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -245,6 +249,34 @@ TEST_F(Options, OkStoresEveryOptionWithItsKey)
     EXPECT_EQ(window->Label3, u"Ｂ方式"_qs);
     EXPECT_EQ(window->Label4, u"置換表示"_qs);
     EXPECT_EQ(window->Label5, u"大きく分割"_qs);
+}
+
+// OK on a configuration folder that takes no more stores some twenty keys: one message says that the
+// settings were not saved, and the choices hold for the run.
+TEST_F(Options, OkThatCannotSaveTellsOnceAndKeepsTheChoicesForTheRun)
+{
+    startProgram();
+    host::ScriptedPrompter prompter;
+    config.tellFailuresTo(&prompter);
+    auto dialog = open();
+    const QString before = iniText();
+    dialog->optJe[1]->setChecked(true);
+    dialog->cmbFont->setEditText(u"IPAexMincho"_qs);
+    dialog->Combo1[0]->setEditText(u"赤"_qs);
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        dialog->cmdOk->click();
+    }
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0], Api_IniFailureMessage(u"TERMAQV5.INI"_qs, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(prompter.asked[0].text, u"設定を保存できませんでした。\n"_qs + ini());
+    EXPECT_EQ(iniText(), before);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(window->calls, (std::vector<QString>{u"applied"_qs}));
+    EXPECT_EQ(config.gstrJE(), u"英語"_qs);
+    EXPECT_EQ(config.gstrFontName(), u"IPAexMincho"_qs);
+    EXPECT_EQ(config.gintClrIrowake()[0], 12);
 }
 
 TEST_F(Options, LabelsFollowTheLanguageOfTheMode)

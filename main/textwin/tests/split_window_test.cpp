@@ -13,6 +13,7 @@
 #include "platform/grid/gridview.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/richtextboxview.h"
+#include "testsupport/file_size_limit.h"
 #include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
 
@@ -22,6 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -330,6 +334,7 @@ struct RealBoxFixture : Program {
     {
         setIni("DIC", "DICNAME", glossary().path());
         setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
+        config.tellFailuresTo(&boxes);
         window = std::make_unique<frmRichMode>(boxServices);
         window->pump = [] {};
         boxes.owner = window.get();
@@ -377,6 +382,34 @@ TEST(SplitWindow, TheStopQuestionOfARunHearsARealKeyAndARealClick)
         EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
         EXPECT_FALSE(w.isRunning());
     }
+}
+
+// A double click on the split label when the configuration folder takes no more: the label shows the
+// new choice, which holds for this run, and a real box says that it was not saved, naming the file and
+// the system's reason; the file keeps the old value.
+TEST(SplitWindow, ASplitChoiceThatCannotBeSavedIsToldInARealBox)
+{
+    RealBoxFixture f;
+    frmRichMode &w = *f.window;
+    ASSERT_EQ(w.Label5->text(), u"細かく分割"_s);
+    testsupport::BoxAnswerer answerer(BoxInput::press(Qt::Key_Return));
+    QString detail;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&detail] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) detail = box->informativeText();
+    });
+    watch.start(5);
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        QTest::mouseDClick(w.Label5, Qt::LeftButton);
+    }
+    EXPECT_EQ(answerer.deaf, 0);
+    EXPECT_EQ(f.boxes.asked, QStringList{u"設定を保存できませんでした。\n"_s + Api_IniPath(f.config.gstrIniFile())});
+    EXPECT_EQ(detail, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(w.Label5->text(), u"大きく分割"_s);
+    EXPECT_EQ(f.config.gintDevStrLen(), 12000);
+    EXPECT_EQ(f.ini("BUNKATU", "DEVSTRLEN"), u"20"_s);
 }
 
 // How the user asks a run to stop: Esc in the document, or a click on 中止.

@@ -5,14 +5,16 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace profile::detail {
 
 enum class ReadResult { Ok, Missing, Failed };
 
 // The whole file into text; Missing when it does not exist or is no regular file (a FIFO, a device),
-// Failed when it exists but cannot be read (a folder in its place, no permission, an I/O error).
-ReadResult readFile(const std::filesystem::path &file, std::string &text);
+// Failed when it exists but cannot be read (a folder in its place, no permission, an I/O error), with
+// the system's error in error when given.
+ReadResult readFile(const std::filesystem::path &file, std::string &text, std::error_code *error = nullptr);
 
 // The file the write must replace: the absolute path, or the file a symbolic link points to, so that
 // the rename replaces the file and not the link.

@@ -3,6 +3,7 @@
 #include "testsupport/base/killed_writer.h"
 #include "testsupport/base/unwritable.h"
 #include "testsupport/file_size_limit.h"
+#include "testsupport/small_disk.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -157,6 +158,50 @@ TEST_F(ProfileWrite, UnwritableFolderOrFileKeepsTheOldFile)
         EXPECT_EQ(readBytes(file), "[A]\nk=old\n");
         EXPECT_EQ(strayFiles(folder_, "TERMAQV5.INI"), 0);
     }
+}
+
+// The reason of a failed write is the system's error of the step that failed, for the message that
+// tells the user the setting was not saved.
+TEST_F(ProfileWrite, AFailedWriteTellsWhy)
+{
+    const auto file = folder_ / "TERMAQV5.INI";
+    writeBytes(file, "[A]\nk=old\n");
+    EXPECT_FALSE(profile::writeKey(file, "A", "k", "new"));
+    EXPECT_EQ(profile::writeKey(file, "A", "k", "a\nb"), std::errc::invalid_argument);
+
+    std::filesystem::create_directory(folder_ / "dir");
+    EXPECT_EQ(profile::writeKey(folder_ / "dir", "A", "k", "v"), std::errc::is_a_directory);
+    writeBytes(folder_ / "plain", "x");
+    const std::error_code underAFile = profile::writeKey(folder_ / "plain" / "TERMAQV5.INI", "A", "k", "v");
+    EXPECT_TRUE(underAFile == std::errc::not_a_directory || underAFile == std::errc::file_exists) << underAFile.message();
+
+    const std::string big(4096, 'v');
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(1024, [&] {
+                  return profile::writeKey(file, "A", "k", big) == std::errc::file_too_large ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(readBytes(file), "[A]\nk=new\n");
+
+    {
+        const testsupport::Unwritable unwritable(folder_);
+        if (unwritable.held()) {
+            EXPECT_EQ(profile::writeKey(file, "A", "k", "newer").value(), unwritable.refusal());
+            EXPECT_FALSE(profile::writeKey(file, "A", "k", "new")) << "nothing to change, nothing to refuse";
+        }
+    }
+
+    // A disk that is really full answers ENOSPC.
+    const auto small = folder_ / "small";
+    std::filesystem::create_directory(small);
+    const int code = testsupport::runOnSmallDisk(small.string(), 64, [&] {
+        const auto ini = small / "TERMAQV5.INI";
+        if (profile::writeKey(ini, "A", "k", "old")) return 1;
+        if (!testsupport::fillLeaving(small.string(), 0)) return 2;
+        if (profile::writeKey(ini, "A", "k", big) != std::errc::no_space_on_device) return 3;
+        return readBytes(ini) == "[A]\nk=old\n" ? 0 : 4;
+    });
+    if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(code, 0);
 }
 
 // A writer killed with its new file complete but not yet renamed leaves that file; the next write into

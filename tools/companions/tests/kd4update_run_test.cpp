@@ -5,10 +5,14 @@
 #include "tools/companions/frmMain.h"
 #include "tools/companions/updatefiles.h"
 
+#include "testsupport/base/unwritable.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -69,6 +73,12 @@ protected:
     }
 
     std::u16string logLine(const std::u16string &text) const { return u"\"2026/03/05 9:07:03\t" + text + u"\"\r\n"; }
+    // What a record adds for the file a step failed on: a blank, the path, ": " and the system's reason.
+    static std::u16string placeOf(const fs::path &path, int errorNumber)
+    {
+        return u" " + QFile::decodeName(path.c_str()).toStdU16String() + u": " +
+               QString::fromLocal8Bit(std::strerror(errorNumber)).toStdU16String();
+    }
 
     void expectUpdated(const fs::path &install)
     {
@@ -284,7 +294,11 @@ TEST_F(Kd4UpdateRun, AFailureOnTheThirdFileLeavesTheInstallAsItWas)
         EXPECT_TRUE(run());
         EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
         EXPECT_EQ(tree(install), before) << "every program and help file as it was, no copy left behind";
-        EXPECT_EQ(logText(), logLine(u"Error=EXE_Copy 75パス名が無効です。tmrDsp_Timer\r"));
+        // The log names the file that stopped the update and the system's reason.
+        const std::u16string place = c.blockedName == newCopyName("TermaQV5")
+                                         ? placeOf(install / c.blockedName, ENOTEMPTY)
+                                         : placeOf(install / "TermaQV5", EISDIR);
+        EXPECT_EQ(logText(), logLine(u"Error=EXE_Copy 75パス名が無効です。tmrDsp_Timer" + place + u"\r"));
     }
 }
 
@@ -296,10 +310,29 @@ TEST_F(Kd4UpdateRun, AHelpFolderMissingInTheInstallIsNotCreated)
 
     EXPECT_TRUE(run());
     EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
-    EXPECT_EQ(logText(), logLine(u"53ファイルが見つかりません。Sub_HelpCopy\r"));
+    EXPECT_EQ(logText(),
+              logLine(u"53ファイルが見つかりません。Sub_HelpCopy" + placeOf(install / "help/b/b1.htm", ENOENT) + u"\r"));
     EXPECT_EQ(testsupport::readBytes(install / "TermaQV5"), "new TermaQV5");
     EXPECT_EQ(testsupport::readBytes(install / "help/a/a1.htm"), "new help/a/a1.htm");
     EXPECT_FALSE(fs::exists(install / "help" / "b"));
+}
+
+// A help file that cannot be written: the log names it and the system's reason, so that the user knows
+// which file to look at; the other help files are copied.
+TEST_F(Kd4UpdateRun, AHelpFileThatCannotBeWrittenIsNamedInTheLog)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    makeInstall(install);
+    fs::remove(install / "help/b/b1.htm");  // new in the patch: it must be made in a folder that refuses
+    const testsupport::Unwritable unwritable(install / "help/b");
+    if (!unwritable.held()) GTEST_SKIP() << "nothing takes write access away from this process here";
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
+    EXPECT_EQ(logText(), logLine(u"70書き込みできません。Sub_HelpCopy" +
+                                 placeOf(install / "help/b/b1.htm", unwritable.refusal()) + u"\r"));
+    EXPECT_EQ(testsupport::readBytes(install / "help/a/a1.htm"), "new help/a/a1.htm");
+    EXPECT_FALSE(fs::exists(install / "help/b/b1.htm"));
 }
 
 TEST_F(Kd4UpdateRun, TheWholeProgramRefusesToCloseUntilItsMessage)

@@ -187,6 +187,49 @@ TEST_F(EntryListTest, AddStoresTheSevenFieldsAndNothingOfTheLoadedRecord)
     EXPECT_EQ(lengths.back(), DicFixedPartSize);
 }
 
+// Typed by the user into the boxes of the reading, the figures, the field and the explanation: an added
+// record takes none of them, so while adding the boxes take no typing; an update stores what was typed.
+TEST_F(EntryListTest, WhileAddingTheFourBoxesAnAddedRecordLacksTakeNoTyping)
+{
+    struct Case {
+        const char *name;
+        int command;
+        bool takesTyping;
+    };
+    const Case cases[] = {{"追加", 0, false}, {"更新", 1, true}};
+    // Letters, then Japanese text as a keyboard sends it.
+    const QString typed = u"abcあい"_qs;
+    const auto type = [](QWidget *box) {
+        QTest::keyClicks(box, u"abc"_qs);
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, u"あい"_qs, Qt::NoModifier);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        runEditor(c.command, 2, [&](frmDicMent &editor) {
+            editor.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+            for (QLineEdit *box : {editor.txtYomi, editor.txtImgage, editor.txtBunya}) {
+                QTest::mouseClick(box, Qt::LeftButton);
+                QTest::keyClick(box, Qt::Key_End);
+                type(box);
+                shown << box->text();
+            }
+            QTest::mouseClick(editor.txtComment->viewport(), Qt::LeftButton);
+            QTest::keyClick(editor.txtComment, Qt::Key_End, Qt::ControlModifier);
+            type(editor.txtComment);
+            shown << editor.txtComment->toPlainText();
+        });
+        const DicFields written = records(u"0000002"_qs)[c.takesTyping ? 1 : 3];
+        const QStringList stored = {written.Yomi, written.ImgFiles, written.Bunya, written.Kaisetu};
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(shown[i].endsWith(typed), c.takesTyping) << shown[i].toStdString();
+            EXPECT_EQ(stored[i], shown[i]) << "what the box shows is what the record holds";
+        }
+    }
+}
+
 TEST_F(EntryListTest, UpdateWritesElevenFieldsAndDeleteRemovesTheRow)
 {
     runEditor(1, 2, [](frmDicMent &editor) {

@@ -5,6 +5,7 @@
 #include "tools/dictadmin/frmDicDetail.h"
 #include "tools/dictadmin/frmKaisetuTool.h"
 
+#include "testsupport/file_size_limit.h"
 #include "testsupport/realBoxes.h"
 
 #include <QFontMetrics>
@@ -14,6 +15,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -197,6 +202,40 @@ TEST_F(SearchWindowTest, DictionaryPickerWritesTheSharedSetting)
     window->pickFigureFolder();
     EXPECT_EQ(window->txtSelImg->text(), u"/media/figures/"_qs);
     EXPECT_EQ(Api_GetIni(u"DICMENTTOOL"_qs, u"IMG_FILEPATH"_qs, QString(), services.iniFile), u"/media/figures/"_qs);
+}
+
+// A choice the configuration file cannot take (a full disk) is told with the file and the reason; the
+// window works with it for the run and the file keeps the old value.
+TEST_F(SearchWindowTest, APickedChoiceThatCannotBeSavedIsTold)
+{
+    struct Case {
+        const char *name;
+        QString answer;
+        std::function<void(frmKaisetuTool &)> pick;
+        QLineEdit *frmKaisetuTool::*box;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"dictionary", dicPath, [](frmKaisetuTool &w) { w.pickDictionary(); }, &frmKaisetuTool::txtDicName, dicPath},
+        {"figure folder", u"/media/figures/a.gif"_qs, [](frmKaisetuTool &w) { w.pickFigureFolder(); },
+         &frmKaisetuTool::txtSelImg, u"/media/figures/"_qs},
+    };
+    const QString before = iniText();
+    const host::Message unsaved =
+        Api_IniFailureMessage(services.iniFile, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.asked.clear();
+        fileDialog.answers = {c.answer};
+        {
+            const testsupport::ScopedFileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.active());
+            c.pick(*window);
+        }
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{unsaved});
+        EXPECT_EQ(((*window).*c.box)->text(), c.shown);
+        EXPECT_EQ(iniText(), before);
+    }
 }
 
 TEST_F(SearchWindowTest, ExplanationAndEntryListButtons)

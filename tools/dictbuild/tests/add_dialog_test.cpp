@@ -6,11 +6,16 @@
 #include "tools/dictbuild/frmAddExcelFile.h"
 
 #include "common/mdlApi.h"
+#include "platform/host/prompter.h"
+#include "testsupport/file_size_limit.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace buildlist;
 using runtest::RunFixture;
@@ -186,6 +191,25 @@ TEST(AddDialog, TheSourceBrowseStartsInTheLastFolderAndRemembersIt)
     EXPECT_EQ(Api_GetIni(QStringLiteral("CRTDIC"), QStringLiteral("SRC_FILEPATH"), QString(), kIni),
               QStringLiteral("/d/src/"));
     EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// The source folder cannot be remembered when the configuration folder takes no more: told with the
+// file and the reason, and the source chosen is taken.
+TEST(AddDialog, ASourceFolderThatCannotBeRememberedIsToldAndTheSourceTaken)
+{
+    AddFixture f;
+    Api_WriteIni(QStringLiteral("CRTDIC"), QStringLiteral("SRC_FILEPATH"), QStringLiteral("/earlier/"), kIni);
+    f.fileDialog.answers = {QStringLiteral("/d/src/用語.xls")};
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        f.dialog.Command1[0]->click();
+    }
+    EXPECT_EQ(f.prompter.asked, std::vector<host::Message>{Api_IniFailureMessage(
+                                    kIni, QString::fromLocal8Bit(std::strerror(EFBIG)))});
+    EXPECT_EQ(f.dialog.txtSrcName->text(), QStringLiteral("/d/src/用語.xls"));
+    EXPECT_EQ(Api_GetIni(QStringLiteral("CRTDIC"), QStringLiteral("SRC_FILEPATH"), QString(), kIni),
+              QStringLiteral("/earlier/"));
 }
 
 TEST(AddDialog, TheDictionaryBrowseKeepsAPatternOfSources)

@@ -9,13 +9,18 @@
 #include "common/mdlSpr.h"
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/gridprint.h"
+#include "testsupport/file_size_limit.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace buildlist;
 
@@ -110,6 +115,33 @@ TEST(DictBuildFiles, CancelledDialogsEndWithTheCommandsMessage)
     EXPECT_EQ(cell(w, k作業者, 1), QStringLiteral("佐藤")) << "the worker was copied before the dialog";
     EXPECT_EQ(cell(w, k作業者, 2), QStringLiteral("佐藤"));
     EXPECT_EQ(listFolderKey(), QStringLiteral("/before/"));
+}
+
+// A list opened when the configuration folder takes no more: its folder cannot be remembered, which is
+// told with the file and the reason, and the list opens all the same.
+TEST(DictBuildFiles, AListFolderThatCannotBeRememberedIsToldAndTheListOpens)
+{
+    WindowFixture f;
+    frmCrtDic &w = f.w();
+    addRow(w, QStringLiteral("/a.xls"));
+    const QString list = f.data.filePath(QStringLiteral("lists/作業.ss0"));
+    QDir().mkpath(f.data.filePath(QStringLiteral("lists")));
+    f.fileDialog.answers = {list};
+    w.mnuSaveAs->trigger();
+    ASSERT_TRUE(f.prompter.asked.empty());
+    w.mnuNew_Click();
+    Api_WriteIni(QStringLiteral("CRTDIC"), QStringLiteral("SS_FILEPATH"), QStringLiteral("/before/"), kIni);
+    f.fileDialog.answers = {list};
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        w.mnuOpen->trigger();
+    }
+    EXPECT_EQ(f.prompter.asked, std::vector<host::Message>{Api_IniFailureMessage(
+                                    kIni, QString::fromLocal8Bit(std::strerror(EFBIG)))});
+    EXPECT_EQ(listFolderKey(), QStringLiteral("/before/"));
+    EXPECT_EQ(w.vaSpread1.maxRows(), 1);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("QV5辞書作成(") + list + u')');
 }
 
 TEST(DictBuildFiles, RefusedAndWarnedLists)

@@ -8,6 +8,9 @@
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
 #include "platform/grid/gridfiles.h"
+#include "testsupport/file_size_limit.h"
+#include "testsupport/qt_files.h"
+#include "testsupport/realBoxes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace buildlist;
 
@@ -187,6 +191,46 @@ TEST(DictBuildWindow, TheNoTranslationBoxIsStoredButNeverRead)
     EXPECT_EQ(
         Api_GetIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QString(), QStringLiteral("TERMAQV5.INI")),
         QStringLiteral("1"));
+}
+
+// A click on the no-translation box when the configuration folder takes no more: one real box names
+// the file and the reason, although the box writes again when that box takes the focus from it and
+// when the user moves on; the box keeps the click for the run.
+TEST(DictBuildWindow, TheNoTranslationBoxThatCannotBeSavedIsToldOnce)
+{
+    Api_WriteIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QStringLiteral("1"),
+                 QStringLiteral("TERMAQV5.INI"));
+    testsupport::RealBoxes boxes;
+    WindowFixture f({}, &boxes);
+    frmCrtDic &w = f.w();
+    boxes.owner = &w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString before = testsupport::fileText(Api_IniPath(QStringLiteral("TERMAQV5.INI")));
+    testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        QTest::mouseClick(w.chkNoYakugoFlg, Qt::LeftButton);
+        w.activateWindow();
+        w.chkNoYakugoFlg->setFocus();
+        w.txtWorker->setFocus();  // the user moves on
+    }
+    EXPECT_EQ(answerer.deaf, 0);
+    EXPECT_EQ(boxes.asked, QStringList{QStringLiteral("設定を保存できませんでした。\n") +
+                                       Api_IniPath(QStringLiteral("TERMAQV5.INI"))});
+    EXPECT_FALSE(w.chkNoYakugoFlg->isChecked());
+    EXPECT_EQ(w.gintNoYakugoFlg, 0);
+    EXPECT_EQ(testsupport::fileText(Api_IniPath(QStringLiteral("TERMAQV5.INI"))), before);
+
+    // Once the disk takes it, the box is saved again without a word.
+    QTest::mouseClick(w.chkNoYakugoFlg, Qt::LeftButton);
+    QTest::mouseClick(w.chkNoYakugoFlg, Qt::LeftButton);
+    EXPECT_EQ(
+        Api_GetIni(QStringLiteral("FLG"), QStringLiteral("NOYAKUGOFLG"), QString(), QStringLiteral("TERMAQV5.INI")),
+        QStringLiteral("0"));
+    EXPECT_EQ(boxes.asked.size(), 1);
 }
 
 TEST(DictBuildWindow, ClosingEmptiesTheWorkFolderButKeepsItsFolders)

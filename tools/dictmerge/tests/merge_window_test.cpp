@@ -25,6 +25,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace mergelist;
 
 namespace {
@@ -92,6 +95,29 @@ TEST(DictMergeWindow, StartsWithTheBlankListAndOnlyOnce)
     QFile::remove(blank);
     MergeWindow second;
     EXPECT_EQ(second.window, nullptr);
+}
+
+// The folders of a source added and of the target chosen when the configuration folder takes no more:
+// each is told with the file and the reason, and the choice is taken for the run.
+TEST(DictMergeWindow, AFolderThatCannotBeRememberedIsToldAndTheChoiceTaken)
+{
+    for (const char *name : {"SRC_FILEPATH", "DES_FILEPATH"})
+        Api_WriteIni(u"DUZOVED"_qs, QString::fromLatin1(name), u"/before/"_qs, kIni);
+    MergeWindow f;
+    frmDuzoVed &w = f.w();
+    const host::Message unsaved = Api_IniFailureMessage(kIni, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    f.fileDialog.answers = {u"/dic/a.qv5"_qs, u"/out/統合.qv5"_qs};
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        w.cmdAdd->trigger();
+        w.cmdChange->trigger();
+    }
+    EXPECT_EQ(f.prompter.asked, std::vector<host::Message>(2, unsaved));
+    EXPECT_EQ(w.vaSpread1.maxRows(), 1);
+    EXPECT_EQ(w.txtDicName->text(), u"/out/統合.qv5"_qs);
+    EXPECT_EQ(key("SRC_FILEPATH"), u"/before/"_qs);
+    EXPECT_EQ(key("DES_FILEPATH"), u"/before/"_qs);
 }
 
 TEST(DictMergeWindow, AddRefusesAListedSourceAndTheTargetIsChosen)
