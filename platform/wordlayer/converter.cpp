@@ -1,14 +1,16 @@
 #include "platform/wordlayer/converter.h"
 
 #include "platform/host/process_group.h"
+#include "platform/wordlayer/conversion_folder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace wordlayer {
@@ -16,8 +18,27 @@ namespace wordlayer {
 namespace {
 
 constexpr int kWaitStepMs = 50;
+// The guard ends the converter's group within a second of SIGTERM and within a few more of SIGKILL:
+// it is given that time before it is killed itself.
+constexpr int kGuardGraceMs = 10000;
+
+// The guard program lies beside the running program, as every program of the suite does.
+QString guardProgram()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).dir().filePath(
+        QStringLiteral("terma_convert_guard"));
+}
+
+QString decoded(const std::filesystem::path &path) { return QFile::decodeName(path.c_str()); }
 
 }  // namespace
+
+ConversionFolder::ConversionFolder() : m_path(decoded(makeConversionFolder())) {}
+
+ConversionFolder::~ConversionFolder()
+{
+    if (isValid()) removeConversionFolder(QFile::encodeName(m_path).toStdString());
+}
 
 SofficeConverter::SofficeConverter(int timeoutMs, QString program)
     : m_timeoutMs(timeoutMs),
@@ -31,15 +52,21 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
                                   const ConversionWait &wait)
 {
     if (!available()) return {};
+    const QString guard = guardProgram();
+    if (!QFileInfo(guard).isExecutable()) return {};
     // A profile folder of its own: a running office instance or a locked user profile would otherwise
     // make the call return at once without converting. And a temporary folder of its own, which goes
     // with the work folder: the office suite leaves its own temporary folder behind when it is ended.
-    QTemporaryDir work;
+    ConversionFolder work;
     if (!work.isValid() || !QDir(work.path()).mkdir(QStringLiteral("tmp"))) return {};
     const QString profile = work.filePath(QStringLiteral("profile"));
     QProcess process;
-    process.setProgram(m_program);
-    process.setArguments({QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+    process.setProgram(guard);
+    // The guard's input stays a pipe whose other end only this process holds: when this process dies,
+    // the guard ends the converter and removes this process's conversion folders.
+    process.setArguments({QString::number(QCoreApplication::applicationPid()), decoded(conversionTempFolder()),
+                          m_program,
+                          QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), toExtension,
                           QStringLiteral("--outdir"), outputFolder, source});
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -47,7 +74,8 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     // The launcher starts the converter proper, which goes on by itself when only the launcher ends,
-    // writing into the profile and output folders after they were removed.
+    // writing into the profile and output folders after they were removed: the guard ends the
+    // converter's whole group, and is itself the one process of a group of its own.
     host::runInOwnGroup(process);
     process.start();
     if (!process.waitForStarted(10000)) return {};
@@ -63,9 +91,9 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
             break;
         }
     }
-    // Every process of the group is gone before the folders it works in are removed, also after a
+    // Every process of the converter is gone before the folders it works in are removed, also after a
     // normal end, which must leave nothing behind either.
-    host::endProcessGroup(process, group);
+    host::endProcessGroup(process, group, kGuardGraceMs);
     if (!ended || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return {};
     const QString produced = QDir(outputFolder).filePath(QFileInfo(source).completeBaseName() + '.' + toExtension);
     return QFileInfo(produced).isFile() ? produced : QString();

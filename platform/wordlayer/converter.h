@@ -26,11 +26,14 @@ public:
 };
 
 // The office suite's headless converter: "soffice --headless --convert-to <ext> --outdir <folder>
-// <file>", started with an argument list (never a shell) in a process group of its own, with a profile
-// folder and a temporary folder (TMPDIR) of its own. A stop, the time limit (timeoutMs) and the end of a
-// conversion all end the whole group, the converter proper that the launcher started included, before
-// those folders are removed and convert returns: nothing of it goes on writing into the caller's output
-// folder, and nothing of it is left in the temporary folder.
+// <file>", started with an argument list (never a shell) under the guard program terma_convert_guard
+// (found beside the running program), in a process group of its own, with a profile folder and a
+// temporary folder (TMPDIR) of its own in a marked conversion folder. A stop, the time limit
+// (timeoutMs) and the end of a conversion all end the whole group, the converter proper that the
+// launcher started included, before those folders are removed and convert returns: nothing of it goes
+// on writing into the caller's output folder, and nothing of it is left in the temporary folder. When
+// this program dies instead, killed or crashed, the guard ends the converter within seconds and
+// removes this program's conversion folders.
 class SofficeConverter : public DocConverter {
 public:
     explicit SofficeConverter(int timeoutMs = 120000, QString program = {});
@@ -41,6 +44,24 @@ public:
 private:
     int m_timeoutMs;
     QString m_program;  // full path of soffice, empty when none is installed
+};
+
+// A marked folder of this process in the temporary folder (conversion_folder.h), for one conversion:
+// removed with everything in it when it goes, and at the program's next start when the program was
+// killed first.
+class ConversionFolder {
+public:
+    ConversionFolder();
+    ~ConversionFolder();
+    ConversionFolder(const ConversionFolder &) = delete;
+    ConversionFolder &operator=(const ConversionFolder &) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return m_path + u'/' + name; }
+
+private:
+    QString m_path;
 };
 
 std::shared_ptr<DocConverter> defaultConverter();

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 
 #include <cstdio>
@@ -225,12 +224,14 @@ OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 {
     if (!QFileInfo(path).isFile()) return OpenStatus::NotFound;
     QString docxPath = path;
-    QTemporaryDir scratch;
+    // The converted copy of the user's document lies in a marked folder: a killed program's is removed
+    // by its guard or at the next start.
+    std::optional<ConversionFolder> scratch;
     if (isDocFile(path)) {
         if (!d->converter || !d->converter->available()) return OpenStatus::NoConverter;
-        if (!scratch.isValid()) return OpenStatus::ConversionFailed;
+        if (!scratch.emplace().isValid()) return OpenStatus::ConversionFailed;
         WatchedWait watched{wait};
-        docxPath = d->converter->convert(path, QStringLiteral("docx"), scratch.path(), watched());
+        docxPath = d->converter->convert(path, QStringLiteral("docx"), scratch->path(), watched());
         if (watched.stopped) return OpenStatus::ConversionStopped;
         if (docxPath.isEmpty()) return OpenStatus::ConversionFailed;
     }
@@ -259,7 +260,7 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
 
     if (isDocFile(path)) {
         if (!d->converter || !d->converter->available()) return SaveStatus::NoConverter;
-        QTemporaryDir scratch;
+        ConversionFolder scratch;
         if (!scratch.isValid()) return SaveStatus::WriteFailed;
         const QString docx = QDir(scratch.path()).filePath(QFileInfo(path).completeBaseName() + ".docx");
         if (out.write(docx) != PackageStatus::Ok) return SaveStatus::WriteFailed;
