@@ -5,13 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <chrono>
 
 namespace wordlayer {
 
@@ -40,9 +41,12 @@ ConversionFolder::~ConversionFolder()
     if (isValid()) removeConversionFolder(QFile::encodeName(m_path).toStdString());
 }
 
-SofficeConverter::SofficeConverter(int timeoutMs, QString program)
-    : m_timeoutMs(timeoutMs),
-      m_program(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("soffice")) : std::move(program))
+SofficeConverter::SofficeConverter(QString program, ConversionClock clock)
+    : m_program(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("soffice")) : std::move(program)),
+      m_clock(clock ? std::move(clock) : [] {
+          using namespace std::chrono;
+          return qint64(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+      })
 {
 }
 
@@ -80,13 +84,12 @@ QString SofficeConverter::convert(const QString &source, const QString &toExtens
     process.start();
     if (!process.waitForStarted(10000)) return {};
     const qint64 group = process.processId();
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = m_clock();
     bool ended = true;
     // The wait may let the event loop see the end first: the state, not only the wait's answer, says it ended.
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(kWaitStepMs)) {
         if (process.state() == QProcess::NotRunning) break;
-        if ((wait && !wait()) || clock.elapsed() > m_timeoutMs) {
+        if (wait && !wait(m_clock() - started)) {
             ended = false;
             break;
         }

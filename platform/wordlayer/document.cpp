@@ -211,8 +211,8 @@ struct WatchedWait {
     bool stopped = false;
     ConversionWait operator()()
     {
-        return [this] {
-            if (!stopped && wait && !wait()) stopped = true;
+        return [this](qint64 ranMs) {
+            if (!stopped && wait && !wait(ranMs)) stopped = true;
             return !stopped;
         };
     }

@@ -17,6 +17,7 @@ struct FakeOfficeOptions {
     bool ignoresTerm = false;   // the converter proper takes no notice of SIGTERM
     bool launcherEnds = false;  // the launcher copies the source as the converted file and ends at once,
                                 // leaving the converter proper running
+    int launcherWorksMs = 0;    // with launcherEnds: how long the launcher works before it copies
 };
 
 class FakeOffice {

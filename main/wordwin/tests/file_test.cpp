@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -79,7 +80,7 @@ public:
                     const wordlayer::ConversionWait &wait) override
     {
         for (int step = 0; step < kSteps; ++step) {
-            if (!wait()) {
+            if (!wait(step * 10)) {
                 stopped = true;
                 return QString();
             }
@@ -280,7 +281,7 @@ TEST(FrmWordModeOpen, TheWindowLivesDuringAConversionAndStopEndsIt)
     f.fileDialog.answers.push_back(old);
     EXPECT_EQ(w.mnuOpen_Click(), FileStep::Cancelled);
     EXPECT_TRUE(converter->stopped);
-    EXPECT_EQ(boxText, u"文書を変換しています..."_s);
+    EXPECT_EQ(boxText, u"文書を変換しています...\n経過時間 0:00"_s);
     EXPECT_GT(paints, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(f.prompter.asked.empty());
@@ -310,9 +311,8 @@ TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
         frmWordMode &w = f.w();
         w.show();
         testsupport::FakeOffice office;
-        // The limit only bounds a conversion that nothing stops.
         w.gobjWordDoc.setConverter(
-            std::make_shared<wordlayer::SofficeConverter>(5000, QString::fromStdString(office.program())));
+            std::make_shared<wordlayer::SofficeConverter>(QString::fromStdString(office.program())));
         const QString doc = f.file(u"古い.doc"_s);
         if (!c.save) QFile::copy(f.document, doc);
 
@@ -346,6 +346,47 @@ TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
         EXPECT_EQ(w.isVisible(), c.act != Act::CloseWindow);
         EXPECT_EQ(f.unloads, c.act == Act::CloseWindow ? 1 : 0);
     }
+}
+
+// A .doc that the office suite takes more than two minutes to convert could be neither opened nor
+// saved: every conversion was ended at 120 s. The stand-in's clock runs forty seconds at every look, so
+// that its conversions of a second "take" minutes: they end well, and the box shows their time.
+TEST(FrmWordModeFile, AConversionOfMoreThanTwoMinutesOpensAndSaves)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    w.show();
+    testsupport::FakeOffice office({.launcherEnds = true, .launcherWorksMs = 1000});
+    qint64 now = 0;
+    w.gobjWordDoc.setConverter(std::make_shared<wordlayer::SofficeConverter>(QString::fromStdString(office.program()),
+                                                                             [&now] { return now += 40000; }));
+    int longestMinutes = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        const QRegularExpression ran(u"^文書を変換しています...\n経過時間 (\\d+):\\d\\d$"_s);
+        if (const QRegularExpressionMatch m = ran.match(box ? box->labelText() : QString()); m.hasMatch())
+            longestMinutes = std::max(longestMinutes, m.captured(1).toInt());
+    });
+    user.start(20);
+
+    // The stand-in converts by copying: a .docx under the name .doc opens.
+    const QString large = f.file(u"大きい.doc"_s);
+    QFile::copy(f.document, large);
+    f.fileDialog.answers.push_back(large);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Done);
+    EXPECT_EQ(w.gobjWordDoc.path(), large);
+    EXPECT_EQ(w.gobjWordDoc.paragraphCount(), 9);
+    EXPECT_GE(longestMinutes, 2);
+
+    longestMinutes = -1;
+    const QString saved = f.file(u"保存.doc"_s);
+    f.fileDialog.answers.push_back(saved);
+    EXPECT_EQ(w.mnuSave_Click(), FileStep::Done);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + saved + u')');
+    EXPECT_GE(longestMinutes, 2);
+    EXPECT_TRUE(f.prompter.asked.empty());
 }
 
 TEST(FrmWordModeSave, AsDocThroughTheConverter)

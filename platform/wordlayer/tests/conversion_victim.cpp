@@ -24,6 +24,6 @@ int main(int argc, char **argv)
     }
     if (argc != 3) return 2;
     wordlayer::Document document;
-    document.setConverter(std::make_shared<wordlayer::SofficeConverter>(120000, QString::fromLocal8Bit(argv[1])));
+    document.setConverter(std::make_shared<wordlayer::SofficeConverter>(QString::fromLocal8Bit(argv[1])));
     return document.open(QString::fromLocal8Bit(argv[2])) == wordlayer::OpenStatus::Ok ? 0 : 1;
 }

@@ -1,6 +1,6 @@
 // The office suite's converter as the layer starts it: an argument list naming the output format and
-// folder, the converted file found by its name, and a time limit; at a stop, at the limit and after a
-// normal end nothing it started goes on. A small script stands in for the office suite.
+// folder, the converted file found by its name, and no time limit; at a stop and after a normal end
+// nothing it started goes on. A small script stands in for the office suite.
 
 #include "platform/wordlayer/converter.h"
 
@@ -45,7 +45,7 @@ QString emptyDoc(const QTemporaryDir &dir)
 TEST(Converter, ConvertsWithAnArgumentListAndFindsTheResult)
 {
     QTemporaryDir dir;
-    SofficeConverter converter(10000, script(dir, "soffice", kCopy));
+    SofficeConverter converter(script(dir, "soffice", kCopy));
     ASSERT_TRUE(converter.available());
     const QString source = dir.filePath("my file; rm -rf x.doc");  // a shell would split this name
     QFile f(source);
@@ -60,17 +60,33 @@ TEST(Converter, ConvertsWithAnArgumentListAndFindsTheResult)
     EXPECT_EQ(r.readAll(), "content");
 }
 
-TEST(Converter, FailureAndTimeLimitGiveNoResult)
+TEST(Converter, FailureGivesNoResult)
 {
     QTemporaryDir dir;
     const QString source = emptyDoc(dir);
-    SofficeConverter failing(10000, script(dir, "failing", "exit 1\n"));
+    SofficeConverter failing(script(dir, "failing", "exit 1\n"));
     EXPECT_TRUE(failing.convert(source, "docx", dir.filePath("out"), {}).isEmpty());
-    // Writes its result only after 30 s: killed at the limit, it writes nothing.
-    SofficeConverter slow(300, script(dir, "slow", "sleep 30\n" + kCopy));
-    EXPECT_TRUE(slow.convert(source, "docx", dir.filePath("out"), {}).isEmpty());
-    SofficeConverter missing(1000, dir.filePath("no-such-program"));
+    SofficeConverter missing(dir.filePath("no-such-program"));
     EXPECT_FALSE(missing.available());
+}
+
+// The office suite takes minutes over a large document, and every conversion was ended after two
+// minutes, so that such a document could be neither opened nor saved. The clock here runs a minute at
+// every look: the conversion goes on for many "minutes" and gives its result, and the wait is told
+// the time.
+TEST(Converter, HasNoTimeLimit)
+{
+    QTemporaryDir dir;
+    const QString source = emptyDoc(dir);
+    qint64 now = 0;
+    SofficeConverter converter(script(dir, "soffice", "sleep 1\n" + kCopy), [&now] { return now += 60000; });
+    qint64 longest = 0;
+    const QString result = converter.convert(source, "docx", dir.filePath("out"), [&longest](qint64 ranMs) {
+        longest = ranMs;
+        return true;
+    });
+    EXPECT_EQ(result, dir.filePath("out/a.docx"));
+    EXPECT_GT(longest, 120000);
 }
 
 // The window's wait is asked while the program works: a conversion that goes on waits, and a stop kills
@@ -80,16 +96,17 @@ TEST(Converter, TheWaitIsAskedWhileItWorksAndAStopEndsIt)
     QTemporaryDir dir;
     const QString source = emptyDoc(dir);
 
-    SofficeConverter working(10000, script(dir, "working", "sleep 0.3\n" + kCopy));
+    SofficeConverter working(script(dir, "working", "sleep 0.3\n" + kCopy));
     int waits = 0;
-    EXPECT_EQ(working.convert(source, "docx", dir.filePath("out"), [&waits] { return ++waits > 0; }),
+    EXPECT_EQ(working.convert(source, "docx", dir.filePath("out"), [&waits](qint64) { return ++waits > 0; }),
               dir.filePath("out/a.docx"));
     EXPECT_GT(waits, 0);
 
     QFile::remove(dir.filePath("out/a.docx"));
-    SofficeConverter slow(60000, script(dir, "slow", "sleep 30\n" + kCopy));
+    SofficeConverter slow(script(dir, "slow", "sleep 30\n" + kCopy));
     waits = 0;
-    EXPECT_TRUE(slow.convert(source, "docx", dir.filePath("out"), [&waits] { return ++waits < 3; }).isEmpty());
+    EXPECT_TRUE(
+        slow.convert(source, "docx", dir.filePath("out"), [&waits](qint64) { return ++waits < 3; }).isEmpty());
     EXPECT_EQ(waits, 3);
     EXPECT_FALSE(QFile::exists(dir.filePath("out/a.docx")));
 }
@@ -101,25 +118,23 @@ TEST(Converter, NothingOfTheConverterOutlivesTheCall)
 {
     struct Case {
         const char *name;
-        int timeoutMs;
         bool stopWhenStarted;  // the wait answers false once the converter proper runs
         testsupport::FakeOfficeOptions office;
     };
     const Case cases[] = {
-        {"stopped by the wait", 60000, true, {}},
-        {"stopped, the converter deaf to SIGTERM", 60000, true, {.ignoresTerm = true}},
-        {"the time limit", 1000, false, {}},
-        {"a normal end leaving the converter running", 60000, false, {.launcherEnds = true}},
+        {"stopped by the wait", true, {}},
+        {"stopped, the converter deaf to SIGTERM", true, {.ignoresTerm = true}},
+        {"a normal end leaving the converter running", false, {.launcherEnds = true}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString source = emptyDoc(dir);
         testsupport::FakeOffice office(c.office);
-        SofficeConverter converter(c.timeoutMs, QString::fromStdString(office.program()));
+        SofficeConverter converter(QString::fromStdString(office.program()));
         testsupport::RedirectedTemp temp;
         const QString result = converter.convert(source, "docx", dir.filePath("out"),
-                                                 [&] { return !c.stopWhenStarted || !office.converterStarted(); });
+                                                 [&](qint64) { return !c.stopWhenStarted || !office.converterStarted(); });
         ASSERT_TRUE(office.converterStarted());
         EXPECT_FALSE(office.converterRunning()) << "the converter proper goes on after the call";
         EXPECT_EQ(temp.left(), std::set<std::string>()) << "a profile or temporary folder is left behind";
