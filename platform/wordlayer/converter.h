@@ -18,16 +18,22 @@ using ConversionWait = std::function<bool(qint64 ranMs)>;
 // Milliseconds from a fixed point, never going back.
 using ConversionClock = std::function<qint64()>;
 
+// What a conversion gave: the converted file, or why there is none.
+struct Conversion {
+    QString path;     // the converted file; empty when the conversion failed or was stopped
+    QString failure;  // why it failed, for the user: how the converter ended and its own last words;
+                      // empty when it was stopped or gave a file
+};
+
 class DocConverter {
 public:
     virtual ~DocConverter() = default;
     // False when no converter program is installed: .doc files are then refused.
     virtual bool available() const = 0;
     // Converts source into a file of the format named by toExtension ("docx" or "doc") inside
-    // outputFolder and returns its path, or an empty string when the conversion failed. A wait that
-    // answers false ends the conversion at once, with an empty string.
-    virtual QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
-                            const ConversionWait &wait) = 0;
+    // outputFolder. A wait that answers false ends the conversion at once, without a file.
+    virtual Conversion convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                               const ConversionWait &wait) = 0;
 };
 
 // The office suite's headless converter: "soffice --headless --convert-to <ext> --outdir <folder>
@@ -45,8 +51,8 @@ public:
     // the conversion's time by (a steady clock when empty).
     explicit SofficeConverter(QString program = {}, ConversionClock clock = {});
     bool available() const override;
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
-                    const ConversionWait &wait) override;
+    Conversion convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                       const ConversionWait &wait) override;
 
 private:
     QString m_program;  // full path of soffice, empty when none is installed
@@ -66,9 +72,12 @@ public:
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
     QString filePath(const QString &name) const { return m_path + u'/' + name; }
+    // Why it could not be made, for the user; empty when it was.
+    QString failure() const { return m_failure; }
 
 private:
     QString m_path;
+    QString m_failure;
 };
 
 std::shared_ptr<DocConverter> defaultConverter();

@@ -33,13 +33,13 @@ const QString kFilter = u"Word文章(*.docx)|*.docx|Word文章(*.doc)|*.doc"_s;
 class CopyConverter final : public wordlayer::DocConverter {
 public:
     bool available() const override { return true; }
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
-                    const wordlayer::ConversionWait &) override
+    wordlayer::Conversion convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                                  const wordlayer::ConversionWait &) override
     {
         ++conversions;
         const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + u'.' + toExtension;
         QFile::remove(target);
-        return QFile::copy(source, target) ? target : QString();
+        return {QFile::copy(source, target) ? target : QString(), QString()};
     }
     int conversions = 0;
 };
@@ -47,10 +47,26 @@ public:
 class NoConverter final : public wordlayer::DocConverter {
 public:
     bool available() const override { return false; }
-    QString convert(const QString &, const QString &, const QString &, const wordlayer::ConversionWait &) override
+    wordlayer::Conversion convert(const QString &, const QString &, const QString &,
+                                  const wordlayer::ConversionWait &) override
     {
-        return QString();
+        return {};
     }
+};
+
+// The office suite failing in its own way: no file, and its words.
+class FailingConverter final : public wordlayer::DocConverter {
+public:
+    explicit FailingConverter(QString why) : why_(std::move(why)) {}
+    bool available() const override { return true; }
+    wordlayer::Conversion convert(const QString &, const QString &, const QString &,
+                                  const wordlayer::ConversionWait &) override
+    {
+        return {QString(), why_};
+    }
+
+private:
+    QString why_;
 };
 
 // Counts the events of one type that reach the object it filters.
@@ -76,18 +92,18 @@ class SlowConverter final : public wordlayer::DocConverter {
 public:
     static constexpr int kSteps = 500;
     bool available() const override { return true; }
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
-                    const wordlayer::ConversionWait &wait) override
+    wordlayer::Conversion convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                                  const wordlayer::ConversionWait &wait) override
     {
         for (int step = 0; step < kSteps; ++step) {
             if (!wait(step * 10)) {
                 stopped = true;
-                return QString();
+                return {};
             }
             QThread::msleep(10);
         }
         const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + u'.' + toExtension;
-        return QFile::copy(source, target) ? target : QString();
+        return {QFile::copy(source, target) ? target : QString(), QString()};
     }
     bool stopped = false;
 };
@@ -387,6 +403,28 @@ TEST(FrmWordModeFile, AConversionOfMoreThanTwoMinutesOpensAndSaves)
     EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + saved + u')');
     EXPECT_GE(longestMinutes, 2);
     EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// A .doc that the office suite could not convert was refused with "could not convert" and nothing more.
+// Now the message says why, in the office suite's words.
+TEST(FrmWordModeFile, AFailedConversionSaysWhy)
+{
+    const QString why = u"LibreOffice は変換したファイルを作りませんでした。\nError: source file could not be loaded"_s;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save as .doc" : "open a .doc");
+        WindowFixture f;
+        frmWordMode &w = f.w();
+        w.gobjWordDoc.setConverter(std::make_shared<FailingConverter>(why));
+        const QString doc = f.file(u"壊れた.doc"_s);
+        if (!save) testsupport::writeBytes(doc.toStdString(), "not a document");
+        f.fileDialog.answers.push_back(doc);
+        EXPECT_EQ(save ? w.mnuSave_Click() : w.mnuOpen_Click(), FileStep::Failed);
+        ASSERT_EQ(f.prompter.asked.size(), 1u);
+        EXPECT_EQ(f.prompter.asked[0].text, save ? u"ファイルを保存できませんでした。"_s : u"ファイルを開けませんでした。"_s);
+        EXPECT_EQ(f.prompter.asked[0].detail,
+                  (save ? u".doc 形式に変換できませんでした。\n"_s : u".doc ファイルを変換できませんでした。\n"_s) + why);
+        EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+    }
 }
 
 TEST(FrmWordModeSave, AsDocThroughTheConverter)
