@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         if (!ownerPipeClosed()) return;
         ownerPipe.setEnabled(false);
         ownerGone = true;
-        finish(SIGKILL, 0);
+        finish(0, 0);
     });
     QSocketNotifier stopSignals(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&stopSignals, &QSocketNotifier::activated, [&] {
