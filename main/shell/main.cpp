@@ -8,6 +8,7 @@
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
 #include "platform/host/toolkit_translation.h"
+#include "platform/wordlayer/conversion_folder.h"
 
 #include <QApplication>
 
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     // A second copy ends at once, before anything is read or written.
     host::InstanceLock lock(QStringLiteral("TermaQV5"));
     if (!lock.acquired()) return 0;
+    // What .doc conversions of a killed copy left in the temporary folder goes now.
+    wordlayer::removeLeftConversionFolders();
 
     // The windows end the program themselves: the start window is hidden while a document window is
     // open, and closing that window shows it again.

@@ -1,6 +1,7 @@
 #pragma once
-// The box the Word window shows while the office suite converts a .doc (tens of seconds): the window
-// goes on repainting, and 中止 ends the conversion, the document shown staying as it was. Closing the
+// The box the Word window shows while the office suite converts a .doc (tens of seconds, minutes for a
+// large document): the window goes on repainting, the box shows how long the conversion has run, and
+// 中止 ends the conversion, the document shown staying as it was. Nothing else ends it. Closing the
 // window meanwhile ends the conversion as 中止 does, and the window closes once the box is gone.
 //
 //   ConversionBox box(window);
@@ -21,17 +22,19 @@ public:
     ConversionBox(const ConversionBox &) = delete;
     ConversionBox &operator=(const ConversionBox &) = delete;
 
-    // The wait for the converter: shows the box at its first call, lets the application process its
-    // events, and answers false once 中止 was pressed. It refers to this box and must not outlive it.
+    // The wait for the converter: shows the box at its first call, shows the conversion's time in
+    // whole seconds, lets the application process its events, and answers false once 中止 was pressed.
+    // It refers to this box and must not outlive it.
     wordlayer::ConversionWait wait();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool keepWaiting();
+    bool keepWaiting(qint64 ranMs);
 
     QWidget &window_;
     QPointer<QProgressDialog> box_;
+    qint64 shownSeconds_ = -1;
     bool closeRequested_ = false;  // the window was closed while the converter worked
 };

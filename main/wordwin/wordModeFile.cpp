@@ -38,7 +38,8 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
     // A stop is the user's own choice: the document shown stays, and nothing needs saying.
     if (status == wordlayer::OpenStatus::ConversionStopped) return FileStep::Cancelled;
     if (status != wordlayer::OpenStatus::Ok)
-        return fileStepFailed(u"ファイルを開けませんでした。"_s, Word_OpenFailureText(status));
+        return fileStepFailed(u"ファイルを開けませんでした。"_s,
+                              Word_OpenFailureText(status, gobjWordDoc.conversionFailure()));
     openStatus_ = status;
     gstrDocFile = *chosen;
     glngTextChars = 0;
@@ -63,7 +64,8 @@ frmWordMode::FileStep frmWordMode::mnuSave_Click()
     }
     if (status == wordlayer::SaveStatus::ConversionStopped) return FileStep::Cancelled;
     if (status != wordlayer::SaveStatus::Ok)
-        return fileStepFailed(u"ファイルを保存できませんでした。"_s, Word_SaveFailureText(status));
+        return fileStepFailed(u"ファイルを保存できませんでした。"_s,
+                              Word_SaveFailureText(status, gobjWordDoc.conversionFailure()));
     setDocumentPath(*chosen);
     return FileStep::Done;
 }

@@ -4,7 +4,16 @@ using namespace Qt::StringLiterals;
 using wordlayer::OpenStatus;
 using wordlayer::SaveStatus;
 
-QString Word_OpenFailureText(OpenStatus status)
+namespace {
+
+QString withConversionFailure(const QString &text, const QString &conversionFailure)
+{
+    return conversionFailure.isEmpty() ? text : text + u'\n' + conversionFailure;
+}
+
+}  // namespace
+
+QString Word_OpenFailureText(OpenStatus status, const QString &conversionFailure)
 {
     switch (status) {
     case OpenStatus::Ok: return QString();
@@ -13,21 +22,23 @@ QString Word_OpenFailureText(OpenStatus status)
     case OpenStatus::Damaged: return u"ファイルが壊れています。"_s;
     case OpenStatus::TooLarge: return u"ファイルが大きすぎます。"_s;
     case OpenStatus::NoConverter: return u".doc ファイルを開くには LibreOffice が必要です。"_s;
-    case OpenStatus::ConversionFailed: return u".doc ファイルを変換できませんでした。"_s;
+    case OpenStatus::ConversionFailed:
+        return withConversionFailure(u".doc ファイルを変換できませんでした。"_s, conversionFailure);
     case OpenStatus::ConversionStopped: return u".doc ファイルの変換を中止しました。"_s;
     case OpenStatus::Encrypted: return u"パスワードで保護された文書は開けません。"_s;
     }
     return QString();
 }
 
-QString Word_SaveFailureText(SaveStatus status)
+QString Word_SaveFailureText(SaveStatus status, const QString &conversionFailure)
 {
     switch (status) {
     case SaveStatus::Ok: return QString();
     case SaveStatus::NoDocument: return u"開いている文書がありません。"_s;
     case SaveStatus::WriteFailed: return u"ファイルに書き込めませんでした。"_s;
     case SaveStatus::NoConverter: return u".doc 形式で保存するには LibreOffice が必要です。"_s;
-    case SaveStatus::ConversionFailed: return u".doc 形式に変換できませんでした。"_s;
+    case SaveStatus::ConversionFailed:
+        return withConversionFailure(u".doc 形式に変換できませんでした。"_s, conversionFailure);
     case SaveStatus::ConversionStopped: return u".doc 形式への変換を中止しました。"_s;
     }
     return QString();

@@ -1,10 +1,11 @@
 #pragma once
 // What the Word window tells the user under its messages when the document layer refuses a file: the
-// reason in the program's own words, shown as the message's detail.
+// reason in the program's own words, shown as the message's detail; after a failed conversion, followed
+// by the converter's own account of it (Document::conversionFailure).
 
 #include "platform/wordlayer/document.h"
 
 #include <QString>
 
-QString Word_OpenFailureText(wordlayer::OpenStatus status);
-QString Word_SaveFailureText(wordlayer::SaveStatus status);
+QString Word_OpenFailureText(wordlayer::OpenStatus status, const QString &conversionFailure = QString());
+QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &conversionFailure = QString());

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <algorithm>
 
 #include <cstdio>
@@ -212,8 +211,8 @@ struct WatchedWait {
     bool stopped = false;
     ConversionWait operator()()
     {
-        return [this] {
-            if (!stopped && wait && !wait()) stopped = true;
+        return [this](qint64 ranMs) {
+            if (!stopped && wait && !wait(ranMs)) stopped = true;
             return !stopped;
         };
     }
@@ -223,16 +222,26 @@ struct WatchedWait {
 
 OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 {
+    d->conversionFailure.clear();
     if (!QFileInfo(path).isFile()) return OpenStatus::NotFound;
     QString docxPath = path;
-    QTemporaryDir scratch;
+    // The converted copy of the user's document lies in a marked folder: a killed program's is removed
+    // by its guard or at the next start.
+    std::optional<ConversionFolder> scratch;
     if (isDocFile(path)) {
         if (!d->converter || !d->converter->available()) return OpenStatus::NoConverter;
-        if (!scratch.isValid()) return OpenStatus::ConversionFailed;
+        if (!scratch.emplace().isValid()) {
+            d->conversionFailure = scratch->failure();
+            return OpenStatus::ConversionFailed;
+        }
         WatchedWait watched{wait};
-        docxPath = d->converter->convert(path, QStringLiteral("docx"), scratch.path(), watched());
+        const Conversion conversion = d->converter->convert(path, QStringLiteral("docx"), scratch->path(), watched());
         if (watched.stopped) return OpenStatus::ConversionStopped;
-        if (docxPath.isEmpty()) return OpenStatus::ConversionFailed;
+        if (conversion.path.isEmpty()) {
+            d->conversionFailure = conversion.failure;
+            return OpenStatus::ConversionFailed;
+        }
+        docxPath = conversion.path;
     }
     auto fresh = std::make_unique<DocumentData>();
     const OpenStatus status = fresh->load(docxPath, d->limits);
@@ -253,23 +262,27 @@ OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 
 SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
 {
+    d->conversionFailure.clear();
     if (!d->open) return SaveStatus::NoDocument;
     Package out = d->package;  // parts share their bytes: only the edited main part is new
     if (d->xmlDirty) out.replace(d->mainPart, d->serializedMainPart());
 
     if (isDocFile(path)) {
         if (!d->converter || !d->converter->available()) return SaveStatus::NoConverter;
-        QTemporaryDir scratch;
+        ConversionFolder scratch;
         if (!scratch.isValid()) return SaveStatus::WriteFailed;
         const QString docx = QDir(scratch.path()).filePath(QFileInfo(path).completeBaseName() + ".docx");
         if (out.write(docx) != PackageStatus::Ok) return SaveStatus::WriteFailed;
         QDir(scratch.path()).mkdir(QStringLiteral("out"));
         WatchedWait watched{wait};
-        const QString converted =
+        const Conversion conversion =
             d->converter->convert(docx, QStringLiteral("doc"), QDir(scratch.path()).filePath("out"), watched());
         if (watched.stopped) return SaveStatus::ConversionStopped;
-        if (converted.isEmpty()) return SaveStatus::ConversionFailed;
-        if (host::copyWhole(converted, path)) return SaveStatus::WriteFailed;
+        if (conversion.path.isEmpty()) {
+            d->conversionFailure = conversion.failure;
+            return SaveStatus::ConversionFailed;
+        }
+        if (host::copyWhole(conversion.path, path)) return SaveStatus::WriteFailed;
     } else if (out.write(path) != PackageStatus::Ok) {
         return SaveStatus::WriteFailed;
     }
@@ -281,6 +294,8 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
 }
 
 bool Document::isOpen() const { return d->open; }
+
+QString Document::conversionFailure() const { return d->conversionFailure; }
 
 QString Document::path() const { return d->path; }
 

@@ -196,6 +196,9 @@ public:
     OpenStatus open(const QString &path, const ConversionWait &wait = {});
     // Saves under path (.doc through the converter, anything else as .docx), atomically.
     SaveStatus saveAs(const QString &path, const ConversionWait &wait = {});
+    // After an open or save that ended in ConversionFailed: why, in the converter's words (converter.h);
+    // else empty.
+    QString conversionFailure() const;
     bool isOpen() const;
     QString path() const;     // the file opened or last saved
     bool isModified() const;  // set by every edit, cleared by open and save

@@ -17,6 +17,7 @@ FakeOffice::FakeOffice(FakeOfficeOptions options)
     if (options.launcherEnds) {
         script += "while [ ! -s \"" + pidFile_ +
                   "\" ]; do sleep 0.02; done\n"
+                  "sleep " + std::to_string(options.launcherWorksMs / 1000.0) + "\n"
                   "base=$(basename \"$7\"); cp \"$7\" \"$6/${base%.*}.$4\"\n";
     } else {
         script += "wait\n";

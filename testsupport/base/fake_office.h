@@ -17,6 +17,7 @@ struct FakeOfficeOptions {
     bool ignoresTerm = false;   // the converter proper takes no notice of SIGTERM
     bool launcherEnds = false;  // the launcher copies the source as the converted file and ends at once,
                                 // leaving the converter proper running
+    int launcherWorksMs = 0;    // with launcherEnds: how long the launcher works before it copies
 };
 
 class FakeOffice {
@@ -31,14 +32,14 @@ public:
     const std::string &program() const { return program_; }
     // The converter proper has started (its process id is written).
     bool converterStarted() const { return converterPid() > 0; }
+    // Its process id once it has started, else 0.
+    long converterPid() const;
     // The converter proper lives (one that has ended and waits to be collected does not).
     bool converterRunning() const;
     // The socket file the converter proper listened on is still there.
     bool socketLeft() const;
 
 private:
-    long converterPid() const;
-
     TempFolder folder_{"fake-office"};
     std::string program_;
     std::string pidFile_;
@@ -53,6 +54,7 @@ public:
     RedirectedTemp(const RedirectedTemp &) = delete;
     RedirectedTemp &operator=(const RedirectedTemp &) = delete;
 
+    const std::filesystem::path &path() const { return folder_.path(); }
     // What is left in the folder.
     std::set<std::string> left() const { return folder_.names(); }
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -32,13 +33,13 @@ const QString kFilter = u"Word文章(*.docx)|*.docx|Word文章(*.doc)|*.doc"_s;
 class CopyConverter final : public wordlayer::DocConverter {
 public:
     bool available() const override { return true; }
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
-                    const wordlayer::ConversionWait &) override
+    wordlayer::Conversion convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                                  const wordlayer::ConversionWait &) override
     {
         ++conversions;
         const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + u'.' + toExtension;
         QFile::remove(target);
-        return QFile::copy(source, target) ? target : QString();
+        return {QFile::copy(source, target) ? target : QString(), QString()};
     }
     int conversions = 0;
 };
@@ -46,10 +47,26 @@ public:
 class NoConverter final : public wordlayer::DocConverter {
 public:
     bool available() const override { return false; }
-    QString convert(const QString &, const QString &, const QString &, const wordlayer::ConversionWait &) override
+    wordlayer::Conversion convert(const QString &, const QString &, const QString &,
+                                  const wordlayer::ConversionWait &) override
     {
-        return QString();
+        return {};
     }
+};
+
+// The office suite failing in its own way: no file, and its words.
+class FailingConverter final : public wordlayer::DocConverter {
+public:
+    explicit FailingConverter(QString why) : why_(std::move(why)) {}
+    bool available() const override { return true; }
+    wordlayer::Conversion convert(const QString &, const QString &, const QString &,
+                                  const wordlayer::ConversionWait &) override
+    {
+        return {QString(), why_};
+    }
+
+private:
+    QString why_;
 };
 
 // Counts the events of one type that reach the object it filters.
@@ -75,18 +92,18 @@ class SlowConverter final : public wordlayer::DocConverter {
 public:
     static constexpr int kSteps = 500;
     bool available() const override { return true; }
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
-                    const wordlayer::ConversionWait &wait) override
+    wordlayer::Conversion convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                                  const wordlayer::ConversionWait &wait) override
     {
         for (int step = 0; step < kSteps; ++step) {
-            if (!wait()) {
+            if (!wait(step * 10)) {
                 stopped = true;
-                return QString();
+                return {};
             }
             QThread::msleep(10);
         }
         const QString target = outputFolder + u'/' + QFileInfo(source).completeBaseName() + u'.' + toExtension;
-        return QFile::copy(source, target) ? target : QString();
+        return {QFile::copy(source, target) ? target : QString(), QString()};
     }
     bool stopped = false;
 };
@@ -280,7 +297,7 @@ TEST(FrmWordModeOpen, TheWindowLivesDuringAConversionAndStopEndsIt)
     f.fileDialog.answers.push_back(old);
     EXPECT_EQ(w.mnuOpen_Click(), FileStep::Cancelled);
     EXPECT_TRUE(converter->stopped);
-    EXPECT_EQ(boxText, u"文書を変換しています..."_s);
+    EXPECT_EQ(boxText, u"文書を変換しています...\n経過時間 0:00"_s);
     EXPECT_GT(paints, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(f.prompter.asked.empty());
@@ -310,9 +327,8 @@ TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
         frmWordMode &w = f.w();
         w.show();
         testsupport::FakeOffice office;
-        // The limit only bounds a conversion that nothing stops.
         w.gobjWordDoc.setConverter(
-            std::make_shared<wordlayer::SofficeConverter>(5000, QString::fromStdString(office.program())));
+            std::make_shared<wordlayer::SofficeConverter>(QString::fromStdString(office.program())));
         const QString doc = f.file(u"古い.doc"_s);
         if (!c.save) QFile::copy(f.document, doc);
 
@@ -345,6 +361,69 @@ TEST(FrmWordModeOpen, AStopOrACloseEndsTheWholeConverter)
         QCoreApplication::processEvents();
         EXPECT_EQ(w.isVisible(), c.act != Act::CloseWindow);
         EXPECT_EQ(f.unloads, c.act == Act::CloseWindow ? 1 : 0);
+    }
+}
+
+// A .doc that the office suite takes more than two minutes to convert could be neither opened nor
+// saved: every conversion was ended at 120 s. The stand-in's clock runs forty seconds at every look, so
+// that its conversions of a second "take" minutes: they end well, and the box shows their time.
+TEST(FrmWordModeFile, AConversionOfMoreThanTwoMinutesOpensAndSaves)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    w.show();
+    testsupport::FakeOffice office({.launcherEnds = true, .launcherWorksMs = 1000});
+    qint64 now = 0;
+    w.gobjWordDoc.setConverter(std::make_shared<wordlayer::SofficeConverter>(QString::fromStdString(office.program()),
+                                                                             [&now] { return now += 40000; }));
+    int longestMinutes = -1;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        const QRegularExpression ran(u"^文書を変換しています...\n経過時間 (\\d+):\\d\\d$"_s);
+        if (const QRegularExpressionMatch m = ran.match(box ? box->labelText() : QString()); m.hasMatch())
+            longestMinutes = std::max(longestMinutes, m.captured(1).toInt());
+    });
+    user.start(20);
+
+    // The stand-in converts by copying: a .docx under the name .doc opens.
+    const QString large = f.file(u"大きい.doc"_s);
+    QFile::copy(f.document, large);
+    f.fileDialog.answers.push_back(large);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Done);
+    EXPECT_EQ(w.gobjWordDoc.path(), large);
+    EXPECT_EQ(w.gobjWordDoc.paragraphCount(), 9);
+    EXPECT_GE(longestMinutes, 2);
+
+    longestMinutes = -1;
+    const QString saved = f.file(u"保存.doc"_s);
+    f.fileDialog.answers.push_back(saved);
+    EXPECT_EQ(w.mnuSave_Click(), FileStep::Done);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + saved + u')');
+    EXPECT_GE(longestMinutes, 2);
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// A .doc that the office suite could not convert was refused with "could not convert" and nothing more.
+// Now the message says why, in the office suite's words.
+TEST(FrmWordModeFile, AFailedConversionSaysWhy)
+{
+    const QString why = u"LibreOffice は変換したファイルを作りませんでした。\nError: source file could not be loaded"_s;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save as .doc" : "open a .doc");
+        WindowFixture f;
+        frmWordMode &w = f.w();
+        w.gobjWordDoc.setConverter(std::make_shared<FailingConverter>(why));
+        const QString doc = f.file(u"壊れた.doc"_s);
+        if (!save) testsupport::writeBytes(doc.toStdString(), "not a document");
+        f.fileDialog.answers.push_back(doc);
+        EXPECT_EQ(save ? w.mnuSave_Click() : w.mnuOpen_Click(), FileStep::Failed);
+        ASSERT_EQ(f.prompter.asked.size(), 1u);
+        EXPECT_EQ(f.prompter.asked[0].text, save ? u"ファイルを保存できませんでした。"_s : u"ファイルを開けませんでした。"_s);
+        EXPECT_EQ(f.prompter.asked[0].detail,
+                  (save ? u".doc 形式に変換できませんでした。\n"_s : u".doc ファイルを変換できませんでした。\n"_s) + why);
+        EXPECT_EQ(w.gobjWordDoc.path(), f.document);
     }
 }
 

@@ -71,6 +71,7 @@ struct DocumentData {
     bool modified = false;
     QString path;
     std::shared_ptr<DocConverter> converter;
+    QString conversionFailure;  // why the last open or save failed in the converter
     PackageLimits limits;
 
 private:

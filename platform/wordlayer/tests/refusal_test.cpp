@@ -30,15 +30,15 @@ class FakeConverter : public DocConverter {
 public:
     explicit FakeConverter(QString result) : m_result(std::move(result)) {}
     bool available() const override { return true; }
-    QString convert(const QString &source, const QString &toExtension, const QString &outputFolder,
-                    const ConversionWait &) override
+    Conversion convert(const QString &source, const QString &toExtension, const QString &outputFolder,
+                       const ConversionWait &) override
     {
         calls << QFileInfo(source).suffix() + "->" + toExtension;
-        if (m_result.isEmpty()) return {};
+        if (m_result.isEmpty()) return {QString(), "Error: source file could not be loaded"};
         const QString out = QDir(outputFolder).filePath(QFileInfo(source).completeBaseName() + "." + toExtension);
         QFile::remove(out);
         // To .doc the fake keeps the package as it is, so that the test can read what was saved.
-        return QFile::copy(toExtension == "docx" ? m_result : source, out) ? out : QString();
+        return {QFile::copy(toExtension == "docx" ? m_result : source, out) ? out : QString(), QString()};
     }
     QStringList calls;
 
@@ -49,7 +49,10 @@ private:
 class NoConverter : public DocConverter {
 public:
     bool available() const override { return false; }
-    QString convert(const QString &, const QString &, const QString &, const ConversionWait &) override { return {}; }
+    Conversion convert(const QString &, const QString &, const QString &, const ConversionWait &) override
+    {
+        return {};
+    }
 };
 
 class Refusals : public ::testing::Test {
