@@ -13,11 +13,14 @@ namespace {
 
 using Byte = unsigned char;
 
-// Damaged bytes a UTF-8 text may hold for every byte of valid multi-byte sequences: a UTF-8 text with a
-// damaged byte among two Japanese characters (six bytes) is still UTF-8, while code page 932 text, even
-// half-width katakana that happens to pair into valid sequences, gives at most about as many valid bytes
-// as invalid ones.
+// Evidence for UTF-8 in a text with damaged bytes: the bytes of valid sequences of three and four bytes
+// (Japanese is written in them; the two-byte ones are what code page 932 half-width katakana pair into
+// by chance), at least four for every damaged byte and at least four characters' worth. Code page 932
+// text of any length, kanji and kana mixed at random, gives less.
 constexpr qsizetype kUtf8BytesPerDamagedByte = 4;
+constexpr qsizetype kLeastUtf8Bytes = 12;
+// Damaged bytes past which the evidence read so far decides.
+constexpr qsizetype kSureDamagedBytes = 64;
 
 // Characters the box takes for its own structure: a paragraph end, the frame marks, an object.
 bool hiddenInBox(char32_t cp) { return cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1 || cp == 0xFFFC; }
@@ -138,8 +141,9 @@ TextEncoding encodingOf(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xFF\xFE")) return TextEncoding::Utf16Le;
     if (bytes.startsWith("\xFE\xFF")) return TextEncoding::Utf16Be;
-    // The byte-order mark counts as three valid bytes: evidence, not proof.
+    // A byte-order mark counts as a valid sequence: evidence, not proof.
     qsizetype valid = 0;
+    qsizetype strong = 0;  // in sequences of three or four bytes
     qsizetype damaged = 0;
     const Byte *p = bytesOf(bytes);
     const qsizetype n = bytes.size();
@@ -150,13 +154,19 @@ TextEncoding encodingOf(QByteArrayView bytes)
         }
         char32_t cp = 0;
         const int length = utf8SequenceAt(p, n, i, cp);
-        if (length == 0) {
-            ++damaged, ++i;
-        } else {
+        if (length > 0) {
             valid += length, i += length;
+            if (length > 2) strong += length;
+            continue;
         }
+        ++damaged, ++i;
+        // Code page 932 text is known within its first lines; a UTF-8 text never has this many
+        // damaged bytes among so few valid ones.
+        if (damaged > kSureDamagedBytes && damaged * kUtf8BytesPerDamagedByte > strong) return TextEncoding::Cp932;
     }
-    if (valid == 0 || damaged * kUtf8BytesPerDamagedByte > valid) return TextEncoding::Cp932;
+    const bool utf8 = damaged == 0 ? valid > 0
+                                   : strong >= damaged * kUtf8BytesPerDamagedByte && strong >= kLeastUtf8Bytes;
+    if (!utf8) return TextEncoding::Cp932;
     return bytes.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
 }
 
@@ -226,9 +236,9 @@ qsizetype decodeLine(QByteArrayView content, TextEncoding encoding, char16_t *ou
     if (encoding == TextEncoding::Cp932) {
         // Nearly every line decodes whole: the table walk of the converter, and a look for what needs a mark.
         const std::size_t units = cp932::toUtf16(std::string_view(content.data(), std::size_t(content.size())), out);
-        bool clean = true;
-        for (std::size_t i = 0; i < units && clean; ++i) clean = out[i] != kUnreadableMark && out[i] != 0;
-        if (clean) return static_cast<qsizetype>(units);
+        bool marked = false;
+        for (std::size_t i = 0; i < units; ++i) marked |= out[i] == kUnreadableMark || out[i] == 0;
+        if (!marked) return static_cast<qsizetype>(units);
     }
     qsizetype at = 0;
     walkChars(content, encoding, [&](qsizetype, int length, char32_t cp, CharKind kind) {

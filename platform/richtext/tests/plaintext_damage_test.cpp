@@ -85,9 +85,12 @@ TEST(PlainTextDamage, ATextShowsInItsOwnEncodingWithAMarkForEachDamagedByte)
     };
     const Case cases[] = {
         {"UTF-8 with one bad byte in line 25 of 50", utf8WithDamageInLine25(), textOfUtf8WithDamageInLine25()},
-        {"UTF-8, a bad byte between two characters", "\xE9\x9B\xBB\xFF\xE5\x9C\xA7", u"電\uFFFD圧"_qs},
-        {"UTF-8, a character cut off inside the text", "\xE9\x9B\xBB\xE5\x9C\n\xE9\x9B\xBB\xE6\xB5\x81",
-         u"電\uFFFD\uFFFD\r\n電流"_qs},
+        {"UTF-8, a bad byte among four characters", "\xE9\x9B\xBB\xE5\x9C\xA7\xFF\xE9\x9B\xBB\xE6\xB5\x81",
+         u"電圧\uFFFD電流"_qs},
+        {"a short code page 932 text that looks like UTF-8 by chance", "\x9E\x5D\xE3\xB2\x93\x7A\xE5\xBA\x92\xDF\x8A\x78",
+         u"枉羇奴蠎鶴岳"_qs},
+        {"UTF-8, a character cut off inside the text", "\xE9\x9B\xBB\xE5\x9C\xA7\xE5\x9C\n\xE9\x9B\xBB\xE6\xB5\x81",
+         u"電圧\uFFFD\uFFFD\r\n電流"_qs},
         {"code page 932 with a byte it does not use", kDenatsu + "\xA0" + kDenryu, u"電圧\uFFFD電流"_qs},
         {"code page 932 cut off before a line end", kDenatsu + "\x93\r\n" + kDenryu, u"電圧\uFFFD\r\n電流"_qs},
         {"code page 932, a pair it does not define", "\x85\x40" + kDenatsu, u"\uFFFD\uFFFD電圧"_qs},
@@ -168,12 +171,12 @@ TEST(PlainTextDamage, AnEditKeepsTheBytesOfEveryOtherLineAndOfTheLineAroundIt)
          [](RichTextBox &b) { replace(b, u"a"_qs, u"a\r\nnew"_qs); }, "a\nnew\nb\r\nc"},
         {"a deleted line takes nothing else with it", "x\n\xFF\ny\r\nz",
          [](RichTextBox &b) { replace(b, u"y\r\n"_qs, QString()); }, "x\n\xFF\nz"},
-        {"a line with a damaged byte moved keeps it", "\xE9\x9B\xBB\n\xE5\x9C\xA7\xFF\n\xE6\xB5\x81\n",
+        {"a line with a damaged byte moved keeps it", "電圧\n抵抗\xFF\n電流\n",
          [](RichTextBox &b) {
-             replace(b, u"圧\uFFFD\r\n"_qs, QString());
-             replace(b, u"流\r\n"_qs, u"流\r\n圧\uFFFD\r\n"_qs);
+             replace(b, u"抵抗\uFFFD\r\n"_qs, QString());
+             replace(b, u"電流\r\n"_qs, u"電流\r\n抵抗\uFFFD\r\n"_qs);
          },
-         "\xE9\x9B\xBB\n\xE6\xB5\x81\n\xE5\x9C\xA7\xFF\n"},
+         "電圧\n電流\n抵抗\xFF\n"},
         {"UTF-16 stays UTF-16", utf16(u"電圧\r\n電流"_qs, false),
          [](RichTextBox &b) { replace(b, u"電流"_qs, u"抵抗"_qs); }, utf16(u"電圧\r\n抵抗"_qs, false)},
         {"the last line, now followed by one, takes the line end before it", "a\r\r\nb",
@@ -199,7 +202,7 @@ TEST(PlainTextDamage, ReadingTellsTheEncodingAndWhatItCouldNotRead)
     };
     const Case cases[] = {
         {"UTF-8 with one bad byte in line 25", utf8WithDamageInLine25(), TextEncoding::Utf8, {1, 25}},
-        {"UTF-8 with a mark and a bad byte", "\xEF\xBB\xBF\xE9\x9B\xBB\xFF", TextEncoding::Utf8WithBom, {1, 1}},
+        {"UTF-8 with a mark and a bad byte", "\xEF\xBB\xBF\xE9\x9B\xBB\xE5\x9C\xA7\xE9\x9B\xBB\xFF", TextEncoding::Utf8WithBom, {1, 1}},
         {"code page 932, a byte it does not use in line 2", kDenatsu + "\r\n\xA0\r\n", TextEncoding::Cp932, {1, 2}},
         {"code page 932 cut off at the end", kDenatsu + "\n" + kDenryu.left(3), TextEncoding::Cp932, {1, 2}},
         {"NUL in line 3", QByteArray("a\nb\n\0\0", 6), TextEncoding::Cp932, {2, 3}},
