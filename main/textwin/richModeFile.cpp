@@ -76,7 +76,6 @@ bool frmRichMode::loadDocument(const QString &path)
 {
     if (!RichTextBox1.LoadFile(path, documentKind(path))) return false;
     documentForm_ = RichTextBox1.plainTextForm();
-    if (documentForm_.unreadable.bytes > 0) services_.prompter.ask(unreadableMessage(documentForm_));
     changed_ = false;
     glngTextChars = 0;
     setDocumentPath(path);
@@ -86,6 +85,8 @@ bool frmRichMode::loadDocument(const QString &path)
     cmbPara->hide();
     const bool removed = Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
     splitDocument().partsRemoved();
+    // Said once the window shows the document as opened: its caption, its text and empty lists.
+    if (documentForm_.unreadable.bytes > 0) services_.prompter.ask(unreadableMessage(documentForm_));
     return removed;
 }
 
