@@ -1,12 +1,12 @@
 // Plain-text documents that hold damaged bytes: the window says so as they open, shows a mark for each,
 // checks their terms, and saves them with every byte the user did not edit; a code page 932 document
 // that now holds a character code page 932 lacks is saved as UTF-8 only when the user says so.
+#include "main/textwin/tests/realbox_window.h"
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "platform/cp932/cp932.h"
 #include "platform/richtext/view/richtextboxview.h"
 #include "testsupport/qt_files.h"
-#include "testsupport/realBoxes.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -148,38 +148,21 @@ TEST(DamagedText, ACharacterCodePage932LacksIsSavedAsUtf8OnlyWhenTheUserSaysSo)
     }
 }
 
-// The window of the program, its message boxes the toolkit's own, shown and active as the user has it.
-struct RealBoxWindow : Program {
-    testsupport::RealBoxes boxes;
-    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
-    std::unique_ptr<frmRichMode> window;
-
-    RealBoxWindow()
-    {
-        setIni("DIC", "DICNAME", glossary().path());
-        setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
-        window = std::make_unique<frmRichMode>(boxServices);
-        window->pump = [] {};
-        boxes.owner = window.get();
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    }
-    // ﾌｧｲﾙ(&F), then an entry by its key, as the user opens the menu.
-    void fileMenu(Qt::Key entry)
-    {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
-        QWidget *menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(qobject_cast<QMenu *>(menu));
-        QTest::keyClick(menu, entry);
-    }
-};
+// ﾌｧｲﾙ(&F), then an entry by its key, as the user opens the menu.
+void fileMenu(RealBoxWindow &f, Qt::Key entry)
+{
+    f.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(f.window.get(), Qt::Key_F, Qt::AltModifier);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(qobject_cast<QMenu *>(menu));
+    QTest::keyClick(menu, entry);
+}
 
 TEST(DamagedText, TheMessagesAreRealBoxesTheUserAnswers)
 {
     RealBoxWindow f;
+    f.showActive();
     const QString path = f.file(u"doc.txt"_s);
     const QString copy = f.file(u"copy.txt"_s);
     testsupport::writeFile(path, kCp932Damaged);
@@ -187,7 +170,7 @@ TEST(DamagedText, TheMessagesAreRealBoxesTheUserAnswers)
     f.fileDialog.answers.push_back(path);
     {
         testsupport::BoxAnswerer ok(BoxInput::press(Qt::Key_Return));
-        f.fileMenu(Qt::Key_O);
+        fileMenu(f, Qt::Key_O);
         EXPECT_EQ(ok.deaf, 0);
         EXPECT_EQ(ok.answered, QStringList{unreadable(u"Shift-JIS"_s, 1, 2)});
         EXPECT_EQ(f.window->RichTextBox1.Text(), kShown);
@@ -201,7 +184,7 @@ TEST(DamagedText, TheMessagesAreRealBoxesTheUserAnswers)
     for (const BoxInput &answer : {BoxInput::press(Qt::Key_Escape), BoxInput::click(QMessageBox::Yes)}) {
         f.fileDialog.answers.push_back(copy);
         testsupport::BoxAnswerer answerer(answer);
-        f.fileMenu(Qt::Key_S);
+        fileMenu(f, Qt::Key_S);
         EXPECT_EQ(answerer.deaf, 0);
         ASSERT_EQ(answerer.answered.size(), 1);
         EXPECT_TRUE(answerer.answered[0].startsWith(u"この文書にはShift-JISで保存できない文字「é」"_s));

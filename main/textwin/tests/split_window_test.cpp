@@ -1,5 +1,6 @@
 // The split workflow in the text window: 用語確認 over parts, the part chooser, and the parts joined back
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
+#include "main/textwin/tests/realbox_window.h"
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "main/dialogs/runMessages.h"
@@ -195,11 +196,8 @@ TEST(SplitWindow, ATextFileKeepsItsBytesThroughTheRunAndTheJoin)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SplitWindowFixture f;
-        const QString path = f.file(u"doc.txt"_s);
+        f.openFile(u"doc.txt"_s, c.bytes);
         const QString copy = f.file(u"copy.txt"_s);
-        testsupport::writeFile(path, c.bytes);
-        f.fileDialog.answers.push_back(path);
-        f.w().mnuOpen->trigger();
         f.prompter.asked.clear();
         f.w().cmdIroWake->click();
         ASSERT_GE(f.w().cmbPara->count(), 3);
@@ -358,27 +356,17 @@ TEST(SplitWindow, TheShownPartIsWrittenBackForTheStatistics)
     EXPECT_EQ(part.Text(), u"＊"_s + partText(2));
 }
 
-// A text window split at 20 characters a part whose message boxes are the toolkit's own, owned by the
-// window as the program's are while a run works, shown and active as the user has it.
-struct RealBoxFixture : Program {
-    testsupport::RealBoxes boxes;
-    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
-    std::unique_ptr<frmRichMode> window;
+// A text window split at 20 characters a part whose message boxes are the toolkit's own, shown and active
+// as the user has it.
+struct RealBoxFixture : RealBoxWindow {
     StartMesAnswer ok{0};
 
-    RealBoxFixture()
+    RealBoxFixture() : RealBoxWindow(u"6000"_s)
     {
-        setIni("DIC", "DICNAME", glossary().path());
-        setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
-        window = std::make_unique<frmRichMode>(boxServices);
-        window->pump = [] {};
-        boxes.owner = window.get();
         setIni("BUNKATU", "DEVSTRLEN", u"20"_s);
         config.loadDevStrLen();
         window->RichTextBox1.setText(kDocument);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showActive();
     }
 };
 
