@@ -310,8 +310,9 @@ DecodedText decodePlainText(const QByteArray &bytes)
         }
         source->lines.push_back(line);
     }
+    // Not squeezed: a copy into a fitting string took longer than the decoding, for the few megabytes
+    // that a document's layout outweighs many times.
     text.truncate(at);
-    if (text.capacity() > at + at / 4) text.squeeze();
     source->text = text;
 
     DecodedText result;
