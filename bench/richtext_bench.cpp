@@ -344,6 +344,7 @@ void BM_DecodePlainText6MB(benchmark::State &state)
     const QByteArray &bytes = sixMegabyteText(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(richtext::decodePlainText(bytes).text.size());
     state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["lines"] = static_cast<double>(bytes.count("\r\n") + 1);
 }
 BENCHMARK(BM_DecodePlainText6MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
