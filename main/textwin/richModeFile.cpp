@@ -45,12 +45,13 @@ QString encodingName(richtext::TextEncoding encoding)
 // What a plain-text file held that the box shows as marks; the user learns it as the document opens.
 host::Message unreadableMessage(const richtext::TextFileForm &form)
 {
-    return {u"%1として読み込みましたが、読み取れないバイトが%2個あります（最初は%3行目）。\n"
-            u"読み取れないバイトは「\uFFFD」で表示します。「\uFFFD」を消さずに保存すれば、そのバイトは元のまま残ります。"_s
-                .arg(encodingName(form.encoding))
-                .arg(form.unreadable.bytes)
-                .arg(form.unreadable.firstLine),
-            u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok};
+    return {
+        u"%1として読み込みましたが、読み取れないバイトが%2個あります（最初は%3行目）。\n"
+        u"読み取れないバイトは「\uFFFD」で表示します。「\uFFFD」を消さずに保存すれば、そのバイトは元のまま残ります。"_s
+            .arg(encodingName(form.encoding))
+            .arg(form.unreadable.bytes)
+            .arg(form.unreadable.firstLine),
+        u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok};
 }
 
 // A save that would change the encoding of the file asks first.

@@ -85,9 +85,10 @@ private:
     }
 
     // The longest subsequence whose before lines ascend (patience sorting).
-    static std::vector<std::pair<qsizetype, qsizetype>> longestChain(const std::vector<std::pair<qsizetype, qsizetype>> &pairs)
+    static std::vector<std::pair<qsizetype, qsizetype>>
+    longestChain(const std::vector<std::pair<qsizetype, qsizetype>> &pairs)
     {
-        std::vector<std::size_t> tails;                           // index of the smallest end of each length
+        std::vector<std::size_t> tails;                          // index of the smallest end of each length
         std::vector<std::ptrdiff_t> previous(pairs.size(), -1);  // the pair before in its chain
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const auto place = std::lower_bound(tails.begin(), tails.end(), pairs[i].first,

@@ -164,8 +164,8 @@ TextEncoding encodingOf(QByteArrayView bytes)
         // damaged bytes among so few valid ones.
         if (damaged > kSureDamagedBytes && damaged * kUtf8BytesPerDamagedByte > strong) return TextEncoding::Cp932;
     }
-    const bool utf8 = damaged == 0 ? valid > 0
-                                   : strong >= damaged * kUtf8BytesPerDamagedByte && strong >= kLeastUtf8Bytes;
+    const bool utf8 =
+        damaged == 0 ? valid > 0 : strong >= damaged * kUtf8BytesPerDamagedByte && strong >= kLeastUtf8Bytes;
     if (!utf8) return TextEncoding::Cp932;
     return bytes.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
 }
@@ -284,8 +284,8 @@ DecodedText decodePlainText(const QByteArray &bytes)
     source->bytes = bytes;
     source->encoding = encodingOf(bytes);
     source->bomLength = byteOrderMarkLength(source->encoding);
-    const std::vector<RawLine> raw = linesOf(QByteArrayView(bytes).sliced(source->bomLength), source->bomLength,
-                                             source->encoding);
+    const std::vector<RawLine> raw =
+        linesOf(QByteArrayView(bytes).sliced(source->bomLength), source->bomLength, source->encoding);
 
     // A character takes at least one byte for each unit it gives, a line end at least one byte for its two.
     QString text(bytes.size() + static_cast<qsizetype>(raw.size()), Qt::Uninitialized);

@@ -199,7 +199,8 @@ private:
         while (last > first && tailUnits + chars[last - 1].units <= tail) tailUnits += chars[--last].units;
 
         keep(line, chars, 0, first);
-        if (!writeMiddle(now.sliced(headUnits, now.size() - headUnits - tailUnits), line, chars, first, last, headUnits))
+        if (!writeMiddle(now.sliced(headUnits, now.size() - headUnits - tailUnits), line, chars, first, last,
+                         headUnits))
             return false;
         keep(line, chars, last, chars.size());
         return true;

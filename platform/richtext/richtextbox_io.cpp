@@ -102,10 +102,11 @@ FileResult RichTextBox::SaveFile(const QString &path, FileType type) const
     } else {
         EncodedText encoded = encodePlainText(Text(), m_textForm);
         if (encoded.unwritable)
-            return {false, QStringLiteral("%1: line %2 holds %3, which the file's encoding cannot write")
-                               .arg(path)
-                               .arg(encoded.unwritable->line)
-                               .arg(encoded.unwritable->character),
+            return {false,
+                    QStringLiteral("%1: line %2 holds %3, which the file's encoding cannot write")
+                        .arg(path)
+                        .arg(encoded.unwritable->line)
+                        .arg(encoded.unwritable->character),
                     encoded.unwritable};
         bytes = std::move(encoded.bytes);
     }

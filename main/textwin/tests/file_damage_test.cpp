@@ -29,9 +29,9 @@ QString unreadable(const QString &encoding, int bytes, int line)
 {
     return u"%1として読み込みましたが、読み取れないバイトが%2個あります（最初は%3行目）。\n"
            u"読み取れないバイトは「\uFFFD」で表示します。「\uFFFD」を消さずに保存すれば、そのバイトは元のまま残ります。"_s
-        .arg(encoding)
-        .arg(bytes)
-        .arg(line);
+               .arg(encoding)
+               .arg(bytes)
+               .arg(line);
 }
 
 struct DamageFixture : WindowFixture {

@@ -15,8 +15,7 @@ struct RealBoxWindow : Program {
     std::unique_ptr<frmRichMode> window;
 
     // devStrLen: the split setting the window reads as it loads.
-    explicit RealBoxWindow(const QString &devStrLen = u"1"_s)
-        : window(glossaryWindow(*this, boxServices, devStrLen))
+    explicit RealBoxWindow(const QString &devStrLen = u"1"_s) : window(glossaryWindow(*this, boxServices, devStrLen))
     {
         boxes.owner = window.get();
     }

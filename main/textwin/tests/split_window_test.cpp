@@ -183,8 +183,9 @@ TEST(SplitWindow, ATextFileKeepsItsBytesThroughTheRunAndTheJoin)
          QByteArray(utf8).replace("電流の", "電流\xFFの").replace("電流。", "抵抗。")},
         {"code page 932 with a byte it does not use in line 4",
          cp932Of(kDocument).replace(cp932Of(u"何も"_s), "\xA0" + cp932Of(u"何も"_s)),
-         cp932Of(kDocument).replace(cp932Of(u"何も"_s), "\xA0" + cp932Of(u"何も"_s)).replace(cp932Of(u"電流。"_s),
-                                                                                        cp932Of(u"抵抗。"_s))},
+         cp932Of(kDocument)
+             .replace(cp932Of(u"何も"_s), "\xA0" + cp932Of(u"何も"_s))
+             .replace(cp932Of(u"電流。"_s), cp932Of(u"抵抗。"_s))},
         {"NUL, mixed line ends and CR CR LF",
          QByteArray("電圧と電流。\n抵抗を測る。\r\n電流の電圧。\r\r\n何もない行。\r抵抗と抵抗。\0\n電圧を測る。\r\n"
                     "ただの文章。\nただの文章。",

@@ -44,7 +44,10 @@ struct TextSource {
     QString text;                   // as the box holds it: the lines joined by CR LF
     std::vector<SourceLine> lines;  // at least one; each but the last ends in its line end
 
-    QStringView lineText(std::size_t i) const { return QStringView(text).sliced(lines[i].textStart, lines[i].textLength); }
+    QStringView lineText(std::size_t i) const
+    {
+        return QStringView(text).sliced(lines[i].textStart, lines[i].textLength);
+    }
     QByteArrayView lineBytes(std::size_t i) const
     {
         return QByteArrayView(bytes).sliced(lines[i].byteStart, lines[i].byteLength);

@@ -87,8 +87,8 @@ TEST(PlainTextDamage, ATextShowsInItsOwnEncodingWithAMarkForEachDamagedByte)
         {"UTF-8 with one bad byte in line 25 of 50", utf8WithDamageInLine25(), textOfUtf8WithDamageInLine25()},
         {"UTF-8, a bad byte among four characters", "\xE9\x9B\xBB\xE5\x9C\xA7\xFF\xE9\x9B\xBB\xE6\xB5\x81",
          u"電圧\uFFFD電流"_qs},
-        {"a short code page 932 text that looks like UTF-8 by chance", "\x9E\x5D\xE3\xB2\x93\x7A\xE5\xBA\x92\xDF\x8A\x78",
-         u"枉羇奴蠎鶴岳"_qs},
+        {"a short code page 932 text that looks like UTF-8 by chance",
+         "\x9E\x5D\xE3\xB2\x93\x7A\xE5\xBA\x92\xDF\x8A\x78", u"枉羇奴蠎鶴岳"_qs},
         {"UTF-8, a character cut off inside the text", "\xE9\x9B\xBB\xE5\x9C\xA7\xE5\x9C\n\xE9\x9B\xBB\xE6\xB5\x81",
          u"電圧\uFFFD\uFFFD\r\n電流"_qs},
         {"code page 932 with a byte it does not use", kDenatsu + "\xA0" + kDenryu, u"電圧\uFFFD電流"_qs},
@@ -99,11 +99,13 @@ TEST(PlainTextDamage, ATextShowsInItsOwnEncodingWithAMarkForEachDamagedByte)
          u"ﾃﾞｰﾀ ﾃｽﾄ\r\nｾﾝｻ"_qs},
         {"UTF-16 with its mark, little-endian", utf16(u"電圧\r\n電流"_qs, false), u"電圧\r\n電流"_qs},
         {"UTF-16 with its mark, big-endian", utf16(u"電圧\n\U0001F600"_qs, true), u"電圧\r\n\U0001F600"_qs},
-        {"UTF-16 with a lone surrogate and an odd byte", utf16(u"a\xD800"_qs, false) + "b",
-         u"a\uFFFD\uFFFD\uFFFD"_qs},
+        {"UTF-16 with a lone surrogate and an odd byte", utf16(u"a\xD800"_qs, false) + "b", u"a\uFFFD\uFFFD\uFFFD"_qs},
         {"NUL is a mark", QByteArray("a\0b", 3), u"a\uFFFDb"_qs},
         {"CR CR LF is one line end", "a\r\r\nb", u"a\r\nb"_qs},
-        {"a character the box keeps for itself is a mark", "\xEF\xBF\xBC\xE2\x80\xA9" "a", u"\uFFFD\uFFFDa"_qs},
+        {"a character the box keeps for itself is a mark",
+         "\xEF\xBF\xBC\xE2\x80\xA9"
+         "a",
+         u"\uFFFD\uFFFDa"_qs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +166,8 @@ TEST(PlainTextDamage, AnEditKeepsTheBytesOfEveryOtherLineAndOfTheLineAroundIt)
          [](RichTextBox &b) { replace(b, u"電流"_qs, u"抵抗"_qs); },
          "\xE9\x9B\xBB\xE5\x9C\xA7\xFF\xE3\x81\xA8\xE6\x8A\xB5\xE6\x8A\x97\n"},
         {"marks kept in an edited middle keep their bytes", QByteArray("ab\xFF\x01\0cd", 7),
-         [](RichTextBox &b) { replace(b, u"b\uFFFD\x01\uFFFDc"_qs, u"B\uFFFD\uFFFDC"_qs); }, QByteArray("aB\xFF\0Cd", 6)},
+         [](RichTextBox &b) { replace(b, u"b\uFFFD\x01\uFFFDc"_qs, u"B\uFFFD\uFFFDC"_qs); },
+         QByteArray("aB\xFF\0Cd", 6)},
         {"mixed line ends, one line edited", "a\nb\r\nc\rd\r\r\ne",
          [](RichTextBox &b) { replace(b, u"c"_qs, u"C"_qs); }, "a\nb\r\nC\rd\r\r\ne"},
         {"a line typed after an LF line ends in LF", "a\nb\r\nc",
@@ -202,7 +205,10 @@ TEST(PlainTextDamage, ReadingTellsTheEncodingAndWhatItCouldNotRead)
     };
     const Case cases[] = {
         {"UTF-8 with one bad byte in line 25", utf8WithDamageInLine25(), TextEncoding::Utf8, {1, 25}},
-        {"UTF-8 with a mark and a bad byte", "\xEF\xBB\xBF\xE9\x9B\xBB\xE5\x9C\xA7\xE9\x9B\xBB\xFF", TextEncoding::Utf8WithBom, {1, 1}},
+        {"UTF-8 with a mark and a bad byte",
+         "\xEF\xBB\xBF\xE9\x9B\xBB\xE5\x9C\xA7\xE9\x9B\xBB\xFF",
+         TextEncoding::Utf8WithBom,
+         {1, 1}},
         {"code page 932, a byte it does not use in line 2", kDenatsu + "\r\n\xA0\r\n", TextEncoding::Cp932, {1, 2}},
         {"code page 932 cut off at the end", kDenatsu + "\n" + kDenryu.left(3), TextEncoding::Cp932, {1, 2}},
         {"NUL in line 3", QByteArray("a\nb\n\0\0", 6), TextEncoding::Cp932, {2, 3}},
