@@ -2,7 +2,6 @@
 // the term check's per-hit operations spread over the whole document, and a 6 MB plain-text file read
 // and saved.
 #include "platform/cp932/cp932.h"
-#include "platform/richtext/internal/plaintext.h"
 #include "platform/richtext/richtextbox.h"
 
 #include <QFile>
