@@ -126,16 +126,25 @@ public:
             }
             if (!written) {
                 EncodedText refused;
-                refused.unwritable = UnwritableChar{qsizetype(j) + 1, firstUnwritable(after[j])};
+                refused.unwritable = UnwritableChar{qsizetype(j) + 1, firstUnwritable(refused_)};
                 return refused;
             }
             if (m.before >= 0) lastBefore = m.before;
-            if (j + 1 < after.size()) appendEncoded(out_, lineEndText(endAfter(m, lastBefore)), encoding_);
+            if (j + 1 < after.size()) append(lineEndText(endAfter(m, lastBefore)));
         }
         return {std::move(out_), std::nullopt};
     }
 
 private:
+    // Appends text in the encoding; false, with the text kept as the one refused, when code page 932
+    // lacks a character of it.
+    bool append(QStringView text)
+    {
+        if (appendEncoded(out_, text, encoding_)) return true;
+        refused_ = text;
+        return false;
+    }
+
     // The line end after a line: its own; for a new line, or the file's last line that now ends, that
     // of the nearest line of the file before it (after it at the start), else the file's most common.
     LineEnd endAfter(const LineMatch &m, qsizetype lastBefore) const
@@ -172,10 +181,7 @@ private:
         for (std::size_t k = 0; k < to; ++k) {
             const SourceChar &c = chars[k];
             if (k >= from) {
-                if (c.kind == CharKind::Nul)
-                    appendEncoded(out_, QStringView(&kNul, 1), encoding_);
-                else
-                    appendEncoded(out_, text.sliced(unit, c.units), encoding_);
+                append(c.kind == CharKind::Nul ? QStringView(&kNul, 1) : text.sliced(unit, c.units));
             }
             unit += c.units;
         }
@@ -219,12 +225,12 @@ private:
         qsizetype run = 0;
         for (qsizetype i = 0; i < middle.size() && nextMark < marks.size(); ++i) {
             if (middle[i] != kUnreadableMark) continue;
-            if (!appendEncoded(out_, middle.sliced(run, i - run), encoding_)) return false;
+            if (!append(middle.sliced(run, i - run))) return false;
             keep(line, chars, marks[nextMark], marks[nextMark] + 1);
             ++nextMark;
             run = i + 1;
         }
-        return appendEncoded(out_, middle.sliced(run), encoding_);
+        return append(middle.sliced(run));
     }
 
     bool writeNew(QStringView now)
@@ -237,7 +243,7 @@ private:
                 return true;
             }
         }
-        return appendEncoded(out_, now, encoding_);
+        return append(now);
     }
 
     const TextSource &source_;
@@ -246,6 +252,7 @@ private:
     const bool sameEncoding_;
     std::unordered_multimap<std::size_t, std::size_t> markedLines_;
     QByteArray out_;
+    QStringView refused_;
 };
 
 // Text from no file: one line end throughout, code page 932 unless it cannot hold the text.

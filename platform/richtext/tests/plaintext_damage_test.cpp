@@ -250,16 +250,35 @@ TEST(PlainTextDamage, ACodePage932FileIsNotWrittenInAnotherEncodingUnlessTheCall
                                                          24));
 }
 
-TEST(PlainTextDamage, AMarkWithNoByteBehindItIsNotWrittenToCodePage932)
+TEST(PlainTextDamage, TheRefusalNamesTheCharacterCodePage932Lacks)
 {
-    Files files;
-    RichTextBox box;
-    files.load(box, kDenatsu + "\xA0\r\n" + kDenryu);
-    // The mark copied to the end of the other line stands for no byte of the file.
-    replace(box, u"電流"_qs, u"電流\uFFFD"_qs);
-    const FileResult refused = box.SaveFile(files.path(u"saved.txt"), FileType::Text);
-    ASSERT_TRUE(refused.unwritable);
-    EXPECT_EQ(*refused.unwritable, (UnwritableChar{2, u"\uFFFD"_qs}));
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        std::function<void(RichTextBox &)> edit;
+        UnwritableChar want;
+    };
+    const Case cases[] = {
+        // The mark copied to the end of the other line stands for no byte of the file.
+        {"a mark with no byte behind it",
+         kDenatsu + "\xA0\r\n" + kDenryu,
+         [](RichTextBox &b) { replace(b, u"電流"_qs, u"電流\uFFFD"_qs); },
+         {2, u"\uFFFD"_qs}},
+        {"a character typed after a mark the line keeps",
+         kDenatsu + "\xA0\r\n" + kDenryu,
+         [](RichTextBox &b) { replace(b, u"圧\uFFFD"_qs, u"圧\uFFFDé"_qs); },
+         {1, u"é"_qs}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Files files;
+        RichTextBox box;
+        files.load(box, c.bytes);
+        c.edit(box);
+        const FileResult refused = box.SaveFile(files.path(u"saved.txt"), FileType::Text);
+        ASSERT_TRUE(refused.unwritable);
+        EXPECT_EQ(*refused.unwritable, c.want);
+    }
 }
 
 }  // namespace
