@@ -1,9 +1,9 @@
 #pragma once
 // Plain-text files of the text window.
 //
-// Reading decides the encoding by the bytes: a UTF-16 byte-order mark means UTF-16; a UTF-8 byte-order
-// mark, or non-ASCII text that is valid UTF-8 but for a few damaged bytes, means UTF-8; anything else is
-// code page 932. Bytes that do not decode in the chosen encoding (a byte code page 932 does not use, a
+// Reading decides the encoding by the bytes: a UTF-16 byte-order mark means UTF-16; non-ASCII text that
+// is valid UTF-8, or UTF-8 but for a few damaged bytes among enough Japanese (a UTF-8 byte-order mark
+// counts with it), means UTF-8; anything else is code page 932. Bytes that do not decode in the chosen encoding (a byte code page 932 does not use, a
 // character cut off, an invalid UTF-8 sequence, a lone UTF-16 surrogate), NUL, and the few characters the
 // box cannot hold are shown as marks (U+FFFD, one for every damaged byte) and counted.
 //
