@@ -1,7 +1,10 @@
 // The rich-text box at the sizes the text window works on: a 1 MB Japanese document, RTF files of it,
-// and the term check's per-hit operations spread over the whole document.
+// the term check's per-hit operations spread over the whole document, and a 6 MB plain-text file read
+// and saved.
+#include "platform/cp932/cp932.h"
 #include "platform/richtext/richtextbox.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -314,5 +317,70 @@ void BM_PositionMapping(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PositionMapping);
+
+// --- plain-text files: a 6 MB document with a damaged byte every 10,000 lines ---
+
+QByteArray encodedText(bool utf8)
+{
+    const QString text = japaneseText(6 << 20);
+    QByteArray bytes = utf8 ? text.toUtf8()
+                            : QByteArray::fromStdString(cp932::fromUtf16(std::u16string_view(
+                                  reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()))));
+    for (qsizetype at = bytes.indexOf("\r\n"), line = 0; at >= 0; at = bytes.indexOf("\r\n", at + 2))
+        if (++line % 10000 == 0) bytes.insert(at, utf8 ? '\xFF' : '\xA0');
+    return bytes;
+}
+
+// Arg 0: code page 932; arg 1: UTF-8.
+const QByteArray &sixMegabyteText(int64_t utf8 = 0)
+{
+    static const QByteArray bytes[2] = {encodedText(false), encodedText(true)};
+    return bytes[utf8];
+}
+
+void BM_DecodePlainText6MB(benchmark::State &state)
+{
+    const QByteArray &bytes = sixMegabyteText(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(richtext::decodePlainText(bytes).text.size());
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["lines"] = static_cast<double>(bytes.count("\r\n") + 1);
+}
+BENCHMARK(BM_DecodePlainText6MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Saving the text as read (arg 0), after a unification that changed a word in every 20th line (arg 1),
+// and the same text as text from no file, which has no lines to keep (arg 2).
+void BM_EncodePlainText6MB(benchmark::State &state)
+{
+    const richtext::DecodedText read = richtext::decodePlainText(sixMegabyteText());
+    QString text = read.text;
+    if (state.range(0) == 1) {
+        QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 0; i < lines.size(); i += 20) lines[i].replace(u'の', u'ノ');
+        text = lines.join(QStringLiteral("\r\n"));
+    }
+    const richtext::TextFileForm form = state.range(0) == 2 ? richtext::TextFileForm{} : read.form;
+    for (auto _ : state) benchmark::DoNotOptimize(richtext::encodePlainText(text, form).bytes.size());
+    state.SetBytesProcessed(state.iterations() * sixMegabyteText().size());
+}
+BENCHMARK(BM_EncodePlainText6MB)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The whole file opened into a box and saved, as the text window does it.
+void BM_LoadAndSavePlainText6MB(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(sixMegabyteText()) != sixMegabyteText().size()) {
+        state.SkipWithError("cannot write the text");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        RichTextBox box;
+        box.LoadFile(path, FileType::Text);
+        box.SaveFile(dir.filePath(QStringLiteral("saved.txt")), FileType::Text);
+    }
+}
+BENCHMARK(BM_LoadAndSavePlainText6MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,13 +1,16 @@
-// A plain-text document as the text window opens it: the input is the file, read as code page 932 or
-// UTF-8 by the loader's rule, and saved back in the encoding the box chooses for it.
+// A plain-text document as the text window opens it: the input is the file, read by the loader's rule
+// (code page 932, UTF-8 or UTF-16, damaged bytes shown as marks), and saved back unchanged, which must
+// give the file's bytes again, whatever they are.
 #include "fuzz/fuzz_app.h"
 #include "fuzz/fuzz_folder.h"
 #include "platform/richtext/richtextbox.h"
 
+#include <QFile>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -20,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     richtext::RichTextBox box;
     if (!box.LoadFile(QString::fromStdString(input.string()), richtext::FileType::Text)) return 0;
-    box.SaveFile(QString::fromStdString((folder / "saved.txt").string()), richtext::FileType::Text);
+    const QString saved = QString::fromStdString((folder / "saved.txt").string());
+    if (!box.SaveFile(saved, richtext::FileType::Text)) std::abort();
+    QFile file(saved);
+    if (!file.open(QIODevice::ReadOnly) ||
+        file.readAll() != QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)))
+        std::abort();  // an unchanged text saves byte for byte
     return 0;
 }

@@ -114,9 +114,9 @@ private:
     void showSplitLabel();
     // The open and save steps after the dialog.
     bool loadDocument(const QString &path);
-    // False when the document could not be written (reason: the system's words) or the work folder
-    // not be cleared.
-    bool saveDocument(const QString &path, QString &reason);
+    // Failed (the user told) when the document could not be written or the work folder not be cleared;
+    // Cancelled when the user would not have a plain-text file change its encoding.
+    FileStep saveDocument(const QString &path);
     void initSplit();
 
     bool changed_ = false;

@@ -30,6 +30,39 @@ richtext::FileType documentKind(const QString &path)
 // The occurrence list beside a document: its path without the last four characters, then ".ss3".
 QString occurrenceFile(const QString &path) { return path.left(path.size() - 4) + u".ss3"_s; }
 
+QString encodingName(richtext::TextEncoding encoding)
+{
+    switch (encoding) {
+    case richtext::TextEncoding::Cp932: return u"Shift-JIS"_s;
+    case richtext::TextEncoding::Utf8: return u"UTF-8"_s;
+    case richtext::TextEncoding::Utf8WithBom: return u"UTF-8 (BOM付き)"_s;
+    case richtext::TextEncoding::Utf16Le: return u"UTF-16 (リトルエンディアン)"_s;
+    case richtext::TextEncoding::Utf16Be: return u"UTF-16 (ビッグエンディアン)"_s;
+    }
+    return QString();
+}
+
+// What a plain-text file held that the box shows as marks; the user learns it as the document opens.
+host::Message unreadableMessage(const richtext::TextFileForm &form)
+{
+    return {
+        u"%1として読み込みましたが、読み取れないバイトが%2個あります（最初は%3行目）。\n"
+        u"読み取れないバイトは「\uFFFD」で表示します。「\uFFFD」を消さずに保存すれば、そのバイトは元のまま残ります。"_s
+            .arg(encodingName(form.encoding))
+            .arg(form.unreadable.bytes)
+            .arg(form.unreadable.firstLine),
+        u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok};
+}
+
+// A save that would change the encoding of the file asks first.
+host::Message encodingQuestion(richtext::TextEncoding encoding, const richtext::UnwritableChar &unwritable)
+{
+    return {u"この文書には%1で保存できない文字「%2」があります（%3行目）。\nUTF-8で保存しますか？\n"
+            u"「いいえ」を選ぶと保存しません。"_s.arg(encodingName(encoding), unwritable.character)
+                .arg(unwritable.line),
+            u"メッセージ"_s, host::Icon::Question, host::Buttons::YesNo};
+}
+
 }  // namespace
 
 frmRichMode::FileStep frmRichMode::mnuOpen_Click()
@@ -53,6 +86,8 @@ bool frmRichMode::loadDocument(const QString &path)
     cmbPara->hide();
     const bool removed = Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
     splitDocument().partsRemoved();
+    // Said once the window shows the document as opened: its caption, its text and empty lists.
+    if (documentForm_.unreadable.bytes > 0) services_.prompter.ask(unreadableMessage(documentForm_));
     return removed;
 }
 
@@ -65,27 +100,30 @@ frmRichMode::FileStep frmRichMode::mnuSave_Click()
         return fileStepFailed(u"ファイルを保存できませんでした。"_s);
     const std::optional<QString> chosen = chooseDocumentFile(true, kFilter, QFileInfo(gstrDocFile).fileName());
     if (!chosen) return FileStep::Cancelled;
-    QString reason;
-    if (!saveDocument(*chosen, reason)) return fileStepFailed(u"ファイルを保存できませんでした。"_s, reason);
-    return FileStep::Done;
+    return saveDocument(*chosen);
 }
 
-bool frmRichMode::saveDocument(const QString &path, QString &reason)
+frmRichMode::FileStep frmRichMode::saveDocument(const QString &path)
 {
     // The split workflow reloads the box from RTF part files, which leaves it no plain-text form of its
-    // own: a document saved as text keeps the encoding and line ends of the file it was opened from.
+    // own: a document saved as text is written as the file it was opened from.
     RichTextBox1.setPlainTextForm(documentForm_);
-    const richtext::FileResult saved = RichTextBox1.SaveFile(path, documentKind(path));
-    if (!saved) {
-        reason = saved.message;
-        return false;
+    richtext::FileResult saved = RichTextBox1.SaveFile(path, documentKind(path));
+    if (saved.unwritable) {
+        const host::Message question = encodingQuestion(documentForm_.encoding, *saved.unwritable);
+        if (services_.prompter.ask(question) != host::Answer::Yes) return FileStep::Cancelled;
+        documentForm_.encoding = richtext::TextEncoding::Utf8;
+        RichTextBox1.setPlainTextForm(documentForm_);
+        saved = RichTextBox1.SaveFile(path, documentKind(path));
     }
+    if (!saved) return fileStepFailed(u"ファイルを保存できませんでした。"_s, saved.message);
     changed_ = false;
     setDocumentPath(path);
     cmbPara->hide();
     const bool removed = Rich_DeleteParts(Rich_WorkFolder(services_.config), Rich_DocumentPartPatterns());
     splitDocument().partsRemoved();
-    return removed;
+    if (!removed) return fileStepFailed(u"ファイルを保存できませんでした。"_s);
+    return FileStep::Done;
 }
 
 frmRichMode::FileStep frmRichMode::mnuSprOpen_Click()

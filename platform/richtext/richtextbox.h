@@ -37,8 +37,17 @@ namespace richtext {
 enum class FileType { RTF = 0, Text = 1 };
 
 struct FileResult {
+    FileResult() = default;
+    FileResult(bool ok, QString message, std::optional<UnwritableChar> unwritable = std::nullopt)
+        : ok(ok), message(std::move(message)), unwritable(std::move(unwritable))
+    {
+    }
+
     bool ok = true;
     QString message;  // why it failed, for the user
+    // A plain-text save refused because the encoding of the file cannot write a character of the text:
+    // the first such character. The text saves once the caller gives the form another encoding.
+    std::optional<UnwritableChar> unwritable;
     explicit operator bool() const { return ok; }
 };
 
@@ -114,10 +123,10 @@ public:
     // --- files (saves go to a temporary file renamed over the target) ---
     FileResult LoadFile(const QString &path, FileType type = FileType::RTF);
     FileResult SaveFile(const QString &path, FileType type = FileType::RTF) const;
-    // How a save as plain text writes the text: the encoding and line end of the plain-text file last
-    // loaded; after any other load, and for text that came from no file, code page 932 and CR LF.
-    // Whoever reloads the box with the same document in another form (parts of it as RTF) gives the
-    // document's form back before it saves.
+    // How a save as plain text writes the text: as the plain-text file last loaded (plaintext.h: its
+    // encoding, and the bytes and line end of every line left alone); after any other load, and for
+    // text that came from no file, code page 932 and CR LF. Whoever reloads the box with the same
+    // document in another form (parts of it as RTF) gives the document's form back before it saves.
     const TextFileForm &plainTextForm() const { return m_textForm; }
     void setPlainTextForm(const TextFileForm &form) { m_textForm = form; }
 

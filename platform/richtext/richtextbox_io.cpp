@@ -100,8 +100,15 @@ FileResult RichTextBox::SaveFile(const QString &path, FileType type) const
     if (type == FileType::RTF) {
         bytes = TextRTF();
     } else {
-        const QString text = Text();
-        bytes = encodePlainText(text, {encodingForSave(text, m_textForm.encoding), m_textForm.lineEnd});
+        EncodedText encoded = encodePlainText(Text(), m_textForm);
+        if (encoded.unwritable)
+            return {false,
+                    QStringLiteral("%1: line %2 holds %3, which the file's encoding cannot write")
+                        .arg(path)
+                        .arg(encoded.unwritable->line)
+                        .arg(encoded.unwritable->character),
+                    encoded.unwritable};
+        bytes = std::move(encoded.bytes);
     }
     if (const std::optional<QString> reason = host::saveWhole(path, bytes))
         return {false, QStringLiteral("%1: %2").arg(path, *reason)};

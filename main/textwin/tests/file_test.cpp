@@ -185,11 +185,8 @@ TEST(MnuSave, AnUnchangedTextFileSavesByteForByte)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         FileFixture f;
-        const QString path = f.file(u"doc.txt"_s);
+        const QString path = f.openFile(u"doc.txt"_s, c.bytes);
         const QString copy = f.file(u"copy.txt"_s);
-        testsupport::writeFile(path, c.bytes);
-        f.answer(path);
-        f.w().mnuOpen->trigger();
         ASSERT_EQ(f.w().gstrDocFile, path);
         EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
         f.answer(copy);

@@ -1,5 +1,6 @@
 // The split workflow in the text window: 用語確認 over parts, the part chooser, and the parts joined back
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
+#include "main/textwin/tests/realbox_window.h"
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "main/dialogs/runMessages.h"
@@ -10,6 +11,7 @@
 #include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
+#include "platform/cp932/cp932.h"
 #include "platform/grid/gridview.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/richtextboxview.h"
@@ -166,24 +168,61 @@ TEST(SplitWindow, SaveJoinsThePartsWithTheEditOfAPart)
     EXPECT_TRUE(f.prompter.asked.empty());
 }
 
-TEST(SplitWindow, ATextFileKeepsItsEncodingAndLineEndsThroughTheRunAndTheJoin)
-{
-    SplitWindowFixture f;
-    const QByteArray original = kDocument.toUtf8().replace("\r\n", "\n");
-    const QString path = f.file(u"doc.txt"_s);
-    const QString copy = f.file(u"copy.txt"_s);
-    testsupport::writeFile(path, original);
-    f.fileDialog.answers.push_back(path);
-    f.w().mnuOpen->trigger();
-    f.w().cmdIroWake->click();
-    ASSERT_EQ(f.w().cmbPara->count(), 4);
-    f.choose(2);  // the box holds part 3, loaded from its RTF part file
+QByteArray cp932Of(const QString &text) { return QByteArray::fromStdString(cp932::fromUtf8(text.toStdString())); }
 
-    f.fileDialog.answers.push_back(copy);
-    f.w().mnuSave->trigger();
-    EXPECT_EQ(f.w().gstrDocFile, copy);
-    EXPECT_EQ(testsupport::fileBytes(copy), original);
-    EXPECT_TRUE(f.prompter.asked.empty());
+// A text file through a split run and the join before the save: every byte as it was, and around an edit
+// of a part every other byte.
+TEST(SplitWindow, ATextFileKeepsItsBytesThroughTheRunAndTheJoin)
+{
+    const QByteArray utf8 = kDocument.toUtf8();
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QByteArray edited;  // after 電圧と電流 became 電圧と抵抗 in part 1
+    };
+    const Case cases[] = {
+        {"UTF-8 with LF", QByteArray(utf8).replace("\r\n", "\n"),
+         QByteArray(utf8).replace("\r\n", "\n").replace("電流。\n抵抗", "抵抗。\n抵抗")},
+        {"UTF-8 with a bad byte in line 3", QByteArray(utf8).replace("電流の", "電流\xFFの"),
+         QByteArray(utf8).replace("電流の", "電流\xFFの").replace("電流。", "抵抗。")},
+        {"code page 932 with a byte it does not use in line 4",
+         cp932Of(kDocument).replace(cp932Of(u"何も"_s), "\xA0" + cp932Of(u"何も"_s)),
+         cp932Of(kDocument)
+             .replace(cp932Of(u"何も"_s), "\xA0" + cp932Of(u"何も"_s))
+             .replace(cp932Of(u"電流。"_s), cp932Of(u"抵抗。"_s))},
+        {"NUL, mixed line ends and CR CR LF",
+         QByteArray("電圧と電流。\n抵抗を測る。\r\n電流の電圧。\r\r\n何もない行。\r抵抗と抵抗。\0\n電圧を測る。\r\n"
+                    "ただの文章。\nただの文章。",
+                    156),
+         QByteArray("電圧と抵抗。\n抵抗を測る。\r\n電流の電圧。\r\r\n何もない行。\r抵抗と抵抗。\0\n電圧を測る。\r\n"
+                    "ただの文章。\nただの文章。",
+                    156)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SplitWindowFixture f;
+        f.openFile(u"doc.txt"_s, c.bytes);
+        const QString copy = f.file(u"copy.txt"_s);
+        f.prompter.asked.clear();
+        f.w().cmdIroWake->click();
+        ASSERT_GE(f.w().cmbPara->count(), 3);
+        f.choose(2);  // the box holds part 3, loaded from its RTF part file
+
+        f.fileDialog.answers.push_back(copy);
+        f.w().mnuSave->trigger();
+        EXPECT_EQ(f.w().gstrDocFile, copy);
+        EXPECT_EQ(testsupport::fileBytes(copy), c.bytes);
+
+        f.w().cmdIroWake->click();
+        f.choose(0);
+        f.w().RichTextBox1.select(3, 2);
+        f.w().RichTextBox1.setSelText(u"抵抗"_s);
+        f.choose(2);
+        f.fileDialog.answers.push_back(copy);
+        f.w().mnuSave->trigger();
+        EXPECT_EQ(testsupport::fileBytes(copy), c.edited);
+        EXPECT_TRUE(f.prompter.asked.empty());
+    }
 }
 
 // Each row of the occurrence list as the text it points at in the box, against the term it names.
@@ -322,28 +361,17 @@ TEST(SplitWindow, TheShownPartIsWrittenBackForTheStatistics)
     EXPECT_EQ(part.Text(), u"＊"_s + partText(2));
 }
 
-// A text window split at 20 characters a part whose message boxes are the toolkit's own, owned by the
-// window as the program's are while a run works, shown and active as the user has it.
-struct RealBoxFixture : Program {
-    testsupport::RealBoxes boxes;
-    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
-    std::unique_ptr<frmRichMode> window;
+// A text window split at 20 characters a part whose message boxes are the toolkit's own, shown and active
+// as the user has it.
+struct RealBoxFixture : RealBoxWindow {
     StartMesAnswer ok{0};
 
-    RealBoxFixture()
+    RealBoxFixture() : RealBoxWindow(u"6000"_s)
     {
-        setIni("DIC", "DICNAME", glossary().path());
-        setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
-        config.tellFailuresTo(&boxes);
-        window = std::make_unique<frmRichMode>(boxServices);
-        window->pump = [] {};
-        boxes.owner = window.get();
         setIni("BUNKATU", "DEVSTRLEN", u"20"_s);
         config.loadDevStrLen();
         window->RichTextBox1.setText(kDocument);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        showActive();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/host/prompter.h"
 #include "platform/profile/profile.h"
 #include "testsupport/program.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/qt_print.h"
 
 #include <QDir>
@@ -45,19 +46,33 @@ struct Program : testsupport::Program {
     Program() { startUp(); }
 };
 
+// The program's text window on the glossary with the split setting devStrLen, its boxes and dialogs
+// those of services.
+inline std::unique_ptr<frmRichMode> glossaryWindow(Program &program, MainServices &services, const QString &devStrLen)
+{
+    program.setIni("DIC", "DICNAME", glossary().path());
+    program.setIni("BUNKATU", "DEVSTRLEN", devStrLen);
+    auto window = std::make_unique<frmRichMode>(services);
+    // Runs in tests never wait for the clock.
+    window->pump = [] {};
+    return window;
+}
+
 // A program whose text window is open on the glossary, splitting off (the unsplit runs).
 struct WindowFixture : Program {
     std::unique_ptr<frmRichMode> window;
 
-    explicit WindowFixture(const QString &devStrLen = u"1"_s)
-    {
-        setIni("DIC", "DICNAME", glossary().path());
-        setIni("BUNKATU", "DEVSTRLEN", devStrLen);
-        window = std::make_unique<frmRichMode>(services);
-        // Runs in tests never wait for the clock.
-        window->pump = [] {};
-    }
+    explicit WindowFixture(const QString &devStrLen = u"1"_s) : window(glossaryWindow(*this, services, devStrLen)) {}
     frmRichMode &w() { return *window; }
+    // A file of the test's folder holding bytes, opened by the file menu's open entry; its path.
+    QString openFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = file(name);
+        testsupport::writeFile(path, bytes);
+        fileDialog.answers.push_back(path);
+        window->mnuOpen->trigger();
+        return path;
+    }
 };
 
 }  // namespace textwin_test

@@ -178,8 +178,8 @@ TEST(PlainText, AChangedOrNewTextSavesWithTheLineEndOfItsFile)
     const Case cases[] = {
         {"a line typed into an LF file ends in LF", "a\nb\n", typeLine, "a\nb\n\nnew"},
         {"a line typed into a CR LF file ends in CR LF", "a\r\nb", typeLine, "a\r\nb\r\nnew"},
-        {"mixed line ends become the most common", "a\nb\r\nc\nd\re", {}, "a\nb\nc\nd\ne"},
-        {"as many CR LF as LF become CR LF", "a\nb\r\nc", {}, "a\r\nb\r\nc"},
+        {"mixed line ends are kept", "a\nb\r\nc\nd\re", {}, "a\nb\r\nc\nd\re"},
+        {"a line typed after mixed line ends takes the line end before it", "a\nb\r\nc", typeLine, "a\nb\r\nc\r\nnew"},
         {"a file without a line end takes CR LF for new lines", "a", typeLine, "a\r\nnew"},
         {"text that came from no file has CR LF", QByteArray(), [](RichTextBox &b) { b.setText(u"a\nb"_qs); },
          "a\r\nb"},
