@@ -61,17 +61,20 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
     if (file.size() > kMaxFileBytes) {
         return {false, QStringLiteral("%1: the file is larger than %2 MB").arg(path).arg(kMaxFileBytes >> 20)};
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
     }
-    if (const LoadCost cost = loadCostOf(bytes, type); cost.memoryBytes() > kMaxLoadMemoryBytes) {
-        return {false, QStringLiteral("%1: the document is too large to open: its %2 lines and %3 MB would take "
-                                      "about %4 MB of memory, more than the %5 MB a document may take")
+    const LoadCost cost = loadCostOf(bytes, type);
+    if (const int64_t memory = cost.memoryBytes(!isModelDocument(*m_doc)); memory > kMaxLoadMemoryBytes) {
+        return {false, QStringLiteral("%1: the document is too large to open: its %2 lines, %3 changes of format "
+                                      "and %4 MB would take about %5 MB of memory, more than the %6 MB a "
+                                      "document may take")
                            .arg(path)
                            .arg(cost.lines)
+                           .arg(cost.runs)
                            .arg(cost.bytes >> 20)
-                           .arg(cost.memoryBytes() >> 20)
+                           .arg(memory >> 20)
                            .arg(kMaxLoadMemoryBytes >> 20)};
     }
     if (bytes.isEmpty()) {
@@ -80,16 +83,20 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
         m_textForm = {};
         return {};
     }
+    // The file's bytes are let go as soon as they are read: the peak of a load is what the document and
+    // the reader's result take together.
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
         const RtfReadResult read = readRtf(view, m_defaultFont);
+        bytes.clear();
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
         m_textForm = {};
         return {};
     }
     DecodedText decoded = decodePlainText(bytes);
-    setText(decoded.text);
+    bytes.clear();
+    setText(std::move(decoded.text));
     m_textForm = decoded.form;
     return {};
 }

@@ -1,9 +1,13 @@
 #pragma once
 // What a document file costs in memory once it is loaded into the box, estimated from its bytes before
-// any of it is parsed, so that a file too large for memory is refused up front. Lines are counted apart
-// from bytes: every paragraph is a block of the document with its own layout and format records
-// (about 140 bytes measured, against about 4 bytes a character), so a file of nothing but line ends
-// costs some 70 times its size and a byte cap alone would let many gigabytes through.
+// any of it is parsed, so that a file too large for memory is refused up front. The counts are upper
+// bounds of what the loader will build, found by a pass over the bytes that builds nothing: the
+// characters, the paragraphs (each a block of the document with its own layout and format records), the
+// runs of one format (each a fragment of the document and a run of the RTF reader), and the longest
+// paragraph, which a shown document lays out whole at once. A byte cap alone let a file of nothing but
+// format changes or line ends take many times its size. The costs per item are measured by
+// bench/loadcost_bench (the peak resident memory of a load, which holds the file, the reader's result
+// and the document at once) and rounded up.
 
 #include <QByteArray>
 
@@ -15,17 +19,28 @@ enum class FileType;
 
 struct LoadCost {
     int64_t bytes = 0;
-    int64_t lines = 0;  // paragraphs the document will hold: line ends of a text, \par of an RTF
-    int64_t memoryBytes() const { return bytes * kPerByte + lines * kPerLine; }
+    int64_t chars = 0;        // characters of text, at most
+    int64_t lines = 0;        // paragraph ends, at most: line ends of a text, \par and its kin in an RTF
+    int64_t runs = 0;         // stretches of text between two changes of format, at most
+    int64_t longestLine = 0;  // characters of the longest paragraph, at most
 
-    static constexpr int64_t kPerByte = 4;
-    static constexpr int64_t kPerLine = 160;
+    // The peak memory of the load; displayed: the document is shown, laid out by Qt as it is loaded.
+    int64_t memoryBytes(bool displayed) const;
+
+    static constexpr int64_t kPerFileByte = 2;  // the file's bytes, held while it is read
+    static constexpr int64_t kPerChar = 6;      // the text as the reader gathers it and in the document
+    static constexpr int64_t kPerLine = 256;
+    static constexpr int64_t kPerRun = 256;
+    // Shown: the lines Qt laid out, and the one paragraph it lays out at a time.
+    static constexpr int64_t kPerShownChar = 4;
+    static constexpr int64_t kPerShownLine = 560;
+    static constexpr int64_t kPerLaidOutChar = 96;
 };
 
 // The most a document may cost. A 1 MB Japanese document of 20,000 lines costs about 8 MB.
 constexpr int64_t kMaxLoadMemoryBytes = int64_t(512) << 20;
 // Larger files are refused before they are read at all.
-constexpr int64_t kMaxFileBytes = kMaxLoadMemoryBytes / LoadCost::kPerByte;
+constexpr int64_t kMaxFileBytes = kMaxLoadMemoryBytes / LoadCost::kPerFileByte;
 
 LoadCost loadCostOf(const QByteArray &file, FileType type);
 
