@@ -112,10 +112,9 @@ private:
     void buildMenus();
     void Form_Load();
     void showSplitLabel();
-    // The open and save steps after the dialog.
-    bool loadDocument(const QString &path);
-    // False when the document could not be written (reason: the system's words) or the work folder
-    // not be cleared.
+    // The open and save steps after the dialog. False when the document could not be read or written
+    // (reason: why, in the box's or the system's words) or the work folder not be cleared.
+    bool loadDocument(const QString &path, QString &reason);
     bool saveDocument(const QString &path, QString &reason);
     void initSplit();
 
