@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     // A count below what is built would let a file take more memory than the loader allows.
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const richtext::FileType type = richtext::FileType::Text;
-    if (!richtext_test::bounds(richtext::loadCostOf(bytes, type), richtext_test::builtFrom(bytes, type))) std::abort();
+    if (!richtext_test::bounds(richtext::loadCostOf(bytes, type), richtext_test::builtFrom(bytes, type), type))
+        std::abort();
 
     richtext::RichTextBox box;
     if (!box.LoadFile(QString::fromStdString(input.string()), type)) return 0;

@@ -32,7 +32,8 @@ int hexValue(char c)
 }
 
 // Every character of a plain text is one of its bytes or fewer (code page 932 and UTF-8 alike). A line
-// ends at LF, at a CR not followed by one, and at U+2029 in UTF-8, which the loader also breaks at.
+// ends at LF and at a CR not followed by one. The bytes of U+2029 end one too when the file is read as
+// UTF-8: they count as a line, but the line is measured on across them, as in code page 932.
 LoadCost textCost(std::string_view in)
 {
     LoadCost cost;
@@ -50,7 +51,7 @@ LoadCost textCost(std::string_view in)
         } else if (c == '\r' && (i + 1 == in.size() || in[i + 1] != '\n')) {
             endLine(i, i + 1);
         } else if (c == '\xE2' && in.substr(i + 1, 2) == "\x80\xA9") {
-            endLine(i, i + 3);
+            ++cost.lines;
             i += 2;
         }
     }
@@ -59,7 +60,9 @@ LoadCost textCost(std::string_view in)
 }
 
 // A pass over an RTF file that counts, without decoding or building anything, at least as many
-// characters, paragraph ends and runs as the reader will make of it.
+// characters, paragraph ends and runs as the reader will make of it. The longest paragraph is left to
+// the count of the reader's result: a paragraph end this pass cannot be sure of (after a possible
+// trail byte, in \bin data, in a \u's fallback, in a skipped destination) may not end the reader's.
 //
 // The reader takes a backslash that follows the lead byte of a double-byte character as that
 // character's trail byte, and skips the data of \bin; this pass knows neither code page nor state, so
@@ -76,13 +79,11 @@ public:
         m_cost.bytes = static_cast<int64_t>(m_in.size());
         while (m_pos < m_in.size()) step();
         endRun();
-        m_cost.longestLine = std::max(m_cost.longestLine, m_lineChars);
         if (m_unboundedCodePage) {
             // Bytes in such a code page may each become two characters and a line end.
             m_cost.chars += 2 * m_cost.bytes;
             m_cost.lines += m_cost.bytes;
             m_cost.runs += m_cost.bytes;
-            m_cost.longestLine = 2 * m_cost.bytes;
         }
         return m_cost;
     }
@@ -117,11 +118,13 @@ private:
 
     // A backslash and what follows it. A brace or backslash after it is looked at again, in case the
     // reader took this backslash for text: as the trail byte of a double-byte character, when it follows
-    // a byte that may lead one, or as the second of \\. Then what follows it is text too.
+    // a byte that may lead one, or as the second of \\; or skipped it in \bin data that may end inside
+    // the word. Then what follows it is text too.
     void backslash()
     {
         const bool maybeText =
-            m_pos > 0 && (static_cast<unsigned char>(m_in[m_pos - 1]) >= 0x81 || m_in[m_pos - 1] == '\\');
+            m_pos < m_binaryUntil ||
+            (m_pos > 0 && (static_cast<unsigned char>(m_in[m_pos - 1]) >= 0x81 || m_in[m_pos - 1] == '\\'));
         const std::size_t start = ++m_pos;
         if (m_pos >= m_in.size()) return;
         const char c = m_in[m_pos];
@@ -194,7 +197,6 @@ private:
     void moreText(int64_t chars)
     {
         m_cost.chars += chars;
-        m_lineChars += chars;
         m_inRun = true;
     }
 
@@ -208,8 +210,6 @@ private:
     {
         endRun();
         ++m_cost.lines;
-        m_cost.longestLine = std::max(m_cost.longestLine, m_lineChars);
-        m_lineChars = 0;
     }
 
     // True when the group whose content starts at `at` opens with \* and a word, or with a word the
@@ -256,12 +256,26 @@ private:
     std::size_t m_pos = 0;
     LoadCost m_cost;
     bool m_inRun = false;           // text since the last point where a run may end
-    int64_t m_lineChars = 0;        // characters of the paragraph so far
     std::size_t m_binaryUntil = 0;  // bytes before this may be the data of a \bin
     bool m_unboundedCodePage = false;
 };
 
 }  // namespace
+
+LoadCost loadCostOf(const RichFragment &read, int64_t fileBytes)
+{
+    LoadCost cost;
+    cost.bytes = fileBytes;
+    cost.lines = static_cast<int64_t>(read.paragraphs.size()) - 1;
+    for (const Paragraph &p : read.paragraphs) {
+        int64_t chars = 0;
+        for (const TextRun &r : p.runs) chars += r.text.size();
+        cost.runs += static_cast<int64_t>(p.runs.size());
+        cost.chars += chars;
+        cost.longestLine = std::max(cost.longestLine, chars);
+    }
+    return cost;
+}
 
 LoadCost loadCostOf(const QByteArray &file, FileType type)
 {

@@ -16,6 +16,26 @@
 
 namespace richtext {
 
+namespace {
+
+// The refusal of a document that would take more memory than a document may.
+std::optional<FileResult> refusedAsTooLarge(const QString &path, const LoadCost &cost, bool displayed)
+{
+    const int64_t memory = cost.memoryBytes(displayed);
+    if (memory <= kMaxLoadMemoryBytes) return std::nullopt;
+    return FileResult{false, QStringLiteral("%1: the document is too large to open: its %2 lines, %3 changes of "
+                                            "format and %4 MB would take about %5 MB of memory, more than the %6 "
+                                            "MB a document may take")
+                                 .arg(path)
+                                 .arg(cost.lines)
+                                 .arg(cost.runs)
+                                 .arg(cost.bytes >> 20)
+                                 .arg(memory >> 20)
+                                 .arg(kMaxLoadMemoryBytes >> 20)};
+}
+
+}  // namespace
+
 QByteArray RichTextBox::SelRTF() const
 {
     const DefaultFont defaults{m_defaultFont, m_defaultSize};
@@ -65,18 +85,9 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
     if (file.error() != QFileDevice::NoError) {
         return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
     }
-    const LoadCost cost = loadCostOf(bytes, type);
-    if (const int64_t memory = cost.memoryBytes(!isModelDocument(*m_doc)); memory > kMaxLoadMemoryBytes) {
-        return {false, QStringLiteral("%1: the document is too large to open: its %2 lines, %3 changes of format "
-                                      "and %4 MB would take about %5 MB of memory, more than the %6 MB a "
-                                      "document may take")
-                           .arg(path)
-                           .arg(cost.lines)
-                           .arg(cost.runs)
-                           .arg(cost.bytes >> 20)
-                           .arg(memory >> 20)
-                           .arg(kMaxLoadMemoryBytes >> 20)};
-    }
+    const bool displayed = !isModelDocument(*m_doc);
+    if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
+        return *refused;
     if (bytes.isEmpty()) {
         // An empty file is an empty document, whatever its name says it holds.
         setText(QString());
@@ -89,6 +100,9 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
         const RtfReadResult read = readRtf(view, m_defaultFont);
+        if (std::optional<FileResult> refused =
+                refusedAsTooLarge(path, loadCostOf(read.fragment, bytes.size()), displayed))
+            return *refused;
         bytes.clear();
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
         m_textForm = {};

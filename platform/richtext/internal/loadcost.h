@@ -4,10 +4,14 @@
 // bounds of what the loader will build, found by a pass over the bytes that builds nothing: the
 // characters, the paragraphs (each a block of the document with its own layout and format records), the
 // runs of one format (each a fragment of the document and a run of the RTF reader), and the longest
-// paragraph, which a shown document lays out whole at once. A byte cap alone let a file of nothing but
+// paragraph, which a shown document lays out whole at once. An RTF file is counted twice: from its
+// bytes before it is read, its longest paragraph left out, and from the reader's result before any of
+// it goes into the document. A byte cap alone let a file of nothing but
 // format changes or line ends take many times its size. The costs per item are measured by
 // bench/loadcost_bench (the peak resident memory of a load, which holds the file, the reader's result
 // and the document at once) and rounded up.
+
+#include "platform/richtext/richcontent.h"
 
 #include <QByteArray>
 
@@ -22,7 +26,7 @@ struct LoadCost {
     int64_t chars = 0;        // characters of text, at most
     int64_t lines = 0;        // paragraph ends, at most: line ends of a text, \par and its kin in an RTF
     int64_t runs = 0;         // stretches of text between two changes of format, at most
-    int64_t longestLine = 0;  // characters of the longest paragraph, at most
+    int64_t longestLine = 0;  // characters of the longest paragraph, at most; 0 when not yet known
 
     // The peak memory of the load; displayed: the document is shown, laid out by Qt as it is loaded.
     int64_t memoryBytes(bool displayed) const;
@@ -43,5 +47,8 @@ constexpr int64_t kMaxLoadMemoryBytes = int64_t(512) << 20;
 constexpr int64_t kMaxFileBytes = kMaxLoadMemoryBytes / LoadCost::kPerFileByte;
 
 LoadCost loadCostOf(const QByteArray &file, FileType type);
+
+// What a document read from an RTF file of fileBytes costs, counted exactly.
+LoadCost loadCostOf(const RichFragment &read, int64_t fileBytes);
 
 }  // namespace richtext

@@ -1,6 +1,6 @@
 #pragma once
 // What the loader builds of a document file, counted the way its estimate counts (loadcost.h): the
-// RTF reader's fragment, or the decoded text's lines. The tests and the fuzz targets hold the estimate
+// RTF reader's result, or the decoded text's lines. The tests and the fuzz targets hold the estimate
 // to never counting less.
 
 #include "platform/richtext/internal/loadcost.h"
@@ -31,22 +31,15 @@ inline richtext::LoadCost builtFrom(const QByteArray &file, richtext::FileType t
     }
     const RtfReadResult read =
         readRtf(std::string_view(file.constData(), static_cast<std::size_t>(file.size())), QStringLiteral("Mincho"));
-    built.lines = static_cast<int64_t>(read.fragment.paragraphs.size()) - 1;
-    for (const Paragraph &p : read.fragment.paragraphs) {
-        int64_t chars = 0;
-        for (const TextRun &r : p.runs) chars += r.text.size();
-        built.runs += static_cast<int64_t>(p.runs.size());
-        built.chars += chars;
-        built.longestLine = std::max(built.longestLine, chars);
-    }
-    return built;
+    return loadCostOf(read.fragment, file.size());
 }
 
-// True when every count of bound is at least that of built.
-inline bool bounds(const richtext::LoadCost &bound, const richtext::LoadCost &built)
+// True when every count of bound is at least that of built; an RTF file's longest paragraph is counted
+// from what is built only.
+inline bool bounds(const richtext::LoadCost &bound, const richtext::LoadCost &built, richtext::FileType type)
 {
     return bound.chars >= built.chars && bound.lines >= built.lines && bound.runs >= built.runs &&
-           bound.longestLine >= built.longestLine;
+           (type == richtext::FileType::RTF || bound.longestLine >= built.longestLine);
 }
 
 }  // namespace richtext_test

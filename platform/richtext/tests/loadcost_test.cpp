@@ -18,12 +18,15 @@ using richtext_test::builtFrom;
 
 namespace {
 
-void expectBounds(const LoadCost &bound, const LoadCost &built)
+void expectBounds(const LoadCost &bound, const LoadCost &built, FileType type)
 {
     EXPECT_GE(bound.chars, built.chars);
     EXPECT_GE(bound.lines, built.lines);
     EXPECT_GE(bound.runs, built.runs);
-    EXPECT_GE(bound.longestLine, built.longestLine);
+    // An RTF file's longest paragraph is counted from the reader's result only.
+    if (type == FileType::Text) {
+        EXPECT_GE(bound.longestLine, built.longestLine);
+    }
 }
 
 QByteArray rtf(const QByteArray &body)
@@ -38,32 +41,37 @@ struct CountCase {
     int64_t chars, lines, runs, longestLine;
 };
 
-// The exact counts of files the loader has no reason to count high.
+// The exact counts of files the loader has no reason to count high. An RTF file's longest paragraph is
+// not counted from its bytes.
 const CountCase kCounts[] = {
     {"text: CR LF, LF and a lone CR each end a line", "a\r\nb\nc\rd", FileType::Text, 8, 3, 0, 1},
     {"text: a CR at the very end", "a\r", FileType::Text, 2, 1, 0, 1},
     {"text: no line end, one long line", "abcdef", FileType::Text, 6, 0, 0, 6},
-    {"text: U+2029 in UTF-8 ends a line",
+    {"text: U+2029 in UTF-8 ends a line, measured as a part of it",
      "ab\xE2\x80\xA9"
      "c",
-     FileType::Text, 6, 1, 0, 2},
+     FileType::Text, 6, 1, 0, 6},
+    {"text: the bytes of U+2029 in code page 932 end none",
+     "ab\xE2\x80\xA9"
+     "c\xFF",
+     FileType::Text, 7, 1, 0, 7},
     {"RTF: each \\par is a paragraph, the text before it a run", "{\\rtf1 a\\par bb\\par\r\nc\\par}", FileType::RTF, 4,
-     3, 3, 2},
+     3, 3, 0},
     {"RTF: \\line, \\sect, \\row and \\nestrow end paragraphs too", "{\\rtf1 a\\line b\\sect c\\row d\\nestrow e}",
-     FileType::RTF, 5, 4, 5, 1},
-    {"RTF: \\pard and \\parx are other words", "{\\rtf1\\pard a\\parx b}", FileType::RTF, 2, 0, 1, 2},
-    {"RTF: line ends of the file are no paragraphs", "{\\rtf1 a\r\nb\r\n}", FileType::RTF, 2, 0, 1, 2},
-    {"RTF: a backslash before a line end is one", "{\\rtf1 a\\\nb}", FileType::RTF, 2, 1, 2, 1},
-    {"RTF: every bold run and the text between", "{\\rtf1 {\\b x}y{\\b x}y}", FileType::RTF, 4, 0, 4, 4},
-    {"RTF: \\b and \\b0 switch runs without groups", "{\\rtf1 \\b x\\b0 y\\b x\\b0 y}", FileType::RTF, 4, 0, 4, 4},
-    {"RTF: words the reader passes over end no run", "{\\rtf1 a\\insrsid5 b\\lang1041 c}", FileType::RTF, 3, 0, 1, 3},
+     FileType::RTF, 5, 4, 5, 0},
+    {"RTF: \\pard and \\parx are other words", "{\\rtf1\\pard a\\parx b}", FileType::RTF, 2, 0, 1, 0},
+    {"RTF: line ends of the file are no paragraphs", "{\\rtf1 a\r\nb\r\n}", FileType::RTF, 2, 0, 1, 0},
+    {"RTF: a backslash before a line end is one", "{\\rtf1 a\\\nb}", FileType::RTF, 2, 1, 2, 0},
+    {"RTF: every bold run and the text between", "{\\rtf1 {\\b x}y{\\b x}y}", FileType::RTF, 4, 0, 4, 0},
+    {"RTF: \\b and \\b0 switch runs without groups", "{\\rtf1 \\b x\\b0 y\\b x\\b0 y}", FileType::RTF, 4, 0, 4, 0},
+    {"RTF: words the reader passes over end no run", "{\\rtf1 a\\insrsid5 b\\lang1041 c}", FileType::RTF, 3, 0, 1, 0},
     {"RTF: a picture and a field instruction cost nothing",
      "{\\rtf1 {\\*\\shppict{\\pict\\pngblip 89504e47{}}}{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt y}}}",
-     FileType::RTF, 1, 0, 1, 1},
+     FileType::RTF, 1, 0, 1, 0},
     {"RTF: \\'0d, \\u10 and \\u8233 end paragraphs as the reader decodes them", "{\\rtf1 a\\'0db\\u10 c\\u8233 d\\'0A}",
-     FileType::RTF, 4, 4, 4, 1},
+     FileType::RTF, 4, 4, 4, 0},
     {"RTF: Japanese in \\'xx pairs and \\u with its fallback", "{\\rtf1 \\'93\\'64\\u38651\\'88\\'b3}", FileType::RTF,
-     5, 0, 1, 5},
+     5, 0, 1, 0},
 };
 
 TEST(LoadCost, CountsWhatTheLoaderWillBuild)
@@ -76,7 +84,7 @@ TEST(LoadCost, CountsWhatTheLoaderWillBuild)
         EXPECT_EQ(cost.lines, c.lines);
         EXPECT_EQ(cost.runs, c.runs);
         EXPECT_EQ(cost.longestLine, c.longestLine);
-        expectBounds(cost, builtFrom(c.file, c.type));
+        expectBounds(cost, builtFrom(c.file, c.type), c.type);
     }
 }
 
@@ -95,6 +103,7 @@ const BoundCase kBounds[] = {
     {"\\bin data the reader skips holds braces", rtf("{\\*\\x \\bin3 {}{} shown\\par} after")},
     {"\\bin after \\* skips no group", rtf("{\\*\\bin2 {} shown\\par text}")},
     {"\\bin that the reader takes for text", rtf("\x95\\bin5 {\\*\\x y}zz\\par more")},
+    {"\\bin data that ends inside a word", "{\\rtf\\bin5 1\\ansicpg932 a\\782}"},
     {"a skipped destination inside a group deeper than the reader follows",
      rtf(QByteArray(300, '{') + "{\\*\\x a}b\\par c" + QByteArray(300, '}') + "d\\par e")},
     {"a \\u that is a CR or a line separator", rtf("a\\u13 b\\u-65523 c\\u8233 d\\u65546 e")},
@@ -105,13 +114,15 @@ const BoundCase kBounds[] = {
                                           "c}"},
     {"UTF-16 through \\cpg", "{\\rtf1{\\fonttbl{\\f1\\cpg1200 U;}}\\f1 ) ) ) )}"},
     {"a file cut off inside a word", "{\\rtf1 a\\par b\\"},
+    {"a literal backslash before a line-end \\u", "{\\rtf1 a\\u-560?b\\\\u8233?c\\u65532?}"},
+    {"a \\par that is a \\u's fallback", "{\\rtf1 a\\u1234\\par b}"},
 };
 
 TEST(LoadCost, NeverCountsLessThanTheReaderBuilds)
 {
     for (const BoundCase &c : kBounds) {
         SCOPED_TRACE(c.name);
-        expectBounds(loadCostOf(c.file, FileType::RTF), builtFrom(c.file, FileType::RTF));
+        expectBounds(loadCostOf(c.file, FileType::RTF), builtFrom(c.file, FileType::RTF), FileType::RTF);
     }
     // The fixtures of real producers.
     const QDir fixtures(
@@ -125,7 +136,7 @@ TEST(LoadCost, NeverCountsLessThanTheReaderBuilds)
         const QByteArray bytes = f.readAll();
         const LoadCost bound = loadCostOf(bytes, FileType::RTF);
         const LoadCost built = builtFrom(bytes, FileType::RTF);
-        expectBounds(bound, built);
+        expectBounds(bound, built, FileType::RTF);
         // Tight enough that real documents are not refused for markup they do not show.
         EXPECT_LE(bound.runs, 4 * built.runs + 8);
         EXPECT_LE(bound.chars, 4 * built.chars + 64);
@@ -254,6 +265,43 @@ TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.message.contains(QStringLiteral("too large to open"))) << r.message.toStdString();
         EXPECT_EQ(box.Text(), QStringLiteral("kept"));
+    }
+}
+
+// A shown document is laid out by Qt a paragraph whole at a time: a long paragraph costs a shown box
+// many times what it costs a box nobody sees. Its length is counted from a text's bytes, and from the
+// reader's result for an RTF file, before any of it goes into the document.
+TEST(LoadCost, AShownBoxRefusesAParagraphTooLongToLayOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char *name;
+        QString file;
+        QByteArray bytes;
+        FileType type;
+    } cases[] = {
+        {"a text of one 6 MB line", dir.filePath("line.txt"), QByteArray(6 << 20, 'a'), FileType::Text},
+        {"an RTF of one 6 MB paragraph", dir.filePath("line.rtf"), rtf(QByteArray("abcdefgh").repeated(6 << 17)),
+         FileType::RTF},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(c.file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        RichTextBox shown;
+        shown.setDisplayed(true);
+        shown.setText(QStringLiteral("kept"));
+        const FileResult r = shown.LoadFile(c.file, c.type);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("too large to open"))) << r.message.toStdString();
+        EXPECT_EQ(shown.Text(), QStringLiteral("kept"));
+
+        RichTextBox hidden;
+        EXPECT_TRUE(hidden.LoadFile(c.file, c.type));
+        EXPECT_EQ(hidden.TextLength(), 6 << 20);
     }
 }
 
