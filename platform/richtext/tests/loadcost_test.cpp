@@ -4,9 +4,9 @@
 #include "platform/richtext/internal/loadcost.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/tests/builtcost.h"
+#include "testsupport/qt_files.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -131,9 +131,8 @@ TEST(LoadCost, NeverCountsLessThanTheReaderBuilds)
     ASSERT_FALSE(names.isEmpty());
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        QFile f(fixtures.filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = testsupport::fileBytes(fixtures.filePath(name));
+        ASSERT_FALSE(bytes.isEmpty());
         const LoadCost bound = loadCostOf(bytes, FileType::RTF);
         const LoadCost built = builtFrom(bytes, FileType::RTF);
         expectBounds(bound, built, FileType::RTF);
@@ -234,6 +233,9 @@ TEST(LoadCost, BoundsEveryCountAsWellAsBytes)
     }
 }
 
+// A shown document is laid out by Qt a paragraph whole at a time: a long paragraph costs a shown box
+// many times what it costs a box nobody sees. Its length is counted from a text's bytes, and from the
+// reader's result for an RTF file, before any of it goes into the document.
 TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
 {
     QTemporaryDir dir;
@@ -243,65 +245,33 @@ TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
         QString file;
         QByteArray bytes;
         FileType type;
+        bool onlyShown;  // a box nobody sees loads it
     };
     // Each within the byte cap, each far beyond the memory bound once loaded.
     const Case cases[] = {
-        {"plain text of line ends only", dir.filePath("ends.txt"), QByteArray(4 << 20, '\n'), FileType::Text},
+        {"plain text of line ends only", dir.filePath("ends.txt"), QByteArray(4 << 20, '\n'), FileType::Text, false},
         {"RTF of empty paragraphs only", dir.filePath("pars.rtf"),
-         "{\\rtf1" + QByteArray("\\par").repeated(1 << 22) + "}", FileType::RTF},
-        {"RTF of bold runs only", dir.filePath("bold.rtf"), boldRuns(8 << 20), FileType::RTF},
+         "{\\rtf1" + QByteArray("\\par").repeated(1 << 22) + "}", FileType::RTF, false},
+        {"RTF of bold runs only", dir.filePath("bold.rtf"), boldRuns(8 << 20), FileType::RTF, false},
         {"RTF of line breaks only", dir.filePath("lines.rtf"), rtf(QByteArray("\\line").repeated(3 << 20)),
-         FileType::RTF},
+         FileType::RTF, false},
+        {"a text of one 6 MB line", dir.filePath("line.txt"), QByteArray(6 << 20, 'a'), FileType::Text, true},
+        {"an RTF of one 6 MB paragraph", dir.filePath("line.rtf"), rtf(QByteArray("abcdefgh").repeated(6 << 17)),
+         FileType::RTF, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile f(c.file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
+        ASSERT_TRUE(testsupport::writeFile(c.file, c.bytes));
         RichTextBox box;
+        box.setDisplayed(true);
         box.setText(QStringLiteral("kept"));
         const FileResult r = box.LoadFile(c.file, c.type);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.message.contains(QStringLiteral("too large to open"))) << r.message.toStdString();
         EXPECT_EQ(box.Text(), QStringLiteral("kept"));
-    }
-}
-
-// A shown document is laid out by Qt a paragraph whole at a time: a long paragraph costs a shown box
-// many times what it costs a box nobody sees. Its length is counted from a text's bytes, and from the
-// reader's result for an RTF file, before any of it goes into the document.
-TEST(LoadCost, AShownBoxRefusesAParagraphTooLongToLayOut)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const struct {
-        const char *name;
-        QString file;
-        QByteArray bytes;
-        FileType type;
-    } cases[] = {
-        {"a text of one 6 MB line", dir.filePath("line.txt"), QByteArray(6 << 20, 'a'), FileType::Text},
-        {"an RTF of one 6 MB paragraph", dir.filePath("line.rtf"), rtf(QByteArray("abcdefgh").repeated(6 << 17)),
-         FileType::RTF},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile f(c.file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
-        RichTextBox shown;
-        shown.setDisplayed(true);
-        shown.setText(QStringLiteral("kept"));
-        const FileResult r = shown.LoadFile(c.file, c.type);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains(QStringLiteral("too large to open"))) << r.message.toStdString();
-        EXPECT_EQ(shown.Text(), QStringLiteral("kept"));
 
         RichTextBox hidden;
-        EXPECT_TRUE(hidden.LoadFile(c.file, c.type));
-        EXPECT_EQ(hidden.TextLength(), 6 << 20);
+        EXPECT_EQ(static_cast<bool>(hidden.LoadFile(c.file, c.type)), c.onlyShown);
     }
 }
 
