@@ -94,8 +94,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
         m_textForm = {};
         return {};
     }
-    // The file's bytes are let go as soon as they are read: the peak of a load is what the document and
-    // the reader's result take together.
+    // The file's bytes are let go once read or decoded, before the document takes the text.
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};

@@ -1,15 +1,13 @@
 #pragma once
-// What a document file costs in memory once it is loaded into the box, estimated from its bytes before
-// any of it is parsed, so that a file too large for memory is refused up front. The counts are upper
-// bounds of what the loader will build, found by a pass over the bytes that builds nothing: the
-// characters, the paragraphs (each a block of the document with its own layout and format records), the
-// runs of one format (each a fragment of the document and a run of the RTF reader), and the longest
-// paragraph, which a shown document lays out whole at once. An RTF file is counted twice: from its
-// bytes before it is read, its longest paragraph left out, and from the reader's result before any of
-// it goes into the document. A byte cap alone let a file of nothing but
-// format changes or line ends take many times its size. The costs per item are measured by
-// bench/loadcost_bench (the peak resident memory of a load, which holds the file, the reader's result
-// and the document at once) and rounded up.
+// What a document file costs in memory once it is loaded into the box, estimated before the document
+// takes any of it, so that a file too large for memory is refused up front. A byte cap alone let a file
+// of nothing but format changes or line ends take many times its size. The counts are upper bounds of
+// what the loader builds: the characters, the paragraphs (each a block of the document with its own
+// layout and format records), the runs of one format (each a fragment of the document and a run of the
+// RTF reader), and the longest paragraph, which a shown document lays out whole at once. They are found
+// by a pass over the bytes that builds nothing; an RTF file is counted again, exactly and with its
+// longest paragraph, from the reader's result. The costs per item are the peaks bench/loadcost_bench
+// measures (the file, the reader's result and the document held at once), rounded up.
 
 #include "platform/richtext/richcontent.h"
 
@@ -41,7 +39,7 @@ struct LoadCost {
     static constexpr int64_t kPerLaidOutChar = 96;
 };
 
-// The most a document may cost. A 1 MB Japanese document of 20,000 lines costs about 8 MB.
+// The most a document may cost. A 1 MB Japanese text of 13,000 lines takes about 6 MB, 13 MB shown.
 constexpr int64_t kMaxLoadMemoryBytes = int64_t(512) << 20;
 // Larger files are refused before they are read at all.
 constexpr int64_t kMaxFileBytes = kMaxLoadMemoryBytes / LoadCost::kPerFileByte;
