@@ -12,7 +12,7 @@
 // size (default 8); --file measures a file of the user's instead (RTF when its name ends in .rtf);
 // --no-view leaves the shown load out (Qt's layout of a long line can take minutes).
 
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/view/richtextboxview.h"

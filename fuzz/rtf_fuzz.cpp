@@ -3,7 +3,7 @@
 // estimate of its cost is held to never counting less than the reader builds.
 #include "fuzz/fuzz_app.h"
 #include "fuzz/fuzz_folder.h"
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/tests/builtcost.h"
 

@@ -1,6 +1,6 @@
 // Counting what a document file will cost once loaded.
 
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 
 #include "platform/richtext/internal/codepage.h"
 #include "platform/richtext/internal/rtfwords.h"

@@ -3,7 +3,7 @@
 
 #include "platform/host/save_file.h"
 #include "platform/richtext/docformat.h"
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"

@@ -3,7 +3,7 @@
 // RTF reader's result, or the decoded text's lines. The tests and the fuzz targets hold the estimate
 // to never counting less.
 
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/internal/plaintext.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfreader.h"

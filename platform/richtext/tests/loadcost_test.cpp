@@ -1,7 +1,7 @@
 // A document file is bounded by what it costs in memory, counted from its bytes: its characters, lines,
 // changes of format and longest line. The counts never fall below what the loader builds, and a file
 // too large is refused before it is loaded, with a message, the box keeping its text.
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/tests/builtcost.h"
 #include "testsupport/qt_files.h"
