@@ -34,6 +34,7 @@ void BoxAnswerer::look()
         pressed_ = false;
         since_.start();
         answered << box->text();
+        details << box->informativeText();
     }
     if (!pressed_) {
         const BoxInput input = inputs_[std::min(next_, inputs_.size() - 1)];

@@ -45,6 +45,7 @@ public:
     explicit BoxAnswerer(BoxInput input) : BoxAnswerer(std::vector<BoxInput>{input}) {}
 
     QStringList answered;  // the text of every box that opened, in order
+    QStringList details;   // the informative text under each (a failure's reason)
     int deaf = 0;          // boxes the input did not close
 
 private:

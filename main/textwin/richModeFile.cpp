@@ -69,13 +69,17 @@ frmRichMode::FileStep frmRichMode::mnuOpen_Click()
 {
     const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
     if (!chosen) return FileStep::Cancelled;
-    if (!loadDocument(*chosen)) return fileStepFailed(u"ファイルを開けませんでした。"_s);
+    QString reason;
+    if (!loadDocument(*chosen, reason)) return fileStepFailed(u"ファイルを開けませんでした。"_s, reason);
     return FileStep::Done;
 }
 
-bool frmRichMode::loadDocument(const QString &path)
+bool frmRichMode::loadDocument(const QString &path, QString &reason)
 {
-    if (!RichTextBox1.LoadFile(path, documentKind(path))) return false;
+    if (const richtext::FileResult loaded = RichTextBox1.LoadFile(path, documentKind(path)); !loaded) {
+        reason = loaded.message;
+        return false;
+    }
     documentForm_ = RichTextBox1.plainTextForm();
     changed_ = false;
     glngTextChars = 0;

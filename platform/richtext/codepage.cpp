@@ -57,6 +57,23 @@ bool isDbcsTrailByte(int codePage, unsigned char b)
     }
 }
 
+bool isByteBoundedCodePage(int codePage)
+{
+    switch (codePage) {
+    case 437:
+    case 850:
+    case 874:
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 10000:
+    case 28591: return true;
+    default: return codePage >= 1250 && codePage <= 1258;
+    }
+}
+
 struct ByteDecoder::Cache {
     std::map<int, std::unique_ptr<QStringDecoder>> decoders;
 };

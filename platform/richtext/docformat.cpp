@@ -225,32 +225,37 @@ void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setL
     cursor.endEditBlock();
 }
 
-void insertPlainText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format)
+void insertPlainText(QTextCursor &cursor, QString text, const QTextCharFormat &format)
 {
-    // Copied in runs between the characters that change: nearly all of a document is text.
-    QString clean;
-    clean.reserve(text.size());
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    // Rewritten in place from the first character that changes: a whole document comes here, and a copy
+    // of it would be a third copy of its text at the peak of its load.
+    const auto changes = [](char16_t u) {
+        return u == u'\r' || u == 0x2029 || u == 0 || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC;
+    };
     const qsizetype n = text.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = p[i];
-        if (u != u'\r' && u != 0x2029 && u != 0 && u != 0xFDD0 && u != 0xFDD1 && u != 0xFFFC) continue;
-        clean.append(QStringView(p + run, i - run));
-        if (u == u'\r') {
-            if (i + 1 < n && p[i + 1] == u'\n') ++i;
-            clean += u'\n';
-        } else if (u == 0x2029) {
-            clean += u'\n';
-        } else if (u != 0) {
-            clean += QChar::ReplacementCharacter;  // the document's own structure marks
-        }                                          // NUL, which the document cannot hold, is dropped
-        run = i + 1;
+    qsizetype i = 0;
+    for (const auto *p = reinterpret_cast<const char16_t *>(text.constData()); i < n && !changes(p[i]);) ++i;
+    if (i < n) {
+        auto *p = reinterpret_cast<char16_t *>(text.data());  // a copy only when the text is shared
+        qsizetype kept = i;
+        for (; i < n; ++i) {
+            const char16_t u = p[i];
+            if (u == u'\r') {
+                if (i + 1 < n && p[i + 1] == u'\n') ++i;
+                p[kept++] = u'\n';
+            } else if (u == 0x2029) {
+                p[kept++] = u'\n';
+            } else if (u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC) {
+                p[kept++] = QChar::ReplacementCharacter;  // the document's own structure marks
+            } else if (u != 0) {                          // NUL, which the document cannot hold, is dropped
+                p[kept++] = u;
+            }
+        }
+        text.truncate(kept);
     }
-    clean.append(QStringView(p + run, n - run));
     cursor.beginEditBlock();
     if (cursor.hasSelection()) cursor.removeSelectedText();
-    cursor.insertText(clean, format);
+    cursor.insertText(text, format);
     cursor.endEditBlock();
 }
 

@@ -63,6 +63,7 @@ RichFragment fragmentOf(const QTextDocument &doc, int from, int to, const Defaul
 void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setLastAlignment);
 
 // Replaces the cursor's selection by text in one format; CR LF, CR, LF and U+2029 become paragraph ends.
-void insertPlainText(QTextCursor &cursor, const QString &text, const QTextCharFormat &format);
+// Text handed over whole (moved in) is rewritten in place rather than copied.
+void insertPlainText(QTextCursor &cursor, QString text, const QTextCharFormat &format);
 
 }  // namespace richtext

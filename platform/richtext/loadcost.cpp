@@ -1,48 +1,288 @@
 // Counting what a document file will cost once loaded.
 
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 
+#include "platform/richtext/internal/codepage.h"
+#include "platform/richtext/internal/rtfwords.h"
 #include "platform/richtext/richtextbox.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace richtext {
+
+int64_t LoadCost::memoryBytes(bool displayed) const
+{
+    int64_t total = bytes * kPerFileByte + chars * kPerChar + lines * kPerLine + runs * kPerRun;
+    if (displayed) total += chars * kPerShownChar + lines * kPerShownLine + longestLine * kPerLaidOutChar;
+    return total;
+}
 
 namespace {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// Line feeds, and carriage returns not followed by one.
-int64_t textLines(const char *p, int64_t n)
+int hexValue(char c)
 {
-    int64_t lines = 0;
-    for (int64_t i = 0; i < n; ++i) {
-        if (p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] != '\n'))) ++lines;
-    }
-    return lines;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 
-// The control word \par (not \pard or any longer word) wherever it stands; a \par inside a skipped
-// group is counted too, which errs on the safe side.
-int64_t rtfParagraphs(const char *p, int64_t n)
+// Every character of a plain text is one of its bytes or fewer (code page 932 and UTF-8 alike). A line
+// ends at LF and at a CR not followed by one. The bytes of U+2029 end one too when the file is read as
+// UTF-8: they count as a line, but the line is measured on across them, as in code page 932.
+LoadCost textCost(std::string_view in)
 {
-    int64_t count = 0;
-    for (const char *at = p, *end = p + n; (at = static_cast<const char *>(std::memchr(at, '\\', end - at)));) {
-        if (end - at >= 4 && std::memcmp(at, "\\par", 4) == 0 && (end - at == 4 || !isLetter(at[4]))) ++count;
-        // A doubled backslash is a literal one, which must not start the next word.
-        at += (end - at >= 2 && at[1] == '\\') ? 2 : 1;
+    LoadCost cost;
+    cost.chars = static_cast<int64_t>(in.size());
+    std::size_t lineStart = 0;
+    const auto endLine = [&](std::size_t end, std::size_t next) {
+        ++cost.lines;
+        cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(end - lineStart));
+        lineStart = next;
+    };
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char c = in[i];
+        if (c == '\n') {
+            endLine(i > lineStart && in[i - 1] == '\r' ? i - 1 : i, i + 1);
+        } else if (c == '\r' && (i + 1 == in.size() || in[i + 1] != '\n')) {
+            endLine(i, i + 1);
+        } else if (c == '\xE2' && in.substr(i + 1, 2) == "\x80\xA9") {
+            ++cost.lines;
+            i += 2;
+        }
     }
-    return count;
+    cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(in.size() - lineStart));
+    return cost;
 }
+
+// A pass over an RTF file that counts, without decoding or building anything, at least as many
+// characters, paragraph ends and runs as the reader will make of it. The longest paragraph is left to
+// the count of the reader's result: a paragraph end this pass cannot be sure of (after a possible
+// trail byte, in \bin data, in a \u's fallback, in a skipped destination) may not end the reader's.
+//
+// The reader takes a backslash that follows the lead byte of a double-byte character as that
+// character's trail byte, and skips the data of \bin; this pass knows neither code page nor state, so
+// it looks at every brace and backslash as one that may count: the counts can only come out higher.
+// Only a group that opens with a destination the reader skips whole ({\*\... or {\pict ...) is passed
+// over, its braces matched as the reader matches them there; so a picture or a field instruction costs
+// nothing, as in the loaded document.
+class RtfCostScan {
+public:
+    explicit RtfCostScan(std::string_view in) : m_in(in) {}
+
+    LoadCost run()
+    {
+        m_cost.bytes = static_cast<int64_t>(m_in.size());
+        while (m_pos < m_in.size()) step();
+        endRun();
+        if (m_unboundedCodePage) {
+            // Bytes in such a code page may each become two characters and a line end.
+            m_cost.chars += 2 * m_cost.bytes;
+            m_cost.lines += m_cost.bytes;
+            m_cost.runs += m_cost.bytes;
+        }
+        return m_cost;
+    }
+
+private:
+    void step()
+    {
+        const char c = m_in[m_pos];
+        switch (c) {
+        case '{':
+            endRun();
+            if (m_pos >= m_binaryUntil && opensSkippedGroup(m_pos + 1)) {
+                m_pos = endOfSkippedGroup(m_pos + 1);
+                endRun();
+            } else {
+                ++m_pos;
+            }
+            return;
+        case '}':
+            endRun();
+            ++m_pos;
+            return;
+        case '\r':
+        case '\n': ++m_pos; return;  // the reader passes line ends of the file over
+        case '\\': backslash(); return;
+        default:
+            text();
+            ++m_pos;
+            return;
+        }
+    }
+
+    // A backslash and what follows it. A brace or backslash after it is looked at again, in case the
+    // reader took this backslash for text: as the trail byte of a double-byte character, when it follows
+    // a byte that may lead one, or as the second of \\; or skipped it in \bin data that may end inside
+    // the word. Then what follows it is text too.
+    void backslash()
+    {
+        const bool maybeText =
+            m_pos < m_binaryUntil ||
+            (m_pos > 0 && (static_cast<unsigned char>(m_in[m_pos - 1]) >= 0x81 || m_in[m_pos - 1] == '\\'));
+        const std::size_t start = ++m_pos;
+        if (m_pos >= m_in.size()) return;
+        const char c = m_in[m_pos];
+        if (isLetter(c)) {
+            const RtfWordToken word = readRtfWord(m_in, m_pos);
+            controlWord(word);
+            m_pos = word.end;
+        } else if (c == '{' || c == '}' || c == '\\') {
+            text();
+        } else {
+            ++m_pos;
+            controlSymbol(c);
+        }
+        if (maybeText) moreText(static_cast<int64_t>(m_pos - start));
+    }
+
+    void controlSymbol(char c)
+    {
+        switch (c) {
+        case '\r':
+        case '\n': paragraphEnd(); return;
+        case '*': endRun(); return;  // the next word starts a skipped destination, ending the run
+        case '\'': {
+            const int hi = m_pos + 1 < m_in.size() ? hexValue(m_in[m_pos]) : -1;
+            const int lo = hi >= 0 ? hexValue(m_in[m_pos + 1]) : -1;
+            if (lo >= 0) {
+                m_pos += 2;
+                if (hi * 16 + lo == '\r' || hi * 16 + lo == '\n') {
+                    paragraphEnd();
+                    return;
+                }
+            }
+            text();
+            return;
+        }
+        default: text(); return;  // \~ \_ and the rest: a character at most
+        }
+    }
+
+    void controlWord(const RtfWordToken &word)
+    {
+        switch (lookUpRtfWord(word.name).word) {
+        case RtfWord::Unknown: return;  // the reader passes it over
+        case RtfWord::Par: paragraphEnd(); return;
+        case RtfWord::Symbol: text(); return;
+        case RtfWord::U: {
+            const char16_t ch = rtfUnicodeChar(word.param);
+            if (ch == u'\r' || ch == u'\n' || ch == 0x2029)
+                paragraphEnd();
+            else
+                text();
+            return;
+        }
+        case RtfWord::Bin:
+            // Raw bytes, if the reader took the word as one: no group is passed over among them.
+            if (word.hasParam && word.param > 0)
+                m_binaryUntil = std::max(m_binaryUntil, word.end + static_cast<std::size_t>(word.param));
+            return;
+        case RtfWord::AnsiCpg:
+        case RtfWord::FontCodePage:
+            if (word.param > 0 && !isByteBoundedCodePage(word.param)) m_unboundedCodePage = true;
+            endRun();
+            return;
+        default: endRun(); return;  // any other word the reader acts on may change the format
+        }
+    }
+
+    void text() { moreText(1); }
+
+    void moreText(int64_t chars)
+    {
+        m_cost.chars += chars;
+        m_inRun = true;
+    }
+
+    void endRun()
+    {
+        if (m_inRun) ++m_cost.runs;
+        m_inRun = false;
+    }
+
+    void paragraphEnd()
+    {
+        endRun();
+        ++m_cost.lines;
+    }
+
+    // True when the group whose content starts at `at` opens with \* and a word, or with a word the
+    // reader skips with its group: the reader skips everything in it. \bin is the one word that does not
+    // take the \* before it.
+    bool opensSkippedGroup(std::size_t at) const
+    {
+        const bool starred = m_in.substr(at, 2) == "\\*";
+        if (starred) at += 2;
+        if (m_in.substr(at, 1) != "\\" || at + 1 >= m_in.size() || !isLetter(m_in[at + 1])) return false;
+        const RtfWord word = lookUpRtfWord(readRtfWord(m_in, at + 1).name).word;
+        return starred ? word != RtfWord::Bin : word == RtfWord::Skipped;
+    }
+
+    // The position after the brace that closes a skipped group whose content starts at `at`, found as the
+    // reader reads a skipped group: control symbols and the data of \bin hold no brace there.
+    std::size_t endOfSkippedGroup(std::size_t at) const
+    {
+        int depth = 1;
+        std::size_t p = at;
+        while (p < m_in.size()) {
+            const char c = m_in[p];
+            if (c == '{') {
+                ++depth;
+                ++p;
+            } else if (c == '}') {
+                ++p;
+                if (--depth == 0) return p;
+            } else if (c != '\\') {
+                ++p;
+            } else if (p + 1 < m_in.size() && isLetter(m_in[p + 1])) {
+                const RtfWordToken word = readRtfWord(m_in, p + 1);
+                p = word.end;
+                if (lookUpRtfWord(word.name).word == RtfWord::Bin && word.hasParam && word.param > 0)
+                    p += std::min(static_cast<std::size_t>(word.param), m_in.size() - p);
+            } else {
+                p += 2;
+            }
+        }
+        return m_in.size();
+    }
+
+    std::string_view m_in;
+    std::size_t m_pos = 0;
+    LoadCost m_cost;
+    bool m_inRun = false;           // text since the last point where a run may end
+    std::size_t m_binaryUntil = 0;  // bytes before this may be the data of a \bin
+    bool m_unboundedCodePage = false;
+};
 
 }  // namespace
 
-LoadCost loadCostOf(const QByteArray &file, FileType type)
+LoadCost loadCostOf(const RichFragment &read, int64_t fileBytes)
 {
     LoadCost cost;
+    cost.bytes = fileBytes;
+    cost.lines = static_cast<int64_t>(read.paragraphs.size()) - 1;
+    for (const Paragraph &p : read.paragraphs) {
+        int64_t chars = 0;
+        for (const TextRun &r : p.runs) chars += r.text.size();
+        cost.runs += static_cast<int64_t>(p.runs.size());
+        cost.chars += chars;
+        cost.longestLine = std::max(cost.longestLine, chars);
+    }
+    return cost;
+}
+
+LoadCost loadCostOf(const QByteArray &file, FileType type)
+{
+    const std::string_view in(file.constData(), static_cast<std::size_t>(file.size()));
+    if (type == FileType::RTF) return RtfCostScan(in).run();
+    LoadCost cost = textCost(in);
     cost.bytes = file.size();
-    cost.lines =
-        type == FileType::RTF ? rtfParagraphs(file.constData(), file.size()) : textLines(file.constData(), file.size());
     return cost;
 }
 

@@ -160,9 +160,9 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
     notifySelection();
 }
 
-void RichTextBox::setText(const QString &text)
+void RichTextBox::setText(QString text)
 {
-    replaceAll([&](QTextCursor &c) { insertPlainText(c, text, QTextCharFormat()); });
+    replaceAll([&](QTextCursor &c) { insertPlainText(c, std::move(text), QTextCharFormat()); });
 }
 
 // --- selection ---

@@ -74,9 +74,9 @@ public:
     RichTextBox &operator=(const RichTextBox &) = delete;
 
     // --- text ---
-    QString Text() const;               // line ends as CR LF
-    void setText(const QString &text);  // plain text in the default format; caret to 0
-    int TextLength() const;             // Text().size(), in O(1)
+    QString Text() const;        // line ends as CR LF
+    void setText(QString text);  // plain text in the default format; caret to 0
+    int TextLength() const;      // Text().size(), in O(1)
 
     // --- selection ---
     int SelStart() const;

@@ -3,7 +3,7 @@
 
 #include "platform/host/save_file.h"
 #include "platform/richtext/docformat.h"
-#include "platform/richtext/internal/loadcost.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
@@ -15,6 +15,26 @@
 #include <optional>
 
 namespace richtext {
+
+namespace {
+
+// The refusal of a document that would take more memory than a document may.
+std::optional<FileResult> refusedAsTooLarge(const QString &path, const LoadCost &cost, bool displayed)
+{
+    const int64_t memory = cost.memoryBytes(displayed);
+    if (memory <= kMaxLoadMemoryBytes) return std::nullopt;
+    return FileResult{false, QStringLiteral("%1: the document is too large to open: its %2 lines, %3 changes of "
+                                            "format and %4 MB would take about %5 MB of memory, more than the %6 "
+                                            "MB a document may take")
+                                 .arg(path)
+                                 .arg(cost.lines)
+                                 .arg(cost.runs)
+                                 .arg(cost.bytes >> 20)
+                                 .arg(memory >> 20)
+                                 .arg(kMaxLoadMemoryBytes >> 20)};
+}
+
+}  // namespace
 
 QByteArray RichTextBox::SelRTF() const
 {
@@ -61,35 +81,35 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
     if (file.size() > kMaxFileBytes) {
         return {false, QStringLiteral("%1: the file is larger than %2 MB").arg(path).arg(kMaxFileBytes >> 20)};
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
     }
-    if (const LoadCost cost = loadCostOf(bytes, type); cost.memoryBytes() > kMaxLoadMemoryBytes) {
-        return {false, QStringLiteral("%1: the document is too large to open: its %2 lines and %3 MB would take "
-                                      "about %4 MB of memory, more than the %5 MB a document may take")
-                           .arg(path)
-                           .arg(cost.lines)
-                           .arg(cost.bytes >> 20)
-                           .arg(cost.memoryBytes() >> 20)
-                           .arg(kMaxLoadMemoryBytes >> 20)};
-    }
+    const bool displayed = !isModelDocument(*m_doc);
+    if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
+        return *refused;
     if (bytes.isEmpty()) {
         // An empty file is an empty document, whatever its name says it holds.
         setText(QString());
         m_textForm = {};
         return {};
     }
+    // The file's bytes are let go once read or decoded, before the document takes the text.
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
         const RtfReadResult read = readRtf(view, m_defaultFont);
+        if (std::optional<FileResult> refused =
+                refusedAsTooLarge(path, loadCostOf(read.fragment, bytes.size()), displayed))
+            return *refused;
+        bytes.clear();
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
         m_textForm = {};
         return {};
     }
     DecodedText decoded = decodePlainText(bytes);
-    setText(decoded.text);
+    bytes.clear();
+    setText(std::move(decoded.text));
     m_textForm = decoded.form;
     return {};
 }

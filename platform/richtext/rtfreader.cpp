@@ -17,9 +17,6 @@ namespace {
 
 // Deeper groups are read as part of the group at this depth; real documents stay far below it.
 constexpr int kMaxDepth = 256;
-// A control word has at most 32 letters and a parameter of at most 10 digits.
-constexpr int kMaxWordLetters = 32;
-constexpr int kMaxParamDigits = 10;
 constexpr double kDefaultFontSize = 12.0;  // RTF's size when no \fs is given
 
 enum class Dest { Text, Skip, FontTable, ColorTable };
@@ -67,7 +64,6 @@ int hexValue(char c)
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Lone surrogates cannot be shown or encoded; they become U+FFFD.
 void repairSurrogates(QString &s)
@@ -331,28 +327,9 @@ private:
             controlSymbol(c);
             return;
         }
-        const std::size_t nameStart = m_pos;
-        while (m_pos < m_in.size() && isLetter(m_in[m_pos])) ++m_pos;
-        const std::size_t letters = m_pos - nameStart;
-        std::string_view word = m_in.substr(nameStart, std::min<std::size_t>(letters, kMaxWordLetters + 1));
-        bool hasParam = false;
-        bool negative = false;
-        long long param = 0;
-        if (m_pos + 1 < m_in.size() && m_in[m_pos] == '-' && isDigit(m_in[m_pos + 1])) {
-            negative = true;
-            ++m_pos;
-        }
-        int digits = 0;
-        while (m_pos < m_in.size() && isDigit(m_in[m_pos])) {
-            if (digits < kMaxParamDigits) param = param * 10 + (m_in[m_pos] - '0');
-            ++digits;
-            ++m_pos;
-        }
-        hasParam = digits > 0;
-        if (m_pos < m_in.size() && m_in[m_pos] == ' ') ++m_pos;
-        param = std::clamp(negative ? -param : param, -2147483647LL, 2147483647LL);
-        if (letters > kMaxWordLetters) word = {};  // not a control word any reader knows
-        handleWord(word, hasParam, static_cast<int>(param));
+        const RtfWordToken word = readRtfWord(m_in, m_pos);
+        m_pos = word.end;
+        handleWord(word.name, word.hasParam, word.param);
     }
 
     void controlSymbol(char c)
@@ -423,7 +400,7 @@ private:
         }
         if (w == RtfWord::U) {
             if (consumeFallback()) return;
-            appendChar(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+            appendChar(rtfUnicodeChar(param));
             m_skipFallback = m_st.uc;
             return;
         }
@@ -455,7 +432,7 @@ private:
             break;
         case RtfWord::U:
             if (consumeFallback()) return;
-            appendChar(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+            appendChar(rtfUnicodeChar(param));
             m_skipFallback = m_st.uc;
             break;
         default: break;

@@ -1,5 +1,6 @@
 #include "platform/richtext/internal/rtfwords.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -134,6 +135,42 @@ RtfWordInfo lookUpRtfWord(std::string_view w)
     }();
     const auto it = kWords.find(w);
     return it != kWords.end() ? it->second : RtfWordInfo{};
+}
+
+namespace {
+
+constexpr std::size_t kMaxWordLetters = 32;
+constexpr int kMaxParamDigits = 10;
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+RtfWordToken readRtfWord(std::string_view in, std::size_t pos)
+{
+    RtfWordToken t;
+    const std::size_t nameStart = pos;
+    while (pos < in.size() && isLetter(in[pos])) ++pos;
+    const std::size_t letters = pos - nameStart;
+    if (letters <= kMaxWordLetters) t.name = in.substr(nameStart, letters);
+    bool negative = false;
+    long long param = 0;
+    if (pos + 1 < in.size() && in[pos] == '-' && isDigit(in[pos + 1])) {
+        negative = true;
+        ++pos;
+    }
+    int digits = 0;
+    while (pos < in.size() && isDigit(in[pos])) {
+        if (digits < kMaxParamDigits) param = param * 10 + (in[pos] - '0');
+        ++digits;
+        ++pos;
+    }
+    if (pos < in.size() && in[pos] == ' ') ++pos;
+    t.hasParam = digits > 0;
+    t.param = static_cast<int>(std::clamp(negative ? -param : param, -2147483647LL, 2147483647LL));
+    t.end = pos;
+    return t;
 }
 
 }  // namespace richtext

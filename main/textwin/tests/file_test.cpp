@@ -3,8 +3,11 @@
 #include "main/engine/listRows.h"
 #include "platform/cp932/cp932.h"
 #include "testsupport/qt_files.h"
+#include "testsupport/realBoxes.h"
 
 #include <QFile>
+#include <QMenuBar>
+#include <QTest>
 
 namespace {
 
@@ -127,10 +130,71 @@ TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
         if (QString::fromUtf16(c.fileName) == u"folder.rtf") QDir().mkpath(path);
         EXPECT_EQ(f.open(path), frmRichMode::FileStep::Failed);
         ASSERT_EQ(f.prompter.asked.size(), 1u);
+        const QString reason = f.prompter.asked[0].detail;
         EXPECT_EQ(f.prompter.asked[0],
-                  (host::Message{kOpenFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok}));
+                  (host::Message{kOpenFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok, reason}));
+        EXPECT_TRUE(reason.startsWith(path)) << reason.toStdString();  // the box's reason, under the message
         EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
         EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
+    }
+}
+
+// The text window shown, its message boxes the toolkit's own, answered by real input.
+struct RealBoxWindow : Program {
+    testsupport::RealBoxes boxes;
+    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
+    std::unique_ptr<frmRichMode> window;
+
+    RealBoxWindow()
+    {
+        setIni("DIC", "DICNAME", glossary().path());
+        window = std::make_unique<frmRichMode>(boxServices);
+        boxes.owner = window.get();
+        window->RichTextBox1.setText(kDocument);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // ﾌｧｲﾙ, then ﾌｧｲﾙを開く, clicked in the menus; the file dialog answers path.
+    void clickOpen(const QString &path)
+    {
+        fileDialog.answers.push_back(path);
+        QMenuBar *bar = window->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->mnuFile->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnuFile));
+        QTest::mouseClick(window->mnuFile, Qt::LeftButton, {},
+                          window->mnuFile->actionGeometry(window->mnuOpen).center());
+    }
+};
+
+// A document that would take more memory than a document may is refused before it is loaded: a real
+// box says that the file could not be opened and, under it, why; the window keeps its document.
+TEST(MnuOpen, ADocumentTooLargeForMemoryIsRefusedWithItsReason)
+{
+    const struct {
+        const char *name;
+        const char16_t *fileName;
+        QByteArray bytes;
+    } cases[] = {
+        {"an RTF of 2.4 million bold runs", u"bold.rtf", "{\\rtf1 " + QByteArray("{\\b x}y").repeated(1200000) + "}"},
+        {"a text of one 6 MB line, which the window would lay out whole", u"line.txt", QByteArray(6 << 20, 'a')},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxWindow f;
+        const QString path = f.file(QString::fromUtf16(c.fileName));
+        testsupport::writeFile(path, c.bytes);
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+        f.clickOpen(path);
+
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, QStringList{kOpenFailed});
+        ASSERT_EQ(answerer.details.size(), 1);
+        EXPECT_TRUE(answerer.details[0].startsWith(path + u": the document is too large to open"_s))
+            << answerer.details[0].toStdString();
+        EXPECT_EQ(f.window->RichTextBox1.Text(), kDocument);
+        EXPECT_EQ(f.window->windowTitle(), u"テルマＱＶ５"_s);
     }
 }
 

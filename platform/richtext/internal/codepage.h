@@ -21,6 +21,11 @@ bool isDbcsLeadByte(int codePage, unsigned char b);
 // True when b can follow a lead byte in the code page.
 bool isDbcsTrailByte(int codePage, unsigned char b);
 
+// True for the code pages whose bytes decode to at most one character each, and to a line end only
+// from CR and LF: the Windows ANSI, OEM and double-byte pages that fonts name. The Unicode pages
+// (UTF-7, UTF-8, UTF-16, GB18030) and ISCII are not.
+bool isByteBoundedCodePage(int codePage);
+
 class ByteDecoder {
 public:
     ByteDecoder();

@@ -1,66 +1,241 @@
-// A document file is bounded by what it costs in memory, its lines as well as its bytes, and one too
-// large is refused before it is loaded, with a message, the box keeping its text.
-#include "platform/richtext/internal/loadcost.h"
+// A document file is bounded by what it costs in memory, counted from its bytes: its characters, lines,
+// changes of format and longest line. The counts never fall below what the loader builds, and a file
+// too large is refused before it is loaded, with a message, the box keeping its text.
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/tests/builtcost.h"
+#include "testsupport/qt_files.h"
 
-#include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace richtext;
+using richtext_test::builtFrom;
 
 namespace {
+
+void expectBounds(const LoadCost &bound, const LoadCost &built, FileType type)
+{
+    EXPECT_GE(bound.chars, built.chars);
+    EXPECT_GE(bound.lines, built.lines);
+    EXPECT_GE(bound.runs, built.runs);
+    // An RTF file's longest paragraph is counted from the reader's result only.
+    if (type == FileType::Text) {
+        EXPECT_GE(bound.longestLine, built.longestLine);
+    }
+}
+
+QByteArray rtf(const QByteArray &body)
+{
+    return "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 M;}}\\f0 " + body + "}";
+}
 
 struct CountCase {
     const char *name;
     QByteArray file;
     FileType type;
-    int64_t lines;
+    int64_t chars, lines, runs, longestLine;
 };
 
+// The exact counts of files the loader has no reason to count high. An RTF file's longest paragraph is
+// not counted from its bytes.
 const CountCase kCounts[] = {
-    {"text: CR LF, LF and a lone CR each end a line", "a\r\nb\nc\rd", FileType::Text, 3},
-    {"text: a CR at the very end", "a\r", FileType::Text, 1},
-    {"text: no line end", "abc", FileType::Text, 0},
-    {"RTF: each \\par is a paragraph", "{\\rtf1 a\\par b\\par\r\nc\\par}", FileType::RTF, 3},
-    {"RTF: \\pard and \\parx are other words", "{\\rtf1\\pard a\\parx b}", FileType::RTF, 0},
-    {"RTF: line ends of the file are no paragraphs", "{\\rtf1 a\r\nb\r\n}", FileType::RTF, 0},
-    {"RTF: a literal backslash starts no word", "{\\rtf1 a\\\\par b}", FileType::RTF, 0},
-    {"RTF: \\par at the very end", "\\par", FileType::RTF, 1},
+    {"text: CR LF, LF and a lone CR each end a line", "a\r\nb\nc\rd", FileType::Text, 8, 3, 0, 1},
+    {"text: a CR at the very end", "a\r", FileType::Text, 2, 1, 0, 1},
+    {"text: no line end, one long line", "abcdef", FileType::Text, 6, 0, 0, 6},
+    {"text: U+2029 in UTF-8 ends a line, measured as a part of it",
+     "ab\xE2\x80\xA9"
+     "c",
+     FileType::Text, 6, 1, 0, 6},
+    {"text: the bytes of U+2029 in code page 932 end none",
+     "ab\xE2\x80\xA9"
+     "c\xFF",
+     FileType::Text, 7, 1, 0, 7},
+    {"RTF: each \\par is a paragraph, the text before it a run", "{\\rtf1 a\\par bb\\par\r\nc\\par}", FileType::RTF, 4,
+     3, 3, 0},
+    {"RTF: \\line, \\sect, \\row and \\nestrow end paragraphs too", "{\\rtf1 a\\line b\\sect c\\row d\\nestrow e}",
+     FileType::RTF, 5, 4, 5, 0},
+    {"RTF: \\pard and \\parx are other words", "{\\rtf1\\pard a\\parx b}", FileType::RTF, 2, 0, 1, 0},
+    {"RTF: line ends of the file are no paragraphs", "{\\rtf1 a\r\nb\r\n}", FileType::RTF, 2, 0, 1, 0},
+    {"RTF: a backslash before a line end is one", "{\\rtf1 a\\\nb}", FileType::RTF, 2, 1, 2, 0},
+    {"RTF: every bold run and the text between", "{\\rtf1 {\\b x}y{\\b x}y}", FileType::RTF, 4, 0, 4, 0},
+    {"RTF: \\b and \\b0 switch runs without groups", "{\\rtf1 \\b x\\b0 y\\b x\\b0 y}", FileType::RTF, 4, 0, 4, 0},
+    {"RTF: words the reader passes over end no run", "{\\rtf1 a\\insrsid5 b\\lang1041 c}", FileType::RTF, 3, 0, 1, 0},
+    {"RTF: a picture and a field instruction cost nothing",
+     "{\\rtf1 {\\*\\shppict{\\pict\\pngblip 89504e47{}}}{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt y}}}",
+     FileType::RTF, 1, 0, 1, 0},
+    {"RTF: \\'0d, \\u10 and \\u8233 end paragraphs as the reader decodes them", "{\\rtf1 a\\'0db\\u10 c\\u8233 d\\'0A}",
+     FileType::RTF, 4, 4, 4, 0},
+    {"RTF: Japanese in \\'xx pairs and \\u with its fallback", "{\\rtf1 \\'93\\'64\\u38651\\'88\\'b3}", FileType::RTF,
+     5, 0, 1, 0},
 };
 
-TEST(LoadCost, CountsTheParagraphsTheDocumentWillHold)
+TEST(LoadCost, CountsWhatTheLoaderWillBuild)
 {
     for (const CountCase &c : kCounts) {
         SCOPED_TRACE(c.name);
         const LoadCost cost = loadCostOf(c.file, c.type);
-        EXPECT_EQ(cost.lines, c.lines);
         EXPECT_EQ(cost.bytes, c.file.size());
+        EXPECT_EQ(cost.chars, c.chars);
+        EXPECT_EQ(cost.lines, c.lines);
+        EXPECT_EQ(cost.runs, c.runs);
+        EXPECT_EQ(cost.longestLine, c.longestLine);
+        expectBounds(cost, builtFrom(c.file, c.type), c.type);
     }
 }
 
 struct BoundCase {
     const char *name;
-    int64_t bytes;
-    int64_t lines;
-    bool allowed;
+    QByteArray file;
 };
 
-TEST(LoadCost, BoundsLinesAsWellAsBytes)
+// Files on which a pass that knows no code page and no state could count lower than the reader reads.
+const BoundCase kBounds[] = {
+    {"a backslash as the trail byte of a character, then a word the reader reads as text",
+     rtf("\x95\\par and \x95\\b bold \x95\\'82 \x95\\pict x")},
+    {"a brace as a trail byte does not close a group", rtf("{\\b \x95} still bold} plain")},
+    {"a trail-byte brace before \\* skips the enclosing group", rtf("{\\b a\x95{\\*\\x y} z}")},
+    {"a literal backslash before letters", rtf("\\\\par \\\\b x\\\\\\b y")},
+    {"\\bin data the reader skips holds braces", rtf("{\\*\\x \\bin3 {}{} shown\\par} after")},
+    {"\\bin after \\* skips no group", rtf("{\\*\\bin2 {} shown\\par text}")},
+    {"\\bin that the reader takes for text", rtf("\x95\\bin5 {\\*\\x y}zz\\par more")},
+    {"\\bin data that ends inside a word", "{\\rtf\\bin5 1\\ansicpg932 a\\782}"},
+    {"a skipped destination inside a group deeper than the reader follows",
+     rtf(QByteArray(300, '{') + "{\\*\\x a}b\\par c" + QByteArray(300, '}') + "d\\par e")},
+    {"a \\u that is a CR or a line separator", rtf("a\\u13 b\\u-65523 c\\u8233 d\\u65546 e")},
+    {"hex line ends inside a double-byte character", rtf("\\'82\\'0a\\'0d\\'95")},
+    {"a font table and colour table hold no runs", rtf("{\\colortbl;\\red255\\green0\\blue0;}\\cf1 red\\cf0 black")},
+    {"UTF-8 as the document's code page", "{\\rtf1\\ansicpg65001 a\xE2\x80\xA9"
+                                          "b\xE2\x80\xA9"
+                                          "c}"},
+    {"UTF-16 through \\cpg", "{\\rtf1{\\fonttbl{\\f1\\cpg1200 U;}}\\f1 ) ) ) )}"},
+    {"a file cut off inside a word", "{\\rtf1 a\\par b\\"},
+    {"a literal backslash before a line-end \\u", "{\\rtf1 a\\u-560?b\\\\u8233?c\\u65532?}"},
+    {"a \\par that is a \\u's fallback", "{\\rtf1 a\\u1234\\par b}"},
+};
+
+TEST(LoadCost, NeverCountsLessThanTheReaderBuilds)
 {
-    const BoundCase cases[] = {
-        {"a 1 MB Japanese document of 20,000 lines", 1 << 20, 20000, true},
-        {"100 MB of text in long lines", 100 << 20, 500000, true},
-        {"10 MB of nothing but line ends", 10 << 20, 5 << 20, false},
-        {"the largest file that may be read at all, without lines", kMaxFileBytes, 0, true},
-    };
-    for (const BoundCase &c : cases) {
+    for (const BoundCase &c : kBounds) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ((LoadCost{c.bytes, c.lines}.memoryBytes() <= kMaxLoadMemoryBytes), c.allowed);
+        expectBounds(loadCostOf(c.file, FileType::RTF), builtFrom(c.file, FileType::RTF), FileType::RTF);
+    }
+    // The fixtures of real producers.
+    const QDir fixtures(
+        QDir(QString::fromLocal8Bit(std::getenv("TERMA_TEST_SOURCE_DIR"))).filePath(QStringLiteral("tests/data/rtf")));
+    const QStringList names = fixtures.entryList({QStringLiteral("*.rtf")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = testsupport::fileBytes(fixtures.filePath(name));
+        ASSERT_FALSE(bytes.isEmpty());
+        const LoadCost bound = loadCostOf(bytes, FileType::RTF);
+        const LoadCost built = builtFrom(bytes, FileType::RTF);
+        expectBounds(bound, built, FileType::RTF);
+        // Tight enough that real documents are not refused for markup they do not show.
+        EXPECT_LE(bound.runs, 4 * built.runs + 8);
+        EXPECT_LE(bound.chars, 4 * built.chars + 64);
     }
 }
 
+// The issue's documents: an RTF of 20 MB in 2.9 million bold runs and a text of one 100 MB line, each
+// loaded in more than a gigabyte.
+QByteArray boldRuns(int64_t bytes)
+{
+    const QByteArray unit("{\\b x}y");
+    return "{\\rtf1\\ansi " + unit.repeated(static_cast<qsizetype>(bytes / unit.size())) + "}";
+}
+
+TEST(LoadCost, TheIssuesLargeDocumentsAreRefused)
+{
+    // A sample counts what the reader builds, run for run.
+    const QByteArray sample = boldRuns(7000);
+    const LoadCost sampleCost = loadCostOf(sample, FileType::RTF);
+    EXPECT_EQ(sampleCost.runs, builtFrom(sample, FileType::RTF).runs);
+    EXPECT_EQ(sampleCost.runs, 2000);
+
+    const struct {
+        const char *name;
+        QByteArray file;
+        FileType type;
+    } cases[] = {
+        {"20 MB of bold runs", boldRuns(20 << 20), FileType::RTF},
+        {"a text of one 100 MB line", QByteArray(100 << 20, 'a'), FileType::Text},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadCost cost = loadCostOf(c.file, c.type);
+        EXPECT_GT(cost.memoryBytes(false), kMaxLoadMemoryBytes);
+        EXPECT_GT(cost.memoryBytes(true), kMaxLoadMemoryBytes);
+    }
+    EXPECT_EQ(loadCostOf(cases[0].file, FileType::RTF).runs, (20 << 20) / 7 * 2);
+}
+
+// A 6 MB RTF laid out as a word processor saves a manual: a group per stretch of one script, Japanese
+// in \uN with its fallback, a paragraph every 100 characters or so, bold words now and then.
+QByteArray savedManual(int64_t bytes)
+{
+    QByteArray body;
+    int n = 0;
+    while (body.size() < bytes) {
+        body += "\\pard\\plain \\s28\\loch\\sb0\\sa283\\ql\\ltrpar";
+        for (int group = 0; group < 12; ++group) {
+            body += ++n % 9 ? "{\\dbch\r\n" : "{\\dbch\\ab\\b\r\n";
+            for (int k = 0; k < 8; ++k) body += "\\u38651\\'3f";
+            body += "}{\\loch\r\nJIS}";
+        }
+        body += "\r\n\\par ";
+    }
+    return "{\\rtf1\\ansi\\deff3{\\fonttbl{\\f3\\froman DejaVu Serif;}}{\\*\\generator x;}" + body + "}";
+}
+
+TEST(LoadCost, OrdinaryLargeDocumentsStillLoad)
+{
+    QByteArray text;
+    while (text.size() < (1 << 20)) text += QByteArray("\x93\x64\x88\xb3\x82\xc6\x93\x64\x97\xac").repeated(6) + "\r\n";
+    const struct {
+        const char *name;
+        QByteArray file;
+        FileType type;
+    } cases[] = {
+        {"a 1 MB Japanese text of 17,000 lines", text, FileType::Text},
+        {"a 6 MB RTF manual", savedManual(6 << 20), FileType::RTF},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(loadCostOf(c.file, c.type).memoryBytes(true), kMaxLoadMemoryBytes / 4);
+    }
+}
+
+TEST(LoadCost, BoundsEveryCountAsWellAsBytes)
+{
+    const struct {
+        const char *name;
+        LoadCost cost;
+        bool inBox, shown;
+    } cases[] = {
+        {"a 1 MB Japanese document of 20,000 lines", {1 << 20, 1 << 20, 20000, 0, 200}, true, true},
+        {"100 MB of text in long lines", {100 << 20, 100 << 20, 500000, 0, 400}, false, false},
+        {"10 MB of nothing but line ends", {10 << 20, 10 << 20, 5 << 20, 0, 0}, false, false},
+        {"an RTF of a million runs", {16 << 20, 2 << 20, 1000, 1000000, 4000}, true, true},
+        {"an RTF of three million runs", {20 << 20, 6 << 20, 0, 3000000, 100}, false, false},
+        {"a text of a 5 MB line, held but not shown", {5 << 20, 5 << 20, 0, 0, 5 << 20}, true, false},
+        {"the largest file that may be read at all, nothing in it shown", {kMaxFileBytes, 0, 0, 0, 0}, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.cost.memoryBytes(false) <= kMaxLoadMemoryBytes, c.inBox);
+        EXPECT_EQ(c.cost.memoryBytes(true) <= kMaxLoadMemoryBytes, c.shown);
+    }
+}
+
+// A shown document is laid out by Qt a paragraph whole at a time: a long paragraph costs a shown box
+// many times what it costs a box nobody sees. Its length is counted from a text's bytes, and from the
+// reader's result for an RTF file, before any of it goes into the document.
 TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
 {
     QTemporaryDir dir;
@@ -70,25 +245,33 @@ TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
         QString file;
         QByteArray bytes;
         FileType type;
+        bool onlyShown;  // a box nobody sees loads it
     };
     // Each within the byte cap, each far beyond the memory bound once loaded.
     const Case cases[] = {
-        {"plain text of line ends only", dir.filePath("ends.txt"), QByteArray(4 << 20, '\n'), FileType::Text},
+        {"plain text of line ends only", dir.filePath("ends.txt"), QByteArray(4 << 20, '\n'), FileType::Text, false},
         {"RTF of empty paragraphs only", dir.filePath("pars.rtf"),
-         "{\\rtf1" + QByteArray("\\par").repeated(1 << 22) + "}", FileType::RTF},
+         "{\\rtf1" + QByteArray("\\par").repeated(1 << 22) + "}", FileType::RTF, false},
+        {"RTF of bold runs only", dir.filePath("bold.rtf"), boldRuns(8 << 20), FileType::RTF, false},
+        {"RTF of line breaks only", dir.filePath("lines.rtf"), rtf(QByteArray("\\line").repeated(3 << 20)),
+         FileType::RTF, false},
+        {"a text of one 6 MB line", dir.filePath("line.txt"), QByteArray(6 << 20, 'a'), FileType::Text, true},
+        {"an RTF of one 6 MB paragraph", dir.filePath("line.rtf"), rtf(QByteArray("abcdefgh").repeated(6 << 17)),
+         FileType::RTF, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile f(c.file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
+        ASSERT_TRUE(testsupport::writeFile(c.file, c.bytes));
         RichTextBox box;
+        box.setDisplayed(true);
         box.setText(QStringLiteral("kept"));
         const FileResult r = box.LoadFile(c.file, c.type);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.message.contains(QStringLiteral("too large to open"))) << r.message.toStdString();
         EXPECT_EQ(box.Text(), QStringLiteral("kept"));
+
+        RichTextBox hidden;
+        EXPECT_EQ(static_cast<bool>(hidden.LoadFile(c.file, c.type)), c.onlyShown);
     }
 }
 

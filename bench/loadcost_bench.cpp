@@ -1,0 +1,286 @@
+// loadcost_bench: what a document costs in memory once the box has loaded it, beside what the loader
+// estimated from its bytes. Each shape is generated at the given size, written to a file and loaded
+// through RichTextBox::LoadFile in a child process of its own, once into a box alone (as termscan
+// loads) and once into a box shown in a view (as the text window loads, Qt's layout included). Prints
+// the estimate, whether the loader admitted the file, the peak resident memory the load added and the
+// time it took.
+//
+//   loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view]
+//
+// The shapes: ordinary Japanese text and RTF, texts of long paragraphs or of one line, a text of empty
+// lines, RTF of many bold runs, of many groups, of empty paragraphs, of one line. --mb sets the file
+// size (default 8); --file measures a file of the user's instead (RTF when its name ends in .rtf);
+// --no-view leaves the shown load out (Qt's layout of a long line can take minutes).
+
+#include "platform/richtext/loadcost.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/view/richtextboxview.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using richtext::FileType;
+
+namespace {
+
+// Japanese technical prose in code page 932: lines of about lineBytes / 2 characters, or one line.
+QByteArray japaneseCp932(qsizetype bytes, bool lineEnds, int lineBytes = 110)
+{
+    static const char *const kWords[] = {"\x93\x64\x8e\x71",          // 電子
+                                         "\x8c\x76\x8e\x5a\x8b\x40",  // 計算機
+                                         "\x82\xcc",
+                                         "\x8b\x4c\x89\xaf",
+                                         "\x82\xcd",
+                                         "\x83\x66\x81\x5b\x83\x5e",
+                                         "\x82\xf0",
+                                         "\x95\xdb\x8e\x9d\x82\xb7\x82\xe9",
+                                         "\x81\x42",
+                                         "JIS ",
+                                         "H2O",
+                                         "\x90\xa7\x8c\xe4",
+                                         "\x89\xf1\x98\x48",
+                                         "\x81\x41"};
+    std::mt19937 rng(7);
+    QByteArray out;
+    out.reserve(bytes + 64);
+    int line = 0;
+    while (out.size() < bytes) {
+        const char *w = kWords[rng() % std::size(kWords)];
+        out += w;
+        line += static_cast<int>(std::strlen(w));
+        if (lineEnds && line > lineBytes / 2 + static_cast<int>(rng() % lineBytes)) {
+            out += "\r\n";
+            line = 0;
+        }
+    }
+    return out;
+}
+
+const char kRtfHead[] = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 Mincho;}}\\f0\\fs21 ";
+
+QByteArray repeatedRtf(const QByteArray &unit, qsizetype bytes)
+{
+    const QByteArray head(kRtfHead);
+    return head + unit.repeated((bytes - head.size()) / unit.size() + 1) + "}";
+}
+
+// Japanese in \'xx pairs, a line a paragraph, a bold word now and then.
+QByteArray japaneseRtf(qsizetype bytes)
+{
+    QByteArray body;
+    const QByteArray text = japaneseCp932(bytes / 4, true);
+    body.reserve(bytes + 64);
+    int word = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        if (b == '\r') {
+            body += "\\par\r\n";
+            ++i;
+            continue;
+        }
+        if (b >= 0x80) {
+            char hex[12];
+            std::snprintf(hex, sizeof hex, "\\'%02x\\'%02x", b, static_cast<unsigned char>(text[i + 1]));
+            body += hex;
+            ++i;
+        } else {
+            body += static_cast<char>(b);
+        }
+        if (++word % 97 == 0) body += word % 2 ? "{\\b " : "}";
+    }
+    if (word / 97 % 2) body += "}";
+    return kRtfHead + body + "}";
+}
+
+struct Shape {
+    const char *name;
+    FileType type;
+    std::function<QByteArray(qsizetype)> make;
+};
+
+const Shape kShapes[] = {
+    {"japanese-text", FileType::Text, [](qsizetype n) { return japaneseCp932(n, true); }},
+    {"japanese-paras", FileType::Text, [](qsizetype n) { return japaneseCp932(n, true, 3000); }},
+    {"japanese-line", FileType::Text, [](qsizetype n) { return japaneseCp932(n, false); }},
+    {"ascii-line", FileType::Text, [](qsizetype n) { return QByteArray(n, 'a'); }},
+    {"ascii-words", FileType::Text, [](qsizetype n) { return QByteArray("pump ").repeated(n / 5); }},
+    {"empty-lines", FileType::Text, [](qsizetype n) { return QByteArray("\r\n").repeated(n / 2); }},
+    {"japanese-rtf", FileType::RTF, japaneseRtf},
+    {"bold-runs", FileType::RTF, [](qsizetype n) { return repeatedRtf("{\\b x}y", n); }},
+    {"bold-lines", FileType::RTF,
+     [](qsizetype n) { return repeatedRtf(QByteArray("{\\b x}y").repeated(20) + "\\par ", n); }},
+    {"bold-words", FileType::RTF, [](qsizetype n) { return repeatedRtf("\\b x\\b0 y", n); }},
+    {"same-groups", FileType::RTF, [](qsizetype n) { return repeatedRtf("{x}", n); }},
+    {"deep-groups", FileType::RTF,
+     [](qsizetype n) { return repeatedRtf(QByteArray(200, '{') + "x" + QByteArray(200, '}'), n); }},
+    {"rtf-paragraphs", FileType::RTF, [](qsizetype n) { return repeatedRtf("\\par ", n); }},
+    {"rtf-line", FileType::RTF, [](qsizetype n) { return repeatedRtf("abcdefgh", n); }},
+};
+
+// Resident memory in kB from /proc/self/status: the current (VmRSS) or the peak (VmHWM).
+long statusKb(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
+    }
+    return -1;
+}
+
+// Starts the peak over from the present resident memory, so that the peak read later is the work's own.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return static_cast<bool>(clear.flush());
+}
+
+// Loads the file in this process, started for it alone, and prints one line.
+int measure(int argc, char **argv, const char *name, const QString &path, FileType type, bool view)
+{
+    QApplication app(argc, argv);
+    richtext::RichTextBox box;
+    std::unique_ptr<richtext::RichTextBoxView> shown;
+    if (view) {
+        shown = std::make_unique<richtext::RichTextBoxView>(box);
+        shown->resize(1200, 800);
+        shown->show();
+        QApplication::processEvents();
+    }
+    const long before = statusKb("VmRSS:");
+    if (!resetPeak()) std::fprintf(stderr, "loadcost_bench: the peak cannot be reset here\n");
+    QElapsedTimer clock;
+    clock.start();
+    const richtext::FileResult loaded = box.LoadFile(path, type);
+    if (view && loaded.ok) {
+        // The view lays the document out as it shows it: its full size needs every block laid out.
+        box.document()->documentLayout()->documentSize();
+        shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    const long peak = statusKb("VmHWM:");
+    std::printf("%-15s %-5s %8.1f s  %s peak +%7.0f MB\n", name, view ? "view" : "box", seconds,
+                loaded.ok ? "loaded " : "refused", (peak - before) / 1024.0);
+    std::fflush(stdout);  // the child ends with _exit
+    return loaded.ok || !loaded.message.isEmpty() ? 0 : 1;
+}
+
+// The measure in a process of its own: memory that this one allocated and freed would be reused by the
+// load without showing in its peak.
+void measureApart(const char *name, const QString &path, FileType type, bool view)
+{
+    std::fflush(stdout);
+    const QByteArray file = path.toLocal8Bit();
+    const char *args[] = {
+        "loadcost_bench",          "--measure", name, type == FileType::RTF ? "rtf" : "text", file.constData(),
+        view ? "--view" : nullptr, nullptr};
+    const pid_t child = fork();
+    if (child == 0) {
+        execv("/proc/self/exe", const_cast<char **>(args));
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+}
+
+// Prints the estimate of a file and measures its load.
+void estimateAndMeasure(const char *name, const QString &path, const QByteArray &bytes, FileType type, bool views)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const richtext::LoadCost cost = richtext::loadCostOf(bytes, type);
+    const double estimateMs = clock.nsecsElapsed() / 1e6;
+    std::printf("%-15s %.1f MB: %lld characters, %lld lines, %lld runs, the longest line %lld; estimate %lld MB "
+                "in a box, %lld MB shown (counted in %.0f ms)\n",
+                name, cost.bytes / 1048576.0, static_cast<long long>(cost.chars), static_cast<long long>(cost.lines),
+                static_cast<long long>(cost.runs), static_cast<long long>(cost.longestLine),
+                static_cast<long long>(cost.memoryBytes(false) >> 20),
+                static_cast<long long>(cost.memoryBytes(true) >> 20), estimateMs);
+    if (type == FileType::RTF) {
+        // The second count, of the reader's result, which the loader makes before the document takes it.
+        const richtext::LoadCost read = richtext::loadCostOf(
+            richtext::readRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "Mincho")
+                .fragment,
+            bytes.size());
+        std::printf("%-15s read: %lld characters, %lld lines, %lld runs, the longest line %lld; %lld MB in a box, "
+                    "%lld MB shown\n",
+                    name, static_cast<long long>(read.chars), static_cast<long long>(read.lines),
+                    static_cast<long long>(read.runs), static_cast<long long>(read.longestLine),
+                    static_cast<long long>(read.memoryBytes(false) >> 20),
+                    static_cast<long long>(read.memoryBytes(true) >> 20));
+    }
+    measureApart(name, path, type, false);
+    if (views) measureApart(name, path, type, true);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 5 && !std::strcmp(argv[1], "--measure")) {
+        const FileType type = std::strcmp(argv[3], "rtf") ? FileType::Text : FileType::RTF;
+        const bool view = argc >= 6 && !std::strcmp(argv[5], "--view");
+        return measure(argc, argv, argv[2], QString::fromLocal8Bit(argv[4]), type, view);
+    }
+    double mb = 8;
+    bool views = true;
+    std::vector<std::string> only;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--mb") && i + 1 < argc)
+            mb = std::atof(argv[++i]);
+        else if (!std::strcmp(argv[i], "--shape") && i + 1 < argc)
+            only.emplace_back(argv[++i]);
+        else if (!std::strcmp(argv[i], "--file") && i + 1 < argc)
+            files.emplace_back(argv[++i]);
+        else if (!std::strcmp(argv[i], "--no-view"))
+            views = false;
+        else {
+            std::fprintf(stderr, "usage: loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view]\n");
+            return 2;
+        }
+    }
+    for (const std::string &name : files) {
+        const QString path = QString::fromLocal8Bit(name.c_str());
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return 1;
+        const FileType type =
+            path.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive) ? FileType::RTF : FileType::Text;
+        estimateAndMeasure(name.c_str(), path, file.readAll(), type, views);
+    }
+    if (!files.empty() && only.empty()) return 0;
+    QTemporaryDir dir;
+    for (const Shape &shape : kShapes) {
+        if (!only.empty() && std::find(only.begin(), only.end(), shape.name) == only.end()) continue;
+        const QString path = dir.filePath(QString::fromLatin1(shape.name));
+        const QByteArray bytes = shape.make(static_cast<qsizetype>(mb * (1 << 20)));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 1;
+        file.close();
+        estimateAndMeasure(shape.name, path, bytes, shape.type, views);
+    }
+    return 0;
+}
