@@ -31,7 +31,8 @@ struct LoadCost {
 
     static constexpr int64_t kPerFileByte = 2;  // the file's bytes, held while it is read
     static constexpr int64_t kPerChar = 6;      // the text as the reader gathers it and in the document
-    static constexpr int64_t kPerLine = 256;
+    // A line of a plain text also keeps its place in the file, for the save that writes it back as it was.
+    static constexpr int64_t kPerLine = 320;
     static constexpr int64_t kPerRun = 256;
     // Shown: the lines Qt laid out, and the one paragraph it lays out at a time.
     static constexpr int64_t kPerShownChar = 4;
