@@ -142,15 +142,15 @@ TEST(LoadCost, NeverCountsLessThanTheReaderBuilds)
     }
 }
 
-// The issue's documents: an RTF of 20 MB in 2.9 million bold runs and a text of one 100 MB line, each
-// loaded in more than a gigabyte.
+// Documents that once loaded past the limit: an RTF of 20 MB in 2.9 million bold runs and a text of
+// one 100 MB line, each loaded in more than a gigabyte.
 QByteArray boldRuns(int64_t bytes)
 {
     const QByteArray unit("{\\b x}y");
     return "{\\rtf1\\ansi " + unit.repeated(static_cast<qsizetype>(bytes / unit.size())) + "}";
 }
 
-TEST(LoadCost, TheIssuesLargeDocumentsAreRefused)
+TEST(LoadCost, DocumentsThatOnceLoadedPastTheLimitAreRefused)
 {
     // A sample counts what the reader builds, run for run.
     const QByteArray sample = boldRuns(7000);
