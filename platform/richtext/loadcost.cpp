@@ -59,6 +59,40 @@ LoadCost textCost(std::string_view in)
     return cost;
 }
 
+// A file with a UTF-16 byte-order mark is read two bytes a character, and a byte 0x0A or 0x0D is
+// then as likely half of a character as a line end: its lines end only at the units LF and CR (a CR
+// not followed by LF). Characters and lines are measured in bytes, which is more than a damaged unit
+// can give (a mark for each of its bytes).
+LoadCost utf16TextCost(std::string_view in)
+{
+    const bool bigEndian = in[0] == '\xFE';
+    const auto unitAt = [&](std::size_t i) {
+        const auto high = static_cast<unsigned char>(in[bigEndian ? i : i + 1]);
+        const auto low = static_cast<unsigned char>(in[bigEndian ? i + 1 : i]);
+        return static_cast<char16_t>(high << 8 | low);
+    };
+    LoadCost cost;
+    cost.chars = static_cast<int64_t>(in.size());
+    std::size_t lineStart = 2;
+    const auto endLine = [&](std::size_t end, std::size_t next) {
+        ++cost.lines;
+        cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(end - lineStart));
+        lineStart = next;
+    };
+    for (std::size_t i = 2; i + 1 < in.size(); i += 2) {
+        const char16_t unit = unitAt(i);
+        if (unit == u'\n') {
+            endLine(i > lineStart && unitAt(i - 2) == u'\r' ? i - 2 : i, i + 2);
+        } else if (unit == u'\r' && (i + 3 >= in.size() || unitAt(i + 2) != u'\n')) {
+            endLine(i, i + 2);
+        }
+    }
+    cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(in.size() - lineStart));
+    return cost;
+}
+
+bool startsAsUtf16(std::string_view in) { return in.starts_with("\xFF\xFE") || in.starts_with("\xFE\xFF"); }
+
 // A pass over an RTF file that counts, without decoding or building anything, at least as many
 // characters, paragraph ends and runs as the reader will make of it. The longest paragraph is left to
 // the count of the reader's result: a paragraph end this pass cannot be sure of (after a possible
@@ -281,7 +315,7 @@ LoadCost loadCostOf(const QByteArray &file, FileType type)
 {
     const std::string_view in(file.constData(), static_cast<std::size_t>(file.size()));
     if (type == FileType::RTF) return RtfCostScan(in).run();
-    LoadCost cost = textCost(in);
+    LoadCost cost = startsAsUtf16(in) ? utf16TextCost(in) : textCost(in);
     cost.bytes = file.size();
     return cost;
 }

@@ -55,6 +55,10 @@ const CountCase kCounts[] = {
      "ab\xE2\x80\xA9"
      "c\xFF",
      FileType::Text, 7, 1, 0, 7},
+    {"text: UTF-16 LE, a character whose bytes hold LF or CR ends no line",
+     QByteArray("\xFF\xFE" "a\0" "\x0A\x4E" "\x0D\x4E" "b\0" "\r\0\n\0" "c\0", 16), FileType::Text, 16, 1, 0, 8},
+    {"text: UTF-16 BE, a lone CR and a byte left over", QByteArray("\xFE\xFF" "\x4E\x0A" "\0\r" "\0a" "\x30", 9),
+     FileType::Text, 9, 1, 0, 3},
     {"RTF: each \\par is a paragraph, the text before it a run", "{\\rtf1 a\\par bb\\par\r\nc\\par}", FileType::RTF, 4,
      3, 3, 0},
     {"RTF: \\line, \\sect, \\row and \\nestrow end paragraphs too", "{\\rtf1 a\\line b\\sect c\\row d\\nestrow e}",
