@@ -31,38 +31,60 @@ int hexValue(char c)
     return -1;
 }
 
-// Every character of a plain text is one of its bytes or fewer (code page 932 and UTF-8 alike). A line
-// ends at LF and at a CR not followed by one. The bytes of U+2029 end one too when the file is read as
-// UTF-8: they count as a line, but the line is measured on across them, as in code page 932.
+// The lines of a plain text as a pass over its bytes meets their ends; every character is counted as
+// one of its bytes, which is never fewer than the reader makes of them.
+class LineMeasure {
+public:
+    LineMeasure(std::string_view in, std::size_t start) : m_size(in.size()), m_lineStart(start)
+    {
+        m_cost.chars = static_cast<int64_t>(in.size());
+    }
+    // A line ends at end; the next starts at next.
+    void endLine(std::size_t end, std::size_t next)
+    {
+        ++m_cost.lines;
+        m_cost.longestLine = std::max(m_cost.longestLine, static_cast<int64_t>(end - m_lineStart));
+        m_lineStart = next;
+    }
+    // A line end that does not end the line as it is measured.
+    void countLine() { ++m_cost.lines; }
+    std::size_t lineStart() const { return m_lineStart; }
+    LoadCost finish()
+    {
+        m_cost.longestLine = std::max(m_cost.longestLine, static_cast<int64_t>(m_size - m_lineStart));
+        return m_cost;
+    }
+
+private:
+    std::size_t m_size;
+    std::size_t m_lineStart;
+    LoadCost m_cost;
+};
+
+// Code page 932 and UTF-8: a line ends at LF and at a CR not followed by one. The bytes of U+2029 end
+// one too when the file is read as UTF-8: they count as a line, but the line is measured on across
+// them, as in code page 932.
 LoadCost textCost(std::string_view in)
 {
-    LoadCost cost;
-    cost.chars = static_cast<int64_t>(in.size());
-    std::size_t lineStart = 0;
-    const auto endLine = [&](std::size_t end, std::size_t next) {
-        ++cost.lines;
-        cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(end - lineStart));
-        lineStart = next;
-    };
+    LineMeasure lines(in, 0);
     for (std::size_t i = 0; i < in.size(); ++i) {
         const char c = in[i];
         if (c == '\n') {
-            endLine(i > lineStart && in[i - 1] == '\r' ? i - 1 : i, i + 1);
+            lines.endLine(i > lines.lineStart() && in[i - 1] == '\r' ? i - 1 : i, i + 1);
         } else if (c == '\r' && (i + 1 == in.size() || in[i + 1] != '\n')) {
-            endLine(i, i + 1);
+            lines.endLine(i, i + 1);
         } else if (c == '\xE2' && in.substr(i + 1, 2) == "\x80\xA9") {
-            ++cost.lines;
+            lines.countLine();
             i += 2;
         }
     }
-    cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(in.size() - lineStart));
-    return cost;
+    return lines.finish();
 }
 
 // A file with a UTF-16 byte-order mark is read two bytes a character, and a byte 0x0A or 0x0D is
 // then as likely half of a character as a line end: its lines end only at the units LF and CR (a CR
-// not followed by LF). Characters and lines are measured in bytes, which is more than a damaged unit
-// can give (a mark for each of its bytes).
+// not followed by LF). Lines are measured in bytes too, which is more than a damaged unit can give (a
+// mark for each of its bytes).
 LoadCost utf16TextCost(std::string_view in)
 {
     const bool bigEndian = in[0] == '\xFE';
@@ -71,24 +93,16 @@ LoadCost utf16TextCost(std::string_view in)
         const auto low = static_cast<unsigned char>(in[bigEndian ? i + 1 : i]);
         return static_cast<char16_t>(high << 8 | low);
     };
-    LoadCost cost;
-    cost.chars = static_cast<int64_t>(in.size());
-    std::size_t lineStart = 2;
-    const auto endLine = [&](std::size_t end, std::size_t next) {
-        ++cost.lines;
-        cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(end - lineStart));
-        lineStart = next;
-    };
+    LineMeasure lines(in, 2);
     for (std::size_t i = 2; i + 1 < in.size(); i += 2) {
         const char16_t unit = unitAt(i);
         if (unit == u'\n') {
-            endLine(i > lineStart && unitAt(i - 2) == u'\r' ? i - 2 : i, i + 2);
+            lines.endLine(i > lines.lineStart() && unitAt(i - 2) == u'\r' ? i - 2 : i, i + 2);
         } else if (unit == u'\r' && (i + 3 >= in.size() || unitAt(i + 2) != u'\n')) {
-            endLine(i, i + 2);
+            lines.endLine(i, i + 2);
         }
     }
-    cost.longestLine = std::max(cost.longestLine, static_cast<int64_t>(in.size() - lineStart));
-    return cost;
+    return lines.finish();
 }
 
 bool startsAsUtf16(std::string_view in) { return in.starts_with("\xFF\xFE") || in.starts_with("\xFE\xFF"); }
