@@ -278,6 +278,43 @@ std::vector<SourceChar> charsOf(QByteArrayView content, TextEncoding encoding)
     return chars;
 }
 
+QString decodeLines(const QByteArray &bytes, TextEncoding encoding, std::vector<SourceLine> &lines,
+                    Unreadable &unreadable)
+{
+    // A character takes at least one byte for each unit it gives, a line end at least one byte for its two.
+    QString text(bytes.size() + static_cast<qsizetype>(lines.size()), Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(text.data());
+    qsizetype at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SourceLine &line = lines[i];
+        qsizetype marks = 0;
+        line.textStart = at;
+        line.textLength =
+            decodeLine(QByteArrayView(bytes).sliced(line.byteStart, line.byteLength), encoding, out + at, marks);
+        at += line.textLength;
+        line.marked = marks > 0;
+        if (line.marked) {
+            if (unreadable.firstLine == 0) unreadable.firstLine = static_cast<qsizetype>(i) + 1;
+            unreadable.bytes += marks;
+        }
+        if (i + 1 < lines.size()) {
+            out[at++] = u'\r';
+            out[at++] = u'\n';
+        }
+    }
+    // Not squeezed: a copy into a fitting string took longer than the decoding, for the few megabytes
+    // that a document's layout outweighs many times.
+    text.truncate(at);
+    return text;
+}
+
+QString decodedText(const TextSource &source)
+{
+    std::vector<SourceLine> lines = source.lines;
+    Unreadable counted;
+    return decodeLines(source.bytes, source.encoding, lines, counted);
+}
+
 DecodedText decodePlainText(const QByteArray &bytes)
 {
     auto source = std::make_shared<TextSource>();
@@ -286,40 +323,13 @@ DecodedText decodePlainText(const QByteArray &bytes)
     source->bomLength = byteOrderMarkLength(source->encoding);
     const std::vector<RawLine> raw =
         linesOf(QByteArrayView(bytes).sliced(source->bomLength), source->bomLength, source->encoding);
-
-    // A character takes at least one byte for each unit it gives, a line end at least one byte for its two.
-    QString text(bytes.size() + static_cast<qsizetype>(raw.size()), Qt::Uninitialized);
-    auto *out = reinterpret_cast<char16_t *>(text.data());
-    qsizetype at = 0;
-    Unreadable unreadable;
     source->lines.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size(); ++i) {
-        SourceLine line{raw[i].start, raw[i].length, at, 0, raw[i].end, false};
-        qsizetype marks = 0;
-        line.textLength = decodeLine(QByteArrayView(bytes).sliced(line.byteStart, line.byteLength), source->encoding,
-                                     out + at, marks);
-        at += line.textLength;
-        if (marks > 0) {
-            line.marked = true;
-            if (unreadable.firstLine == 0) unreadable.firstLine = static_cast<qsizetype>(i) + 1;
-            unreadable.bytes += marks;
-        }
-        if (i + 1 < raw.size()) {
-            out[at++] = u'\r';
-            out[at++] = u'\n';
-        }
-        source->lines.push_back(line);
-    }
-    // Not squeezed: a copy into a fitting string took longer than the decoding, for the few megabytes
-    // that a document's layout outweighs many times.
-    text.truncate(at);
-    source->text = text;
+    for (const RawLine &line : raw) source->lines.push_back({line.start, line.length, 0, 0, line.end, false});
 
     DecodedText result;
-    result.text = text;
+    result.text = decodeLines(bytes, source->encoding, source->lines, result.form.unreadable);
     result.form.encoding = source->encoding;
     result.form.lineEnd = mostCommonEnd(source->lines);
-    result.form.unreadable = unreadable;
     result.form.source = std::move(source);
     return result;
 }

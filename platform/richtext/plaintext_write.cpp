@@ -95,19 +95,19 @@ std::vector<QStringView> linesOf(QStringView text)
 class FileWriter {
 public:
     FileWriter(const TextSource &source, const TextFileForm &form)
-        : source_(source), encoding_(form.encoding), lineEnd_(form.lineEnd),
+        : source_(source), was_(decodedText(source)), encoding_(form.encoding), lineEnd_(form.lineEnd),
           sameEncoding_(form.encoding == source.encoding)
     {
         // Lines with marks, by text: a marked line moved elsewhere keeps its bytes.
         for (std::size_t i = 0; i < source.lines.size(); ++i)
-            if (source.lines[i].marked) markedLines_.emplace(qHash(source.lineText(i)), i);
+            if (source.lines[i].marked) markedLines_.emplace(qHash(lineText(i)), i);
     }
 
     EncodedText write(QStringView text)
     {
         std::vector<QStringView> before;
         before.reserve(source_.lines.size());
-        for (std::size_t i = 0; i < source_.lines.size(); ++i) before.push_back(source_.lineText(i));
+        for (std::size_t i = 0; i < source_.lines.size(); ++i) before.push_back(lineText(i));
         const std::vector<QStringView> after = linesOf(text);
         const std::vector<LineMatch> matches = alignLines(before, after);
 
@@ -136,6 +136,12 @@ public:
     }
 
 private:
+    // A line of the file as the box first held it.
+    QStringView lineText(std::size_t i) const
+    {
+        return QStringView(was_).sliced(source_.lines[i].textStart, source_.lines[i].textLength);
+    }
+
     // Appends text in the encoding; false, with the text kept as the one refused, when code page 932
     // lacks a character of it.
     bool append(QStringView text)
@@ -176,7 +182,7 @@ private:
             appendBytes(out_, bytes.sliced(start, chars[to - 1].byteStart + chars[to - 1].byteLength - start));
             return;
         }
-        const QStringView text = source_.lineText(line);
+        const QStringView text = lineText(line);
         qsizetype unit = 0;
         for (std::size_t k = 0; k < to; ++k) {
             const SourceChar &c = chars[k];
@@ -189,7 +195,7 @@ private:
 
     bool writeEdited(std::size_t line, QStringView now)
     {
-        const QStringView was = source_.lineText(line);
+        const QStringView was = lineText(line);
         const std::vector<SourceChar> chars = charsOf(source_.lineBytes(line), source_.encoding);
         const qsizetype most = std::min(was.size(), now.size());
         qsizetype head = 0;
@@ -217,7 +223,7 @@ private:
     bool writeMiddle(QStringView middle, std::size_t line, const std::vector<SourceChar> &chars, std::size_t from,
                      std::size_t to, qsizetype textStart)
     {
-        const QStringView was = source_.lineText(line);
+        const QStringView was = lineText(line);
         std::vector<std::size_t> marks;
         for (qsizetype unit = textStart; from < to; unit += chars[from++].units)
             if (chars[from].units == 1 && was[unit] == kUnreadableMark) marks.push_back(from);
@@ -238,7 +244,7 @@ private:
         if (now.contains(kUnreadableMark)) {
             const auto [begin, end] = markedLines_.equal_range(qHash(now));
             for (auto it = begin; it != end; ++it) {
-                if (source_.lineText(it->second) != now) continue;
+                if (lineText(it->second) != now) continue;
                 keepLine(it->second);
                 return true;
             }
@@ -247,6 +253,7 @@ private:
     }
 
     const TextSource &source_;
+    const QString was_;  // the file's text as the box first held it
     const TextEncoding encoding_;
     const LineEnd lineEnd_;
     const bool sameEncoding_;

@@ -31,7 +31,7 @@ struct SourceChar {
 struct SourceLine {
     qsizetype byteStart = 0;   // of the content, in TextSource::bytes
     qsizetype byteLength = 0;  // of the content, without the line end
-    qsizetype textStart = 0;   // in TextSource::text
+    qsizetype textStart = 0;   // in the decoded text (decodedText)
     qsizetype textLength = 0;
     LineEnd end = LineEnd::CrLf;  // meaningless for the last line, which has none
     bool marked = false;          // shows a mark
@@ -41,18 +41,23 @@ struct TextSource {
     QByteArray bytes;  // the whole file
     TextEncoding encoding = TextEncoding::Cp932;
     qsizetype bomLength = 0;
-    QString text;                   // as the box holds it: the lines joined by CR LF
     std::vector<SourceLine> lines;  // at least one; each but the last ends in its line end
 
-    QStringView lineText(std::size_t i) const
-    {
-        return QStringView(text).sliced(lines[i].textStart, lines[i].textLength);
-    }
     QByteArrayView lineBytes(std::size_t i) const
     {
         return QByteArrayView(bytes).sliced(lines[i].byteStart, lines[i].byteLength);
     }
 };
+
+// The text of the lines of bytes as the box first held them, joined by CR LF; sets each line's
+// textStart, textLength and marked, and counts its marks into unreadable.
+QString decodeLines(const QByteArray &bytes, TextEncoding encoding, std::vector<SourceLine> &lines,
+                    Unreadable &unreadable);
+
+// The file's text as the box first held it, decoded again from its bytes: the lines' textStart and
+// textLength index into it. Not kept beside the box's own copy: a save decodes it once more, in a
+// fraction of the time the save takes.
+QString decodedText(const TextSource &source);
 
 // The characters of one line's content in encoding, as the reader shows them.
 std::vector<SourceChar> charsOf(QByteArrayView content, TextEncoding encoding);
