@@ -29,16 +29,9 @@ struct Mark {
     time_t made = 0;  // the mark's time: when its program ran
 };
 
-std::string hostName()
-{
-    char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) return {};
-    return name;
-}
-
 std::string markText()
 {
-    return std::string(kMarkTitle) + "\nhost " + hostName() + "\npid " + std::to_string(::getpid()) + "\n";
+    return std::string(kMarkTitle) + "\nhost " + host::hostMark() + "\npid " + std::to_string(::getpid()) + "\n";
 }
 
 // "host H\npid P\n" after the title line, nothing else.
@@ -125,7 +118,7 @@ std::filesystem::path makeConversionFolder(const std::filesystem::path &tempFold
 bool removeConversionFolder(const std::filesystem::path &folder)
 {
     const std::optional<Mark> mark = markOf(folder);
-    if (!mark || mark->pid != ::getpid() || mark->host != hostName()) return false;
+    if (!mark || mark->pid != ::getpid() || mark->host != host::hostMark()) return false;
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     return !error;
@@ -135,7 +128,7 @@ int removeLeftConversionFolders(const std::filesystem::path &tempFolder, pid_t g
 {
     DIR *dir = ::opendir(tempFolder.c_str());
     if (dir == nullptr) return 0;
-    const std::string host = hostName();
+    const std::string &host = host::hostMark();
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name = entry->d_name;

@@ -7,7 +7,7 @@
 //
 // A folder is "termaqv5-conversion-XXXXXX", mode 0700, holding the file ".termaqv5-conversion":
 //   termaqv5 conversion folder 1
-//   host <host name>
+//   host <the host's mark, as the suite's temporary files carry it>
 //   pid <process id>
 
 #include <sys/types.h>

@@ -5,6 +5,7 @@
 // by the sweep of the next start, which touches nothing but the marked folders of programs that are gone.
 
 #include "platform/host/process_group.h"
+#include "platform/host/temporary_files.h"
 #include "platform/wordlayer/conversion_folder.h"
 
 #include "testsupport/base/fake_office.h"
@@ -78,13 +79,6 @@ void writeMark(const fs::path &folder, const std::string &text)
     std::ofstream(folder / ".termaqv5-conversion") << text;
 }
 
-std::string hostName()
-{
-    char name[256] = {};
-    ::gethostname(name, sizeof name - 1);
-    return name;
-}
-
 }  // namespace
 
 TEST(KilledOwner, TheGuardEndsTheConverterAndRemovesTheFolders)
@@ -140,7 +134,7 @@ TEST(ConversionFolders, TheSweepRemovesOnlyTheFoldersOfGonePrograms)
 
     // This process's id, in a mark made an hour before it started: another process had the id then.
     const fs::path reused = tempFolder / "termaqv5-conversion-reused";
-    writeMark(reused, "termaqv5 conversion folder 1\nhost " + hostName() + "\npid " + std::to_string(::getpid()) + "\n");
+    writeMark(reused, "termaqv5 conversion folder 1\nhost " + host::hostMark() + "\npid " + std::to_string(::getpid()) + "\n");
     const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, (reused / ".termaqv5-conversion").c_str(), anHourAgo, 0), 0);
 
@@ -148,7 +142,7 @@ TEST(ConversionFolders, TheSweepRemovesOnlyTheFoldersOfGonePrograms)
     const fs::path otherHost = tempFolder / "termaqv5-conversion-elsewhere";
     writeMark(otherHost, "termaqv5 conversion folder 1\nhost elsewhere.invalid\npid " + killedPid + "\n");
     const fs::path forged = tempFolder / "termaqv5-conversion-forged";
-    writeMark(forged, "termaqv5 conversion folder 1\nhost " + hostName() + "\npid " + killedPid + "\nmore\n");
+    writeMark(forged, "termaqv5 conversion folder 1\nhost " + host::hostMark() + "\npid " + killedPid + "\nmore\n");
     const fs::path users = tempFolder / "termaqv5-conversion-mine";
     fs::create_directory(users);
     testsupport::writeBytes(users / "notes.txt", "mine");
