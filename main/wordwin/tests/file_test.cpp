@@ -8,11 +8,13 @@
 #include "main/wordwin/frmWordModeMenus.h"
 #include "platform/wordlayer/converter.h"
 #include "testsupport/base/fake_office.h"
+#include "testsupport/realBoxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -406,24 +408,41 @@ TEST(FrmWordModeFile, AConversionOfMoreThanTwoMinutesOpensAndSaves)
 }
 
 // A .doc that the office suite could not convert was refused with "could not convert" and nothing more.
-// Now the message says why, in the office suite's words.
+// Now the message says why, in the office suite's words: opened and saved through the menu's keys, the
+// real box answered with Return.
 TEST(FrmWordModeFile, AFailedConversionSaysWhy)
 {
     const QString why = u"LibreOffice は変換したファイルを作りませんでした。\nError: source file could not be loaded"_s;
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "save as .doc" : "open a .doc");
-        WindowFixture f;
-        frmWordMode &w = f.w();
+        Program program;
+        testsupport::RealBoxes boxes;
+        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
+        services.gstrWordDoc = program.document;
+        frmWordMode w(services);
+        w.pump = [] {};
+        boxes.owner = &w;
         w.gobjWordDoc.setConverter(std::make_shared<FailingConverter>(why));
-        const QString doc = f.file(u"壊れた.doc"_s);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+        const QString doc = program.file(u"壊れた.doc"_s);
         if (!save) testsupport::writeBytes(doc.toStdString(), "not a document");
-        f.fileDialog.answers.push_back(doc);
-        EXPECT_EQ(save ? w.mnuSave_Click() : w.mnuOpen_Click(), FileStep::Failed);
-        ASSERT_EQ(f.prompter.asked.size(), 1u);
-        EXPECT_EQ(f.prompter.asked[0].text, save ? u"ファイルを保存できませんでした。"_s : u"ファイルを開けませんでした。"_s);
-        EXPECT_EQ(f.prompter.asked[0].detail,
-                  (save ? u".doc 形式に変換できませんでした。\n"_s : u".doc ファイルを変換できませんでした。\n"_s) + why);
-        EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+        program.fileDialog.answers.push_back(doc);
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(qobject_cast<QMenu *>(menu));
+        QTest::keyClick(menu, save ? Qt::Key_S : Qt::Key_O);
+
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered,
+                  QStringList{save ? u"ファイルを保存できませんでした。"_s : u"ファイルを開けませんでした。"_s});
+        EXPECT_EQ(answerer.details,
+                  QStringList{(save ? u".doc 形式に変換できませんでした。\n"_s : u".doc ファイルを変換できませんでした。\n"_s) +
+                              why});
+        EXPECT_EQ(w.gobjWordDoc.path(), program.document);
     }
 }
 
