@@ -21,10 +21,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -440,15 +442,31 @@ TEST(SplitWindow, ASplitChoiceThatCannotBeSavedIsToldInARealBox)
     EXPECT_EQ(f.ini("BUNKATU", "DEVSTRLEN"), u"20"_s);
 }
 
-// How the user asks a run to stop: Esc in the document, or a click on 中止.
-enum class StopPress { Esc, Click };
+// How the user asks a run to stop: Esc in the document, or a click on 中止; heard at once, or queued for
+// the window as the window system queues input while the program is busy writing a file, heard only
+// when the program next takes its input.
+enum class StopPress { Esc, Click, QueuedEsc, QueuedClick };
 
 void pressStop(frmRichMode &w, StopPress press)
 {
-    if (press == StopPress::Esc)
-        QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
-    else
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QWindow *window = w.windowHandle();
+    const auto queue = [window](QEvent *event) { QCoreApplication::postEvent(window, event); };
+    const QPointF stop = w.Command1->mapTo(&w, QPointF(w.Command1->rect().center()));
+    const QPointF global = w.mapToGlobal(stop);
+    switch (press) {
+    case StopPress::Esc: QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape); break;
+    case StopPress::Click: QTest::mouseClick(w.Command1, Qt::LeftButton); break;
+    case StopPress::QueuedEsc:
+        queue(new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        queue(new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        break;
+    case StopPress::QueuedClick:
+        queue(new QMouseEvent(QEvent::MouseButtonPress, stop, stop, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier));
+        queue(new QMouseEvent(QEvent::MouseButtonRelease, stop, stop, global, Qt::LeftButton, Qt::NoButton,
+                              Qt::NoModifier));
+        break;
+    }
 }
 
 // A stop pressed between two parts, when part 1 is saved and part 2 not yet loaded, is kept until the run
@@ -555,8 +573,9 @@ LateStopRun runWithLateStops(const LateStopCase &c, int lastPump)
 }
 
 // A stop pressed after the run's last look (in a last part without hits, after the last part's scan
-// while its files are saved, or after a No in the last part) is asked about as the run ends; the answer
-// clears the request, and the work of every part is done and kept.
+// while its files are saved, or after a No in the last part) is asked about as the run ends, once; the
+// answer clears the request, and the work of every part is done and kept. A press queued while the last
+// part's files are written is taken before the run decides that nobody asked.
 TEST(SplitWindow, AStopPressedAfterTheLastLookIsAskedAboutAtTheRunsEnd)
 {
     const BoxInput yes = BoxInput::click(QMessageBox::Yes), no = BoxInput::click(QMessageBox::No);
@@ -571,6 +590,18 @@ TEST(SplitWindow, AStopPressedAfterTheLastLookIsAskedAboutAtTheRunsEnd)
          true, StopPress::Esc, {no, yes}, true},
         {"用語統一, 中止 in the last part and at the last moment", &DocumentWindow::cmdIkatu, kHitsToTheEnd, true,
          true, StopPress::Click, {no, no}, false},
+        {"用語確認, Esc queued at the last part's save", &DocumentWindow::cmdIroWake, kHitsToTheEnd, false, true,
+         StopPress::QueuedEsc, {yes}, true},
+        {"用語確認, 中止 queued at the last part's save", &DocumentWindow::cmdIroWake, kHitsToTheEnd, false, true,
+         StopPress::QueuedClick, {BoxInput::press(Qt::Key_Escape)}, false},
+        {"訳語付与, Esc queued at the last part's save", &DocumentWindow::cmdYakugo, kHitsToTheEnd, false, true,
+         StopPress::QueuedEsc, {no}, false},
+        {"訳語付与, 中止 queued at the last part's save", &DocumentWindow::cmdYakugo, kHitsToTheEnd, false, true,
+         StopPress::QueuedClick, {BoxInput::press(Qt::Key_Return)}, true},
+        {"用語統一, Esc queued at the last part's save", &DocumentWindow::cmdIkatu, kHitsToTheEnd, false, true,
+         StopPress::QueuedEsc, {yes}, true},
+        {"用語統一, 中止 queued at the last part's save", &DocumentWindow::cmdIkatu, kHitsToTheEnd, false, true,
+         StopPress::QueuedClick, {no}, false},
     };
     for (const LateStopCase &c : cases) {
         SCOPED_TRACE(c.name);
