@@ -3,6 +3,7 @@
 #include "main/textwin/tests/realbox_window.h"
 #include "main/textwin/tests/textwin_fixture.h"
 
+#include "main/dialogs/frmOption.h"
 #include "main/dialogs/runMessages.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
@@ -22,12 +23,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -440,6 +444,66 @@ TEST(SplitWindow, ASplitChoiceThatCannotBeSavedIsToldInARealBox)
     EXPECT_EQ(w.Label5->text(), u"大きく分割"_s);
     EXPECT_EQ(f.config.gintDevStrLen(), 12000);
     EXPECT_EQ(f.ini("BUNKATU", "DEVSTRLEN"), u"20"_s);
+}
+
+// The split choice the file did not take is the one in effect: ｵﾌﾟｼｮﾝ, opened later through the menu,
+// shows what the label shows, and leaves it in effect for the runs when cancelled.
+TEST(SplitWindow, ASplitChoiceThatCannotBeSavedIsTheOneTheOptionsShow)
+{
+    struct Case {
+        const char *name;
+        int doubleClicks;  // on the label, from 細かく分割
+        QString label;
+        int option;  // Op_Bunkatu: 細かく分割, 大きく分割, 分割しない
+        int16_t devStrLen;
+        bool bunkatu;
+    };
+    const Case cases[] = {
+        {"one double click: 大きく分割", 1, u"大きく分割"_s, 1, 12000, true},
+        {"two double clicks: 分割しない", 2, u"分割しない"_s, 2, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxWindow f(u"6000"_s);
+        f.showActive();
+        frmRichMode &w = *f.window;
+        ASSERT_EQ(w.Label5->text(), u"細かく分割"_s);
+        {
+            testsupport::BoxAnswerer answerer(BoxInput::press(Qt::Key_Return));
+            const testsupport::ScopedFileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.active());
+            for (int i = 0; i < c.doubleClicks; ++i) QTest::mouseDClick(w.Label5, Qt::LeftButton);
+            EXPECT_EQ(answerer.deaf, 0);
+            EXPECT_EQ(answerer.answered.size(), c.doubleClicks);
+        }
+        ASSERT_EQ(w.Label5->text(), c.label);
+        ASSERT_EQ(f.ini("BUNKATU", "DEVSTRLEN"), u"6000"_s);
+
+        // ﾂｰﾙ → ｵﾌﾟｼｮﾝ by the keys; what the dialog shows, then ｷｬﾝｾﾙ clicked.
+        std::array<bool, 3> shown{};
+        bool opened = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<frmOption *>(QApplication::activeModalWidget());
+            if (!dialog || opened) return;
+            opened = true;
+            for (int i = 0; i < 3; ++i) shown[i] = dialog->Op_Bunkatu[i]->isChecked();
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        });
+        look.start(5);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(qobject_cast<QMenu *>(menu));
+        QTest::keyClick(menu, Qt::Key_O);
+
+        ASSERT_TRUE(opened);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i], i == c.option) << "Op_Bunkatu " << i;
+        EXPECT_EQ(w.Label5->text(), c.label);
+        EXPECT_EQ(f.config.gintDevStrLen(), c.devStrLen);
+        EXPECT_EQ(f.config.gblnBunkatu(), c.bunkatu);
+    }
 }
 
 // How the user asks a run to stop: Esc in the document, or a click on 中止; heard at once, or queued for
