@@ -176,8 +176,8 @@ private:
     QString iniFile_;
     host::Prompter *prompter_ = nullptr;
     int batches_ = 0;
-    QString heldReason_;        // the first failure of the running batch
-    bool toldUnsaved_ = false;  // the user has heard this run that settings are not saved
+    QString heldReason_;            // the first failure of the running batch
+    bool toldUnsaved_ = false;      // the user has heard this run that settings are not saved
     QHash<QString, QString> held_;  // the user's choices the file could not take, by heldKey()
     QString instDir_;
     QString resultExe_;

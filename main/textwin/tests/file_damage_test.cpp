@@ -194,8 +194,8 @@ TEST(DamagedText, AFailedUtf8SaveLeavesTheEncodingAsItWas)
         }
         EXPECT_EQ(f.save(), c.step);
         const std::vector<host::Message> asked(f.prompter.asked.begin() + 2, f.prompter.asked.end());
-        EXPECT_EQ(asked, c.removeTheCharacter ? std::vector<host::Message>{}
-                                              : std::vector<host::Message>{utf8Question(true)});
+        EXPECT_EQ(asked,
+                  c.removeTheCharacter ? std::vector<host::Message>{} : std::vector<host::Message>{utf8Question(true)});
         EXPECT_EQ(testsupport::fileBytes(f.copy), c.saved);
     }
 }
