@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kPumpIntervalMs = 15;
+// Input the window system has read but not yet handed on takes more than one round; a stream of events
+// must not hold the run longer than this.
+constexpr int kTakePendingMs = 50;
 
 bool isInputEvent(QEvent::Type type)
 {
@@ -82,5 +85,11 @@ void RunPump::operator()()
 {
     if (clock_.isValid() && clock_.elapsed() < kPumpIntervalMs) return;
     QCoreApplication::processEvents();
+    clock_.restart();
+}
+
+void RunPump::takePending()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, kTakePendingMs);
     clock_.restart();
 }

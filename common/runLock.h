@@ -9,7 +9,8 @@
 // Events are filtered where the application dispatches them, so nothing is queued for after the run.
 //
 // RunPump: lets the application process pending events at most every 15 ms, so that a run calling it
-// at every step stays responsive without spending its time in the event loop.
+// at every step stays responsive without spending its time in the event loop; takePending() processes
+// what waits at once, for the moment a run decides on what the user may have pressed meanwhile.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -37,6 +38,7 @@ private:
 class RunPump {
 public:
     void operator()();
+    void takePending();
 
 private:
     QElapsedTimer clock_;

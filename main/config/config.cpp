@@ -36,6 +36,12 @@ QString below(const QString &folder, const char16_t *name)
     return folder.endsWith(u'/') ? folder + QString::fromUtf16(name) : folder + u'/' + QString::fromUtf16(name);
 }
 
+// Sections and keys compare without regard to case, as in the file.
+QString heldKey(const char16_t *section, const QString &key)
+{
+    return QString::fromUtf16(section).toUpper() + u'\n' + key.toUpper();
+}
+
 }  // namespace
 
 MainConfig::MainConfig(QString iniFile) : iniFile_(std::move(iniFile)) {}
@@ -51,6 +57,7 @@ MainConfig::Batch::~Batch()
 
 QString MainConfig::read(const char16_t *section, const QString &key, const QString &defaultValue)
 {
+    if (const auto held = held_.constFind(heldKey(section, key)); held != held_.cend()) return *held;
     QString unwritten;
     QString value = Api_GetIni(QString::fromUtf16(section), key, defaultValue, iniFile_, &unwritten);
     if (!unwritten.isEmpty()) ownUnsaved(unwritten);
@@ -65,8 +72,13 @@ void MainConfig::store(QString &member, const char16_t *section, const QString &
 
 void MainConfig::write(const char16_t *section, const QString &key, const QString &value)
 {
-    if (const std::optional<QString> failure = Api_TryWriteIni(QString::fromUtf16(section), key, value, iniFile_))
-        choiceUnsaved(*failure);
+    const std::optional<QString> failure = Api_TryWriteIni(QString::fromUtf16(section), key, value, iniFile_);
+    if (!failure) {
+        held_.remove(heldKey(section, key));
+        return;
+    }
+    held_.insert(heldKey(section, key), value);
+    choiceUnsaved(*failure);
 }
 
 void MainConfig::writeOwn(const char16_t *section, const QString &key, const QString &value)
@@ -221,7 +233,11 @@ void MainConfig::setUdlOkikae(const QString &underlineName)
 
 void MainConfig::setScreenRate(int16_t percent, const QList<QAction *> &mnuSetRate)
 {
-    write(kFlg, u"SCREENRATE"_qs, QString::number(percent));
+    // The list height is what the file holds, read back at once: a percent the file did not take is
+    // told and not held.
+    if (const std::optional<QString> failure =
+            Api_TryWriteIni(QString::fromUtf16(kFlg), u"SCREENRATE"_qs, QString::number(percent), iniFile_))
+        choiceUnsaved(*failure);
     takeScreenRate(loadRate(mnuSetRate));
 }
 

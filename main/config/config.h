@@ -9,7 +9,10 @@
 // A value that cannot be written is kept for the run all the same, and the user is told through the
 // prompter given to tellFailuresTo: at every choice of the user that is not saved, and once a run for
 // the keys the program writes by itself (the defaults of missing keys, the [Path] folders), so that a
-// start-up on a full disk brings one message and not thirty.
+// start-up on a full disk brings one message and not thirty. A choice of the user that is not saved is
+// what every later read of its key gives until the key is written (a window opening again, the options
+// dialog's loading), so that the labels, the options dialog and the runs all work on the choice in
+// effect and not on the older value the file still holds.
 //
 // Values outside the listed ones are kept as text, as they stand in the file; the readers compare with
 // one listed value and take every other text as the other choice (the engine takes its Japanese branch
@@ -17,6 +20,7 @@
 
 #include "common/mdlApi.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -156,7 +160,7 @@ public:
 private:
     // Api_GetIni; a default that cannot be written back is one of the program's own writes.
     QString read(const char16_t *section, const QString &key, const QString &defaultValue);
-    // A write of the user's choice, told whenever it fails.
+    // A write of the user's choice, told whenever it fails; the choice then holds for the run.
     void write(const char16_t *section, const QString &key, const QString &value);
     // A write the program makes by itself, told once a run.
     void writeOwn(const char16_t *section, const QString &key, const QString &value);
@@ -172,8 +176,9 @@ private:
     QString iniFile_;
     host::Prompter *prompter_ = nullptr;
     int batches_ = 0;
-    QString heldReason_;        // the first failure of the running batch
-    bool toldUnsaved_ = false;  // the user has heard this run that settings are not saved
+    QString heldReason_;            // the first failure of the running batch
+    bool toldUnsaved_ = false;      // the user has heard this run that settings are not saved
+    QHash<QString, QString> held_;  // the user's choices the file could not take, by heldKey()
     QString instDir_;
     QString resultExe_;
     QString docFlg_, je_, zenHan_, hitModeE_, hitModeEBJ_, yakugoFlg_, hitWithFont_;

@@ -203,6 +203,8 @@ void DocumentWindow::Label3_Change() { Comm_ToggleMode(services_.config, *Label3
 
 void DocumentWindow::Label4_Change() { Comm_CycleYakugo(services_.config, *Label4); }
 
+void DocumentWindow::takePendingInput() { pump_->takePending(); }
+
 void DocumentWindow::Command1_Click()
 {
     gblnAbort = true;

@@ -111,6 +111,9 @@ public:
     // Lets the window process pending events during a run; called once per step of a run. The window's
     // own does the work at most every 15 ms; tests put theirs here.
     std::function<void()> pump;
+    // Processes the events that wait now, unthrottled: before a run decides something on what the user
+    // may have pressed meanwhile (a stop pressed while the run wrote a file).
+    void takePendingInput();
 
     // --- events of the frame (public so that tests and the windows working beside it can drive them) ---
     void Form_Resize();

@@ -54,12 +54,18 @@ host::Message unreadableMessage(const richtext::TextFileForm &form)
         u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok};
 }
 
-// A save that would change the encoding of the file asks first.
-host::Message encodingQuestion(richtext::TextEncoding encoding, const richtext::UnwritableChar &unwritable)
+// A save that would change the encoding of the file asks first. Bytes that could not be read keep their
+// bytes only in the file's own encoding: in UTF-8 each becomes the mark it shows as.
+host::Message encodingQuestion(const richtext::TextFileForm &form, const richtext::UnwritableChar &unwritable)
 {
-    return {u"この文書には%1で保存できない文字「%2」があります（%3行目）。\nUTF-8で保存しますか？\n"
-            u"「いいえ」を選ぶと保存しません。"_s.arg(encodingName(encoding), unwritable.character)
-                .arg(unwritable.line),
+    const QString damaged = form.unreadable.bytes > 0
+                                ? u"UTF-8で保存すると、読み取れないバイト（「\uFFFD」で表示）は元のバイトではなく"
+                                  u"「\uFFFD」（U+FFFD）になります。\n"_s
+                                : QString();
+    return {u"この文書には%1で保存できない文字「%2」があります（%3行目）。\n%4UTF-8で保存しますか？\n"
+            u"「いいえ」を選ぶと保存しません。"_s.arg(encodingName(form.encoding), unwritable.character)
+                .arg(unwritable.line)
+                .arg(damaged),
             u"メッセージ"_s, host::Icon::Question, host::Buttons::YesNo};
 }
 
@@ -114,11 +120,16 @@ frmRichMode::FileStep frmRichMode::saveDocument(const QString &path)
     RichTextBox1.setPlainTextForm(documentForm_);
     richtext::FileResult saved = RichTextBox1.SaveFile(path, documentKind(path));
     if (saved.unwritable) {
-        const host::Message question = encodingQuestion(documentForm_.encoding, *saved.unwritable);
+        const host::Message question = encodingQuestion(documentForm_, *saved.unwritable);
         if (services_.prompter.ask(question) != host::Answer::Yes) return FileStep::Cancelled;
-        documentForm_.encoding = richtext::TextEncoding::Utf8;
-        RichTextBox1.setPlainTextForm(documentForm_);
+        // The document takes the new encoding only once a file holds it: after a failed write the next
+        // save asks again.
+        richtext::TextFileForm asUtf8 = documentForm_;
+        asUtf8.encoding = richtext::TextEncoding::Utf8;
+        RichTextBox1.setPlainTextForm(asUtf8);
         saved = RichTextBox1.SaveFile(path, documentKind(path));
+        if (saved) documentForm_ = asUtf8;
+        RichTextBox1.setPlainTextForm(documentForm_);
     }
     if (!saved) return fileStepFailed(u"ファイルを保存できませんでした。"_s, saved.message);
     changed_ = false;

@@ -24,6 +24,8 @@ RichModeSplit::RichModeSplit(frmRichMode &window)
 
 void RichModeSplit::pump() { window_.pump(); }
 
+void RichModeSplit::takePendingInput() { window_.takePendingInput(); }
+
 bool RichModeSplit::abortRequested() const { return window_.gblnAbort; }
 
 void RichModeSplit::clearAbort() { window_.gblnAbort = false; }

@@ -13,6 +13,7 @@ public:
     SplitDocument document;
 
     void pump() override;
+    void takePendingInput() override;
     bool abortRequested() const override;
     void clearAbort() override;
     void setProgressMaximum(int32_t maximum) override;

@@ -43,6 +43,10 @@ public:
 
     // Lets the window process pending messages (throttled by the window).
     virtual void pump() {}
+    // Takes at once, unthrottled, the input that waits for the window: a key or click the window system
+    // queued while the run was busy (writing a file) reaches the window before the run decides that
+    // nobody asked it to stop.
+    virtual void takePendingInput() {}
     // The stop request gblnAbort (中止, Esc) and its clearing. The window clears it when a run starts
     // and keeps 中止 on for the whole run (its run guard); a run clears it only once it has been answered.
     virtual bool abortRequested() const { return false; }
@@ -107,12 +111,17 @@ public:
 
     // Held by a run over parts for its whole course: a press that no look answered (made after the last
     // part's last look, while its files were saved, or as the run ended, also one that came before a
-    // failure ended the run) is asked about when the run ends. Yes and No then end nothing more, as
-    // nothing is left to run, but the user has an answer and no request outlives the run.
+    // failure ended the run) is asked about when the run ends, the input still waiting taken first.
+    // Yes and No then end nothing more, as nothing is left to run, but the user has an answer and no
+    // request outlives the run.
     class StopAnsweredAtEnd {
     public:
         explicit StopAnsweredAtEnd(SplitDocument &split) : split_(split) {}
-        ~StopAnsweredAtEnd() { split_.answerStopRequest(); }
+        ~StopAnsweredAtEnd()
+        {
+            split_.window_.takePendingInput();
+            split_.answerStopRequest();
+        }
         StopAnsweredAtEnd(const StopAnsweredAtEnd &) = delete;
         StopAnsweredAtEnd &operator=(const StopAnsweredAtEnd &) = delete;
 

@@ -392,9 +392,37 @@ TEST_F(Config, ASettingThatCannotBeSavedIsTold)
     }
     EXPECT_EQ(prompter.asked, std::vector<host::Message>(3, unsaved));
     EXPECT_EQ(iniText(), before);
-    EXPECT_EQ(config.gintDevStrLen(), 6000) << "the options' loading reads the split size from the file again";
+    EXPECT_EQ(config.gintDevStrLen(), 12000) << "the options' loading gives the split size in effect";
     EXPECT_EQ(config.gstrJE(), u"英語"_qs);
     EXPECT_EQ(config.gstrFontName(), u"IPAexMincho"_qs);
+}
+
+// A choice the file did not take is what every later read of its key gives (a window opening again, the
+// options' loading), until a write of the key succeeds; from then on the key is read from the file again.
+TEST_F(Config, AnUnsavedChoiceHoldsUntilItsKeyIsSaved)
+{
+    config.startUp(install);
+    config.openWindow(DocWindow::Text, menu);
+    {
+        const testsupport::ScopedFileSizeLimit fullDisk(16);
+        ASSERT_TRUE(fullDisk.active());
+        config.setDevStrLen(1);
+        config.setJE(u"英語"_qs);
+    }
+    ASSERT_TRUE(iniText().contains(u"DEVSTRLEN=6000"_qs));
+    config.openWindow(DocWindow::Text, menu);
+    config.loadOptionKeys();
+    EXPECT_EQ(config.gintDevStrLen(), 1);
+    EXPECT_FALSE(config.gblnBunkatu());
+    EXPECT_EQ(config.gstrJE(), u"英語"_qs);
+    EXPECT_TRUE(iniText().contains(u"DEVSTRLEN=6000"_qs)) << "a read of a held key writes nothing";
+
+    config.setDevStrLen(12000);
+    changeIni(u"DEVSTRLEN=12000"_qs, u"DEVSTRLEN=6000"_qs);  // another window of the suite changed it
+    config.loadOptionKeys();
+    EXPECT_EQ(config.gintDevStrLen(), 6000);
+    EXPECT_TRUE(config.gblnBunkatu());
+    EXPECT_EQ(config.gstrJE(), u"英語"_qs) << "a key not written since still holds";
 }
 
 TEST_F(Config, AStartUpThatCannotWriteItsDefaultsTellsOnce)

@@ -116,35 +116,87 @@ TEST(DamagedText, SavesUnchangedAndAfterAnEditOfAnotherLineWithEveryOtherByte)
     }
 }
 
+// The question of a save in UTF-8; damaged: the document shows marks for bytes that could not be read.
+host::Message utf8Question(bool damaged)
+{
+    const QString marks = damaged ? u"UTF-8で保存すると、読み取れないバイト（「\uFFFD」で表示）は元のバイトではなく"
+                                    u"「\uFFFD」（U+FFFD）になります。\n"_s
+                                  : QString();
+    return {u"この文書にはShift-JISで保存できない文字「\U0001F600」があります（1行目）。\n"_s + marks +
+                u"UTF-8で保存しますか？\n「いいえ」を選ぶと保存しません。"_s,
+            u"メッセージ"_s, host::Icon::Question, host::Buttons::YesNo};
+}
+
 TEST(DamagedText, ACharacterCodePage932LacksIsSavedAsUtf8OnlyWhenTheUserSaysSo)
 {
+    const QByteArray clean = cp932Of(u"電圧と電流。\r\n"_s);
     struct Case {
         const char *name;
+        QByteArray document;
         host::Answer answer;
         frmRichMode::FileStep step;
         QByteArray saved;  // the copy's bytes; empty: not written
     };
     const Case cases[] = {
-        {"No saves nothing", host::Answer::No, frmRichMode::FileStep::Cancelled, QByteArray()},
-        {"Yes saves UTF-8, the line ends kept", host::Answer::Yes, frmRichMode::FileStep::Done,
-         "\xF0\x9F\x98\x80" + kShown.toUtf8()},
+        {"No saves nothing", kCp932Damaged, host::Answer::No, frmRichMode::FileStep::Cancelled, QByteArray()},
+        {"Yes saves UTF-8, the line ends kept, each damaged byte as U+FFFD", kCp932Damaged, host::Answer::Yes,
+         frmRichMode::FileStep::Done, "\xF0\x9F\x98\x80" + kShown.toUtf8()},
+        {"Yes on a text without damaged bytes", clean, host::Answer::Yes, frmRichMode::FileStep::Done,
+         "\xF0\x9F\x98\x80" + u"電圧と電流。\r\n"_s.toUtf8()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DamageFixture f;
-        ASSERT_EQ(f.open(kCp932Damaged), frmRichMode::FileStep::Done);
+        ASSERT_EQ(f.open(c.document), frmRichMode::FileStep::Done);
         f.prompter.asked.clear();
         f.w().RichTextBox1.setSelStart(0);
         f.w().RichTextBox1.setSelText(u"\U0001F600"_s);
         f.prompter.answers = {c.answer};
         EXPECT_EQ(f.save(), c.step);
         ASSERT_EQ(f.prompter.asked.size(), 1u);
-        EXPECT_EQ(f.prompter.asked[0],
-                  (host::Message{u"この文書にはShift-JISで保存できない文字「\U0001F600」があります（1行目）。\n"
-                                 u"UTF-8で保存しますか？\n「いいえ」を選ぶと保存しません。"_s,
-                                 u"メッセージ"_s, host::Icon::Question, host::Buttons::YesNo}));
+        EXPECT_EQ(f.prompter.asked[0], utf8Question(c.document == kCp932Damaged));
         EXPECT_EQ(testsupport::fileBytes(f.copy), c.saved);
         EXPECT_EQ(f.w().gstrDocFile, c.saved.isEmpty() ? f.path : f.copy);
+    }
+}
+
+// Yes to UTF-8 and then a write that fails: the document keeps its encoding, so the next save asks again,
+// or, with the character gone, writes code page 932 with the damaged byte as it was.
+TEST(DamagedText, AFailedUtf8SaveLeavesTheEncodingAsItWas)
+{
+    struct Case {
+        const char *name;
+        bool removeTheCharacter;
+        frmRichMode::FileStep step;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"the character kept: asked again, No saves nothing", false, frmRichMode::FileStep::Cancelled, QByteArray()},
+        {"the character removed: code page 932 without a question", true, frmRichMode::FileStep::Done, kCp932Damaged},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DamageFixture f;
+        ASSERT_EQ(f.open(kCp932Damaged), frmRichMode::FileStep::Done);
+        f.w().RichTextBox1.setSelStart(0);
+        f.w().RichTextBox1.setSelText(u"\U0001F600"_s);
+        f.prompter.asked.clear();
+        f.prompter.answers = {host::Answer::Yes, host::Answer::Ok, host::Answer::No};
+        f.fileDialog.answers.push_back(f.file(u"no-such-folder/copy.txt"_s));
+        ASSERT_EQ(f.w().mnuSave_Click(), frmRichMode::FileStep::Failed);
+        ASSERT_EQ(f.prompter.asked.size(), 2u);
+        ASSERT_EQ(f.prompter.asked[0], utf8Question(true));
+        EXPECT_EQ(f.prompter.asked[1].text, u"ファイルを保存できませんでした。"_s);
+
+        if (c.removeTheCharacter) {
+            f.w().RichTextBox1.select(0, 2);
+            f.w().RichTextBox1.setSelText(QString());
+        }
+        EXPECT_EQ(f.save(), c.step);
+        const std::vector<host::Message> asked(f.prompter.asked.begin() + 2, f.prompter.asked.end());
+        EXPECT_EQ(asked,
+                  c.removeTheCharacter ? std::vector<host::Message>{} : std::vector<host::Message>{utf8Question(true)});
+        EXPECT_EQ(testsupport::fileBytes(f.copy), c.saved);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "main/textwin/tests/realbox_window.h"
 #include "main/textwin/tests/textwin_fixture.h"
 
+#include "main/dialogs/frmOption.h"
 #include "main/dialogs/runMessages.h"
 #include "main/dialogs/statusLabel.h"
 #include "main/engine/listRows.h"
@@ -21,11 +22,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -440,15 +446,91 @@ TEST(SplitWindow, ASplitChoiceThatCannotBeSavedIsToldInARealBox)
     EXPECT_EQ(f.ini("BUNKATU", "DEVSTRLEN"), u"20"_s);
 }
 
-// How the user asks a run to stop: Esc in the document, or a click on 中止.
-enum class StopPress { Esc, Click };
+// The split choice the file did not take is the one in effect: ｵﾌﾟｼｮﾝ, opened later through the menu,
+// shows what the label shows, and leaves it in effect for the runs when cancelled.
+TEST(SplitWindow, ASplitChoiceThatCannotBeSavedIsTheOneTheOptionsShow)
+{
+    struct Case {
+        const char *name;
+        int doubleClicks;  // on the label, from 細かく分割
+        QString label;
+        int option;  // Op_Bunkatu: 細かく分割, 大きく分割, 分割しない
+        int16_t devStrLen;
+        bool bunkatu;
+    };
+    const Case cases[] = {
+        {"one double click: 大きく分割", 1, u"大きく分割"_s, 1, 12000, true},
+        {"two double clicks: 分割しない", 2, u"分割しない"_s, 2, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxWindow f(u"6000"_s);
+        f.showActive();
+        frmRichMode &w = *f.window;
+        ASSERT_EQ(w.Label5->text(), u"細かく分割"_s);
+        {
+            testsupport::BoxAnswerer answerer(BoxInput::press(Qt::Key_Return));
+            const testsupport::ScopedFileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.active());
+            for (int i = 0; i < c.doubleClicks; ++i) QTest::mouseDClick(w.Label5, Qt::LeftButton);
+            EXPECT_EQ(answerer.deaf, 0);
+            EXPECT_EQ(answerer.answered.size(), c.doubleClicks);
+        }
+        ASSERT_EQ(w.Label5->text(), c.label);
+        ASSERT_EQ(f.ini("BUNKATU", "DEVSTRLEN"), u"6000"_s);
+
+        // ﾂｰﾙ → ｵﾌﾟｼｮﾝ by the keys; what the dialog shows, then ｷｬﾝｾﾙ clicked.
+        std::array<bool, 3> shown{};
+        bool opened = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<frmOption *>(QApplication::activeModalWidget());
+            if (!dialog || opened) return;
+            opened = true;
+            for (int i = 0; i < 3; ++i) shown[i] = dialog->Op_Bunkatu[i]->isChecked();
+            QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+        });
+        look.start(5);
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_T, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(qobject_cast<QMenu *>(menu));
+        QTest::keyClick(menu, Qt::Key_O);
+
+        ASSERT_TRUE(opened);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i], i == c.option) << "Op_Bunkatu " << i;
+        EXPECT_EQ(w.Label5->text(), c.label);
+        EXPECT_EQ(f.config.gintDevStrLen(), c.devStrLen);
+        EXPECT_EQ(f.config.gblnBunkatu(), c.bunkatu);
+    }
+}
+
+// How the user asks a run to stop: Esc in the document, or a click on 中止; heard at once, or queued for
+// the window as the window system queues input while the program is busy writing a file, heard only
+// when the program next takes its input.
+enum class StopPress { Esc, Click, QueuedEsc, QueuedClick };
 
 void pressStop(frmRichMode &w, StopPress press)
 {
-    if (press == StopPress::Esc)
-        QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
-    else
-        QTest::mouseClick(w.Command1, Qt::LeftButton);
+    QWindow *window = w.windowHandle();
+    const auto queue = [window](QEvent *event) { QCoreApplication::postEvent(window, event); };
+    const QPointF stop = w.Command1->mapTo(&w, QPointF(w.Command1->rect().center()));
+    const QPointF global = w.mapToGlobal(stop);
+    switch (press) {
+    case StopPress::Esc: QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape); break;
+    case StopPress::Click: QTest::mouseClick(w.Command1, Qt::LeftButton); break;
+    case StopPress::QueuedEsc:
+        queue(new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        queue(new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        break;
+    case StopPress::QueuedClick:
+        queue(new QMouseEvent(QEvent::MouseButtonPress, stop, stop, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier));
+        queue(new QMouseEvent(QEvent::MouseButtonRelease, stop, stop, global, Qt::LeftButton, Qt::NoButton,
+                              Qt::NoModifier));
+        break;
+    }
 }
 
 // A stop pressed between two parts, when part 1 is saved and part 2 not yet loaded, is kept until the run
@@ -555,8 +637,9 @@ LateStopRun runWithLateStops(const LateStopCase &c, int lastPump)
 }
 
 // A stop pressed after the run's last look (in a last part without hits, after the last part's scan
-// while its files are saved, or after a No in the last part) is asked about as the run ends; the answer
-// clears the request, and the work of every part is done and kept.
+// while its files are saved, or after a No in the last part) is asked about as the run ends, once; the
+// answer clears the request, and the work of every part is done and kept. A press queued while the last
+// part's files are written is taken before the run decides that nobody asked.
 TEST(SplitWindow, AStopPressedAfterTheLastLookIsAskedAboutAtTheRunsEnd)
 {
     const BoxInput yes = BoxInput::click(QMessageBox::Yes), no = BoxInput::click(QMessageBox::No);
@@ -571,6 +654,18 @@ TEST(SplitWindow, AStopPressedAfterTheLastLookIsAskedAboutAtTheRunsEnd)
          true, StopPress::Esc, {no, yes}, true},
         {"用語統一, 中止 in the last part and at the last moment", &DocumentWindow::cmdIkatu, kHitsToTheEnd, true,
          true, StopPress::Click, {no, no}, false},
+        {"用語確認, Esc queued at the last part's save", &DocumentWindow::cmdIroWake, kHitsToTheEnd, false, true,
+         StopPress::QueuedEsc, {yes}, true},
+        {"用語確認, 中止 queued at the last part's save", &DocumentWindow::cmdIroWake, kHitsToTheEnd, false, true,
+         StopPress::QueuedClick, {BoxInput::press(Qt::Key_Escape)}, false},
+        {"訳語付与, Esc queued at the last part's save", &DocumentWindow::cmdYakugo, kHitsToTheEnd, false, true,
+         StopPress::QueuedEsc, {no}, false},
+        {"訳語付与, 中止 queued at the last part's save", &DocumentWindow::cmdYakugo, kHitsToTheEnd, false, true,
+         StopPress::QueuedClick, {BoxInput::press(Qt::Key_Return)}, true},
+        {"用語統一, Esc queued at the last part's save", &DocumentWindow::cmdIkatu, kHitsToTheEnd, false, true,
+         StopPress::QueuedEsc, {yes}, true},
+        {"用語統一, 中止 queued at the last part's save", &DocumentWindow::cmdIkatu, kHitsToTheEnd, false, true,
+         StopPress::QueuedClick, {no}, false},
     };
     for (const LateStopCase &c : cases) {
         SCOPED_TRACE(c.name);
