@@ -30,13 +30,17 @@ UpdateError noScreenError() { return {5, u"プロシージャの呼び出し、�
 
 QString failurePlace(const std::filesystem::path &path, const std::error_code &code)
 {
-    return u' ' + QFile::decodeName(QByteArray::fromStdString(path.native())) + u": "_qs +
-           QString::fromLocal8Bit(code.message());
+    QString place =
+        QFile::decodeName(QByteArray::fromStdString(path.native())) + u": "_qs + QString::fromLocal8Bit(code.message());
+    // A CR or LF in a file name would cut the log's line.
+    for (QChar &c : place)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u'?';
+    return u"（"_qs + place + u"）"_qs;
 }
 
 QString trappedRecord(const UpdateError &error, QStringView procedure, QStringView place)
 {
-    return QString::number(error.number) + error.description + procedure.toString() + place.toString() + u'\r';
+    return QString::number(error.number) + error.description + place.toString() + procedure.toString() + u'\r';
 }
 
 QString searchRecord(QStringView procedure, QStringView message) { return procedure.toString() + message.toString(); }
@@ -44,7 +48,7 @@ QString searchRecord(QStringView procedure, QStringView message) { return proced
 QString workRunRecord(QStringView stepLabel, QStringView previousText, const UpdateError &error, QStringView place)
 {
     return stepLabel.toString() + u' ' + previousText.toString() + QString::number(error.number) + error.description +
-           u"tmrDsp_Timer"_qs + place.toString() + u'\r';
+           place.toString() + u"tmrDsp_Timer\r"_qs;
 }
 
 QString missingPatchRecord(QStringView fileName)

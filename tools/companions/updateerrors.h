@@ -30,21 +30,23 @@ UpdateError updateErrorOf(const std::error_code &code);
 // The failure of laying the window out when there is no screen.
 UpdateError noScreenError();
 
-// Where a file step failed, for the reader of the log: a blank, the file or folder, ": " and the
-// system's reason (" /opt/TermaQV5/help/b/b1.htm: Permission denied").
+// Where a file step failed, for the reader of the log: the file or folder and the system's reason in
+// full-width parentheses ("（/opt/TermaQV5/help/b/b1.htm: Permission denied）"), control characters of
+// the name as "?".
 QString failurePlace(const std::filesystem::path &path, const std::error_code &code);
 
 // The four kinds of record. The number is written in decimal digits with its description right after
-// it; CR is the bare carriage return the log keeps inside its quotes. place: failurePlace of the file
-// step that failed, or nothing.
+// it; the place of a failed file step (failurePlace, or nothing) ends the description, so that each
+// record still ends in its procedure's name. CR is the bare carriage return the log keeps inside its
+// quotes.
 
-// A failure trapped inside a procedure: number, description, the procedure's name, the place, CR
+// A failure trapped inside a procedure: number, description, place, the procedure's name, CR
 // (appended).
 QString trappedRecord(const UpdateError &error, QStringView procedure, QStringView place = {});
 // A failed search: the procedure's name and the message, no CR (appended).
 QString searchRecord(QStringView procedure, QStringView message);
 // A failure of the work run itself: the step label, a blank, the text so far, number, description,
-// "tmrDsp_Timer", the place, CR (replaces the text).
+// place, "tmrDsp_Timer", CR (replaces the text).
 QString workRunRecord(QStringView stepLabel, QStringView previousText, const UpdateError &error,
                       QStringView place = {});
 // A patch file missing at start: "Sub Main", CR, and the missing-file text with its name (replaces the

@@ -1,9 +1,13 @@
 #include "tools/companions/updatefiles.h"
 
+#include "platform/host/temporary_files.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -54,7 +58,6 @@ std::optional<fs::path> findFileIgnoringCase(const fs::path &folder, const std::
     return found;
 }
 
-std::string newCopyName(const std::string &name) { return "." + name + ".kd4new"; }
 std::string oldCopyName(const std::string &name) { return "." + name + ".kd4old"; }
 
 namespace {
@@ -71,17 +74,72 @@ bool existsWithoutFollowing(const fs::path &path)
     return fs::exists(fs::symlink_status(path, ignored));
 }
 
-// copy_file, telling which side failed: the source is opened first, so that a source that cannot be
-// read is named as such and a later failure is the target's.
-std::optional<FileFailure> copyFile(const fs::path &source, const fs::path &target, fs::copy_options options)
+FileFailure failureOf(const fs::path &path) { return {std::error_code(errno, std::system_category()), path}; }
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // 0, or -1 with errno set.
+    int close()
+    {
+        const int result = fd_ >= 0 ? ::close(fd_) : 0;
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+// The source's bytes and permissions into the open target. Our own loop rather than copy_file: that
+// one reports a write cut short by a full disk as an I/O error, and cannot say which side failed.
+// A failure of reading names source, any other target (the file the user knows).
+std::optional<FileFailure> copyInto(int from, const fs::path &source, mode_t mode, int to, const fs::path &target)
 {
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileFailure{std::error_code(errno, std::system_category()), source};
-    ::close(fd);
-    std::error_code error;
-    fs::copy_file(source, target, options, error);
-    if (error) return FileFailure{error, target};
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t got = ::read(from, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return failureOf(source);
+        if (got == 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(to, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put == 0) errno = EIO;
+            if (put <= 0) return failureOf(target);
+            done += put;  // a short write is retried: the next one tells why (a full disk)
+        }
+    }
+    if (::fchmod(to, mode & 07777) != 0) return failureOf(target);
     return std::nullopt;
+}
+
+// A complete new copy of source under a temporary name of the suite's beside installed, flushed to disk.
+// A failure names installed (or the source when it cannot be read) and leaves no copy behind.
+std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &installed, fs::path &staged)
+{
+    // The source is opened first: one that cannot be read is named, and nothing is made for it.
+    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStatus {};
+    if (!in.isOpen() || ::fstat(in.get(), &sourceStatus) != 0) return failureOf(source);
+    Descriptor out(host::createTemporaryBeside(installed, staged));
+    if (!out.isOpen()) {
+        staged.clear();
+        return failureOf(installed);
+    }
+    std::optional<FileFailure> failure = copyInto(in.get(), source, sourceStatus.st_mode, out.get(), installed);
+    if (!failure && ::fsync(out.get()) != 0) failure = failureOf(installed);
+    if (out.close() != 0 && !failure) failure = failureOf(installed);
+    if (failure) {
+        removeQuietly(staged);
+        staged.clear();
+    }
+    return failure;
 }
 
 }  // namespace
@@ -90,29 +148,33 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
                                                const std::function<void()> &beforeEachCopy)
 {
     const auto installed = [&](std::size_t i) { return folder / files[i].name; };
-    const auto newCopy = [&](std::size_t i) { return folder / newCopyName(files[i].name); };
     const auto oldCopy = [&](std::size_t i) { return folder / oldCopyName(files[i].name); };
-    std::error_code error;
+    std::vector<fs::path> staged(files.size());
+    const auto removeStaged = [&](std::size_t from) {
+        for (std::size_t j = from; j < files.size(); ++j)
+            if (!staged[j].empty()) removeQuietly(staged[j]);
+    };
+    // New copies that a killed run left here: only this machine's files of the suite's form whose writer
+    // has ended.
+    host::removeStaleTemporaryFiles(folder);
 
     // Every new file is complete inside the install folder before any installed file is touched.
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (beforeEachCopy) beforeEachCopy();
-        fs::remove(newCopy(i), error);  // left by a run that died
-        const std::optional<FileFailure> failure =
-            error ? FileFailure{error, newCopy(i)} : copyFile(files[i].source, newCopy(i), fs::copy_options::none);
-        if (failure) {
-            for (std::size_t j = 0; j <= i; ++j) removeQuietly(newCopy(j));
+        if (std::optional<FileFailure> failure = stageCopy(files[i].source, installed(i), staged[i])) {
+            removeStaged(0);
             return failure;
         }
     }
 
+    std::error_code error;
     std::vector<bool> keptOld(files.size(), false);
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (existsWithoutFollowing(installed(i))) {
             fs::rename(installed(i), oldCopy(i), error);
             if (!error) keptOld[i] = true;
         }
-        if (!error) fs::rename(newCopy(i), installed(i), error);
+        if (!error) fs::rename(staged[i], installed(i), error);
         if (!error) continue;
         const FileFailure failure{error, installed(i)};
         // Back to the old programs: the ones already replaced, and this one if it had moved aside.
@@ -124,7 +186,7 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
             else if (replaced)
                 fs::remove(installed(j), ignored);
         }
-        for (std::size_t j = i; j < files.size(); ++j) removeQuietly(newCopy(j));
+        removeStaged(i);
         return failure;
     }
 
@@ -136,14 +198,28 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
 
 std::optional<FileFailure> overwriteFile(const fs::path &source, const fs::path &target)
 {
+    // The source is opened first: one that cannot be read is named, and the target is left as it is.
+    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStatus {};
+    if (!in.isOpen() || ::fstat(in.get(), &sourceStatus) != 0) return failureOf(source);
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
     if (error && status.type() != fs::file_type::not_found) return FileFailure{error, target};
     // Writing through a link could change a file outside the install folder.
     if (fs::is_symlink(status)) return FileFailure{std::make_error_code(std::errc::operation_not_permitted), target};
+    // The patch's file itself (reached through a link, say): truncating it would lose it, and it holds
+    // the new content already.
+    struct stat targetStatus {};
+    if (::lstat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
+        targetStatus.st_ino == sourceStatus.st_ino)
+        return std::nullopt;
     if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
         fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
         if (error) return FileFailure{error, target};
     }
-    return copyFile(source, target, fs::copy_options::overwrite_existing);
+    Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.isOpen()) return failureOf(target);
+    std::optional<FileFailure> failure = copyInto(in.get(), source, sourceStatus.st_mode, out.get(), target);
+    if (out.close() != 0 && !failure) failure = failureOf(target);
+    return failure;
 }

@@ -27,12 +27,12 @@ std::vector<FolderEntry> listFolder(const std::filesystem::path &folder, std::er
 std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path &folder, const std::string &name,
                                                           std::error_code &error);
 
-// The hidden names a program file goes by while it is being replaced: the new copy before it moves in,
-// and the old file until all four have moved in.
-std::string newCopyName(const std::string &name);
+// The hidden name an installed program file goes by while the new ones move in, until all have.
 std::string oldCopyName(const std::string &name);
 
-// A file step that failed: the system's error and the file or folder it failed on.
+// A file step that failed: the system's error and the file or folder it failed on, as the user knows
+// it: the installed file, or the patch's file when that is what could not be read, never a temporary
+// name of the suite's.
 struct FileFailure {
     std::error_code error;
     std::filesystem::path path;
@@ -44,16 +44,20 @@ struct ProgramFile {
 };
 
 // Puts the files into folder so that either every one of them is the new file or every installed file
-// is left as it was: all are copied to their new-copy names first (beforeEachCopy runs before each
-// copy), then each installed file moves to its old-copy name and its new copy takes its place; when
-// a move fails, the files already moved are put back and the new copies removed. The old copies are
-// deleted only once all have moved. Renaming works while the old program runs and needs no write
-// permission on the installed files. Returns the step that failed, with the file it failed on.
-std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files, const std::filesystem::path &folder,
+// is left as it was: all are copied first, each to a new hidden file of the suite's form beside the
+// installed one (platform/host/temporary_files.h) and flushed to disk (beforeEachCopy runs before each
+// copy); then each installed file moves to its old-copy name and its new copy takes its place; when
+// a move fails, the files already moved are put back. On every failure the new copies are removed;
+// new copies that a killed run left are removed at the next. The old copies are deleted only once all
+// have moved. Renaming works while the old program runs and needs no write permission on the
+// installed files. Returns the step that failed, with the installed file it failed on (or the source).
+std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files,
+                                               const std::filesystem::path &folder,
                                                const std::function<void()> &beforeEachCopy);
 
 // Copies source over target. An existing target is overwritten in place, first given owner write
 // permission when it lacks it, and then takes the source's permissions as any copy does. A target that
 // is a symbolic link is refused. A missing folder of target is not created: the copy fails. A failure
-// names the source when it cannot be read, else the target.
+// names the source when it cannot be read, else the target, with the system's own reason (a full disk
+// as such).
 std::optional<FileFailure> overwriteFile(const std::filesystem::path &source, const std::filesystem::path &target);

@@ -5,7 +5,10 @@
 #include "tools/companions/frmMain.h"
 #include "tools/companions/updatefiles.h"
 
+#include "platform/host/temporary_files.h"
+#include "testsupport/base/killed_writer.h"
 #include "testsupport/base/unwritable.h"
+#include "testsupport/small_disk.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -73,11 +77,12 @@ protected:
     }
 
     std::u16string logLine(const std::u16string &text) const { return u"\"2026/03/05 9:07:03\t" + text + u"\"\r\n"; }
-    // What a record adds for the file a step failed on: a blank, the path, ": " and the system's reason.
+    // What a record's description adds for the file a step failed on: the path and the system's reason
+    // in full-width parentheses.
     static std::u16string placeOf(const fs::path &path, int errorNumber)
     {
-        return u" " + QFile::decodeName(path.c_str()).toStdU16String() + u": " +
-               QString::fromLocal8Bit(std::strerror(errorNumber)).toStdU16String();
+        return u"（" + QFile::decodeName(path.c_str()).toStdU16String() + u": " +
+               QString::fromLocal8Bit(std::strerror(errorNumber)).toStdU16String() + u"）";
     }
 
     void expectUpdated(const fs::path &install)
@@ -271,15 +276,28 @@ TEST_F(Kd4UpdateLayouts, SearchFailuresChangeNothing)
     }
 }
 
-TEST_F(Kd4UpdateRun, AFailureOnTheThirdFileLeavesTheInstallAsItWas)
+TEST_F(Kd4UpdateRun, AProgramFileThatCannotBeReplacedIsNamedAndTheInstallKept)
 {
     struct Case {
         const char *name;
-        std::string blockedName;  // a folder with content there makes that step fail for TermaQV5
+        std::function<int(const fs::path &install)> block;  // the errno the failing step meets, 0: cannot run here
+        std::string namedFile;                              // the installed file the log names
+        std::u16string record;                              // number and description
     };
+    std::unique_ptr<testsupport::Unwritable> unwritable;
     const Case cases[] = {
-        {"its new copy cannot be made", newCopyName("TermaQV5")},
-        {"the installed file cannot move aside", oldCopyName("TermaQV5")},
+        {"the install folder takes no new file",
+         [&](const fs::path &install) {
+             unwritable = std::make_unique<testsupport::Unwritable>(install);
+             return unwritable->held() ? unwritable->refusal() : 0;
+         },
+         "AboutQV5", u"70書き込みできません。"},
+        {"the installed file cannot move aside",
+         [](const fs::path &install) {
+             writeFile(install / oldCopyName("TermaQV5") / "inside", "blocks");
+             return EISDIR;
+         },
+         "TermaQV5", u"75パス名が無効です。"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,18 +306,113 @@ TEST_F(Kd4UpdateRun, AFailureOnTheThirdFileLeavesTheInstallAsItWas)
         prompter.asked.clear();
         const fs::path install = disk1 / "TermaQV5";
         makeInstall(install);
-        writeFile(install / c.blockedName / "inside", "blocks");
+        const int refusal = c.block(install);
+        if (refusal == 0) continue;  // nothing takes write access away from this process here
         const std::map<std::string, std::string> before = tree(install);
 
         EXPECT_TRUE(run());
+        unwritable.reset();
         EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
         EXPECT_EQ(tree(install), before) << "every program and help file as it was, no copy left behind";
-        // The log names the file that stopped the update and the system's reason.
-        const std::u16string place = c.blockedName == newCopyName("TermaQV5")
-                                         ? placeOf(install / c.blockedName, ENOTEMPTY)
-                                         : placeOf(install / "TermaQV5", EISDIR);
-        EXPECT_EQ(logText(), logLine(u"Error=EXE_Copy 75パス名が無効です。tmrDsp_Timer" + place + u"\r"));
+        EXPECT_EQ(logText(),
+                  logLine(u"Error=EXE_Copy " + c.record + placeOf(install / c.namedFile, refusal) + u"tmrDsp_Timer\r"));
     }
+}
+
+// A disk that fills up during the update, as the user meets it: the log names the installed file that
+// could not be written, never a name of the suite's own, and gives the full disk as the reason.
+TEST_F(Kd4UpdateRun, AFullDiskIsNamedByTheInstalledFile)
+{
+    struct Case {
+        const char *name;
+        std::string largeFile;  // of the patch: it does not fit
+        std::u16string record;
+        bool programsReplaced;
+    };
+    const Case cases[] = {
+        {"a program file: the install stays as it was", "TermaQV5",
+         u"Error=EXE_Copy 61ディスクの空き容量が不足しています。（%1）tmrDsp_Timer\r", false},
+        {"a help page: the programs are in place", "help/b/b1.htm",
+         u"61ディスクの空き容量が不足しています。（%1）Sub_HelpCopy\r", true},
+    };
+    const fs::path install = disk1 / "TermaQV5";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        for (const std::string name : {"TermaQV5", "help/b/b1.htm"}) writeFile(own / "EXE" / name, "new " + name);
+        writeFile(own / "EXE" / c.largeFile, std::string(256 * 1024, 'n'));
+        ASSERT_TRUE(module->Sub_CheckPatch());
+        // Made before the fork: the child has no painting threads, and the work itself paints nothing.
+        frmMain window(*module);
+        window.tmrDsp->stop();
+        window.pump = nullptr;
+        const int code = testsupport::runOnSmallDisk(disk1.string(), 512, [&] {
+            makeInstall(install);
+            const std::map<std::string, std::string> before = tree(install);
+            if (!testsupport::fillLeaving(disk1.string(), 64 * 1024)) return 1;
+            window.tmrDsp_Timer();
+            if (!window.isUnloaded() || prompter.asked != std::vector<host::Message>{failureMessage()}) return 2;
+            const std::u16string place = QFile::decodeName((install / c.largeFile).c_str()).toStdU16String() + u": " +
+                                         QString::fromLocal8Bit(std::strerror(ENOSPC)).toStdU16String();
+            if (logText() !=
+                logLine(QString::fromStdU16String(c.record).arg(QString::fromStdU16String(place)).toStdU16String()))
+                return 3;
+            if (!c.programsReplaced && tree(install) != before) return 4;
+            if (c.programsReplaced && (testsupport::readBytes(install / "TermaQV5") != "new TermaQV5" ||
+                                       testsupport::readBytes(install / "help/a/a1.htm") != "new help/a/a1.htm"))
+                return 5;
+            for (const fs::directory_entry &entry : fs::directory_iterator(install))
+                if (entry.path().filename().string().find("termaqv5~") != std::string::npos) return 6;
+            return 0;
+        });
+        if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+        EXPECT_EQ(code, 0) << "1: no full disk made, 2: no failure message, 3: the log does not name the installed "
+                              "file and the full disk, 4: the install changed, 5: the other files were not updated, "
+                              "6: a new copy was left behind";
+    }
+}
+
+// A new copy that a killed run left is removed by the next run; a hidden file of the user's stays.
+TEST_F(Kd4UpdateRun, ANewCopyAKilledRunLeftIsRemoved)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    makeInstall(install);
+    const fs::path left = install / host::temporaryNameFor("TermaQV5", testsupport::endedProcess(), "k3x9");
+    writeFile(left, "half a program");
+    writeFile(install / ".TermaQV5.mine", "the user's");
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(testsupport::readBytes(install / ".TermaQV5.mine"), "the user's");
+    expectUpdated(install);
+}
+
+// A patch's help page that is the installed page itself (a hard link) is left whole, not emptied.
+TEST_F(Kd4UpdateRun, AHelpPageThatIsTheInstalledPageItselfIsKept)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    makeInstall(install);
+    fs::remove(own / "EXE/help/a/a1.htm");
+    fs::create_hard_link(install / "help/a/a1.htm", own / "EXE/help/a/a1.htm");
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
+    EXPECT_EQ(testsupport::readBytes(install / "help/a/a1.htm"), "old help/a/a1.htm");
+    EXPECT_EQ(testsupport::readBytes(install / "help/b/b1.htm"), "new help/b/b1.htm");
+}
+
+// A line break in a file's name would cut the log's line in two: it is written as "?".
+TEST_F(Kd4UpdateRun, ALineBreakInANamedFileStaysInsideTheLogLine)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    makeInstall(install);
+    writeFile(own / "EXE" / "help" / "new\r\npages" / "p.htm", "new page");  // no such folder in the install
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(logText(), logLine(u"53ファイルが見つかりません。（" +
+                                 QFile::decodeName(install.c_str()).toStdU16String() + u"/help/new??pages/p.htm: " +
+                                 QString::fromLocal8Bit(std::strerror(ENOENT)).toStdU16String() + u"）Sub_HelpCopy\r"));
 }
 
 TEST_F(Kd4UpdateRun, AHelpFolderMissingInTheInstallIsNotCreated)
@@ -310,8 +423,8 @@ TEST_F(Kd4UpdateRun, AHelpFolderMissingInTheInstallIsNotCreated)
 
     EXPECT_TRUE(run());
     EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
-    EXPECT_EQ(logText(),
-              logLine(u"53ファイルが見つかりません。Sub_HelpCopy" + placeOf(install / "help/b/b1.htm", ENOENT) + u"\r"));
+    EXPECT_EQ(logText(), logLine(u"53ファイルが見つかりません。" + placeOf(install / "help/b/b1.htm", ENOENT) +
+                                 u"Sub_HelpCopy\r"));
     EXPECT_EQ(testsupport::readBytes(install / "TermaQV5"), "new TermaQV5");
     EXPECT_EQ(testsupport::readBytes(install / "help/a/a1.htm"), "new help/a/a1.htm");
     EXPECT_FALSE(fs::exists(install / "help" / "b"));
@@ -329,8 +442,8 @@ TEST_F(Kd4UpdateRun, AHelpFileThatCannotBeWrittenIsNamedInTheLog)
 
     EXPECT_TRUE(run());
     EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
-    EXPECT_EQ(logText(), logLine(u"70書き込みできません。Sub_HelpCopy" +
-                                 placeOf(install / "help/b/b1.htm", unwritable.refusal()) + u"\r"));
+    EXPECT_EQ(logText(), logLine(u"70書き込みできません。" + placeOf(install / "help/b/b1.htm", unwritable.refusal()) +
+                                 u"Sub_HelpCopy\r"));
     EXPECT_EQ(testsupport::readBytes(install / "help/a/a1.htm"), "new help/a/a1.htm");
     EXPECT_FALSE(fs::exists(install / "help/b/b1.htm"));
 }
