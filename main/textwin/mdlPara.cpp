@@ -46,10 +46,12 @@ int32_t ParaState::Para_LineCount() const
 
 int32_t ParaState::Para_LineEnd(int32_t n) const
 {
+    const int64_t before = std::max(gvarSplitFrom, 1) - 1;  // characters ahead of the search's start
     int64_t r = 1;
     for (int32_t i = 0; i < n; ++i) {
-        const qsizetype found = r - 1 < gstrSplitText.size() ? gstrSplitText.indexOf(kCrLf, r - 1) : -1;
-        r = found >= 0 ? found + 1 : glngSplitTextLen;
+        const int64_t at = before + r - 1;
+        const qsizetype found = at < gstrSplitText.size() ? gstrSplitText.indexOf(kCrLf, at) : -1;
+        r = found >= 0 ? found - before + 1 : glngSplitTextLen;
         r += 2;
     }
     return static_cast<int32_t>(std::min<int64_t>(r, INT32_MAX));
@@ -117,34 +119,33 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
     state.gintPartCount = 0;
     state.gstrSplitText = source.Text();
     state.glngSplitTextLen = static_cast<int32_t>(state.gstrSplitText.size());
+    state.gvarSplitFrom = 1;
     const ParaCut cut = Para_CutOf(state.Para_LineCount(), state.gvarSplitWant);
     state.gvarSplitWant = cut.wanted;
 
+    // Each part is copied out of the source where it stands, which stays whole until the end: taking
+    // the parts off its front, and reading what was left for every part, cost the text times the parts.
     richtext::RichTextBox part(source.defaultFontName(), source.defaultFontSize());
     ParaClip clip;
     bool written = true;
     for (int32_t k = 1; k <= cut.wanted; ++k) {
         progress.showPart(k, cut.wanted);
         progress.pump();
+        const int32_t taken = state.gvarSplitFrom - 1;
+        const int32_t left = state.glngSplitTextLen - taken;
         // An empty document still makes one (empty) part, so that a run over it has a part to show.
-        if (k > 1 && source.TextLength() == 0) {
+        if (k > 1 && left == 0) {
             progress.showPart(cut.wanted, cut.wanted);
             progress.pump();
             break;
         }
-        state.gstrSplitText = source.Text();
         state.glngSplitLineLen = state.Para_LineEnd(cut.linesPerPart) - 1;
-        const int length = std::min(state.glngSplitLineLen, source.TextLength());
-        // The alignment of the paragraph behind the cut: the text left in the source keeps it whichever
-        // paragraph mark the deletion leaves, and the part's own last paragraph (empty after a final
-        // line end, which the fragment carries no mark for) takes it too.
-        const richtext::Alignment behind = alignmentAt(source, length);
-        source.select(0, length);
-        Para_CutRtf(source, clip);
-        if (source.TextLength() > 0) {
-            source.setSelStart(0);
-            source.setSelAlignment(behind);
-        }
+        const int32_t length = std::min(state.glngSplitLineLen, left);
+        // The part's own last paragraph (empty after a final line end, which the fragment carries no
+        // mark for) takes the alignment of the paragraph behind the cut.
+        const richtext::Alignment behind = alignmentAt(source, taken + length);
+        source.select(taken, length);
+        clip.rtf = source.SelRTF();
         part.setText(QString());
         Para_PasteRtf(part, clip);
         part.setSelAlignment(behind);
@@ -153,6 +154,7 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
             break;
         }
         ++state.gintPartCount;
+        state.gvarSplitFrom += length;
         progress.pump();
     }
     source.setText(QString());

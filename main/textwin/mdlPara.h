@@ -31,8 +31,9 @@ struct ParaState {
     int16_t gintStartAnswer = StartNone;
     int32_t gintPartCount = 0;     // parts of the current split
     int32_t gvarSplitWant = 0;     // parts wanted by the split in progress
-    QString gstrSplitText;         // what is left of the source, read again before every part
-    int32_t glngSplitTextLen = 0;  // length of the source when the split began (not updated as parts leave)
+    QString gstrSplitText;         // the source's text, read once when the split begins
+    int32_t glngSplitTextLen = 0;  // its length
+    int32_t gvarSplitFrom = 1;     // 1-based start in gstrSplitText of the text no part has taken yet
     int32_t glngSplitLineLen = 0;  // characters of the part being cut
 
     // Statistics of each part of the last split term check, element k - 1 for part k: characters
@@ -45,9 +46,10 @@ struct ParaState {
     // glngSplitTextLen. A text ending in CR LF counts one (empty) line more than it shows; an empty text
     // counts 1.
     int32_t Para_LineCount() const;
-    // 1-based position just after the n-th CR LF of gstrSplitText; where no further CR LF is found the
-    // search stands at glngSplitTextLen, so the result then reaches past whatever remains. Para_LineEnd(n)
-    // - 1 characters are the first n lines with their line ends.
+    // Position just after the n-th CR LF of gstrSplitText counted from gvarSplitFrom, 1-based from
+    // gvarSplitFrom; where no further CR LF is found the search stands at glngSplitTextLen, so the result
+    // then reaches past whatever remains. Para_LineEnd(n) - 1 characters are the next n lines with their
+    // line ends. It reads those lines only, so that cutting a whole text costs a pass over it.
     int32_t Para_LineEnd(int32_t n) const;
 
     // Makes the six statistics arrays anew with parts elements, all 0.
@@ -96,7 +98,8 @@ public:
 // Cuts the text of source into parts of whole lines and writes part k as the RTF of its lines followed
 // by CR LF to d<k>.rtf of folder (each write goes to a temporary file renamed over the target), for
 // k = 1 to the parts wanted while the source still holds text; sets gintPartCount to the parts written.
-// An empty source gives one empty part. The source is left empty.
+// An empty source gives one empty part. The source is left empty. The source's text is read once and
+// each part copied from where it stands, so the time grows with the text, not with text times parts.
 //   wanted: the parts wanted (the split run's Para_PartsWanted); below 1 counts as 10.
 // False when a part file could not be written: gintPartCount then counts the parts written before it.
 bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t wanted, const QString &folder,

@@ -2,6 +2,7 @@
 // join that gives back the document exactly.
 #include "main/textwin/mdlPara.h"
 #include "main/textwin/splitFiles.h"
+#include "platform/cp932/cp932.h"
 #include "platform/richtext/richtextbox.h"
 
 #include <QClipboard>
@@ -71,19 +72,26 @@ TEST(ParaLineEnd, PointsJustBehindTheNthLineEnd)
         const char *name;
         QString text;
         int recordedLength;
+        int32_t from;  // gvarSplitFrom: where the text not yet cut starts
         int32_t n;
         int32_t end;
     } cases[] = {
-        {"first line of ab CR LF cd", u"ab\r\ncd"_s, -1, 1, 5},
-        {"no line end: the recorded length plus 2", u"abc"_s, 3, 1, 5},
-        {"second line", u"a\r\nb\r\nc"_s, -1, 2, 7},
-        {"more lines than line ends: past the text", u"a\r\nb\r\nc"_s, -1, 3, 9},
-        {"a text shorter than recorded reaches past it", u"ab"_s, 10, 1, 12},
-        {"zero lines", u"ab\r\n"_s, -1, 0, 1},
+        {"first line of ab CR LF cd", u"ab\r\ncd"_s, -1, 1, 1, 5},
+        {"no line end: the recorded length plus 2", u"abc"_s, 3, 1, 1, 5},
+        {"second line", u"a\r\nb\r\nc"_s, -1, 1, 2, 7},
+        {"more lines than line ends: past the text", u"a\r\nb\r\nc"_s, -1, 1, 3, 9},
+        {"a text shorter than recorded reaches past it", u"ab"_s, 10, 1, 1, 12},
+        {"zero lines", u"ab\r\n"_s, -1, 1, 0, 1},
+        {"counted from the text not yet cut", u"ab\r\ncd\r\nef"_s, -1, 5, 1, 5},
+        {"two lines from there", u"ab\r\ncd\r\nef\r\ng"_s, -1, 5, 2, 9},
+        {"the last line from there: the recorded length plus 2", u"ab\r\ncd"_s, -1, 5, 1, 8},
+        {"nothing left: the recorded length plus 2", u"ab\r\n"_s, -1, 5, 2, 6},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stateOf(c.text, c.recordedLength).Para_LineEnd(c.n), c.end);
+        ParaState s = stateOf(c.text, c.recordedLength);
+        s.gvarSplitFrom = c.from;
+        EXPECT_EQ(s.Para_LineEnd(c.n), c.end);
     }
 }
 
@@ -250,6 +258,140 @@ void formatDocument(richtext::RichTextBox &box, bool finalLineEnd)
     // The last line centred, so that its alignment has to travel without a paragraph mark of its own.
     box.select(lineStart(static_cast<int>(lines.size()) - 1), 0);
     box.setSelAlignment(Alignment::Center);
+}
+
+// The parts as the cut used to write them, taking each part off the front of the source box and reading
+// the text left for every part (a cost of the text times the parts): the bytes every part must keep.
+std::vector<QByteArray> partsTakenOffTheFront(const QByteArray &rtf, int32_t wanted)
+{
+    richtext::RichTextBox source;
+    source.setTextRTF(rtf);
+    ParaState state = stateOf(source.Text());
+    const ParaCut cut = Para_CutOf(state.Para_LineCount(), wanted < 1 ? 10 : wanted);
+    richtext::RichTextBox part;
+    ParaClip clip;
+    std::vector<QByteArray> parts;
+    for (int32_t k = 1; k <= cut.wanted; ++k) {
+        if (k > 1 && source.TextLength() == 0) break;
+        state.gstrSplitText = source.Text();
+        const int length = std::min(state.Para_LineEnd(cut.linesPerPart) - 1, source.TextLength());
+        source.select(length, 0);
+        const Alignment behind = source.SelAlignment().value_or(Alignment::Left);
+        source.select(0, length);
+        Para_CutRtf(source, clip);
+        if (source.TextLength() > 0) {
+            source.setSelStart(0);
+            source.setSelAlignment(behind);
+        }
+        part.setText(QString());
+        Para_PasteRtf(part, clip);
+        part.setSelAlignment(behind);
+        parts.push_back(part.TextRTF() + "\r\n");
+    }
+    return parts;
+}
+
+// A plain-text document as a split run gets it: loaded as text into the document box, then its RTF.
+QByteArray rtfOfTextFile(const QByteArray &bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"document.txt"_s);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    richtext::RichTextBox box;
+    EXPECT_TRUE(box.LoadFile(path, richtext::FileType::Text));
+    return box.TextRTF();
+}
+
+QByteArray rtfOfFormattedDocument(bool finalLineEnd)
+{
+    richtext::RichTextBox box;
+    formatDocument(box, finalLineEnd);
+    return box.TextRTF();
+}
+
+TEST(ParaSplitDoc, WritesThePartsTheCutOffTheFrontWrote)
+{
+    const QByteArray formatted = rtfOfFormattedDocument(false);
+    const QByteArray formattedFinal = rtfOfFormattedDocument(true);
+    const QString japanese = u"第1行　ﾃﾞｰﾀの電圧\t10V\r\n\r\n第3行 ｶﾀｶﾅ と 漢字\r\n\r\n\r\n第6行の電流\r\n第7行"_s;
+    // Alignments and formats from the file itself: a \line inside a paragraph, code page 932 bytes,
+    // \u characters, a colour running over a paragraph end, the last paragraph right-aligned.
+    const QByteArray written =
+        "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;}\\pard\\qc\\f0\\fs21 \\'93\\'64\\'88\\'b3\\line two\\par"
+        "\\pard\\qr a{\\cf1 red\\par red again}\\par\\pard \\u38651?\\u27969? plain\\tab tab\\par"
+        "\\pard\\qc centred\\par\\pard\\qr right at the end}";
+    const struct {
+        const char *name;
+        QByteArray rtf;
+        int32_t wanted;
+    } cases[] = {
+        {"25 lines, 10 wanted: the last part one line", rtfOfTextFile(numberedLines(25).toLatin1()), 10},
+        {"12 lines, 3 wanted", rtfOfTextFile(numberedLines(12).toLatin1()), 3},
+        {"5 lines, 10 wanted: one part", rtfOfTextFile(numberedLines(5).toLatin1()), 10},
+        {"nothing wanted counts as 10", rtfOfTextFile(numberedLines(20).toLatin1()), 0},
+        {"a final line end", rtfOfTextFile(numberedLines(4, true).toLatin1()), 2},
+        {"an empty document", rtfOfTextFile(QByteArray()), 1},
+        {"one line, no line end", rtfOfTextFile("only one line"), 5},
+        {"empty lines at the cuts, code page 932",
+         rtfOfTextFile(QByteArray::fromStdString(cp932::fromUtf16(japanese.toStdU16String()))), 3},
+        {"empty lines at the cuts, UTF-8", rtfOfTextFile(japanese.toUtf8()), 4},
+        {"formats and alignments, one part", formatted, 1},
+        {"formats and alignments, two parts", formatted, 2},
+        {"formats and alignments, five parts", formatted, 5},
+        {"formats and alignments, two lines a part", formatted, 13},
+        {"formats and alignments, final line end, four parts", formattedFinal, 4},
+        {"formats and alignments, final line end, two lines a part", formattedFinal, 14},
+        {"an RTF file's own paragraphs, two parts", written, 2},
+        {"an RTF file's own paragraphs, two lines a part", written, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<QByteArray> expected = partsTakenOffTheFront(c.rtf, c.wanted);
+        QTemporaryDir dir;
+        richtext::RichTextBox source;
+        source.setTextRTF(c.rtf);
+        ParaState state;
+        RecordingProgress progress;
+        ASSERT_TRUE(Para_SplitDoc(state, source, c.wanted, dir.path(), progress));
+        ASSERT_EQ(state.gintPartCount, static_cast<int32_t>(expected.size()));
+        for (int k = 1; k <= state.gintPartCount; ++k) {
+            QFile file(Split_InputFile(dir.path(), k));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), expected[static_cast<std::size_t>(k - 1)]) << "part " << k;
+        }
+    }
+}
+
+// Records the copies of the source's text that the split holds while it cuts: a new copy for every part
+// made the time grow with the text times the parts.
+struct CopyCountingProgress : ParaProgress {
+    const ParaState &state;
+    const QChar *lastCopy = nullptr;
+    int64_t copiedChars = 0;
+    explicit CopyCountingProgress(const ParaState &s) : state(s) {}
+    void showPart(int32_t, int32_t) override
+    {
+        if (state.gstrSplitText.constData() == lastCopy) return;
+        lastCopy = state.gstrSplitText.constData();
+        copiedChars += state.gstrSplitText.size();
+    }
+};
+
+TEST(ParaSplitDoc, ReadsTheSourceTextOnceForAllParts)
+{
+    QTemporaryDir dir;
+    const QString text = numberedLines(99);
+    richtext::RichTextBox source;
+    source.setText(text);
+    ParaState state;
+    CopyCountingProgress progress(state);
+    ASSERT_TRUE(Para_SplitDoc(state, source, 33, dir.path(), progress));
+    ASSERT_EQ(state.gintPartCount, 33);
+    EXPECT_LE(progress.copiedChars, text.size());
 }
 
 TEST(ParaMergeParts, GivesBackTheSplitDocumentExactly)
