@@ -249,11 +249,11 @@ TEST(FrmWordModeCheck, ChecksTheWholeDocumentAndListsTheTerms)
         const QString place = w.vaSpread1.value(c[L::DanrakuNo], r) + u':' + w.vaSpread1.value(c[L::KaishiIchi], r);
         if (place == u"9:3") {
             EXPECT_EQ(w.vaSpread1.value(c[L::Mae], r), u"最後に"_s);
-            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"とポンプ\r"_s);
+            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"とポンプ"_s);
             EXPECT_EQ(w.vaSpread1.value(c[L::SagyouTaishou], r), u"1"_s);
             EXPECT_FALSE(w.vaSpread1.isLocked(c[L::SagyouTaishou], r));
         } else if (place == u"2:0") {
-            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"\a"_s);
+            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u""_s);
             EXPECT_TRUE(w.vaSpread1.value(c[L::SagyouTaishou], r).isEmpty());
             EXPECT_TRUE(w.vaSpread1.isLocked(c[L::SagyouTaishou], r));
             EXPECT_TRUE(w.vaSpread1.isLocked(c[L::KouhoSentaku], r));
