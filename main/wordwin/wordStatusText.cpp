@@ -1,5 +1,7 @@
 #include "main/wordwin/wordStatusText.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 using wordlayer::OpenStatus;
 using wordlayer::SaveStatus;
@@ -30,15 +32,19 @@ QString Word_OpenFailureText(OpenStatus status, const QString &conversionFailure
     return QString();
 }
 
-QString Word_SaveFailureText(SaveStatus status, const QString &conversionFailure)
+QString Word_SaveFailureText(SaveStatus status, const QString &path, const wordlayer::Document &doc)
 {
     switch (status) {
     case SaveStatus::Ok: return QString();
     case SaveStatus::NoDocument: return u"開いている文書がありません。"_s;
-    case SaveStatus::WriteFailed: return u"ファイルに書き込めませんでした。"_s;
+    case SaveStatus::WriteFailed: {
+        QString text = u"ファイルに書き込めませんでした。\n"_s + QDir::toNativeSeparators(path);
+        if (!doc.writeFailure().isEmpty()) text += u'\n' + doc.writeFailure();
+        return text;
+    }
     case SaveStatus::NoConverter: return u".doc 形式で保存するには LibreOffice が必要です。"_s;
     case SaveStatus::ConversionFailed:
-        return withConversionFailure(u".doc 形式に変換できませんでした。"_s, conversionFailure);
+        return withConversionFailure(u".doc 形式に変換できませんでした。"_s, doc.conversionFailure());
     case SaveStatus::ConversionStopped: return u".doc 形式への変換を中止しました。"_s;
     }
     return QString();

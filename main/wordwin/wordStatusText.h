@@ -8,4 +8,6 @@
 #include <QString>
 
 QString Word_OpenFailureText(wordlayer::OpenStatus status, const QString &conversionFailure = QString());
-QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &conversionFailure = QString());
+// After doc.saveAs(path) answered status: for a file that could not be written, the path the user chose
+// and the system's reason (Document::writeFailure) on the lines below the reason.
+QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &path, const wordlayer::Document &doc);
