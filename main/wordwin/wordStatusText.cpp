@@ -1,9 +1,12 @@
 #include "main/wordwin/wordStatusText.h"
 
+#include "platform/wordlayer/view/documentview.h"
+
 #include <QDir>
 
 using namespace Qt::StringLiterals;
 using wordlayer::OpenStatus;
+using wordlayer::PasteRefusal;
 using wordlayer::SaveStatus;
 
 namespace {
@@ -48,4 +51,23 @@ QString Word_SaveFailureText(SaveStatus status, const QString &path, const wordl
     case SaveStatus::ConversionStopped: return u".doc 形式への変換を中止しました。"_s;
     }
     return QString();
+}
+
+host::Message Word_PasteRefusedMessage(PasteRefusal why)
+{
+    QString text, detail;
+    switch (why) {
+    case PasteRefusal::TextSpansParagraphs:
+        text = u"複数の段落や表のセルにまたがる文字列は貼り付けられません。"_s;
+        detail = u"この画面では新しい段落を作れません。1つの段落の中の文字列を貼り付けてください。"_s;
+        break;
+    case PasteRefusal::SelectionSpansParagraphs:
+        text = u"複数の段落や表のセルにまたがる範囲には貼り付けられません。"_s;
+        detail = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"_s;
+        break;
+    case PasteRefusal::TextHoldsObject: text = u"図などを含む文字列は貼り付けられません。"_s; break;
+    case PasteRefusal::SelectionHoldsObject: text = u"図などを含む範囲には貼り付けられません。"_s; break;
+    case PasteRefusal::BadText: text = u"文書に書き込めない文字が含まれているため、貼り付けられません。"_s; break;
+    }
+    return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
 }
