@@ -19,9 +19,38 @@ constexpr int32_t kAfterChars = 20;
 // The cells that depend on the term's candidates and the hit's class only.
 constexpr ListColumn kTemplateColumns[] = {L::KouhoSentaku, L::KikakuNo, L::Bunya, L::HyoukiNo, L::SagyouTaishou};
 
-}  // namespace
+enum class Shown { Kept, Break, Hyphen, Dropped };
 
-namespace {
+Shown shownAs(char16_t c)
+{
+    switch (c) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\a':      // a Word table cell's mark and a row's end
+    case u'\x0e':    // a Word column break
+    case u'\x2028':  // line and paragraph separators
+    case u'\x2029': return Shown::Break;
+    case u'\x1e': return Shown::Hyphen;  // a Word non-breaking hyphen
+    default: return c < 0x20 || (c >= 0x7f && c < 0xa0) ? Shown::Dropped : Shown::Kept;
+    }
+}
+
+// A context cell of the scanned text's characters from..from+length (clamped to it).
+void setContextCell(grid::GridModel &grid, int32_t col, int32_t row, const QString &text, qsizetype from,
+                    qsizetype length)
+{
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    length = std::clamp<qsizetype>(length, 0, text.size() - from);
+    const QStringView piece = QStringView(text).mid(from, length);
+    // Most pieces are plain text: the grid then keeps the scanned text once instead of two copies a row.
+    if (Hit_HasControlChar(piece))
+        grid.setValue(col, row, Hit_ShownContext(piece));
+    else
+        grid.setValuePiece(col, row, text, from, length);
+}
 
 // Hit_SetContextCells; held, when given, is the ﾋｯﾄ用語 the row holds already (a pasted row's).
 void setContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start,
@@ -29,17 +58,41 @@ void setContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c
 {
     const QString &text = engine.gstrHitText();
     const int32_t p = engine.glngHitPos;
-    // Pieces of the scanned text: the grid keeps the text once instead of two copies a row.
     const int32_t beforeFrom = std::max(p - 1 - kBeforeChars, 0);
-    grid.setValuePiece(c[L::Mae], row, text, beforeFrom, p - 1 - beforeFrom);
+    setContextCell(grid, c[L::Mae], row, text, beforeFrom, p - 1 - beforeFrom);
     const QString &hitYougo = engine.hitBuff().txtMidashi.Text;
     if (!held || *held != hitYougo) grid.setValue(c[L::HitYougo], row, hitYougo);
-    grid.setValuePiece(c[L::Ato], row, text, p - 1 + engine.gintHitLen, kAfterChars);
+    setContextCell(grid, c[L::Ato], row, text, p - 1 + engine.gintHitLen, kAfterChars);
     grid.setValue(c[L::KaishiIchi], row, QString::number(start));
     if (paraNo > 0) grid.setValue(c[L::DanrakuNo], row, QString::number(paraNo));
 }
 
 }  // namespace
+
+bool Hit_HasControlChar(QStringView piece)
+{
+    return std::any_of(piece.begin(), piece.end(), [](QChar c) { return shownAs(c.unicode()) != Shown::Kept; });
+}
+
+QString Hit_ShownContext(QStringView piece)
+{
+    QString shown;
+    shown.reserve(piece.size());
+    bool breakPending = false;
+    for (const QChar c : piece) {
+        switch (shownAs(c.unicode())) {
+        case Shown::Break: breakPending = !shown.isEmpty(); break;
+        case Shown::Dropped: break;
+        case Shown::Hyphen:
+        case Shown::Kept:
+            if (breakPending) shown += u' ';
+            breakPending = false;
+            shown += shownAs(c.unicode()) == Shown::Hyphen ? QChar(u'-') : c;
+            break;
+        }
+    }
+    return shown;
+}
 
 void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start,
                          int32_t paraNo)

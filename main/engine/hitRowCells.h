@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <functional>
@@ -22,9 +23,19 @@ class RichTextBox;
 
 // 前 (up to 21 characters of the scanned text before the hit: 21, not 20), ﾋｯﾄ用語 (the match), 後 (up
 // to 20 characters after it) and 開始位置 = start; 段落番号 = paraNo when paraNo is above 0 (the Word
-// window's rows).
+// window's rows). 前 and 後 show those characters as Hit_ShownContext gives them.
 void Hit_SetContextCells(HitEngine &engine, grid::GridModel &grid, const ListCols &c, int32_t row, int32_t start,
                          int32_t paraNo = 0);
+
+// What a context cell shows of a piece of the scanned text: text only. The scanned text of a Word
+// paragraph ends in its paragraph or cell mark, a text document's has CR LF at every line end, and a
+// list cell shows neither. A run of line or paragraph ends, cell marks, page or column breaks and tabs
+// becomes one blank between two pieces of text and is dropped at either end of the cell; a
+// non-breaking hyphen shows as "-"; every other control character (a picture's place, a soft hyphen)
+// is left out. A piece without control characters comes back as it is.
+QString Hit_ShownContext(QStringView piece);
+// True when piece holds a character Hit_ShownContext changes.
+bool Hit_HasControlChar(QStringView piece);
 
 // The term check's cells of a classified hit: 用語長さ, 色分けID, 候補選択, 規格番号, 分野・出典 (the text
 // of 規格番号), 標準表記番号; for class "0" (a standard notation written exactly) 候補選択 an empty edit

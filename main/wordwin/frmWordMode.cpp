@@ -72,6 +72,8 @@ void frmWordMode::buildControls()
     setTabOrder(vaSpread1View, Command1);
 
     connect(Timer1, &QTimer::timeout, this, &frmWordMode::Timer1_Timer);
+    connect(WebBrowser1, &wordlayer::DocumentView::pasteRefused, this,
+            [this](wordlayer::PasteRefusal why) { services_.prompter.ask(Word_PasteRefusedMessage(why)); });
 }
 
 void frmWordMode::Form_Load()

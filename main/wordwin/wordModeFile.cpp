@@ -65,7 +65,7 @@ frmWordMode::FileStep frmWordMode::mnuSave_Click()
     if (status == wordlayer::SaveStatus::ConversionStopped) return FileStep::Cancelled;
     if (status != wordlayer::SaveStatus::Ok)
         return fileStepFailed(u"ファイルを保存できませんでした。"_s,
-                              Word_SaveFailureText(status, gobjWordDoc.conversionFailure()));
+                              Word_SaveFailureText(status, *chosen, gobjWordDoc));
     setDocumentPath(*chosen);
     return FileStep::Done;
 }

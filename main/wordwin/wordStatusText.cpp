@@ -1,7 +1,12 @@
 #include "main/wordwin/wordStatusText.h"
 
+#include "platform/wordlayer/view/documentview.h"
+
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 using wordlayer::OpenStatus;
+using wordlayer::PasteRefusal;
 using wordlayer::SaveStatus;
 
 namespace {
@@ -30,16 +35,39 @@ QString Word_OpenFailureText(OpenStatus status, const QString &conversionFailure
     return QString();
 }
 
-QString Word_SaveFailureText(SaveStatus status, const QString &conversionFailure)
+QString Word_SaveFailureText(SaveStatus status, const QString &path, const wordlayer::Document &doc)
 {
     switch (status) {
     case SaveStatus::Ok: return QString();
     case SaveStatus::NoDocument: return u"開いている文書がありません。"_s;
-    case SaveStatus::WriteFailed: return u"ファイルに書き込めませんでした。"_s;
+    case SaveStatus::WriteFailed: {
+        QString text = u"ファイルに書き込めませんでした。\n"_s + QDir::toNativeSeparators(path);
+        if (!doc.writeFailure().isEmpty()) text += u'\n' + doc.writeFailure();
+        return text;
+    }
     case SaveStatus::NoConverter: return u".doc 形式で保存するには LibreOffice が必要です。"_s;
     case SaveStatus::ConversionFailed:
-        return withConversionFailure(u".doc 形式に変換できませんでした。"_s, conversionFailure);
+        return withConversionFailure(u".doc 形式に変換できませんでした。"_s, doc.conversionFailure());
     case SaveStatus::ConversionStopped: return u".doc 形式への変換を中止しました。"_s;
     }
     return QString();
+}
+
+host::Message Word_PasteRefusedMessage(PasteRefusal why)
+{
+    QString text, detail;
+    switch (why) {
+    case PasteRefusal::TextSpansParagraphs:
+        text = u"複数の段落や表のセルにまたがる文字列は貼り付けられません。"_s;
+        detail = u"この画面では新しい段落を作れません。1つの段落の中の文字列を貼り付けてください。"_s;
+        break;
+    case PasteRefusal::SelectionSpansParagraphs:
+        text = u"複数の段落や表のセルにまたがる範囲には貼り付けられません。"_s;
+        detail = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"_s;
+        break;
+    case PasteRefusal::TextHoldsObject: text = u"図などを含む文字列は貼り付けられません。"_s; break;
+    case PasteRefusal::SelectionHoldsObject: text = u"図などを含む範囲には貼り付けられません。"_s; break;
+    case PasteRefusal::BadText: text = u"文書に書き込めない文字が含まれているため、貼り付けられません。"_s; break;
+    }
+    return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
 }

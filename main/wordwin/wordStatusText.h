@@ -1,11 +1,20 @@
 #pragma once
-// What the Word window tells the user under its messages when the document layer refuses a file: the
-// reason in the program's own words, shown as the message's detail; after a failed conversion, followed
-// by the converter's own account of it (Document::conversionFailure).
+// What the Word window tells the user when the document layer refuses a file or a paste. For a file,
+// the reason in the program's own words, shown as the detail of the window's message; after a failed
+// conversion, followed by the converter's own account of it (Document::conversionFailure).
 
+#include "platform/host/prompter.h"
 #include "platform/wordlayer/document.h"
 
 #include <QString>
 
+namespace wordlayer {
+enum class PasteRefusal;  // view/documentview.h
+}
+
 QString Word_OpenFailureText(wordlayer::OpenStatus status, const QString &conversionFailure = QString());
-QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &conversionFailure = QString());
+// After doc.saveAs(path) answered status. A file that could not be written: "ファイルに書き込めません
+// でした。", and on the lines below it the path the user chose and the system's reason (writeFailure).
+QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &path, const wordlayer::Document &doc);
+// The message of a paste the document pane refused: it makes and joins no paragraphs.
+host::Message Word_PasteRefusedMessage(wordlayer::PasteRefusal why);

@@ -263,6 +263,7 @@ OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
 {
     d->conversionFailure.clear();
+    d->writeFailure.clear();
     if (!d->open) return SaveStatus::NoDocument;
     Package out = d->package;  // parts share their bytes: only the edited main part is new
     if (d->xmlDirty) out.replace(d->mainPart, d->serializedMainPart());
@@ -270,9 +271,16 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
     if (isDocFile(path)) {
         if (!d->converter || !d->converter->available()) return SaveStatus::NoConverter;
         ConversionFolder scratch;
-        if (!scratch.isValid()) return SaveStatus::WriteFailed;
+        if (!scratch.isValid()) {
+            d->writeFailure = scratch.failure();
+            return SaveStatus::WriteFailed;
+        }
         const QString docx = QDir(scratch.path()).filePath(QFileInfo(path).completeBaseName() + ".docx");
-        if (out.write(docx) != PackageStatus::Ok) return SaveStatus::WriteFailed;
+        QString reason;
+        if (out.write(docx, &reason) != PackageStatus::Ok) {
+            d->writeFailure = QStringLiteral("%1: %2").arg(docx, reason);
+            return SaveStatus::WriteFailed;
+        }
         QDir(scratch.path()).mkdir(QStringLiteral("out"));
         WatchedWait watched{wait};
         const Conversion conversion =
@@ -282,8 +290,11 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
             d->conversionFailure = conversion.failure;
             return SaveStatus::ConversionFailed;
         }
-        if (host::copyWhole(conversion.path, path)) return SaveStatus::WriteFailed;
-    } else if (out.write(path) != PackageStatus::Ok) {
+        if (const std::optional<QString> reason = host::copyWhole(conversion.path, path)) {
+            d->writeFailure = *reason;
+            return SaveStatus::WriteFailed;
+        }
+    } else if (out.write(path, &d->writeFailure) != PackageStatus::Ok) {
         return SaveStatus::WriteFailed;
     }
     d->package = std::move(out);
@@ -296,6 +307,8 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
 bool Document::isOpen() const { return d->open; }
 
 QString Document::conversionFailure() const { return d->conversionFailure; }
+
+QString Document::writeFailure() const { return d->writeFailure; }
 
 QString Document::path() const { return d->path; }
 

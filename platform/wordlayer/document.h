@@ -199,6 +199,9 @@ public:
     // After an open or save that ended in ConversionFailed: why, in the converter's words (converter.h);
     // else empty.
     QString conversionFailure() const;
+    // After a save that ended in WriteFailed: why, in the system's words (for the converter's work
+    // folder, naming that folder); else empty.
+    QString writeFailure() const;
     bool isOpen() const;
     QString path() const;     // the file opened or last saved
     bool isModified() const;  // set by every edit, cleared by open and save

@@ -153,11 +153,17 @@ QByteArray Package::zipBytes() const
     return bytes;
 }
 
-PackageStatus Package::write(const QString &path) const
+PackageStatus Package::write(const QString &path, QString *reason) const
 {
     const QByteArray bytes = zipBytes();
-    if (bytes.isEmpty()) return PackageStatus::WriteFailed;
-    return host::saveWhole(path, bytes) ? PackageStatus::WriteFailed : PackageStatus::Ok;
+    std::optional<QString> failure;
+    if (bytes.isEmpty())
+        failure = QStringLiteral("文書を圧縮できませんでした。");
+    else
+        failure = host::saveWhole(path, bytes);
+    if (!failure) return PackageStatus::Ok;
+    if (reason) *reason = *failure;
+    return PackageStatus::WriteFailed;
 }
 
 const PackagePart *Package::find(const QString &name) const

@@ -19,12 +19,11 @@ TEST_F(UsedListTest, FillCopiesTheTermsOccurrencesInPlaceOrder)
     const QString items = u"[JIS"_s + pad + u"] ﾎﾟﾝﾌﾟ | [機械"_s + pad + u"] 揚水機"_s;
     const QString expected =
         u"使用箇所\t作業対象\t前\tﾋｯﾄ用語\t後\t候補選択\t分野・出典\t解説表示\t開始位置\t用語長さ\t規格番号\t標準表記番号\n"
-        u"\t1\t\tポンプ\tとアース。ポンプの軸受。\\r\\nポンプ\t"_s +
+        u"\t1\t\tポンプ\tとアース。ポンプの軸受。 ポンプ\t"_s +
         items + u"\tJIS\t\t0\t3\tJIS | 機械\t0000004 | 0000005\n"_s +
-        u"\t1\tポンプとアース。\tポンプ\tの軸受。\\r\\nポンプ\t"_s + items +
-        u"\tJIS\t\t8\t3\tJIS | 機械\t0000004 | 0000005\n"_s +
-        u"\t1\tポンプとアース。ポンプの軸受。\\r\\n\tポンプ\t\t"_s + items +
-        u"\tJIS\t\t17\t3\tJIS | 機械\t0000004 | 0000005\n"_s;
+        u"\t1\tポンプとアース。\tポンプ\tの軸受。 ポンプ\t"_s + items +
+        u"\tJIS\t\t8\t3\tJIS | 機械\t0000004 | 0000005\n"_s + u"\t1\tポンプとアース。ポンプの軸受。\tポンプ\t\t"_s +
+        items + u"\tJIS\t\t17\t3\tJIS | 機械\t0000004 | 0000005\n"_s;
     EXPECT_EQ(List_TabText(list), expected);
 
     const ListCols u(list);

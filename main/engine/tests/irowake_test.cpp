@@ -1,3 +1,4 @@
+#include "main/engine/hitRowCells.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listRows.h"
 #include "main/engine/listText.h"
@@ -114,21 +115,22 @@ TEST_F(IrowakeRunTest, ShortTextInFull)
         u"使用箇所\t前\tﾋｯﾄ用語\t訳語\t分野・出典\t採用\t訳語確認\t後\t開始位置\t用語長さ\t候補選択\t作業対象\t解説表示\t"
         u"色分けID\t規格番号\t標準表記番号\tﾋｯﾄ確認ID\n"
         // Sorted by ﾋｯﾄ用語 (code units: katakana, kanji, half-width katakana), 色分けID, 開始位置.
-        u"\t動機とﾓｰﾀを接地する。\\r\\nポンプの軸受、\tアース\t\tC8201-1-30\t\t未確認 | 採用済 | 不採用\t\t22\t3\t"
+        u"\t動機とﾓｰﾀを接地する。 ポンプの軸受、\tアース\t\tC8201-1-30\t\t未確認 | 採用済 | 不採用\t\t22\t3\t"
         u"接地\t1\t\t3\tC8201-1-30\t0000002\t1\n"
-        u"\t電動機とﾓｰﾀを接地する。\\r\\n\tポンプ\t\tJIS\t\t未確認 | 採用済 | 不採用\tの軸受、アース\t15\t3\t"
+        u"\t電動機とﾓｰﾀを接地する。\tポンプ\t\tJIS\t\t未確認 | 採用済 | 不採用\tの軸受、アース\t15\t3\t"
         u"[JIS"_s +
         QString(11, u' ') + u"] ﾎﾟﾝﾌﾟ | [機械"_s + QString(11, u' ') +
         u"] 揚水機\t1\t\t1\tJIS | 機械\t"
         u"0000004 | 0000005\t2\n"
-        u"\t電動機とﾓｰﾀを\t接地する\t\tC8201-1-30\t\t未確認 | 採用済 | 不採用\t。\\r\\nポンプの軸受、アース\t8\t4\t\t\t\t0\t"
+        u"\t電動機とﾓｰﾀを\t接地する\t\tC8201-1-30\t\t未確認 | 採用済 | 不採用\t。 ポンプの軸受、アース\t8\t4\t\t\t\t0\t"
         u"C8201-1-30\t0000002\t3\n"
-        u"\t電動機とﾓｰﾀを接地する。\\r\\nポンプの\t軸受\t\tB1506\t\t未確認 | 採用済 | 不採用\t、アース\t19\t2\t\t\t\t0\t"
+        u"\t電動機とﾓｰﾀを接地する。 ポンプの\t軸受\t\tB1506\t\t未確認 | 採用済 | 不採用\t、アース\t19\t2\t\t\t\t0\t"
         u"B1506\t0000003\t4\n"
-        u"\t\t電動機\t\tC4034\t\t未確認 | 採用済 | 不採用\tとﾓｰﾀを接地する。\\r\\nポンプの軸受、ア\t0\t3\t\t\t\t0\tC4034\t"
+        u"\t\t電動機\t\tC4034\t\t未確認 | 採用済 | 不採用\tとﾓｰﾀを接地する。 ポンプの軸受、ア\t0\t3\t\t\t\t0\tC4034\t"
         u"0000001\t5\n"
-        u"\t電動機と\tﾓｰﾀ\t\tC4034\t\t未確認 | 採用済 | 不採用\tを接地する。\\r\\nポンプの軸受、アース\t4\t3\t電動機\t1\t\t2\t"
+        u"\t電動機と\tﾓｰﾀ\t\tC4034\t\t未確認 | 採用済 | 不採用\tを接地する。 ポンプの軸受、アース\t4\t3\t電動機\t1\t\t2\t"
         u"C4034\t0000001\t6\n"_s;
+    // 前 and 後 show the line end as one blank.
     EXPECT_EQ(List_TabText(vaSpread1), expected);
 
     const QString terms =
@@ -187,6 +189,63 @@ TEST_F(IrowakeRunTest, ContextBeforeAndAfter)
         EXPECT_EQ(vaSpread1.text(o[L::Mae], 1).size(), c.before);
         EXPECT_EQ(vaSpread1.text(o[L::Ato], 1).size(), c.after);
         EXPECT_EQ(vaSpread1.text(o[L::KaishiIchi], 1).toInt(), c.before == 21 ? c.text.indexOf(u"軸"_s) : c.before);
+    }
+}
+
+// 前 and 後 are cut from the scanned text across its line ends; the list shows text only: a line end
+// between two pieces of text as one blank, none at either end of the cell.
+struct ShownContextCase {
+    const char *name;
+    QString text;
+    QString before, after;
+};
+
+const ShownContextCase kShownContexts[] = {
+    {"a term at a line end", u"前の行の軸受\r\n次の行。\r\n"_s, u"前の行の"_s, u"次の行。"_s},
+    {"a term at a line start", u"前の行。\r\n軸受です\r\n"_s, u"前の行。"_s, u"です"_s},
+    {"empty lines and a tab: one blank each run", u"一\r\n\r\n二の軸受と\t三\r\n四"_s, u"一 二の"_s, u"と 三 四"_s},
+};
+
+TEST_F(IrowakeRunTest, ContextCellsShowTextOnly)
+{
+    for (const ShownContextCase &c : kShownContexts) {
+        SCOPED_TRACE(c.name);
+        run(c.text);
+        const ListCols o(vaSpread1);
+        ASSERT_EQ(vaSpread1.maxRows(), 1);
+        EXPECT_EQ(vaSpread1.text(o[L::Mae], 1), c.before);
+        EXPECT_EQ(vaSpread1.text(o[L::Ato], 1), c.after);
+        EXPECT_EQ(vaSpread1.text(o[L::KaishiIchi], 1).toInt(), c.text.indexOf(u"軸"_s));  // positions as scanned
+    }
+}
+
+// The characters of a Word paragraph as a context cell shows them.
+TEST(HitShownContext, ShowsTextOnly)
+{
+    const struct {
+        const char *name;
+        QString piece, shown;
+    } cases[] = {
+        {"plain text stays", u"接地する。"_s, u"接地する。"_s},
+        {"a cell mark at the end goes", u"ポンプ\a"_s, u"ポンプ"_s},
+        {"a row end after a cell mark goes", u"\a\a揚水機"_s, u"揚水機"_s},
+        {"a line break inside: one blank", u"電子\v計算機"_s, u"電子 計算機"_s},
+        {"a page or column break inside: one blank", u"前\f\x0e後"_s, u"前 後"_s},
+        {"a non-breaking hyphen shows as a hyphen",
+         u"A\x1e"
+         u"B"_s,
+         u"A-B"_s},
+        {"a soft hyphen, a picture's place and DEL are left out",
+         u"図\x01と\x1f"
+         u"1\x7f"
+         u"2"_s,
+         u"図と12"_s},
+        {"only marks: nothing", u"\r\n\a"_s, u""_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Hit_ShownContext(c.piece), c.shown);
+        EXPECT_EQ(Hit_HasControlChar(c.piece), c.piece != c.shown);
     }
 }
 

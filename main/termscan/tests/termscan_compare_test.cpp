@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -330,6 +331,12 @@ TEST_P(TermscanOutput, IsByteForByteTheStoredOne)
     ASSERT_EQ(termscan.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(termscan.exitCode(), 0) << termscan.readAllStandardError().toStdString();
     ASSERT_TRUE(output.contains("# terms\n"));
+    // A cell shows text only: no mark of a Word paragraph or table cell, no other control character
+    // (TAB and LF part cells and lines).
+    const auto control =
+        std::find_if(output.begin(), output.end(), [](char b) { return b >= 0 && b < 0x20 && b != '\t' && b != '\n'; });
+    EXPECT_EQ(control, output.end()) << "control character " << (control == output.end() ? 0 : int(*control))
+                                     << " in line " << std::count(output.begin(), control, '\n') + 1;
 
     const QString expected = expectedPath(QString::fromLatin1(c.name));
     if (!qEnvironmentVariableIsEmpty("TERMSCAN_WRITE_EXPECTED")) {

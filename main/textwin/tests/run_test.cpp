@@ -82,11 +82,12 @@ TEST(Irowake1, ChecksTheWholeTextWithoutASelection)
     f.w().cmdIroWake->click();
 
     const std::vector<Row> expected = {
-        {u"電圧"_s, 0, 2, u"0"_s, u""_s, u"と電流。\r\n抵抗の電圧を測る。\r\nレジス"_s},
-        {u"電流"_s, 3, 2, u"0"_s, u"電圧と"_s, u"。\r\n抵抗の電圧を測る。\r\nレジスタンス"_s},
-        {u"抵抗"_s, 8, 2, u"0"_s, u"電圧と電流。\r\n"_s, u"の電圧を測る。\r\nレジスタンス\r\n"_s},
-        {u"電圧"_s, 11, 2, u"0"_s, u"電圧と電流。\r\n抵抗の"_s, u"を測る。\r\nレジスタンス\r\n"_s},
-        {u"レジスタンス"_s, 19, 6, u"3"_s, u"電圧と電流。\r\n抵抗の電圧を測る。\r\n"_s, u"\r\n"_s},
+        // 前 and 後 show the text only: a line end inside as one blank, none at either end.
+        {u"電圧"_s, 0, 2, u"0"_s, u""_s, u"と電流。 抵抗の電圧を測る。 レジス"_s},
+        {u"電流"_s, 3, 2, u"0"_s, u"電圧と"_s, u"。 抵抗の電圧を測る。 レジスタンス"_s},
+        {u"抵抗"_s, 8, 2, u"0"_s, u"電圧と電流。"_s, u"の電圧を測る。 レジスタンス"_s},
+        {u"電圧"_s, 11, 2, u"0"_s, u"電圧と電流。 抵抗の"_s, u"を測る。 レジスタンス"_s},
+        {u"レジスタンス"_s, 19, 6, u"3"_s, u"電圧と電流。 抵抗の電圧を測る。"_s, u""_s},
     };
     EXPECT_EQ(rowsOf(f.w().vaSpread1), expected);
     EXPECT_EQ(termsOf(f.w().vaSpread2),

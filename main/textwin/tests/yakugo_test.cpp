@@ -128,7 +128,7 @@ TEST(Yakugo1, RowsCarryTheTextAroundTheHitAndTheWord)
     ASSERT_LE(r, 3);
     // 前 and 後 come from the scanned text, so they never show an inserted word.
     EXPECT_EQ(f.vaSpread1.value(c[L::Mae], r), u"電圧と"_s);
-    EXPECT_EQ(f.vaSpread1.value(c[L::Ato], r), u"。\r\n抵抗だ。\r\n"_s);
+    EXPECT_EQ(f.vaSpread1.value(c[L::Ato], r), u"。 抵抗だ。"_s);  // a line end as one blank
     EXPECT_EQ(f.vaSpread1.text(c[L::Yakugo], r), u"current"_s);
     EXPECT_EQ(f.vaSpread1.text(c[L::Bunya], r), u"電気"_s);
     EXPECT_EQ(f.vaSpread1.text(c[L::YakugoKakunin], r), u"未確認"_s);

@@ -8,6 +8,7 @@
 #include "main/wordwin/frmWordModeMenus.h"
 #include "platform/wordlayer/converter.h"
 #include "testsupport/base/fake_office.h"
+#include "testsupport/base/unwritable.h"
 #include "testsupport/realBoxes.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstring>
 
 namespace {
 
@@ -439,9 +442,9 @@ TEST(FrmWordModeFile, AFailedConversionSaysWhy)
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(answerer.answered,
                   QStringList{save ? u"ファイルを保存できませんでした。"_s : u"ファイルを開けませんでした。"_s});
-        EXPECT_EQ(answerer.details,
-                  QStringList{(save ? u".doc 形式に変換できませんでした。\n"_s : u".doc ファイルを変換できませんでした。\n"_s) +
-                              why});
+        EXPECT_EQ(answerer.details, QStringList{(save ? u".doc 形式に変換できませんでした。\n"_s
+                                                      : u".doc ファイルを変換できませんでした。\n"_s) +
+                                                why});
         EXPECT_EQ(w.gobjWordDoc.path(), program.document);
     }
 }
@@ -490,6 +493,48 @@ TEST(FrmWordModeSave, AFailedSaveKeepsNameFolderAndTitle)
         EXPECT_EQ(w.windowTitle(), title);
         EXPECT_TRUE(w.gstrDocFile.isEmpty());
         EXPECT_EQ(f.ini("DOC", "DOCPATH"), u""_s);
+    }
+}
+
+// A save whose file could not be written said only "ファイルに書き込めませんでした。": the system's reason
+// was dropped. The box names the file the user chose and the reason on the lines below, for a .docx
+// and for a .doc copied in after its conversion; saved through the menu's keys, the real box answered.
+TEST(FrmWordModeSave, AFailedWriteNamesTheFileAndTheSystemsReason)
+{
+    for (const char16_t *name : {u"結果.docx", u"結果.doc"}) {
+        SCOPED_TRACE(QString::fromUtf16(name).toStdString());
+        Program program;
+        testsupport::RealBoxes boxes;
+        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
+        services.gstrWordDoc = program.document;
+        frmWordMode w(services);
+        w.pump = [] {};
+        boxes.owner = &w;
+        auto converter = std::make_shared<CopyConverter>();
+        w.gobjWordDoc.setConverter(converter);
+        const QString folder = program.file(u"読み取り専用"_s);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + u'/' + QString::fromUtf16(name);
+        const testsupport::Unwritable locked(folder.toStdString());
+        if (!locked.held()) GTEST_SKIP() << "no folder this process may not write";
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+        program.fileDialog.answers.push_back(target);
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_TRUE(qobject_cast<QMenu *>(menu));
+        QTest::keyClick(menu, Qt::Key_S);
+
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, QStringList{u"ファイルを保存できませんでした。"_s});
+        EXPECT_EQ(answerer.details, QStringList{u"ファイルに書き込めませんでした。\n"_s + target + u'\n' +
+                                                QString::fromLocal8Bit(std::strerror(locked.refusal()))});
+        EXPECT_EQ(converter->conversions, QFileInfo(target).suffix() == u"doc" ? 1 : 0);
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + program.document + u')');
     }
 }
 

@@ -96,12 +96,12 @@ TEST_F(IrowakeRunWTest, WholeDocumentRowsCarryParagraphAndOffsetInIt)
         const char16_t *hit, *before, *after, *id;
     };
     for (const Expect &e : {
-             Expect{1, 0, u"電動機", u"", u"のダイオードを接地する。\r", u"0"},
-             Expect{1, 4, u"ダイオード", u"電動機の", u"を接地する。\r", u"0"},  // bold as the headword
-             Expect{2, 0, u"軸受", u"", u"\a", u"0"},                            // a table cell
-             Expect{4, 0, u"ダイオード", u"", u"\a", u"1"},                      // plain: bold differs
-             Expect{6, 0, u"揚水機", u"", u"\a", u"0"},
-             Expect{9, 3, u"モータ", u"最後に", u"とポンプ\r", u"2"},
+             Expect{1, 0, u"電動機", u"", u"のダイオードを接地する。", u"0"},
+             Expect{1, 4, u"ダイオード", u"電動機の", u"を接地する。", u"0"},  // bold as the headword
+             Expect{2, 0, u"軸受", u"", u"", u"0"},                            // a table cell
+             Expect{4, 0, u"ダイオード", u"", u"", u"1"},                      // plain: bold differs
+             Expect{6, 0, u"揚水機", u"", u"", u"0"},
+             Expect{9, 3, u"モータ", u"最後に", u"とポンプ", u"2"},
          }) {
         SCOPED_TRACE(QString::number(e.paragraph).toStdString() + ":" + QString::number(e.start).toStdString());
         ASSERT_TRUE(r.count({e.paragraph, e.start}));
@@ -127,6 +127,27 @@ TEST_F(IrowakeRunWTest, WholeDocumentRowsCarryParagraphAndOffsetInIt)
     EXPECT_EQ(window.progressMaximum, 9);
     EXPECT_EQ(window.progressValues, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(window.ended);
+}
+
+// 前 and 後 are cut from a paragraph's text, which ends in its paragraph mark or, in a table, its cell
+// mark: a term at the end of a cell had the cell mark in 後, shown as a box. The lists show text only:
+// no mark, and a tab or line break inside the paragraph as one blank.
+TEST_F(IrowakeRunWTest, NoListCellHoldsAMarkOrAControlCharacter)
+{
+    ASSERT_EQ(doc.typeText(37, 37, u"表\t一\v"_s), wordlayer::PasteStatus::Ok);  // paragraph 9: "表\t一\v最後に..."
+    ASSERT_EQ(run(), ScanStop::None);
+    auto r = rows();
+    for (const std::pair<int, int> &endOfCell : {std::pair{2, 0}, std::pair{4, 0}, std::pair{6, 0}}) {
+        ASSERT_TRUE(r.count(endOfCell));
+        EXPECT_EQ(r[endOfCell].after, u""_s);
+    }
+    ASSERT_TRUE(r.count({9, 7}));
+    EXPECT_EQ((r[{9, 7}].before), u"表 一 最後に"_s);
+    EXPECT_EQ((r[{9, 7}].after), u"とポンプ"_s);
+    ASSERT_TRUE(r.count({9, 11}));
+    EXPECT_EQ((r[{9, 11}].after), u""_s);  // ポンプ at the end of the document
+    EXPECT_EQ(wordwin_test::cellsWithControlCharacters(vaSpread1), QStringList{});
+    EXPECT_EQ(wordwin_test::cellsWithControlCharacters(vaSpread2), QStringList{});
 }
 
 // From inside paragraph 1 (inside ダイオード) to just after the と of paragraph 9: the cut-off term is

@@ -249,11 +249,11 @@ TEST(FrmWordModeCheck, ChecksTheWholeDocumentAndListsTheTerms)
         const QString place = w.vaSpread1.value(c[L::DanrakuNo], r) + u':' + w.vaSpread1.value(c[L::KaishiIchi], r);
         if (place == u"9:3") {
             EXPECT_EQ(w.vaSpread1.value(c[L::Mae], r), u"最後に"_s);
-            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"とポンプ\r"_s);
+            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"とポンプ"_s);
             EXPECT_EQ(w.vaSpread1.value(c[L::SagyouTaishou], r), u"1"_s);
             EXPECT_FALSE(w.vaSpread1.isLocked(c[L::SagyouTaishou], r));
         } else if (place == u"2:0") {
-            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u"\a"_s);
+            EXPECT_EQ(w.vaSpread1.value(c[L::Ato], r), u""_s);
             EXPECT_TRUE(w.vaSpread1.value(c[L::SagyouTaishou], r).isEmpty());
             EXPECT_TRUE(w.vaSpread1.isLocked(c[L::SagyouTaishou], r));
             EXPECT_TRUE(w.vaSpread1.isLocked(c[L::KouhoSentaku], r));
@@ -352,6 +352,48 @@ TEST(FrmWordModeCheck, TheMessageOfARunHearsARealKeyAndARealClick)
         EXPECT_EQ(boxes.asked, QStringList{u"辞書の選択が不正です。"_s});
         EXPECT_FALSE(w.isRunning());
     }
+}
+
+// Text copied across a paragraph or cell end was refused with only a beep: a paste that did nothing.
+// A real ctrl+v on the pane now brings the program's message, answered in the real box, and changes
+// nothing; the text of one paragraph still goes in without a word.
+TEST(FrmWordModePane, APasteAcrossParagraphsSaysWhyAndChangesNothing)
+{
+    Program program;
+    testsupport::RealBoxes boxes;
+    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
+    services.gstrWordDoc = program.document;
+    frmWordMode w(services);
+    boxes.owner = &w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    wordlayer::Document &doc = w.gobjWordDoc;
+    wordlayer::DocumentView *pane = w.WebBrowser1;
+    pane->setFocus();
+    const QString text = doc.range().text();
+
+    doc.range(10, 18).select();  // "接地する。" and its mark, then the cell "軸受"
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    doc.range(2, 2).select();
+    {
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+        QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, QStringList{u"複数の段落や表のセルにまたがる文字列は貼り付けられません。"_s});
+        EXPECT_EQ(answerer.details,
+                  QStringList{u"この画面では新しい段落を作れません。1つの段落の中の文字列を貼り付けてください。"_s});
+    }
+    EXPECT_EQ(doc.range().text(), text);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.selection().start(), 2);
+
+    doc.range(0, 3).select();  // 電動機
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+    doc.range(15, 15).select();
+    QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(doc.range().paragraphs().item(1).text(), u"電動機のダイオードを接地する。電動機\r"_s);
+    EXPECT_EQ(boxes.asked.size(), 1);
 }
 
 TEST(FrmWordModeCheck, TheStopButtonAndEscEndTheRunWithTheRowsFoundSoFar)

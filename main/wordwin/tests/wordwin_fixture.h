@@ -9,8 +9,12 @@
 //   9  "最後にモータとポンプ" 37..47
 
 #include "main/engine/tests/suite_dictionary_fixture.h"
+#include "platform/grid/gridmodel.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <vector>
@@ -20,6 +24,20 @@ namespace wordwin_test {
 inline QString fixturePath()
 {
     return QString::fromLocal8Bit(std::getenv("TERMA_TEST_SOURCE_DIR")) + u"/tests/data/fixture.docx"_s;
+}
+
+// The data cells of grid whose text holds a control character (a mark, CR, a tab), as "row:caption":
+// a list shows text only.
+inline QStringList cellsWithControlCharacters(const grid::GridModel &grid)
+{
+    QStringList found;
+    for (int32_t row = 1; row <= grid.maxRows(); ++row)
+        for (int32_t col = 1; col <= grid.maxCols(); ++col) {
+            const QString text = grid.text(col, row);
+            if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20; }))
+                found << QString::number(row) + u':' + grid.caption(col);
+        }
+    return found;
 }
 
 struct FixtureEntries {

@@ -152,6 +152,8 @@ TEST_F(YakugoRunWTest, EachModeWritesItsTextRowsAndPlaces)
         }
         EXPECT_EQ(places1, m.places1);
         EXPECT_EQ(places9, m.places9);
+        // Terms end three table cells and two paragraphs: no mark shows in 後.
+        EXPECT_EQ(wordwin_test::cellsWithControlCharacters(vaSpread1), QStringList{});
         // The row of the bold ダイオード: its word and class (the hit's own span, also in 置換表示).
         EXPECT_EQ(all[1].yakugo, u"PN diode"_s);
         EXPECT_EQ(all[1].irowakeId, u"0"_s);

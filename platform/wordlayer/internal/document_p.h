@@ -72,6 +72,7 @@ struct DocumentData {
     QString path;
     std::shared_ptr<DocConverter> converter;
     QString conversionFailure;  // why the last open or save failed in the converter
+    QString writeFailure;       // why the last save could not write its file
     PackageLimits limits;
 
 private:

@@ -32,8 +32,8 @@ class Package {
 public:
     PackageStatus read(const QString &path, const PackageLimits &limits = {});
     // Writes every part in its original order into a temporary file beside path, then renames it over
-    // path: a failed write leaves the old file as it was.
-    PackageStatus write(const QString &path) const;
+    // path: a failed write leaves the old file as it was, and reason (when given) says why.
+    PackageStatus write(const QString &path, QString *reason = nullptr) const;
     QByteArray zipBytes() const;
 
     const PackagePart *find(const QString &name) const;

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace wordlayer;
 
 namespace {
@@ -134,12 +137,17 @@ TEST_F(Save, FailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     doc.range(0, 1).font().setBold(false);
     EXPECT_EQ(doc.saveAs(dir.filePath("missing-folder/x.docx")), SaveStatus::WriteFailed);
     EXPECT_TRUE(doc.isModified());
+    // The system's reason is kept for the user.
+    EXPECT_EQ(doc.writeFailure(), QString::fromLocal8Bit(std::strerror(ENOENT)));
     // A directory in the way of the rename: the write fails at the last step.
     QDir(dir.path()).mkdir("blocked.docx");
     QDir(dir.filePath("blocked.docx")).mkdir("inside");
     EXPECT_EQ(doc.saveAs(dir.filePath("blocked.docx")), SaveStatus::WriteFailed);
+    EXPECT_FALSE(doc.writeFailure().isEmpty());
     EXPECT_EQ(testsupport::fileBytes(target), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
+    ASSERT_EQ(doc.saveAs(target), SaveStatus::Ok);
+    EXPECT_EQ(doc.writeFailure(), QString());
 }
 
 TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
@@ -150,8 +158,13 @@ TEST_F(Save, ASaveTheDiskTakesOnlyInPartFailsAndKeepsTheOldFile)
     ASSERT_GT(bytes.size(), 2048);
     doc.range(0, 1).font().setBold(false);
     EXPECT_EQ(testsupport::runUnderFileSizeLimit(static_cast<rlim_t>(bytes.size() / 2),
-                                                 [&] { return doc.saveAs(target) == SaveStatus::WriteFailed ? 0 : 1; }),
-              0);
+                                                 [&] {
+                                                     if (doc.saveAs(target) != SaveStatus::WriteFailed) return 1;
+                                                     const QString why = QString::fromLocal8Bit(std::strerror(EFBIG));
+                                                     return doc.writeFailure() == why ? 0 : 2;
+                                                 }),
+              0)
+        << "1: the save did not fail, 2: not the system's reason";
     EXPECT_EQ(testsupport::fileBytes(target), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.docx"});
 }

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 using namespace wordlayer;
 
 namespace {
@@ -163,6 +166,54 @@ TEST_F(View, CopyAndPasteWithinTheDocumentKeepALineBreak)
     QTest::keyClick(view, Qt::Key_End);
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(paragraph(1), QStringLiteral("電子\v計算機の\t設計子\v計\r"));
+}
+
+// A paste the document refuses (it would make or join paragraphs, or take in or replace a picture)
+// changes nothing and is announced with its reason, so that the window can tell the user; the text of
+// one paragraph goes in.
+TEST_F(View, ARefusedPasteChangesNothingAndIsAnnounced)
+{
+    std::vector<PasteRefusal> heard;
+    QObject::connect(view, &DocumentView::pasteRefused, [&heard](PasteRefusal why) { heard.push_back(why); });
+    const struct {
+        const char *name;
+        int copyStart, copyEnd;  // copied in the view with ctrl+c, when not empty
+        QString otherProgram;    // else this text on the clipboard
+        int start, end;          // the selection the paste replaces
+        std::optional<PasteRefusal> why;
+    } cases[] = {
+        {"a copy across a paragraph mark", 6, 12, {}, 2, 2, PasteRefusal::TextSpansParagraphs},
+        {"a copy of two table cells", 17, 21, {}, 2, 2, PasteRefusal::TextSpansParagraphs},
+        {"lines of another program", 0, 0, QStringLiteral("一行目\n二行目"), 2, 2, PasteRefusal::TextSpansParagraphs},
+        {"over a selection across a mark", 0, 0, QStringLiteral("x"), 8, 12, PasteRefusal::SelectionSpansParagraphs},
+        {"a copy holding the picture", 10, 12, {}, 2, 2, PasteRefusal::TextHoldsObject},
+        {"over the picture", 0, 0, QStringLiteral("x"), 10, 12, PasteRefusal::SelectionHoldsObject},
+        {"a control character", 0, 0, QStringLiteral("a\x02"), 2, 2, PasteRefusal::BadText},
+        {"the text of one paragraph goes in", 2, 5, {}, 9, 9, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);
+        view->setFocus();
+        if (c.copyEnd > c.copyStart) {
+            doc.range(c.copyStart, c.copyEnd).select();
+            QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        } else {
+            QGuiApplication::clipboard()->setText(c.otherProgram);
+        }
+        const QString before = doc.range().text();
+        heard.clear();
+        doc.range(c.start, c.end).select();
+        QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+        if (c.why) {
+            EXPECT_EQ(heard, std::vector<PasteRefusal>{*c.why});
+            EXPECT_EQ(doc.range().text(), before);
+            EXPECT_FALSE(doc.isModified());
+        } else {
+            EXPECT_TRUE(heard.empty());
+            EXPECT_EQ(paragraph(1), QStringLiteral("電子計算機の\t設計計算機\r"));
+        }
+    }
 }
 
 TEST_F(View, TypedTextKeepsLaterPositionsRight)

@@ -1,18 +1,22 @@
 #include "platform/wordlayer/view/documentview.h"
 
 #include "platform/wordlayer/internal/documentlayout.h"
+#include "platform/wordlayer/internal/story.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace wordlayer {
 
@@ -182,14 +186,47 @@ void DocumentView::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
-void DocumentView::insertText(const QString &text)
+PasteStatus DocumentView::insertText(const QString &text)
 {
     const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
-    if (m_doc->typeText(start, end, text) != PasteStatus::Ok) {
-        QApplication::beep();
-        return;
+    const PasteStatus status = m_doc->typeText(start, end, text);
+    if (status == PasteStatus::Ok)
+        setSelection(start + static_cast<int>(text.size()), start + static_cast<int>(text.size()));
+    return status;
+}
+
+void DocumentView::typeText(const QString &text)
+{
+    if (insertText(text) != PasteStatus::Ok) QApplication::beep();
+}
+
+void DocumentView::paste(const QString &text)
+{
+    const PasteStatus status = insertText(text);
+    if (status == PasteStatus::Ok) return;
+    // The document checks the text before the selection: a mark or object in the text is its fault.
+    const auto holds = [&text](std::initializer_list<char16_t> chars) {
+        return std::any_of(text.begin(), text.end(), [chars](QChar c) {
+            return std::find(chars.begin(), chars.end(), c.unicode()) != chars.end();
+        });
+    };
+    std::optional<PasteRefusal> why;
+    switch (status) {
+    case PasteStatus::CrossesMark:
+        why = holds({kParagraphMarkChar, kCellMarkChar, u'\n'}) ? PasteRefusal::TextSpansParagraphs
+                                                                : PasteRefusal::SelectionSpansParagraphs;
+        break;
+    case PasteStatus::CrossesObject:
+        why = holds({kObjectChar}) ? PasteRefusal::TextHoldsObject : PasteRefusal::SelectionHoldsObject;
+        break;
+    case PasteStatus::BadText: why = PasteRefusal::BadText; break;
+    case PasteStatus::Ok:
+    case PasteStatus::NoDocument: break;
     }
-    setSelection(start + static_cast<int>(text.size()), start + static_cast<int>(text.size()));
+    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::pasteRefused)))
+        emit pasteRefused(*why);
+    else
+        QApplication::beep();
 }
 
 void DocumentView::deleteAround(int direction)
@@ -248,15 +285,14 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
         data->setData(kOwnTextType, range.text().toUtf8());
         QGuiApplication::clipboard()->setMimeData(data);
         // A cut stays within the paragraph, as typing does: across a mark it only copies.
-        if (event->matches(QKeySequence::Cut)) insertText(QString());
+        if (event->matches(QKeySequence::Cut)) typeText(QString());
         return;
     }
     if (event->matches(QKeySequence::Paste)) {
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         if (!data) return;
-        const QString text =
-            data->hasFormat(kOwnTextType) ? QString::fromUtf8(data->data(kOwnTextType)) : data->text();
-        if (!text.isEmpty()) insertText(text);
+        const QString text = data->hasFormat(kOwnTextType) ? QString::fromUtf8(data->data(kOwnTextType)) : data->text();
+        if (!text.isEmpty()) paste(text);
         return;
     }
     switch (event->key()) {
@@ -285,7 +321,7 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
     }
     const QString text = event->text();
     if (!text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text[0].isPrint()) {
-        insertText(text);
+        typeText(text);
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
@@ -293,7 +329,7 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
 
 void DocumentView::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty()) insertText(event->commitString());
+    if (!event->commitString().isEmpty()) typeText(event->commitString());
     m_preedit = event->preeditString();
     viewport()->update();
     event->accept();

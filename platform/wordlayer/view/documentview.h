@@ -3,7 +3,9 @@
 // underline kinds, raised and lowered text), keeps its selection in step with the document's in both
 // directions, keeps showing it while another widget has the focus, and lets the user type, delete and
 // paste plain text inside one paragraph. Structural edits (new paragraphs, joined paragraphs, table
-// changes) are not offered: the document's paragraph numbers stay valid.
+// changes) are not offered: the document's paragraph numbers stay valid. A paste the document refuses
+// changes nothing and is announced by pasteRefused, so that the window can say why; the view only beeps
+// when nothing listens.
 
 #include "platform/wordlayer/document.h"
 
@@ -14,6 +16,15 @@
 namespace wordlayer {
 
 class DocumentLayout;
+
+// Why a paste changed nothing.
+enum class PasteRefusal {
+    TextSpansParagraphs,       // the text holds a paragraph, cell or row end (or a line feed)
+    SelectionSpansParagraphs,  // the selection it would replace crosses such an end
+    TextHoldsObject,           // the text holds a picture or other object
+    SelectionHoldsObject,      // the selection it would replace holds one
+    BadText,                   // the text holds characters a document cannot store
+};
 
 class DocumentView : public QAbstractScrollArea {
     Q_OBJECT
@@ -26,6 +37,9 @@ public:
     int positionAt(const QPoint &viewportPoint) const;
     // The caret's rectangle in viewport coordinates.
     QRect caretRect() const;
+
+signals:
+    void pasteRefused(wordlayer::PasteRefusal why);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,9 +58,12 @@ private:
     void onParagraphsChanged(int first, int last);
     void onSelectionChanged();
     void setSelection(int anchor, int caret);  // writes the document's selection
-    void insertText(const QString &text);
-    void deleteAround(int direction);  // -1 backspace, +1 delete
-    int step(int direction) const;     // positions one character takes toward direction
+    // Replaces the selection by text, the caret after it; what the document answered.
+    PasteStatus insertText(const QString &text);
+    void typeText(const QString &text);  // insertText, a beep when refused
+    void paste(const QString &text);     // insertText, pasteRefused when refused
+    void deleteAround(int direction);    // -1 backspace, +1 delete
+    int step(int direction) const;       // positions one character takes toward direction
     void ensureCaretVisible();
     void updateScrollBar();
     QPointF toLayout(const QPoint &viewportPoint) const;
