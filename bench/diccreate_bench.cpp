@@ -1,7 +1,10 @@
 // DicCreate over a generated source of 100,000 entries, each with Japanese synonyms, English notations
-// whose stems are written too, an explanation and a field: entries per second and peak memory.
+// whose stems are written too, an explanation and a field: entries per second and peak memory; and the
+// seal of such a dictionary before it is put in place.
 
 #include "lib/dictdb/dllqv5.h"
+
+#include "platform/btrieve/btrieve.h"
 
 #include "platform/cp932/cp932.h"
 
@@ -43,26 +46,31 @@ std::string englishWord(int i)
     return word;
 }
 
-// The source, written once per process in the temporary folder.
+// A source of the given number of entries, written in the temporary folder.
+std::filesystem::path writeSource(int entries)
+{
+    const std::filesystem::path p =
+        std::filesystem::temp_directory_path() /
+        ("diccreate-bench-" + std::to_string(getpid()) + "-" + std::to_string(entries) + ".txt");
+    std::ofstream out(p, std::ios::binary);
+    out << "header\r\nheader\r\n";
+    for (int i = 0; i < entries; ++i) {
+        const std::string japanese = std::string(kFront[i % 50]) + kMiddle[(i / 50) % 40] + kBack[(i / 2000) % 50];
+        const std::string english = englishWord(i);
+        std::string line = "よみ\t" + japanese + "\t12\t" + japanese + "類\\<hide>旧" + japanese + "</hide>\\\t" +
+                           english + "\t3\t" + (i % 2 ? english + " unit" : "") + "\t" + (i % 2 ? "1" : "") + "\t" +
+                           english + "s[1]\\" + english + "-type\\\t" + japanese +
+                           "の説明。<b>要点</b>を含む百バイトほどの解説文である。\t\t\t\t\tB0106-" +
+                           std::to_string(i + 1) + "\r\n";
+        out << cp932::fromUtf8(line);
+    }
+    return p;
+}
+
+// The source of kEntries entries, written once per process.
 const std::filesystem::path &sourceFile()
 {
-    static const std::filesystem::path path = [] {
-        const std::filesystem::path p =
-            std::filesystem::temp_directory_path() / ("diccreate-bench-" + std::to_string(getpid()) + ".txt");
-        std::ofstream out(p, std::ios::binary);
-        out << "header\r\nheader\r\n";
-        for (int i = 0; i < kEntries; ++i) {
-            const std::string japanese = std::string(kFront[i % 50]) + kMiddle[(i / 50) % 40] + kBack[(i / 2000) % 50];
-            const std::string english = englishWord(i);
-            std::string line = "よみ\t" + japanese + "\t12\t" + japanese + "類\\<hide>旧" + japanese + "</hide>\\\t" +
-                               english + "\t3\t" + (i % 2 ? english + " unit" : "") + "\t" + (i % 2 ? "1" : "") + "\t" +
-                               english + "s[1]\\" + english + "-type\\\t" + japanese +
-                               "の説明。<b>要点</b>を含む百バイトほどの解説文である。\t\t\t\t\tB0106-" +
-                               std::to_string(i + 1) + "\r\n";
-            out << cp932::fromUtf8(line);
-        }
-        return p;
-    }();
+    static const std::filesystem::path path = writeSource(kEntries);
     return path;
 }
 
@@ -99,6 +107,28 @@ void BM_DicCreate100k(benchmark::State &state)
 }
 
 BENCHMARK(BM_DicCreate100k)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// What a build or a merge adds before it puts its new dictionary in place: the seal of the closed file
+// (its log is already folded in by the close, so this is the open and the read of every page of its
+// tables from the file alone), at two sizes.
+void BM_SealFile(benchmark::State &state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    const std::filesystem::path source = writeSource(entries);
+    const std::filesystem::path dictionary = source.string() + ".qv5";
+    DicCreateResult result{};
+    if (DicCreate(0, cp932::fromUtf8(source.string()).c_str(), cp932::fromUtf8(dictionary.string()).c_str(), &result) !=
+        DicCreateOk)
+        state.SkipWithError("DicCreate failed");
+    for (auto _ : state) {
+        if (btr::sealFile(dictionary.c_str()) != btr::status::Ok) state.SkipWithError("sealFile failed");
+    }
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(dictionary)) / 1e6;
+    std::filesystem::remove(source);
+    std::filesystem::remove(dictionary);
+}
+
+BENCHMARK(BM_SealFile)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

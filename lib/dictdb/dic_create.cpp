@@ -3,6 +3,7 @@
 
 #include "lib/dictdb/internal/dic_create_internal.h"
 
+#include "platform/btrieve/btrieve.h"
 #include "platform/cp932/cp932.h"
 
 #include <algorithm>
@@ -95,13 +96,19 @@ private:
 // The record manager's status for a file that is in use.
 constexpr int32_t kFileInUse = 85;
 
-// Whether a dictionary path (quoted or not, as the record access takes it) names the given file.
-bool namesFile(std::string_view dictionaryPath, const std::filesystem::path &file)
+// A dictionary path (quoted or not, as the record access takes it) as the file system spells it.
+std::string fileOf(std::string_view dictionaryPath)
 {
     if (dictionaryPath.size() >= 2 && dictionaryPath.front() == '"' && dictionaryPath.back() == '"')
         dictionaryPath = dictionaryPath.substr(1, dictionaryPath.size() - 2);
+    return cp932::toUtf8(dictionaryPath);
+}
+
+// Whether a dictionary path names the given file.
+bool namesFile(std::string_view dictionaryPath, const std::filesystem::path &file)
+{
     std::error_code error;
-    return std::filesystem::equivalent(cp932::toUtf8(dictionaryPath), file, error) && !error;
+    return std::filesystem::equivalent(fileOf(dictionaryPath), file, error) && !error;
 }
 
 // The dictionary a run writes; closed on every way out once it was opened.
@@ -135,7 +142,10 @@ public:
     {
         // The close stores the headword table of the records written (DBIO_Close).
         open_ = false;
-        const int32_t status = DBIO_Close(&run_.pos);
+        int32_t status = DBIO_Close(&run_.pos);
+        // The close leaves the records in SQLite's log beside the file when the disk has no room to fold
+        // them in, and answers Ok all the same: a dictionary reported as built holds them itself.
+        if (status == DbioOk) status = btr::foldFileLog(fileOf(path).c_str());
         if (status != DbioOk) run_.messages.DicAddMessage(closeFailed(path, status));
         return status;
     }

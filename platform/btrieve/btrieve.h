@@ -163,14 +163,31 @@ constexpr uint16_t CaseInsensitive = 0x0400;
 // described above (inserts in batches). call never throws.
 int16_t call(Op op, void *position, void *data, uint16_t &dataLength, char *key, int16_t keyNumber);
 
+// A file whole by itself. SQLite keeps the committed writes of a file in a log beside it and folds them
+// into the file when the last connection closes, if the disk has room; Close answers Ok either way, for
+// the file and its log together hold every write, and the next open folds what is left. A file that is
+// renamed, copied, or reported as built must hold its writes by itself. Neither call may meet a block
+// of this process open on the file; path is UTF-8.
+//   foldFileLog  folds into the file what of its log no reader of another process keeps, without
+//                waiting. Ok; the disk's status (DiskFull, IoError) when it has no room for the folded
+//                file, the file and its log then staying as whole as before; the open's status.
+//   sealFile     folds the whole log into the file and empties it, waiting for readers as a write does
+//                (FileInUse when they keep part of it), then reads the file alone, as a rename takes it,
+//                through every page of its tables: NotARecordFile when it is no whole record file by
+//                itself.
+//                The disk's status as foldFileLog. A create and finishRebuild seal what they put in
+//                place.
+int16_t foldFileLog(const char *path);
+int16_t sealFile(const char *path);
+
 // Rebuilding a file that others read, such as a dictionary that a build or a merge writes anew.
 // Every program that rebuilds a file keeps to one rule, so that a failed, stopped or concurrent run
 // never loses the old file nor reports success for a file it did not write:
 //   - it builds under a temporary name of its own, unique in the target's folder (beginRebuild makes
 //     it), never under a name derived from the target alone, which a second run would share;
 //   - it puts in place only a file that exists and was written completely (its build ended well and
-//     its last close answered Ok): finishRebuild checks that the file opens as a record file, and a
-//     run that wrote no file is a failure, never a success;
+//     its last close answered Ok): finishRebuild seals it (sealFile), so that it is a sound record
+//     file by itself, and a run that wrote no file is a failure, never a success;
 //   - a failed or stopped run removes every file it made: the temporary file and its log files
 //     (abandonRebuild, or finishRebuild itself when it fails).
 // finishRebuild answers FileInUse, and leaves the target as it is, when the target is open in any

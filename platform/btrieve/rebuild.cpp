@@ -74,15 +74,10 @@ int16_t beginRebuild(const char *target, Rebuild &rebuild)
 int16_t finishRebuild(Rebuild &rebuild)
 {
     if (rebuild.temporary.empty()) return status::FileNotFound;
-    int16_t st;
-    {
-        std::unique_ptr<detail::Store> built;
-        st = detail::Store::open(rebuild.temporary, built);
-        if (st == status::FileNotFound) st = status::NotARecordFile;
-        // The rename takes the file away from its log: whatever the log holds (batches committed while
-        // the disk refused to fold them into the file) must be in the file first.
-        if (st == status::Ok) st = built->foldLog();
-    }
+    // The rename takes the file away from its log: whatever the log holds (batches committed while the
+    // disk refused to fold them into the file) must be in the file first.
+    int16_t st = sealFile(rebuild.temporary.c_str());
+    if (st == status::FileNotFound) st = status::NotARecordFile;
     // Held until the new file is in place, as by a create.
     detail::Claim claim;
     struct stat now {};

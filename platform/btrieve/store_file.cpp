@@ -100,6 +100,9 @@ int16_t Store::create(const std::string &path, const unsigned char *spec, std::s
     if (const int16_t made = makeTemporaryBeside(path, temp); made != status::Ok) return made;
 
     int16_t st = buildEmptyFile(temp, spec, specLength);
+    // The close folds the log into the file only when the disk has room, and says nothing when it has
+    // not; the rename would leave the log behind.
+    if (st == status::Ok) st = sealFile(temp.c_str());
     if (st == status::Ok && exists) ::chmod(temp.c_str(), existing.st_mode & 07777);
     if (st == status::Ok) st = syncPath(temp, O_RDONLY);
     // Held until the new file is in place: no one may open the old file and write into it once it is
@@ -138,12 +141,36 @@ int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
     return st;
 }
 
-int16_t Store::foldLog()
+int16_t Store::foldLog(bool whole)
 {
     if (readOnly_) return logHoldsData(path_) ? writeRefusal_ : status::Ok;
-    const int rc =
-        roomRefused(db_, sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr));
+    const int rc = roomRefused(
+        db_, sqlite3_wal_checkpoint_v2(db_, nullptr, whole ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                                       nullptr, nullptr));
+    // Without waiting, a busy log (another process checkpoints or reads) is left to its users.
+    if (!whole && (rc & 0xFF) == SQLITE_BUSY) return status::Ok;
     return rc == SQLITE_OK ? status::Ok : statusOf(rc);
+}
+
+int16_t Store::checkAlone(const std::string &path)
+{
+    // Opened as immutable, SQLite reads the file alone and never a log beside it. Counting the rows of
+    // both tables reads every page of their trees: a page that the file lacks, or that is no page of
+    // its tree, fails the count. SQLite's quick check, which looks into every cell as well, costs seven
+    // times as much (0.9 s for a dictionary of 100,000 entries) and finds nothing more in a file torn
+    // from its log.
+    std::unique_ptr<Store> store;
+    if (const int16_t st = openAs(path, false, store); st != status::Ok) return st;
+    sqlite3_stmt *count = nullptr;
+    int rc = roomRefused(
+        store->db_, sqlite3_prepare_v2(store->db_, "SELECT (SELECT count(*) FROM records), (SELECT count(*) FROM keys)",
+                                       -1, &count, nullptr));
+    if (rc == SQLITE_OK) {
+        Query q(count);
+        rc = q.step();
+    }
+    sqlite3_finalize(count);
+    return rc == SQLITE_ROW ? status::Ok : openStatusOf(rc);
 }
 
 int16_t Store::openAs(const std::string &path, bool writable, std::unique_ptr<Store> &out)

@@ -65,7 +65,7 @@ int16_t BuildDictionary(const QString &text, const QString &dictionary, DicCreat
     // The reserved name stays an empty file when the source gave no entry.
     if (QFileInfo(place.temporary()).size() == 0) return BuildWroteNoFile;
     if (!place.putInPlace()) {
-        if (HeldOpenElsewhere(dictionary)) {
+        if (place.error() == 0) {
             addMessage(summary, Msg_DbError(kFileInUse));
             return kFileInUse;
         }

@@ -19,7 +19,7 @@ constexpr int16_t BuildWroteNoFile = -1;
 // the build ended with 0 or -2 and wrote a file, so that a failed rebuild never costs the old one.
 // Returns the library's result; BuildWroteNoFile when it reported success without a file; and, when
 // the new file cannot take the old one's place (another program holds it open, the folder cannot be
-// written), the record manager's status, whose message then ends summary.Messages. pacing: as for
-// Btr_DicCreate.
+// written, the disk has no room to make the new file whole), the record manager's status, whose message
+// then ends summary.Messages. pacing: as for Btr_DicCreate.
 int16_t BuildDictionary(const QString &text, const QString &dictionary, DicCreateSummary &summary,
                         DicCreatePacing *pacing);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/btrieve/btrieve.h"
 #include "platform/host/save_file.h"
 
 #include <sys/stat.h>
@@ -28,9 +29,20 @@ std::optional<std::pair<dev_t, ino_t>> identity(const QString &path)
     return std::make_pair(info.st_dev, info.st_ino);
 }
 
-void removeWithLogs(const QString &path)
+void removeLogs(const QString &path)
 {
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+    for (const char *suffix : {"-wal", "-shm", "-journal"}) QFile::remove(path + QLatin1String(suffix));
+}
+
+// The system's error for a record manager's status of a file that could not be sealed.
+int errnoOf(int16_t status)
+{
+    switch (status) {
+    case btr::status::DiskFull: return ENOSPC;
+    case btr::status::AccessDenied: return EACCES;
+    case btr::status::FileInUse: return EBUSY;
+    default: return EIO;
+    }
 }
 
 }  // namespace
@@ -100,7 +112,19 @@ bool DicTarget::reserve()
 
 bool DicTarget::putInPlace()
 {
-    if (temporary_.isEmpty() || HeldOpenElsewhere(target_)) {
+    if (temporary_.isEmpty()) {
+        reason_.clear();
+        error_ = 0;
+        return false;
+    }
+    // The rename takes the file away from the log beside it: whatever the log holds (the records the
+    // disk had no room to fold in at the close) must be in the file, and the file sound alone, first.
+    if (const int16_t sealed = btr::sealFile(QFile::encodeName(temporary_).constData()); sealed != btr::status::Ok) {
+        fail(errnoOf(sealed));
+        discard();
+        return false;
+    }
+    if (HeldOpenElsewhere(target_)) {
         reason_.clear();
         error_ = 0;
         discard();
@@ -115,10 +139,14 @@ bool DicTarget::putInPlace()
         return false;
     }
     placed_ = true;
+    // An emptied log that SQLite kept under the temporary name.
+    removeLogs(temporary_);
     return true;
 }
 
 void DicTarget::discard()
 {
-    if (!temporary_.isEmpty()) removeWithLogs(temporary_);
+    if (temporary_.isEmpty()) return;
+    QFile::remove(temporary_);
+    removeLogs(temporary_);
 }

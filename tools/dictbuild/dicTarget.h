@@ -26,8 +26,10 @@ public:
     // which are gone left in the folder are removed first.
     bool reserve();
     const QString &temporary() const { return temporary_; }
-    // Renames the finished, closed temporary file over the target. False, with the target as it was,
-    // when another process holds the target open or the rename fails; the temporary file is then gone.
+    // Renames the finished, closed temporary file over the target once it is whole by itself (its log
+    // folded in, the file read alone found sound). False, with the target as it was, when it cannot be
+    // made whole (a disk without room to fold the log in: ENOSPC), another process holds the target
+    // open or the rename fails; the temporary file and its logs are then gone.
     bool putInPlace();
     // Removes the temporary file and its log files (the destructor does so for a file not put in place).
     void discard();

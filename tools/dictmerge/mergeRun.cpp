@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -30,6 +31,14 @@ const QString kCreateFailed = QStringLiteral("統合先QV5辞書の作成に失�
 const QString kTargetInUse = QStringLiteral("統合先QV5辞書は他のプログラムが使用中です。");
 const QString kTargetKept = QStringLiteral("統合先QV5辞書は元のままです。");
 constexpr int16_t kEndOfFile = 9;
+
+// Why the new target could not be reserved or put in place, in the program's words: a full disk as such.
+QString placeFailure(const DicTarget &place)
+{
+    if (place.error() == 0) return kTargetInUse;
+    if (place.error() == ENOSPC || place.error() == EDQUOT) return Msg_DbWriteError(BtrDiskFull);
+    return place.reason();
+}
 
 // The seven digits of an entry number.
 void writeNo(DicRecord &record, int32_t number)
@@ -88,7 +97,7 @@ bool MergeRun::checkTarget(const QString &target)
 QString MergeRun::makeTarget(const QString &target, DicTarget &place, PosBlock &targetPos)
 {
     if (HeldOpenElsewhere(target)) return kCreateFailed + u'\n' + kTargetInUse;
-    if (!place.reserve()) return kCreateFailed + u'\n' + place.reason();
+    if (!place.reserve()) return kCreateFailed + u'\n' + placeFailure(place);
     if (const int16_t created = Btr_Create(place.temporary()); created != 0) {
         place.discard();
         return kCreateFailed + u'\n' + Msg_DbWriteError(created);
@@ -170,8 +179,7 @@ void MergeRun::run(const QString &target)
         keepTarget(kCreateFailed + u'\n' + Msg_DbWriteError(targetStatus));
         return;
     }
-    if (!place.putInPlace())
-        keepTarget(kCreateFailed + u'\n' + (place.reason().isEmpty() ? kTargetInUse : place.reason()));
+    if (!place.putInPlace()) keepTarget(kCreateFailed + u'\n' + placeFailure(place));
 }
 
 void MergeRun::unmark(const std::vector<MergedRow> &merged)

@@ -82,9 +82,14 @@ public:
     // Stores the companion data with the file's stamp, in one transaction that keeps the stamp.
     int16_t writeCompanion(const std::string &name, const void *data, std::size_t length);
 
-    // Folds the write-ahead log into the file and empties it (the file must not be moved away from a
-    // log that holds data). Ok, or why it could not (a full disk, another process reading).
-    int16_t foldLog();
+    // Folds the write-ahead log into the file. whole: all of it, waiting for readers as a write does,
+    // and empties the log, so that the file can be moved away from it (FileInUse when a reader keeps
+    // part of it); otherwise what no reader keeps, without waiting. Ok, or the disk's failure (DiskFull
+    // when it has no room for the folded file), the file and its log staying as whole as before.
+    int16_t foldLog(bool whole);
+    // The file at `path` read alone, as if no log lay beside it: Ok when it is a record file whose
+    // tables read whole, NotARecordFile when it is not, or the disk's failure.
+    static int16_t checkAlone(const std::string &path);
 
     // The writes. `version` receives the data version seen inside the write transaction, so that the
     // caller can tell whether another process wrote since its in-memory state was read; the key

@@ -4,6 +4,7 @@
 #include "platform/btrieve/tests/test_support.h"
 
 #include "platform/btrieve/internal/store.h"
+#include "testsupport/base/integrity.h"
 #include "testsupport/small_disk.h"
 
 #include <csignal>
@@ -233,4 +234,40 @@ TEST(Failure, AReallyFullDiskIsAnsweredAsFull)
     if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
     EXPECT_EQ(code, 0) << "10, 12: the disk was not filled, 11: the create, 13, 14: the create or open with room, "
                           "15: the inserts";
+}
+
+// A create on a disk with room for the new file's log but not for the file with the log folded in: from
+// too little room to enough, each create either makes a file that is whole by itself (SQLite's check of
+// the file read alone, as the rename into place takes it) or answers DiskFull and makes nothing. Nothing
+// is left beside the file either way.
+TEST(Failure, ACreateIsWholeByItselfOrAnswersTheFullDisk)
+{
+    TempFolder dir;
+    const std::string small = dir.file("small");
+    ASSERT_TRUE(std::filesystem::create_directory(small));
+    std::vector<bool> made;
+    for (const unsigned kilobytes : {48u, 64u, 72u, 80u, 96u}) {
+        SCOPED_TRACE(kilobytes);
+        const int code = testsupport::runOnSmallDisk(small, 512, [&] {
+            const std::string path = small + "/full.qv5";
+            if (!testsupport::fillLeaving(small, kilobytes * 1024)) return 1;
+            const int16_t created = create(path, dictionarySpec());
+            ::unlink((small + "/filler").c_str());
+            std::set<std::string> names;
+            for (const auto &entry : std::filesystem::directory_iterator(small)) names.insert(entry.path().filename());
+            if (created != st::Ok) return created == st::DiskFull && names.empty() ? 20 : 2;
+            if (names != std::set<std::string>{"full.qv5"}) return 3;
+            if (testsupport::integrityAlone(path) != "ok") return 4;
+            Block b;
+            return b.open(path) == st::Ok ? 10 : 5;
+        });
+        if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+        EXPECT_TRUE(code == 10 || code == 20) << code
+                                              << " (1: the disk was not filled, 2: a failure other than "
+                                                 "DiskFull or a file left, 3: a file left beside the new "
+                                                 "one, 4, 5: a new file that is not whole by itself)";
+        made.push_back(code == 10);
+    }
+    EXPECT_FALSE(made.front()) << "the least room holds the file: the table starts too high";
+    EXPECT_TRUE(made.back()) << "the most room does not hold the file";
 }

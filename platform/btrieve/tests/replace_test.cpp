@@ -177,7 +177,7 @@ TEST_F(ReplaceTest, ARebuildPutsAWholeFileInPlace)
     EXPECT_EQ(dir.names(), std::set<std::string>{"dict.qv5"});
 }
 
-TEST_F(ReplaceTest, ARebuildThatWroteNoFileFailsAndLeavesNothing)
+TEST_F(ReplaceTest, ARebuildThatWroteNoWholeFileFailsAndLeavesNothing)
 {
     struct Case {
         const char *name;
@@ -190,6 +190,17 @@ TEST_F(ReplaceTest, ARebuildThatWroteNoFileFailsAndLeavesNothing)
          [](const std::string &t) {
              std::FILE *f = std::fopen(t.c_str(), "w");
              std::fputs("x", f);
+             std::fclose(f);
+         }},
+        {"a record file with a page of its tables wiped",
+         [](const std::string &t) {
+             std::vector<std::string> words;
+             for (int i = 0; i < 2000; ++i) words.push_back("word" + std::to_string(i));
+             ASSERT_EQ(fill(t, words), st::Ok);
+             const std::string zeros(4096, '\0');
+             std::FILE *f = std::fopen(t.c_str(), "r+");
+             std::fseek(f, static_cast<long>(std::filesystem::file_size(t) / 2 / 4096 * 4096), SEEK_SET);
+             std::fwrite(zeros.data(), 1, zeros.size(), f);
              std::fclose(f);
          }},
     };

@@ -8,6 +8,7 @@
 #include "tools/dictbuild/dicTarget.h"
 
 #include "platform/grid/gridview.h"
+#include "testsupport/base/integrity.h"
 #include "testsupport/realBoxes.h"
 #include "testsupport/small_disk.h"
 
@@ -284,6 +285,66 @@ TEST(BuildRun, ABuildOnAFullDiskNamesTheDiskAndTheDictionaryAndLeavesNothingBesi
     EXPECT_EQ(code, 0) << "1: no full disk made, 2: not an error, 3: the disk is not named, 4: the dictionary is not "
                           "named, or the temporary one is, 5: a file left beside the old dictionary, 6: the old "
                           "dictionary changed";
+}
+
+// A dictionary rebuilt over an old one on file systems from too small to enough, stepping through the
+// sizes that take the new dictionary's log but not the dictionary with the log folded in: each size
+// either ends OK with a dictionary that is whole by itself (SQLite's check of the file read alone, every
+// record of the source) or ends ｴﾗｰ, naming the dictionary and the full disk, with the old dictionary
+// byte for byte. Either way nothing is left beside it.
+TEST(BuildRun, OnADiskOfAnySizeTheDictionaryIsReplacedWholeOrNotAtAll)
+{
+    RunFixture f;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.push_back(row({"ようご", "用語" + std::to_string(i), "", "", "term " + std::to_string(i)}));
+    const QString source = f.text(QStringLiteral("words.txt"), lines);
+    // The new dictionary as a disk with room makes it, and an old one of fewer entries.
+    f.add(source);
+    f.set(k重複ﾁｪｯｸ, 1, QStringLiteral("OK"));
+    f.build();
+    ASSERT_EQ(f.cell(k処理状況, 1), QStringLiteral("OK"));
+    const std::size_t records = RunFixture::headwords(f.cell(kQV5辞書名, 1)).size();
+    lines.resize(2500);
+    f.text(QStringLiteral("old.txt"), lines);
+    f.add(f.sources + QStringLiteral("old.txt"));
+    f.set(k重複ﾁｪｯｸ, 2, QStringLiteral("OK"));
+    f.build();
+    const QByteArray old = dictbuildtest::fileBytes(f.cell(kQV5辞書名, 2));
+    ASSERT_FALSE(old.isEmpty());
+
+    const QString small = f.dataDir + QStringLiteral("small"), dictionary = small + QStringLiteral("/words.qv5");
+    ASSERT_TRUE(QDir().mkpath(small));
+    f.set(kQV5辞書名, 1, dictionary);
+    std::vector<bool> built;
+    for (const unsigned kilobytes : {1024u, 1600u, 2000u, 2200u, 2600u, 3000u, 4096u}) {
+        SCOPED_TRACE(kilobytes);
+        const int code = testsupport::runOnSmallDisk(small.toStdString(), kilobytes, [&] {
+            dictbuildtest::writeFile(dictionary, old);
+            f.set(k作業対象, 1, QStringLiteral("1"));
+            f.build();
+            if (QDir(small).entryList(QDir::Files | QDir::Hidden | QDir::System) != QStringList{u"words.qv5"_qs})
+                return 1;
+            if (f.cell(k処理状況, 1) == QStringLiteral("OK")) {
+                if (testsupport::integrityAlone(dictionary.toStdString()) != "ok") return 2;
+                return RunFixture::headwords(dictionary).size() == records ? 10 : 3;
+            }
+            const QString message = f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1);
+            if (f.cell(k処理状況, 1) != QStringLiteral("ｴﾗｰ")) return 4;
+            if (!message.endsWith(QStringLiteral("\nディスクの空き容量が不足しています。"))) return 5;
+            if (!message.contains(u'[' + dictionary + u']')) return 6;
+            return dictbuildtest::fileBytes(dictionary) == old ? 20 : 7;
+        });
+        if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+        EXPECT_TRUE(code == 10 || code == 20)
+            << code
+            << " (1: a file left beside the dictionary, 2: OK for a dictionary that is not whole alone, "
+               "3: OK without every record, 4: neither OK nor ｴﾗｰ, 5: the full disk not named, 6: the "
+               "dictionary not named, 7: the old dictionary changed)";
+        built.push_back(code == 10);
+    }
+    EXPECT_FALSE(built.front()) << "the smallest disk holds the dictionary: the table starts too high";
+    EXPECT_TRUE(built.back()) << "the largest disk does not hold the dictionary";
 }
 
 TEST(BuildRun, ATextSavedAsUtf8IsReadAsUtf8)

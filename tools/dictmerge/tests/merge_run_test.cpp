@@ -3,6 +3,7 @@
 
 #include "tools/dictmerge/tests/merge_fixture.h"
 
+#include "testsupport/base/integrity.h"
 #include "testsupport/file_size_limit.h"
 #include "testsupport/qt_files.h"
 #include "testsupport/small_disk.h"
@@ -308,6 +309,57 @@ TEST(MergeRun, ADiskWithAFewKilobytesFreeIsNamedAsFull)
     if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
     EXPECT_EQ(code, 0) << "1: no full disk made, 2: the message does not name the full disk and the kept target, "
                           "3: row 1 does not show its state of before, 4: the target changed, 5: a temporary file left";
+}
+
+// A merge over an old target on file systems from too small to enough, stepping through the sizes that
+// take the new target's log but not the target with the log folded in: each size either merges, with a
+// target that is whole by itself (SQLite's check of the file read alone, every record of the source), or
+// says why and that the target was kept, with the old target byte for byte and the row not marked merged.
+// Either way nothing is left beside the target.
+TEST(MergeRun, OnADiskOfAnySizeTheTargetIsReplacedWholeOrNotAtAll)
+{
+    MergeFixture f;
+    const QString big = f.path(u"big.qv5"_qs), oldTarget = f.path(u"old.qv5"_qs), small = f.path(u"small"_qs);
+    buildDictionary(big, numberedTerms(4000));
+    buildDictionary(oldTarget, numberedTerms(300));
+    const std::size_t records = readStored(big).size();
+    const QByteArray old = testsupport::fileBytes(oldTarget);
+    ASSERT_TRUE(QDir().mkpath(small));
+    const QString target = small + u"/t.qv5"_qs;
+    f.add(big);
+    std::vector<bool> merged;
+    for (const unsigned kilobytes : {1024u, 1600u, 2000u, 2400u, 2800u, 3600u}) {
+        SCOPED_TRACE(kilobytes);
+        f.prompter.asked.clear();
+        f.set(k作業対象, 1, u"1"_qs);
+        f.set(k処理状況, 1, u"未処理"_qs);
+        const int code = testsupport::runOnSmallDisk(small.toStdString(), kilobytes, [&] {
+            if (!QFile::copy(oldTarget, target)) return 1;
+            f.run(target);
+            if (QDir(small).entryList(QDir::Files | QDir::Hidden | QDir::System) != QStringList{u"t.qv5"_qs}) return 2;
+            const std::vector<QString> shown = f.messages();
+            if (shown.empty()) {
+                if (f.cell(k処理状況, 1) != u"OK"_qs) return 3;
+                if (testsupport::integrityAlone(target.toStdString()) != "ok") return 4;
+                return readStored(target).size() == records ? 10 : 5;
+            }
+            if (shown.size() != 1 ||
+                !shown[0].endsWith(u"\nディスクの空き容量が不足しています。\n統合先QV5辞書は元のままです。"_qs))
+                return 6;
+            if (f.cell(k作業対象, 1) != u"1"_qs || f.cell(k処理状況, 1) != u"未処理"_qs) return 7;
+            return testsupport::fileBytes(target) == old ? 20 : 8;
+        });
+        if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+        EXPECT_TRUE(code == 10 || code == 20)
+            << code
+            << " (1: no old target, 2: a file left beside the target, 3: no message, but the row not "
+               "OK, 4: a target that is not whole alone, 5: a target without every record, 6: the message "
+               "does not name the full disk and the kept target, 7: the row shown as merged, 8: the old "
+               "target changed)";
+        merged.push_back(code == 10);
+    }
+    EXPECT_FALSE(merged.front()) << "the smallest disk holds the target: the table starts too high";
+    EXPECT_TRUE(merged.back()) << "the largest disk does not hold the target";
 }
 
 TEST(MergeRun, ASymbolicLinkTargetStaysALink)
