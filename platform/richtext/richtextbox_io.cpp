@@ -99,8 +99,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
         const RtfReadResult read = readRtf(view, m_defaultFont);
-        if (std::optional<FileResult> refused =
-                refusedAsTooLarge(path, loadCostOf(read.fragment, bytes.size()), displayed))
+        if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(read, bytes.size()), displayed))
             return *refused;
         bytes.clear();
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
