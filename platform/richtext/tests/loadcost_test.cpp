@@ -400,7 +400,7 @@ TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
         box.setText(QStringLiteral("kept"));
         const FileResult r = box.LoadFile(c.file, c.type);
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains(QStringLiteral("too large to open"))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.startsWith(c.file + u": 文書が大きすぎるため開けません。"_qs)) << r.message.toStdString();
         EXPECT_EQ(box.Text(), QStringLiteral("kept"));
 
         RichTextBox hidden;
