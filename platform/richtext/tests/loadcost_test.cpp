@@ -302,6 +302,7 @@ TEST(LoadCost, DocumentsOfManyFontsAreCountedByTheirFonts)
         const LoadCost unread = loadCostOf(file, FileType::RTF);
         EXPECT_EQ(unread.fonts, c.fonts);
         EXPECT_EQ(unread.memoryBytes(false) > kMaxLoadMemoryBytes, c.refusedUnread);
+        if (c.refusedUnread) continue;  // never read
         const LoadCost read = builtFrom(file, FileType::RTF);
         EXPECT_EQ(read.formats, c.fonts);
         EXPECT_GT(read.memoryBytes(false), kMaxLoadMemoryBytes);
