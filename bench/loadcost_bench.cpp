@@ -8,9 +8,10 @@
 //   loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view]
 //
 // The shapes: ordinary Japanese text and RTF, texts of long paragraphs or of one line, a text of empty
-// lines, RTF of many bold runs, of many groups, of empty paragraphs, of one line. --mb sets the file
-// size (default 8); --file measures a file of the user's instead (RTF when its name ends in .rtf);
-// --no-view leaves the shown load out (Qt's layout of a long line can take minutes).
+// lines, RTF of many bold runs, of many groups, of empty paragraphs, of one line, of a large font or
+// colour table, of many fonts or colours each used. --mb sets the file size (default 8); --file
+// measures a file of the user's instead (RTF when its name ends in .rtf); --no-view leaves the shown
+// load out (Qt's layout of a long line can take minutes).
 
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
@@ -111,6 +112,36 @@ QByteArray japaneseRtf(qsizetype bytes)
     return kRtfHead + body + "}";
 }
 
+// A font table of distinct names filling about `bytes`, each font then used by a word when `used`, a
+// paragraph every 20 words.
+QByteArray fontsRtf(qsizetype bytes, bool used)
+{
+    const qsizetype perFont = used ? 40 : 26;
+    const qsizetype fonts = bytes / perFont;
+    QByteArray table = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl";
+    QByteArray body;
+    for (qsizetype i = 0; i < fonts; ++i) {
+        table += "{\\f" + QByteArray::number(i) + "\\fnil Font" + QByteArray::number(i) + ";}";
+        if (used) body += "{\\f" + QByteArray::number(i) + " x }" + (i % 20 == 19 ? "\\par " : "");
+    }
+    return table + "}" + body + "}";
+}
+
+// A colour table of bare entries filling `bytes`, or of distinct colours each used by a word.
+QByteArray colorsRtf(qsizetype bytes, bool used)
+{
+    if (!used) return "{\\rtf1\\ansi{\\colortbl" + QByteArray(bytes, ';') + "}x}";
+    const qsizetype colors = bytes / 45;
+    QByteArray table = "{\\rtf1\\ansi{\\colortbl;";
+    QByteArray body;
+    for (qsizetype i = 0; i < colors; ++i) {
+        table += "\\red" + QByteArray::number(i & 255) + "\\green" + QByteArray::number(i >> 8 & 255) + "\\blue" +
+                 QByteArray::number(i >> 16 & 255) + ";";
+        body += "{\\cf" + QByteArray::number(i + 1) + " x }" + (i % 20 == 19 ? "\\par " : "");
+    }
+    return table + "}" + body + "}";
+}
+
 struct Shape {
     const char *name;
     FileType type;
@@ -134,6 +165,10 @@ const Shape kShapes[] = {
      [](qsizetype n) { return repeatedRtf(QByteArray(200, '{') + "x" + QByteArray(200, '}'), n); }},
     {"rtf-paragraphs", FileType::RTF, [](qsizetype n) { return repeatedRtf("\\par ", n); }},
     {"rtf-line", FileType::RTF, [](qsizetype n) { return repeatedRtf("abcdefgh", n); }},
+    {"font-table", FileType::RTF, [](qsizetype n) { return fontsRtf(n, false); }},
+    {"fonts-used", FileType::RTF, [](qsizetype n) { return fontsRtf(n, true); }},
+    {"colour-table", FileType::RTF, [](qsizetype n) { return colorsRtf(n, false); }},
+    {"colours-used", FileType::RTF, [](qsizetype n) { return colorsRtf(n, true); }},
 };
 
 // Resident memory in kB from /proc/self/status: the current (VmRSS) or the peak (VmHWM).
@@ -221,8 +256,7 @@ void estimateAndMeasure(const char *name, const QString &path, const QByteArray 
     if (type == FileType::RTF) {
         // The second count, of the reader's result, which the loader makes before the document takes it.
         const richtext::LoadCost read = richtext::loadCostOf(
-            richtext::readRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "Mincho")
-                .fragment,
+            richtext::readRtf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "Mincho"),
             bytes.size());
         std::printf("%-15s read: %lld characters, %lld lines, %lld runs, the longest line %lld; %lld MB in a box, "
                     "%lld MB shown\n",

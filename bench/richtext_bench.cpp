@@ -107,6 +107,39 @@ void BM_SaveRtf1MB(benchmark::State &state)
 }
 BENCHMARK(BM_SaveRtf1MB)->Unit(benchmark::kMillisecond);
 
+// An RTF of `fonts` fonts, each used by a word, a paragraph every 20 words: each font is a format of
+// its own in the document and a font of the table the writer makes.
+QByteArray fontsRtf(int fonts)
+{
+    QByteArray table = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    QByteArray body;
+    for (int i = 0; i < fonts; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        table += "{\\f" + number + "\\fnil Font" + number + ";}";
+        body += "{\\f" + number + " x }" + (i % 20 == 19 ? "\\par " : "");
+    }
+    return table + "}" + body + "}";
+}
+
+void BM_LoadRtfOfManyFonts(benchmark::State &state)
+{
+    const QByteArray rtf = fontsRtf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RichTextBox box;
+        box.setTextRTF(rtf);
+        benchmark::DoNotOptimize(box.TextLength());
+    }
+}
+BENCHMARK(BM_LoadRtfOfManyFonts)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SaveRtfOfManyFonts(benchmark::State &state)
+{
+    RichTextBox box;
+    box.setTextRTF(fontsRtf(static_cast<int>(state.range(0))));
+    for (auto _ : state) benchmark::DoNotOptimize(box.TextRTF());
+}
+BENCHMARK(BM_SaveRtfOfManyFonts)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Load and save through files, for the whole 1 MB document (its RTF is about 4 MB).
 void BM_LoadAndSaveFile1MBDocument(benchmark::State &state)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/internal/modellayout.h"
 
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -9,11 +10,57 @@
 
 namespace richtext {
 
+namespace {
+
+// The name of the font, as the box reports and saves it (see setFontName).
+constexpr int kFontNameProperty = QTextFormat::UserProperty + 0x5202;
+
+// The names that a document's text is drawn in, kept with the document.
+class ShownFonts : public QObject {
+public:
+    explicit ShownFonts(QTextDocument *doc) : QObject(doc) {}
+
+    static ShownFonts &of(QTextDocument &doc)
+    {
+        for (QObject *child : doc.children()) {
+            if (auto *shown = dynamic_cast<ShownFonts *>(child)) return *shown;
+        }
+        return *new ShownFonts(&doc);
+    }
+
+    bool shows(const QString &name)
+    {
+        if (m_names.contains(name)) return true;
+        if (m_names.size() >= kMaxShownFonts) return false;
+        m_names.insert(name);
+        return true;
+    }
+    void clear() { m_names.clear(); }
+
+private:
+    QSet<QString> m_names;
+};
+
+}  // namespace
+
+void setFontName(QTextCharFormat &f, const QString &name, QTextDocument &doc)
+{
+    // A name is always drawn in one way, so that two formats of one font stay equal.
+    f.setFontFamilies(ShownFonts::of(doc).shows(name) ? QStringList{name} : doc.defaultFont().families());
+    f.setProperty(kFontNameProperty, name);
+}
+
+void forgetShownFonts(QTextDocument &doc) { ShownFonts::of(doc).clear(); }
+
 CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults)
 {
     CharFormat c;
+    // A format the box did not make (the document's own) is named by its family.
     const QStringList families = f.property(QTextFormat::FontFamilies).toStringList();
-    c.fontName = families.isEmpty() || families.front().isEmpty() ? defaults.family : families.front();
+    if (f.hasProperty(kFontNameProperty))
+        c.fontName = f.stringProperty(kFontNameProperty);
+    else
+        c.fontName = families.isEmpty() || families.front().isEmpty() ? defaults.family : families.front();
     c.fontSize =
         f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : defaults.pointSize;
     c.bold = f.hasProperty(QTextFormat::FontWeight) && f.fontWeight() >= QFont::DemiBold;
@@ -43,10 +90,10 @@ void setCharOffsetDrawing(QTextCharFormat &f, int twips, double pointSize)
     f.setBaselineOffset(pointSize > 0 ? twips * 5.0 / pointSize : 0.0);
 }
 
-QTextCharFormat textCharFormatOf(const CharFormat &c)
+QTextCharFormat textCharFormatOf(const CharFormat &c, QTextDocument &doc)
 {
     QTextCharFormat f;
-    f.setFontFamilies(QStringList{c.fontName});
+    setFontName(f, c.fontName, doc);
     f.setFontPointSize(c.fontSize);
     f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(c.italic);
@@ -208,7 +255,7 @@ void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setL
     const auto &paragraphs = fragment.paragraphs;
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         for (const TextRun &run : paragraphs[i].runs) {
-            if (!run.text.isEmpty()) cursor.insertText(run.text, textCharFormatOf(run.format));
+            if (!run.text.isEmpty()) cursor.insertText(run.text, textCharFormatOf(run.format, *cursor.document()));
         }
         if (i + 1 < paragraphs.size()) {
             QTextBlockFormat ended = cursor.blockFormat();

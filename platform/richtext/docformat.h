@@ -16,13 +16,25 @@ namespace richtext {
 // Property of QTextCharFormat that holds the character offset in twips (RTF's \up and \dn).
 constexpr int kCharOffsetProperty = QTextFormat::UserProperty + 0x5201;
 
+// A font is given to a format by its name, and within a document: the name that the box reports and
+// saves is kept as a string property of the format, which also makes formats of different fonts hash
+// apart (Qt hashes a list of families by its type alone, so that a document's table of formats held
+// every font in one bucket and compared each new format with all the earlier ones). Qt shows a name as
+// the font to draw for the first kMaxShownFonts names that a document takes after it was last filled
+// whole; text in any further font is drawn in the document's default font, its name kept: once Qt's
+// font cache holds a few hundred fonts it walks all of them for every font it adds.
+constexpr int kMaxShownFonts = 1000;
+void setFontName(QTextCharFormat &f, const QString &name, QTextDocument &doc);
+// The document is filled anew: the fonts it showed before count no more.
+void forgetShownFonts(QTextDocument &doc);
+
 struct DefaultFont {
     QString family;
     double pointSize = 10.5;
 };
 
 CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults);
-QTextCharFormat textCharFormatOf(const CharFormat &f);
+QTextCharFormat textCharFormatOf(const CharFormat &f, QTextDocument &doc);
 
 // Raised or lowered text is drawn with Qt's baseline offset, a percentage of the font size; the twips
 // stay in kCharOffsetProperty, which is what the box reports.

@@ -5,17 +5,25 @@
 #include "platform/richtext/internal/codepage.h"
 #include "platform/richtext/internal/rtfwords.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
+
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
+#include <unordered_set>
 
 namespace richtext {
 
 int64_t LoadCost::memoryBytes(bool displayed) const
 {
-    int64_t total = bytes * kPerFileByte + chars * kPerChar + lines * kPerLine + runs * kPerRun;
-    if (displayed) total += chars * kPerShownChar + lines * kPerShownLine + longestLine * kPerLaidOutChar;
+    int64_t total = bytes * kPerFileByte + chars * kPerChar + lines * kPerLine + runs * kPerRun + fonts * kPerFont +
+                    colors * kPerColor + formats * kPerFormat;
+    if (displayed)
+        total +=
+            chars * kPerShownChar + lines * kPerShownLine + longestLine * kPerLaidOutChar + formats * kPerShownFormat;
     return total;
 }
 
@@ -46,9 +54,6 @@ public:
         m_cost.longestLine = std::max(m_cost.longestLine, static_cast<int64_t>(end - m_lineStart));
         m_lineStart = next;
     }
-    // A line end that does not end the line as it is measured.
-    void countLine() { ++m_cost.lines; }
-    std::size_t lineStart() const { return m_lineStart; }
     LoadCost finish()
     {
         m_cost.longestLine = std::max(m_cost.longestLine, static_cast<int64_t>(m_size - m_lineStart));
@@ -61,48 +66,52 @@ private:
     LoadCost m_cost;
 };
 
-// Code page 932 and UTF-8: a line ends at LF and at a CR not followed by one. The bytes of U+2029 end
-// one too when the file is read as UTF-8: they count as a line, but the line is measured on across
-// them, as in code page 932.
-LoadCost textCost(std::string_view in)
+// The lines of a text from byte `start` in units of `width` bytes (unitAt gives the unit at a byte), ended
+// as the reader ends them: at LF, CR LF, CR CR LF (a CR LF text whose line ends were converted once
+// more: one line end) and a CR alone. A unit holds a line end only whole: in code page 932 and UTF-8 no
+// byte of a character is CR or LF, and a UTF-16 text is walked by units.
+template <typename UnitAt>
+LoadCost measureLines(std::string_view in, std::size_t start, std::size_t width, UnitAt unitAt)
 {
-    LineMeasure lines(in, 0);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const char c = in[i];
-        if (c == '\n') {
-            lines.endLine(i > lines.lineStart() && in[i - 1] == '\r' ? i - 1 : i, i + 1);
-        } else if (c == '\r' && (i + 1 == in.size() || in[i + 1] != '\n')) {
-            lines.endLine(i, i + 1);
-        } else if (c == '\xE2' && in.substr(i + 1, 2) == "\x80\xA9") {
-            lines.countLine();
-            i += 2;
+    const std::size_t units = (in.size() - start) / width;
+    const auto unit = [&](std::size_t n) { return n < units ? unitAt(start + n * width) : char16_t(0); };
+    LineMeasure lines(in, start);
+    for (std::size_t n = 0; n < units;) {
+        const char16_t u = unit(n);
+        std::size_t endUnits = 0;
+        if (u == u'\n') {
+            endUnits = 1;
+        } else if (u == u'\r') {
+            endUnits = unit(n + 1) == u'\n' ? 2 : unit(n + 1) == u'\r' && unit(n + 2) == u'\n' ? 3 : 1;
         }
+        if (endUnits == 0) {
+            ++n;
+            continue;
+        }
+        lines.endLine(start + n * width, start + (n + endUnits) * width);
+        n += endUnits;
     }
     return lines.finish();
 }
 
+// Code page 932 and UTF-8 (U+2029 ends no line: the reader shows it as a mark).
+LoadCost textCost(std::string_view in)
+{
+    return measureLines(in, 0, 1,
+                        [&](std::size_t i) { return static_cast<char16_t>(static_cast<unsigned char>(in[i])); });
+}
+
 // A file with a UTF-16 byte-order mark is read two bytes a character, and a byte 0x0A or 0x0D is
-// then as likely half of a character as a line end: its lines end only at the units LF and CR (a CR
-// not followed by LF). Lines are measured in bytes too, which is more than a damaged unit can give (a
-// mark for each of its bytes).
+// then as likely half of a character as a line end: its lines end only at the units LF and CR. Lines
+// are measured in bytes, which is more than a damaged unit can give (a mark for each of its bytes).
 LoadCost utf16TextCost(std::string_view in)
 {
     const bool bigEndian = in[0] == '\xFE';
-    const auto unitAt = [&](std::size_t i) {
+    return measureLines(in, 2, 2, [&](std::size_t i) {
         const auto high = static_cast<unsigned char>(in[bigEndian ? i : i + 1]);
         const auto low = static_cast<unsigned char>(in[bigEndian ? i + 1 : i]);
         return static_cast<char16_t>(high << 8 | low);
-    };
-    LineMeasure lines(in, 2);
-    for (std::size_t i = 2; i + 1 < in.size(); i += 2) {
-        const char16_t unit = unitAt(i);
-        if (unit == u'\n') {
-            lines.endLine(i > lines.lineStart() && unitAt(i - 2) == u'\r' ? i - 2 : i, i + 2);
-        } else if (unit == u'\r' && (i + 3 >= in.size() || unitAt(i + 2) != u'\n')) {
-            lines.endLine(i, i + 2);
-        }
-    }
-    return lines.finish();
+    });
 }
 
 bool startsAsUtf16(std::string_view in) { return in.starts_with("\xFF\xFE") || in.starts_with("\xFE\xFF"); }
@@ -118,6 +127,11 @@ bool startsAsUtf16(std::string_view in) { return in.starts_with("\xFF\xFE") || i
 // Only a group that opens with a destination the reader skips whole ({\*\... or {\pict ...) is passed
 // over, its braces matched as the reader matches them there; so a picture or a field instruction costs
 // nothing, as in the loaded document.
+//
+// The entries of the font and colour tables are counted from the word that opens a table to the end of
+// the group it stands in (a font for each number the table names, a colour for each ";"). The pass
+// closes a group only at a brace the reader cannot take for anything else, so it never leaves a table
+// before the reader does.
 class RtfCostScan {
 public:
     explicit RtfCostScan(std::string_view in) : m_in(in) {}
@@ -147,21 +161,38 @@ private:
                 m_pos = endOfSkippedGroup(m_pos + 1);
                 endRun();
             } else {
+                ++m_depth;
                 ++m_pos;
             }
             return;
         case '}':
             endRun();
+            if (surelyClosesGroup()) {
+                --m_depth;
+                m_fontTable.leaveBelow(m_depth);
+                m_colorTable.leaveBelow(m_depth);
+            }
             ++m_pos;
             return;
         case '\r':
         case '\n': ++m_pos; return;  // the reader passes line ends of the file over
         case '\\': backslash(); return;
         default:
+            if (c == ';' && m_colorTable.entered()) ++m_cost.colors;  // the reader's colours end at one
             text();
             ++m_pos;
             return;
         }
+    }
+
+    // A brace that the reader may take for text (a trail byte, after a backslash, in \bin data) does
+    // not close a group here: the pass then stays in a table longer than the reader, never shorter.
+    bool surelyClosesGroup() const
+    {
+        if (m_pos < m_binaryUntil) return false;
+        if (m_pos == 0) return true;
+        const auto before = static_cast<unsigned char>(m_in[m_pos - 1]);
+        return before != '\\' && before < 0x81;
     }
 
     // A backslash and what follows it. A brace or backslash after it is looked at again, in case the
@@ -230,6 +261,18 @@ private:
             // Raw bytes, if the reader took the word as one: no group is passed over among them.
             if (word.hasParam && word.param > 0)
                 m_binaryUntil = std::max(m_binaryUntil, word.end + static_cast<std::size_t>(word.param));
+            return;
+        case RtfWord::FontTable:
+            m_fontTable.enter(m_depth);
+            endRun();
+            return;
+        case RtfWord::ColorTable:
+            m_colorTable.enter(m_depth);
+            endRun();
+            return;
+        case RtfWord::Font:
+            if (m_fontTable.entered()) ++m_cost.fonts;  // each number the table names may be an entry
+            endRun();
             return;
         case RtfWord::AnsiCpg:
         case RtfWord::FontCodePage:
@@ -300,28 +343,63 @@ private:
         return m_in.size();
     }
 
+    // The stretch in which the reader may be reading a table: from its word to the end of the group the
+    // word stands in. The reader reads a group deeper than it follows as a part of the deepest one.
+    class TableStretch {
+    public:
+        void enter(int depth) { m_depth = std::min(m_depth, std::min(depth, kMaxRtfGroupDepth)); }
+        void leaveBelow(int depth)
+        {
+            if (depth < m_depth) m_depth = kOutside;
+        }
+        bool entered() const { return m_depth != kOutside; }
+
+    private:
+        static constexpr int kOutside = std::numeric_limits<int>::max();
+        int m_depth = kOutside;  // of the group the word stands in
+    };
+
     std::string_view m_in;
     std::size_t m_pos = 0;
     LoadCost m_cost;
+    int m_depth = 0;  // groups open, never fewer than the reader has open
+    TableStretch m_fontTable, m_colorTable;
     bool m_inRun = false;           // text since the last point where a run may end
     std::size_t m_binaryUntil = 0;  // bytes before this may be the data of a \bin
     bool m_unboundedCodePage = false;
 };
 
+// The formats of a document's runs are told apart by a hash of what they hold.
+struct CharFormatHash {
+    std::size_t operator()(const CharFormat &f) const
+    {
+        return qHashMulti(0, f.fontName, f.fontSize, f.bold, f.italic, f.underline, f.color.rgba(), f.color.isValid(),
+                          f.charOffset, static_cast<int>(f.script));
+    }
+};
+
 }  // namespace
 
-LoadCost loadCostOf(const RichFragment &read, int64_t fileBytes)
+LoadCost loadCostOf(const RtfReadResult &read, int64_t fileBytes)
 {
     LoadCost cost;
     cost.bytes = fileBytes;
-    cost.lines = static_cast<int64_t>(read.paragraphs.size()) - 1;
-    for (const Paragraph &p : read.paragraphs) {
+    cost.fonts = read.fonts;
+    cost.colors = read.colors;
+    const std::vector<Paragraph> &paragraphs = read.fragment.paragraphs;
+    cost.lines = static_cast<int64_t>(paragraphs.size()) - 1;
+    std::unordered_set<CharFormat, CharFormatHash> formats;
+    for (const Paragraph &p : paragraphs) {
         int64_t chars = 0;
-        for (const TextRun &r : p.runs) chars += r.text.size();
+        for (const TextRun &r : p.runs) {
+            chars += r.text.size();
+            formats.insert(r.format);
+        }
         cost.runs += static_cast<int64_t>(p.runs.size());
         cost.chars += chars;
         cost.longestLine = std::max(cost.longestLine, chars);
     }
+    cost.formats = static_cast<int64_t>(formats.size());
     return cost;
 }
 

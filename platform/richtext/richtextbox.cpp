@@ -153,6 +153,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
     c.setBlockFormat(QTextBlockFormat());
     c.setBlockCharFormat(QTextCharFormat());
     c.setCharFormat(QTextCharFormat());
+    forgetShownFonts(*m_doc);
     fill(c);
     c.endEditBlock();
     rebuildIndex();

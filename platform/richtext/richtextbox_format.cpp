@@ -117,7 +117,7 @@ bool RichTextBox::setSelFontName(const QString &name)
 {
     if (name.isEmpty()) return false;
     QTextCharFormat f;
-    f.setFontFamilies(QStringList{name});
+    setFontName(f, name, *m_doc);
     return mergeFormat(f);
 }
 

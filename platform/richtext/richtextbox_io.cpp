@@ -14,24 +14,41 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace richtext {
 
 namespace {
 
-// The refusal of a document that would take more memory than a document may.
+// The reasons a load gives, in the words of the program, after the file's path.
+QString reasonOf(const QString &path, const QString &reason) { return path + u": "_s + reason; }
+
+// Why a file cannot be opened for reading, as far as the file system tells.
+QString unopenedReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) return reasonOf(path, u"ファイルが見つかりません。"_s);
+    if (info.isDir()) return reasonOf(path, u"ファイルではなくフォルダーです。"_s);
+    if (!info.isReadable()) return reasonOf(path, u"ファイルを読み取る権限がありません。"_s);
+    return reasonOf(path, u"ファイルを読み取れません。"_s);
+}
+
+// The refusal of a document that would take more memory than a document may: what it holds, as far as
+// it counts, and the memory that would take.
 std::optional<FileResult> refusedAsTooLarge(const QString &path, const LoadCost &cost, bool displayed)
 {
     const int64_t memory = cost.memoryBytes(displayed);
     if (memory <= kMaxLoadMemoryBytes) return std::nullopt;
-    return FileResult{false, QStringLiteral("%1: the document is too large to open: its %2 lines, %3 changes of "
-                                            "format and %4 MB would take about %5 MB of memory, more than the %6 "
-                                            "MB a document may take")
-                                 .arg(path)
-                                 .arg(cost.lines)
-                                 .arg(cost.runs)
-                                 .arg(cost.bytes >> 20)
-                                 .arg(memory >> 20)
-                                 .arg(kMaxLoadMemoryBytes >> 20)};
+    QStringList holds{u"%1MB"_s.arg(QString::number(static_cast<double>(cost.bytes) / (1 << 20), 'f', 1)),
+                      u"%1行"_s.arg(cost.lines), u"書式の切り替え%1か所"_s.arg(cost.runs)};
+    if (cost.formats > 0) holds << u"書式%1種類"_s.arg(cost.formats);
+    if (cost.fonts > 0) holds << u"フォント表%1項目"_s.arg(cost.fonts);
+    if (cost.colors > 0) holds << u"色の表%1項目"_s.arg(cost.colors);
+    return FileResult{
+        false, reasonOf(path, u"文書が大きすぎるため開けません。この文書（%1）を開くには約%2MBの"
+                              u"メモリーが必要ですが、1つの文書に使えるのは%3MBまでです。"_s.arg(holds.join(u"、"_s))
+                                  .arg(memory >> 20)
+                                  .arg(kMaxLoadMemoryBytes >> 20))};
 }
 
 }  // namespace
@@ -75,16 +92,15 @@ void RichTextBox::setTextRTF(const QByteArray &rtf)
 FileResult RichTextBox::LoadFile(const QString &path, FileType type)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    }
+    if (!file.open(QIODevice::ReadOnly)) return {false, unopenedReason(path)};
     if (file.size() > kMaxFileBytes) {
-        return {false, QStringLiteral("%1: the file is larger than %2 MB").arg(path).arg(kMaxFileBytes >> 20)};
+        return {false, reasonOf(path, u"ファイルが大きすぎるため開けません（%1MB）。開けるファイルは%2MBまでです。"_s
+                                          .arg(file.size() >> 20)
+                                          .arg(kMaxFileBytes >> 20))};
     }
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return {false, QStringLiteral("%1: %2").arg(path, file.errorString())};
-    }
+    if (file.error() != QFileDevice::NoError)
+        return {false, reasonOf(path, u"ファイルを最後まで読み取れませんでした。"_s)};
     const bool displayed = !isModelDocument(*m_doc);
     if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
         return *refused;
@@ -97,10 +113,9 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
     // The file's bytes are let go once read or decoded, before the document takes the text.
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        if (!looksLikeRtf(view)) return {false, QStringLiteral("%1: not an RTF file").arg(path)};
+        if (!looksLikeRtf(view)) return {false, reasonOf(path, u"RTFファイルではありません。"_s)};
         const RtfReadResult read = readRtf(view, m_defaultFont);
-        if (std::optional<FileResult> refused =
-                refusedAsTooLarge(path, loadCostOf(read.fragment, bytes.size()), displayed))
+        if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(read, bytes.size()), displayed))
             return *refused;
         bytes.clear();
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });

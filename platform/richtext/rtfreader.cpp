@@ -15,8 +15,6 @@ namespace richtext {
 
 namespace {
 
-// Deeper groups are read as part of the group at this depth; real documents stay far below it.
-constexpr int kMaxDepth = 256;
 constexpr double kDefaultFontSize = 12.0;  // RTF's size when no \fs is given
 
 enum class Dest { Text, Skip, FontTable, ColorTable };
@@ -93,6 +91,8 @@ public:
         repairAll();
         result.truncated = !m_done;
         result.fragment = std::move(m_fragment);
+        result.fonts = static_cast<int64_t>(m_fonts.size());
+        result.colors = static_cast<int64_t>(m_colors.size());
         return result;
     }
 
@@ -116,7 +116,7 @@ private:
     {
         flushRun();
         m_skipFallback = 0;
-        if (static_cast<int>(m_stack.size()) >= kMaxDepth) {
+        if (static_cast<int>(m_stack.size()) >= kMaxRtfGroupDepth) {
             ++m_excessDepth;
             return;
         }
@@ -311,7 +311,7 @@ private:
 
     void commitColor()
     {
-        m_colors.push_back(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+        m_colors.push_back(m_colorSet ? qRgb(m_red, m_green, m_blue) : kAutomaticColor);
         m_red = m_green = m_blue = 0;
         m_colorSet = false;
     }
@@ -535,7 +535,9 @@ private:
         case RtfWord::AssocUnderlineNone: setEmphasis(&Emphasis::underline, false, true); return;
         case RtfWord::ColorIndex:
             flushRun();
-            f.color = param > 0 && param < static_cast<int>(m_colors.size()) ? m_colors[param] : QColor();
+            f.color = param > 0 && param < static_cast<int>(m_colors.size()) && m_colors[param] != kAutomaticColor
+                          ? QColor(m_colors[param])
+                          : QColor();
             return;
         case RtfWord::FontSize:
             flushRun();
@@ -584,7 +586,9 @@ private:
     std::map<int, FontEntry> m_fonts;
     int m_defaultFont = 0;
     int m_ansiCodePage = 1252;
-    std::vector<QColor> m_colors;
+    // A table may hold millions of entries, so they are kept small: four bytes each.
+    static constexpr QRgb kAutomaticColor = 0;  // an entry without a colour; every colour given is opaque
+    std::vector<QRgb> m_colors;
 
     int m_fontNumber = kNoFont;
     QString m_fontName;

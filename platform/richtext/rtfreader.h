@@ -9,14 +9,21 @@
 
 #include "platform/richtext/richcontent.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace richtext {
+
+// Groups nested deeper are read as part of the group at this depth (the document's own group is 1).
+constexpr int kMaxRtfGroupDepth = 256;
 
 struct RtfReadResult {
     RichFragment fragment;
     bool isRtf = false;      // the input starts with "{\rtf" (after blanks); otherwise nothing was read
     bool truncated = false;  // the input ended inside a group
+    // The entries of the font and colour tables, which the reader held while it read.
+    int64_t fonts = 0;
+    int64_t colors = 0;
 };
 
 // True when input starts with "{\rtf", blanks before it allowed.

@@ -133,11 +133,12 @@ public:
 private:
     int fontIndex(const QString &name)
     {
-        for (int i = 0; i < static_cast<int>(m_fonts.size()); ++i) {
-            if (m_fonts[i] == name) return i;
-        }
+        const auto it = m_fontIndex.constFind(name);
+        if (it != m_fontIndex.constEnd()) return it.value();
         m_fonts.push_back(name);
-        return static_cast<int>(m_fonts.size()) - 1;
+        const int index = static_cast<int>(m_fonts.size()) - 1;
+        m_fontIndex.insert(name, index);
+        return index;
     }
 
     int colorIndex(const QColor &c)
@@ -178,6 +179,7 @@ private:
 
     const RichFragment &m_fragment;
     std::vector<QString> m_fonts;
+    QHash<QString, int> m_fontIndex;  // a document may use tens of thousands of fonts
     std::vector<QColor> m_colors;  // colour table entries 1..n
     QHash<QRgb, int> m_colorIndex;
 };

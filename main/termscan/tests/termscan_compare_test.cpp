@@ -356,6 +356,38 @@ TEST_P(TermscanOutput, IsByteForByteTheStoredOne)
            << "\n  now:    " << (line < got.size() ? got[line].toStdString() : "(end)");
 }
 
+// A document termscan does not load ends it with the loader's reason, in the program's words.
+TEST(TermscanRefusal, SaysTheLoadersReasonInJapanese)
+{
+    Inputs &in = inputs();
+    ASSERT_TRUE(in.ready) << "the dictionaries and documents could not be made";
+    const QString colors = in.folder.filePath(u"colors.rtf"_qs);
+    ASSERT_TRUE(testsupport::writeFile(colors, "{\\rtf1{\\colortbl" + QByteArray(30 << 20, ';') + "}x}"));
+    const QString missing = in.folder.filePath(u"none.txt"_qs);
+    const struct {
+        const char *name;
+        QString document;
+        QString reason;
+    } cases[] = {
+        {"a missing document", missing, missing + u": ファイルが見つかりません。"_qs},
+        {"a colour table of 30 MB", colors,
+         colors +
+             u": 文書が大きすぎるため開けません。この文書（30.0MB、0行、書式の切り替え2か所、色の表31457280項目）を"
+             u"開くには約600MBのメモリーが必要ですが、1つの文書に使えるのは512MBまでです。"_qs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess termscan;
+        termscan.start(binDir() + u"/termscan"_qs, {u"--dic"_qs, in.sampleDic, u"--text"_qs, c.document});
+        ASSERT_TRUE(termscan.waitForFinished(120'000)) << "termscan did not end";
+        EXPECT_EQ(termscan.exitCode(), 1);
+        // Qt may warn before it, about the environment.
+        const QString said = QString::fromUtf8(termscan.readAllStandardError());
+        EXPECT_TRUE(said.endsWith(u"termscan: "_qs + c.reason + u'\n')) << said.toStdString();
+        EXPECT_TRUE(termscan.readAllStandardOutput().isEmpty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Inputs, TermscanOutput, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 

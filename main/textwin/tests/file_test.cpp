@@ -118,9 +118,10 @@ TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
         const char *name;
         const char16_t *fileName;
         QByteArray bytes;  // empty: no file
-    } cases[] = {{"a missing file", u"missing.txt", {}},
-                 {"an .rtf that is no RTF", u"fake.rtf", "just text"},
-                 {"a folder", u"folder.rtf", {}}};
+        const char16_t *reason;
+    } cases[] = {{"a missing file", u"missing.txt", {}, u"ファイルが見つかりません。"},
+                 {"an .rtf that is no RTF", u"fake.rtf", "just text", u"RTFファイルではありません。"},
+                 {"a folder", u"folder.rtf", {}, u"ファイルではなくフォルダーです。"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         FileFixture f;
@@ -133,7 +134,7 @@ TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
         const QString reason = f.prompter.asked[0].detail;
         EXPECT_EQ(f.prompter.asked[0],
                   (host::Message{kOpenFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok, reason}));
-        EXPECT_TRUE(reason.startsWith(path)) << reason.toStdString();  // the box's reason, under the message
+        EXPECT_EQ(reason, path + u": "_s + QString::fromUtf16(c.reason));  // the box's reason, under the message
         EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
         EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
     }
@@ -179,6 +180,8 @@ TEST(MnuOpen, ADocumentTooLargeForMemoryIsRefusedWithItsReason)
     } cases[] = {
         {"an RTF of 2.4 million bold runs", u"bold.rtf", "{\\rtf1 " + QByteArray("{\\b x}y").repeated(1200000) + "}"},
         {"a text of one 6 MB line, which the window would lay out whole", u"line.txt", QByteArray(6 << 20, 'a')},
+        {"a colour table of 30 MB of bare entries", u"colors.rtf",
+         "{\\rtf1{\\colortbl" + QByteArray(30 << 20, ';') + "}x}"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,7 +194,9 @@ TEST(MnuOpen, ADocumentTooLargeForMemoryIsRefusedWithItsReason)
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(answerer.answered, QStringList{kOpenFailed});
         ASSERT_EQ(answerer.details.size(), 1);
-        EXPECT_TRUE(answerer.details[0].startsWith(path + u": the document is too large to open"_s))
+        EXPECT_TRUE(answerer.details[0].startsWith(path + u": 文書が大きすぎるため開けません。"_s))
+            << answerer.details[0].toStdString();
+        EXPECT_TRUE(answerer.details[0].endsWith(u"1つの文書に使えるのは512MBまでです。"_s))
             << answerer.details[0].toStdString();
         EXPECT_EQ(f.window->RichTextBox1.Text(), kDocument);
         EXPECT_EQ(f.window->windowTitle(), u"テルマＱＶ５"_s);

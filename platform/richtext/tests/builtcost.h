@@ -31,14 +31,15 @@ inline richtext::LoadCost builtFrom(const QByteArray &file, richtext::FileType t
     }
     const RtfReadResult read =
         readRtf(std::string_view(file.constData(), static_cast<std::size_t>(file.size())), QStringLiteral("Mincho"));
-    return loadCostOf(read.fragment, file.size());
+    return loadCostOf(read, file.size());
 }
 
-// True when every count of bound is at least that of built; an RTF file's longest paragraph is counted
-// from what is built only.
+// True when every count of bound is at least that of built; an RTF file's longest paragraph and its
+// formats are counted from what is built only.
 inline bool bounds(const richtext::LoadCost &bound, const richtext::LoadCost &built, richtext::FileType type)
 {
     return bound.chars >= built.chars && bound.lines >= built.lines && bound.runs >= built.runs &&
+           bound.fonts >= built.fonts && bound.colors >= built.colors &&
            (type == richtext::FileType::RTF || bound.longestLine >= built.longestLine);
 }
 

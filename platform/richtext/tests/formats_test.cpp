@@ -1,5 +1,11 @@
 // Reading and setting the formats of a selection, mixed selections included.
+#include "platform/richtext/docformat.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -279,4 +285,52 @@ TEST(Formats, StylesMergedAtOnceEqualTheSettersRangeByRange)
         EXPECT_EQ(batched.SelStart(), 1);
         EXPECT_EQ(batched.SelLength(), 2);
     }
+}
+
+namespace {
+
+// The families Qt draws the first character of paragraph `paragraph` in.
+QStringList drawnFamilies(const RichTextBox &box, int paragraph)
+{
+    return box.document()->findBlockByNumber(paragraph).begin().fragment().charFormat().fontFamilies().toStringList();
+}
+
+}  // namespace
+
+// Qt's font cache walks every font it holds for each one it adds, once it holds a few hundred: a
+// document draws the first names it takes in their fonts, and the text of any further font in the
+// default font; that text keeps its font's name, which the box reports and saves.
+TEST(Formats, FontsBeyondTheShownOnesAreDrawnInTheDefaultFontAndKeepTheirNames)
+{
+    using richtext::kMaxShownFonts;
+    const int fonts = kMaxShownFonts + 3;
+    richtext::RichFragment many;
+    for (int i = 0; i < fonts; ++i) {
+        if (i > 0) many.breakParagraph(Alignment::Left);
+        richtext::CharFormat format;
+        format.fontName = u"Font%1"_qs.arg(i);
+        many.append(u"x"_qs, format);
+    }
+    RichTextBox box;
+    box.setTextRTF(richtext::writeRtf(many, u"ＭＳ 明朝"_qs));
+    const QStringList defaultFamilies = box.document()->defaultFont().families();
+    for (int i : {0, kMaxShownFonts - 1, kMaxShownFonts, fonts - 1}) {
+        SCOPED_TRACE(i);
+        box.select(i * 3, 1);
+        EXPECT_EQ(box.SelFontName(), u"Font%1"_qs.arg(i));
+        EXPECT_EQ(drawnFamilies(box, i), i < kMaxShownFonts ? QStringList{u"Font%1"_qs.arg(i)} : defaultFamilies);
+    }
+    const richtext::RichFragment saved = richtext::readRtf(box.TextRTF().toStdString(), u"ＭＳ 明朝"_qs).fragment;
+    ASSERT_EQ(saved.paragraphs.size(), static_cast<std::size_t>(fonts));
+    EXPECT_EQ(saved.paragraphs.back().runs.at(0).format.fontName, u"Font%1"_qs.arg(fonts - 1));
+
+    // A font not drawn, set over text that is: the text is drawn in the default font and named anew.
+    box.select(0, 1);
+    box.setSelFontName(u"Font%1"_qs.arg(fonts - 1));
+    EXPECT_EQ(box.SelFontName(), u"Font%1"_qs.arg(fonts - 1));
+    EXPECT_EQ(drawnFamilies(box, 0), defaultFamilies);
+
+    // The next document draws its own fonts.
+    box.setTextRTF("{\\rtf1{\\fonttbl{\\f1 Another;}}\\f1 y}");
+    EXPECT_EQ(drawnFamilies(box, 0), QStringList{u"Another"_qs});
 }

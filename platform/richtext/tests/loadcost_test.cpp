@@ -23,7 +23,9 @@ void expectBounds(const LoadCost &bound, const LoadCost &built, FileType type)
     EXPECT_GE(bound.chars, built.chars);
     EXPECT_GE(bound.lines, built.lines);
     EXPECT_GE(bound.runs, built.runs);
-    // An RTF file's longest paragraph is counted from the reader's result only.
+    EXPECT_GE(bound.fonts, built.fonts);
+    EXPECT_GE(bound.colors, built.colors);
+    // An RTF file's longest paragraph and its formats are counted from the reader's result only.
     if (type == FileType::Text) {
         EXPECT_GE(bound.longestLine, built.longestLine);
     }
@@ -47,17 +49,41 @@ const CountCase kCounts[] = {
     {"text: CR LF, LF and a lone CR each end a line", "a\r\nb\nc\rd", FileType::Text, 8, 3, 0, 1},
     {"text: a CR at the very end", "a\r", FileType::Text, 2, 1, 0, 1},
     {"text: no line end, one long line", "abcdef", FileType::Text, 6, 0, 0, 6},
-    {"text: U+2029 in UTF-8 ends a line, measured as a part of it",
+    {"text: CR CR LF is one line end, as the reader reads it", "a\r\r\nbc\r\r\n", FileType::Text, 9, 2, 0, 2},
+    {"text: CR CR CR LF is a lone CR, then CR CR LF", "a\r\r\r\nb", FileType::Text, 6, 2, 0, 1},
+    {"text: U+2029 in UTF-8 ends no line: the reader shows a mark",
      "ab\xE2\x80\xA9"
      "c",
-     FileType::Text, 6, 1, 0, 6},
-    {"text: the bytes of U+2029 in code page 932 end none",
+     FileType::Text, 6, 0, 0, 6},
+    {"text: nor do the bytes of U+2029 in code page 932",
      "ab\xE2\x80\xA9"
      "c\xFF",
-     FileType::Text, 7, 1, 0, 7},
+     FileType::Text, 7, 0, 0, 7},
     {"text: UTF-16 LE, a character whose bytes hold LF or CR ends no line",
-     QByteArray("\xFF\xFE" "a\0" "\x0A\x4E" "\x0D\x4E" "b\0" "\r\0\n\0" "c\0", 16), FileType::Text, 16, 1, 0, 8},
-    {"text: UTF-16 BE, a lone CR and a byte left over", QByteArray("\xFE\xFF" "\x4E\x0A" "\0\r" "\0a" "\x30", 9),
+     QByteArray("\xFF\xFE"
+                "a\0"
+                "\x0A\x4E"
+                "\x0D\x4E"
+                "b\0"
+                "\r\0\n\0"
+                "c\0",
+                16),
+     FileType::Text, 16, 1, 0, 8},
+    {"text: UTF-16 LE, CR CR LF is one line end",
+     QByteArray("\xFF\xFE"
+                "a\0"
+                "\r\0\r\0\n\0"
+                "b\0"
+                "c\0",
+                14),
+     FileType::Text, 14, 1, 0, 4},
+    {"text: UTF-16 BE, a lone CR and a byte left over",
+     QByteArray("\xFE\xFF"
+                "\x4E\x0A"
+                "\0\r"
+                "\0a"
+                "\x30",
+                9),
      FileType::Text, 9, 1, 0, 3},
     {"RTF: each \\par is a paragraph, the text before it a run", "{\\rtf1 a\\par bb\\par\r\nc\\par}", FileType::RTF, 4,
      3, 3, 0},
@@ -74,6 +100,8 @@ const CountCase kCounts[] = {
      FileType::RTF, 1, 0, 1, 0},
     {"RTF: \\'0d, \\u10 and \\u8233 end paragraphs as the reader decodes them", "{\\rtf1 a\\'0db\\u10 c\\u8233 d\\'0A}",
      FileType::RTF, 4, 4, 4, 0},
+    {"RTF: \\'0d\\'0d\\'0a is three paragraph ends, as the reader decodes them", "{\\rtf1 a\\'0d\\'0d\\'0ab}",
+     FileType::RTF, 2, 3, 2, 0},
     {"RTF: Japanese in \\'xx pairs and \\u with its fallback", "{\\rtf1 \\'93\\'64\\u38651\\'88\\'b3}", FileType::RTF,
      5, 0, 1, 0},
 };
@@ -88,7 +116,81 @@ TEST(LoadCost, CountsWhatTheLoaderWillBuild)
         EXPECT_EQ(cost.lines, c.lines);
         EXPECT_EQ(cost.runs, c.runs);
         EXPECT_EQ(cost.longestLine, c.longestLine);
-        expectBounds(cost, builtFrom(c.file, c.type), c.type);
+        const LoadCost built = builtFrom(c.file, c.type);
+        expectBounds(cost, built, c.type);
+        // A line counted that the reader does not make would refuse documents that load.
+        EXPECT_EQ(cost.lines, built.lines);
+    }
+}
+
+struct TableCase {
+    const char *name;
+    QByteArray file;
+    int64_t fonts, colors;
+};
+
+// The reader holds an entry for every font number its font table names and for every ";" of its colour
+// table, from the word that opens the table to the end of the group the word stands in.
+const TableCase kTables[] = {
+    {"every number a font table names, and no font the text chooses",
+     "{\\rtf1{\\fonttbl{\\f0 A;}{\\f1\\fcharset128 B;}\\f2}\\f0 x\\f7 y}", 3, 0},
+    {"every entry of a colour table, and no ; of the text", "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;;}\\cf1 a;b}",
+     0, 3},
+    {"a table that opens inside a group ends with it", "{\\rtf1{\\b x\\colortbl;;}y;\\par}", 0, 2},
+    {"a skipped group inside a table holds no entries", "{\\rtf1{\\colortbl;{\\*\\x ;;};}{\\fonttbl{\\*\\f9 \\f8;}}x}",
+     0, 2},
+    {"a brace read as a trail byte leaves the table open", "{\\rtf1\\ansicpg932{\\fonttbl{\\f1 \x95}\\f2;}\\f3}\\f4 x}",
+     3, 0},
+    {"a brace in \\bin data leaves the table open", "{\\rtf1{\\fonttbl\\bin1}\\f1;}\\f2 x}", 1, 0},
+    // The reader reads a group deeper than it follows as a part of the deepest one it follows, so the
+    // table goes on in that one.
+    {"a table deeper than the reader follows",
+     "{\\rtf1" + QByteArray(299, '{') + "\\fonttbl\\f1;" + QByteArray(44, '}') + "\\f2;" + QByteArray(256, '}'), 2, 0},
+};
+
+TEST(LoadCost, CountsTheEntriesOfFontAndColourTables)
+{
+    for (const TableCase &c : kTables) {
+        SCOPED_TRACE(c.name);
+        const LoadCost cost = loadCostOf(c.file, FileType::RTF);
+        const LoadCost built = builtFrom(c.file, FileType::RTF);
+        EXPECT_EQ(cost.fonts, c.fonts);
+        EXPECT_EQ(cost.colors, c.colors);
+        EXPECT_EQ(built.fonts, c.fonts);
+        EXPECT_EQ(built.colors, c.colors);
+        expectBounds(cost, built, FileType::RTF);
+    }
+}
+
+// A document of n fonts, each of them used by a word; a paragraph every 20 words.
+QByteArray fontsUsed(int n)
+{
+    QByteArray table = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    QByteArray body;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        table += "{\\f" + number + "\\fnil Font" + number + ";}";
+        body += "{\\f" + number + " x }" + (i % 20 == 19 ? "\\par " : "");
+    }
+    return table + "}" + body + "}";
+}
+
+TEST(LoadCost, CountsTheFormatsOfTheReadDocument)
+{
+    const struct {
+        const char *name;
+        QByteArray file;
+        int64_t formats;
+    } cases[] = {
+        {"bold runs take two formats", "{\\rtf1 " + QByteArray("{\\b x}y").repeated(50) + "}", 2},
+        {"each font used is a format", fontsUsed(300), 300},
+        {"each colour and size, and each pair of them",
+         "{\\rtf1{\\colortbl;\\red1;\\red2;}a\\cf1 b\\cf2 c\\fs30 d\\cf1 e}", 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(builtFrom(c.file, FileType::RTF).formats, c.formats);
+        EXPECT_EQ(loadCostOf(c.file, FileType::RTF).formats, 0) << "not known before the file is read";
     }
 }
 
@@ -169,6 +271,9 @@ TEST(LoadCost, DocumentsThatOnceLoadedPastTheLimitAreRefused)
     } cases[] = {
         {"20 MB of bold runs", boldRuns(20 << 20), FileType::RTF},
         {"a text of one 100 MB line", QByteArray(100 << 20, 'a'), FileType::Text},
+        // 1.0 to 1.65 GB: a colour for every ";", and 240 MB counted.
+        {"a colour table of 30 MB of bare entries", "{\\rtf1{\\colortbl" + QByteArray(30 << 20, ';') + "}x}",
+         FileType::RTF},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +282,31 @@ TEST(LoadCost, DocumentsThatOnceLoadedPastTheLimitAreRefused)
         EXPECT_GT(cost.memoryBytes(true), kMaxLoadMemoryBytes);
     }
     EXPECT_EQ(loadCostOf(cases[0].file, FileType::RTF).runs, (20 << 20) / 7 * 2);
+}
+
+// 700,000 fonts, each used, took 551 MB in a box, counted as 231 MB; 400,000 are counted from the
+// bytes below the limit, but not once the reader's formats are known, one a font.
+TEST(LoadCost, DocumentsOfManyFontsAreCountedByTheirFonts)
+{
+    const struct {
+        const char *name;
+        int fonts;
+        bool refusedUnread;
+    } cases[] = {
+        {"700,000 fonts", 700000, true},
+        {"400,000 fonts", 400000, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray file = fontsUsed(c.fonts);
+        const LoadCost unread = loadCostOf(file, FileType::RTF);
+        EXPECT_EQ(unread.fonts, c.fonts);
+        EXPECT_EQ(unread.memoryBytes(false) > kMaxLoadMemoryBytes, c.refusedUnread);
+        if (c.refusedUnread) continue;  // never read
+        const LoadCost read = builtFrom(file, FileType::RTF);
+        EXPECT_EQ(read.formats, c.fonts);
+        EXPECT_GT(read.memoryBytes(false), kMaxLoadMemoryBytes);
+    }
 }
 
 // A 6 MB RTF laid out as a word processor saves a manual: a group per stretch of one script, Japanese
@@ -271,7 +401,7 @@ TEST(LoadCost, ADocumentTooLargeForMemoryIsRefusedBeforeItIsLoaded)
         box.setText(QStringLiteral("kept"));
         const FileResult r = box.LoadFile(c.file, c.type);
         EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains(QStringLiteral("too large to open"))) << r.message.toStdString();
+        EXPECT_TRUE(r.message.startsWith(c.file + u": 文書が大きすぎるため開けません。"_qs)) << r.message.toStdString();
         EXPECT_EQ(box.Text(), QStringLiteral("kept"));
 
         RichTextBox hidden;
