@@ -22,15 +22,20 @@ constexpr int kLongStretch = 1000;
 // (the ends of the text count as such).
 bool hasLongStretch(QStringView text, int limit = kLongStretch);
 
-// What a look at the document around a change found.
-struct StretchLook {
-    bool found = false;          // a long stretch takes in some of the changed characters
-    bool wholeDocument = false;  // the look took in the whole document: no long stretch anywhere when !found
+// The characters a change at from .. from + added (document positions, as the document's contentsChange
+// reports a change or a whole new content) can have made part of a long stretch: kLongStretch characters
+// either side of it, within its paragraphs. A stretch the change made or lengthened shows there, at a cost
+// that grows with the change, not with the document.
+struct StretchRange {
+    int first = 0;
+    int last = 0;                // one past the end
+    bool wholeDocument = false;  // every character of the document: no long stretch elsewhere
 };
+StretchRange stretchRangeOf(QTextDocument &doc, int from, int added);
 
-// Looks for a long stretch at the characters from .. from + added (document positions, as the document's
-// contentsChange reports a change) and kLongStretch characters either side of them: a stretch the change
-// made or lengthened shows there, at a cost that grows with the change, not with its paragraph.
-StretchLook lookForLongStretch(QTextDocument &doc, int from, int added);
+// True when the range holds a long stretch. A stretch cut off at either side of the range still shows
+// kLongStretch of its characters when it reaches into the change. Costs little for paragraphs shorter
+// than kLongStretch, whose text is not fetched.
+bool hasLongStretch(QTextDocument &doc, const StretchRange &range);
 
 }  // namespace richtext

@@ -19,8 +19,11 @@ RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent) : QTextEdit(
     box.setDisplayed(true);
     setDocument(box.document());
     box.document()->setUndoRedoEnabled(true);
-    connect(box.document(), &QTextDocument::contentsChange, this,
-            [this](int from, int, int added) { followStretches(from, added); });
+    connect(box.document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        // A new layout of the document reports all of it as added; its text has not changed.
+        if (from == 0 && removed == 0 && added == m_box.document()->characterCount()) return;
+        followStretches(from, added);
+    });
     setTextCursor(box.textCursor());
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBoxView::takeUserSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBoxView::takeUserSelection);
@@ -54,8 +57,10 @@ void RichTextBoxView::showBoxSelection()
 
 void RichTextBoxView::followStretches(int from, int added)
 {
-    const StretchLook look = lookForLongStretch(*m_box.document(), from, added);
-    const bool anywhere = look.found || (m_wrapAnywhere && !look.wholeDocument);
+    const StretchRange range = stretchRangeOf(*m_box.document(), from, added);
+    // Wrapping anywhere already, only a look at the whole document can end it.
+    if (m_wrapAnywhere && !range.wholeDocument) return;
+    const bool anywhere = hasLongStretch(*m_box.document(), range);
     if (anywhere == m_wrapAnywhere) return;
     m_wrapAnywhere = anywhere;
     setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
