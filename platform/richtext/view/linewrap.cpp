@@ -81,8 +81,8 @@ StretchRange stretchRangeOf(QTextDocument &doc, int from, int added)
     const QTextBlock firstBlock = doc.findBlock(from);
     const QTextBlock lastBlock = doc.findBlock(changeEnd);
     const int first = std::max(from - kLongStretch, firstBlock.isValid() ? firstBlock.position() : 0);
-    const int last = std::min(changeEnd + kLongStretch,
-                              lastBlock.isValid() ? lastBlock.position() + lastBlock.length() - 1 : end);
+    const int last =
+        std::min(changeEnd + kLongStretch, lastBlock.isValid() ? lastBlock.position() + lastBlock.length() - 1 : end);
     return {first, std::max(last, first), first == 0 && last >= end};
 }
 
