@@ -178,6 +178,31 @@ TEST(View, TheBoxWorksOnAfterItsViewIsGone)
     EXPECT_FALSE(box.document()->isUndoRedoEnabled());
 }
 
+// A long stretch is one of kLongStretch characters between two break opportunities of the line-break
+// rules; a space and two ideographs or kana side by side are found without the rules.
+TEST(LineWrap, ALongStretchIsOneWithoutABreakOpportunity)
+{
+    const int n = kLongStretch;
+    struct Case {
+        const char *name;
+        QString text;
+        bool longStretch;
+    };
+    const Case cases[] = {
+        {"letters", QString(n, u'a'), true},
+        {"letters, one short", QString(n - 1, u'a'), false},
+        {"words", u"pump motor "_qs.repeated(n), false},
+        {"kanji and kana", u"電子計算機の記憶装置はデータを保持する。"_qs.repeated(n / 10), false},
+        {"letters with hyphens, which break", u"ab-"_qs.repeated(n), false},
+        {"kanji held together by no-break spaces", u"漢\u00A0"_qs.repeated(n), true},
+        {"letters after three slices with hyphens", u"ab-"_qs.repeated(8 * n) + QString(n, u'a'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hasLongStretch(c.text), c.longStretch);
+    }
+}
+
 // Qt's wrap at word boundaries searches the rest of a stretch without a break opportunity for every
 // screen line it makes: a 1 MB line without spaces took a minute to show. A document with a stretch of
 // kLongStretch characters is wrapped anywhere; everything else at word boundaries.

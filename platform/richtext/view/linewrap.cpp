@@ -29,8 +29,8 @@ bool isIdeographic(char16_t c)
 }
 
 // True when a stretch of text, which has no sure break, holds limit characters between two break
-// opportunities of the line-break rules. Looked at in overlapping slices, so that a stretch of a
-// megabyte costs the rules' count of its first slices only when it has no break near its start.
+// opportunities of the line-break rules. Looked at in slices of 8 × limit that overlap by limit, so
+// that a megabyte without a break is found in its first slice.
 bool hasLongGap(QStringView stretch, int limit)
 {
     const qsizetype slice = qsizetype(limit) * 8;
