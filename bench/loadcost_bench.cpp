@@ -10,7 +10,7 @@
 // The shapes: ordinary Japanese text and RTF, texts of long paragraphs or of one line, a text of empty
 // lines, RTF of many bold runs, of many groups, of empty paragraphs, of one line. --mb sets the file
 // size (default 8); --file measures a file of the user's instead (RTF when its name ends in .rtf);
-// --no-view leaves the shown load out (Qt's layout of a long line can take minutes).
+// --no-view leaves the shown load out (Qt's layout of hundreds of thousands of lines can take minutes).
 
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
