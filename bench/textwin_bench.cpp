@@ -300,8 +300,9 @@ private:
 
 // 用語確認 over parts on a text of one long line, the window shown, splitting on (細かく分割, so the
 // line is one part: saved, cut, confirmed, loaded, scanned, saved and loaded again), with 中止 pressed
-// as the part's scan starts: the stop question (answered as by Esc) shows over the line, which the view
-// lays out for it, and the view lays it out once more as the run ends. answer_ms: from the press to the
+// as the part's scan starts (range(2) 0), or once the part's text is saved (1), when what is left is
+// the run's end: the stop question (answered as by Esc) shows over the line, which the view lays out
+// for it, and the view lays it out once more as the run ends. answer_ms: from the press to the
 // question; deaf_ms: the longest time the window took no input, from the click to the end of the run.
 void BM_SplitCheckLongLine(benchmark::State &state)
 {
@@ -333,7 +334,9 @@ void BM_SplitCheckLongLine(benchmark::State &state)
     const std::function<void()> ownPump = window.pump;
     bool pressed = false;
     window.pump = [&] {
-        if (!pressed && window.splitDocument().shownPart() == 1) {
+        const bool due = state.range(2) == 0 ? window.splitDocument().shownPart() == 1
+                                             : QFile::exists(p.workFolder() + u"/t1.rtf"_s);
+        if (!pressed && due) {
             pressed = true;
             window.Command1_Click();
             prompter.clock.start();
@@ -370,8 +373,8 @@ BENCHMARK(BM_OpenLongLine)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_SplitCheckLongLine)
-    ->ArgsProduct({{0, 1}, {1, 2}})
-    ->ArgNames({"japanese", "MB"})
+    ->ArgsProduct({{0, 1}, {1, 2}, {0, 1}})
+    ->ArgNames({"japanese", "MB", "atEnd"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 BENCHMARK(BM_HiddenWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -209,10 +209,13 @@ void SplitDocument::endRun()
         shown = loadPart(1, PendingInput::Taken);
         if (shown) loadPartLists(1);
     }
-    Split_LoadHits(vaSpread1_, folder, 1);
-    Split_LoadTerms(vaSpread2_, folder, 1);
-    // Once the chooser has shown part 1, the box holds it already: a second load would only keep the
-    // window from its input for as long again.
-    if (!shown) loadPart(1, PendingInput::Taken);
     para.sumPartStats();
+    // Once the chooser has shown part 1, the box and both lists hold it already: loading them again
+    // would only keep the window from its input for as long again.
+    if (shown) return;
+    Split_LoadHits(vaSpread1_, folder, 1);
+    window_.pump();
+    Split_LoadTerms(vaSpread2_, folder, 1);
+    window_.pump();
+    loadPart(1, PendingInput::Taken);
 }
