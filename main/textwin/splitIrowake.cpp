@@ -185,8 +185,11 @@ bool SplitDocument::scanPart(int part)
     }
     window_.pump();
     const QString output = Split_OutputFile(folder, part);
+    // A part of one long line holds as many hits as a whole document: its files take a while each.
     if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
+    window_.pump();
     if (!Split_SaveHits(vaSpread1_, folder, part)) return tellWriteFailure(Split_HitsFile(folder, part));
+    window_.pump();
     if (!Split_SaveTerms(vaSpread2_, folder, part)) return tellWriteFailure(Split_TermsFile(folder, part));
     window_.setProgressValue(part);
     return true;
