@@ -11,7 +11,7 @@
 // lines, RTF of many bold runs, of many groups, of empty paragraphs, of one line, of a large font or
 // colour table, of many fonts or colours each used. --mb sets the file size (default 8); --file
 // measures a file of the user's instead (RTF when its name ends in .rtf); --no-view leaves the shown
-// load out (Qt's layout of a long line can take minutes).
+// load out (Qt's layout of hundreds of thousands of lines can take minutes).
 
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"

@@ -23,22 +23,32 @@
 #include "main/engine/mdlHit.h"
 #include "main/engine/mdlRichMark.h"
 #include "main/textwin/frmRichMode.h"
+#include "main/textwin/frmStartMes.h"
+#include "main/textwin/splitDocument.h"
 #include "platform/cp932/cp932.h"
 #include "platform/host/file_dialog.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "platform/richtext/view/richtextboxview.h"
 #include "testsupport/program.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -131,6 +141,59 @@ void BM_WindowLongLine(benchmark::State &state)
 }
 void BM_HiddenWindowTermCheck(benchmark::State &state) { windowTermCheck(state, false); }
 
+// A text of one line of range(1) MB: ASCII without a space (0) or Japanese in code page 932 (1).
+QByteArray longLineFile(bool japanese, int megabytes)
+{
+    const std::size_t bytes = std::size_t(megabytes) << 20;
+    std::string line;
+    line.reserve(bytes);
+    if (japanese) {
+        QString unit = fileText(sampleFile("sample_ja.txt"));
+        unit.remove(u'\r').remove(u'\n');
+        const std::string cp = cp932::fromUtf16(unit.toStdU16String());
+        while (line.size() + cp.size() <= bytes) line += cp;
+    } else {
+        std::mt19937 rng(5);
+        const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        while (line.size() < bytes) line += kLetters[rng() % (sizeof kLetters - 1)];
+    }
+    return QByteArray::fromStdString(line);
+}
+
+// ﾌｧｲﾙを開く on a text of one long line, the window shown: the load and Qt's layout of the line, up to
+// the picture of its end (the window scrolled down, so that every screen line is laid out).
+void BM_OpenLongLine(benchmark::State &state)
+{
+    const bool japanese = state.range(0) == 1;
+    Program p;
+    const QString path = p.folder.filePath(u"line.txt"_s);
+    QFile file(path);
+    const QByteArray bytes = longLineFile(japanese, int(state.range(1)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("the text could not be written");
+        return;
+    }
+    file.close();
+    frmRichMode window(p.services);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.RichTextBox1.setText(QString());
+        QApplication::processEvents();
+        p.fileDialog.answers = {path};
+        state.ResumeTiming();
+        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the text did not open");
+        QScrollBar *bar = window.RichTextBox1View->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+    }
+    state.SetLabel(japanese ? "Japanese" : "ASCII without spaces");
+    state.counters["chars"] = double(window.RichTextBox1.TextLength());
+    state.counters["MB"] = double(state.range(1));
+}
+
 class Counting final : public ScanClient {
 public:
     Counting(HitEngine &engine, richtext::RichTextBox *box) : engine_(engine), box_(box) {}
@@ -192,6 +255,128 @@ void BM_HeadlessRun(benchmark::State &state)
 
 BENCHMARK(BM_WindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WindowLongLine)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The longest time the window takes no input while work runs: the longest gap between two turns of its
+// event loop, which a timer of no delay marks.
+class DeafTime {
+public:
+    DeafTime()
+    {
+        QObject::connect(&beat_, &QTimer::timeout, [this] { longest_ = std::max(longest_, clock_.restart()); });
+    }
+    void start()
+    {
+        longest_ = 0;
+        clock_.start();
+        beat_.start(0);
+    }
+    // The longest gap since start(), the one that ends now included.
+    double stopMs()
+    {
+        beat_.stop();
+        return double(std::max(longest_, clock_.elapsed()));
+    }
+
+private:
+    QTimer beat_;
+    QElapsedTimer clock_;
+    qint64 longest_ = 0;
+};
+
+// A prompter that notes when the first box of a run is asked, the view laid out under it.
+class TimedPrompter final : public host::Prompter {
+public:
+    explicit TimedPrompter(host::Prompter &inner) : inner_(inner) {}
+    host::Answer ask(const host::Message &message) override
+    {
+        if (!askedAt) askedAt = clock.elapsed();
+        return inner_.ask(message);
+    }
+    QElapsedTimer clock;
+    std::optional<qint64> askedAt;
+
+private:
+    host::Prompter &inner_;
+};
+
+// 用語確認 over parts on a text of one long line, the window shown, splitting on (細かく分割, so the
+// line is one part: saved, cut, confirmed, loaded, scanned, saved and loaded again), with 中止 pressed
+// as the part's scan starts (range(2) 0), or once the part's text is saved (1), when what is left is
+// the run's end: the stop question (answered as by Esc) shows over the line, which the view lays out
+// for it, and the view lays it out once more as the run ends. answer_ms: from the press to the
+// question; deaf_ms: the longest time the window took no input, from the click to the end of the run.
+void BM_SplitCheckLongLine(benchmark::State &state)
+{
+    const bool japanese = state.range(0) == 1;
+    Program p;
+    p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
+    p.config.loadDevStrLen();
+    const QString path = p.folder.filePath(u"line.txt"_s);
+    QFile file(path);
+    const QByteArray bytes = longLineFile(japanese, int(state.range(1)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("the text could not be written");
+        return;
+    }
+    file.close();
+    TimedPrompter prompter(p.prompter);
+    MainServices services{p.config, p.engine, prompter, p.fileDialog, p.launcher};
+    frmRichMode window(services);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    // The confirmation of the part count is answered OK as soon as it shows.
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<frmStartMes *>(widget); form && form->isVisible()) form->cmdDo[0]->click();
+    });
+    confirm.start(0);
+    const std::function<void()> ownPump = window.pump;
+    bool pressed = false;
+    window.pump = [&] {
+        const bool due = state.range(2) == 0 ? window.splitDocument().shownPart() == 1
+                                             : QFile::exists(p.workFolder() + u"/t1.rtf"_s);
+        if (!pressed && due) {
+            pressed = true;
+            window.Command1_Click();
+            prompter.clock.start();
+        }
+        ownPump();
+    };
+    DeafTime deaf;
+    double deafMs = 0, answerMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.fileDialog.answers = {path};
+        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the text did not open");
+        QApplication::processEvents();
+        pressed = false;
+        prompter.askedAt.reset();
+        p.prompter.asked.clear();
+        state.ResumeTiming();
+        deaf.start();
+        window.cmdIroWake_Click();
+        deafMs = std::max(deafMs, deaf.stopMs());
+        answerMs = std::max(answerMs, double(prompter.askedAt.value_or(-1)));
+    }
+    if (p.prompter.asked.size() != 1 || !p.prompter.asked.front().text.startsWith(u"全ての処理を中止しますか"_s))
+        state.SkipWithError("the stop was not asked about");
+    state.SetLabel(japanese ? "Japanese" : "ASCII without spaces");
+    state.counters["chars"] = double(window.RichTextBox1.TextLength());
+    state.counters["answer_ms"] = answerMs;
+    state.counters["deaf_ms"] = deafMs;
+}
+
+BENCHMARK(BM_OpenLongLine)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->ArgNames({"japanese", "MB"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_SplitCheckLongLine)
+    ->ArgsProduct({{0, 1}, {1, 2}, {0, 1}})
+    ->ArgNames({"japanese", "MB", "atEnd"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_HiddenWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EngineScan)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ScanAndMark)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -126,7 +126,7 @@ void IkatuRun::Ikatu2(SplitDocument &split)
     para.gvarSumIro2 = sum(para.glngPartIro2);
     para.glngSumIro3 = sum(para.glngPartIro3);
     if (parts > 1) window_.setChooserIndex(0);
-    if (split.loadPart(1)) split.loadPartLists(1);
+    if (split.loadPart(1, SplitDocument::PendingInput::Taken)) split.loadPartLists(1);
     window_.setProgressValue(0);
     reportSkipped();
 }
@@ -142,7 +142,7 @@ bool IkatuRun::unifyPart(SplitDocument &split, int part)
     engine_.glngIroCount3 = element(para.glngPartIro3, part);
 
     // A part whose text or lists cannot be read is left alone: its rows would be applied to another text.
-    if (!split.loadPart(part)) return true;
+    if (!split.loadPart(part, SplitDocument::PendingInput::Taken)) return true;
     if (!Split_LoadHits(vaSpread1_, folder, part) || !Split_LoadTerms(vaSpread2_, folder, part)) {
         vaSpread1_.setMaxRows(0);
         vaSpread2_.setMaxRows(0);

@@ -14,6 +14,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,9 +49,11 @@ QByteArray SplitDocument::boxFingerprint() const
     return QCryptographicHash::hash(box_.TextRTF(), QCryptographicHash::Sha256);
 }
 
-bool SplitDocument::loadPart(int part)
+bool SplitDocument::loadPart(int part, PendingInput input)
 {
-    if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF)) return false;
+    std::function<void()> takeInput;
+    if (input == PendingInput::Taken) takeInput = [this] { window_.pump(); };
+    if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF, takeInput)) return false;
     shownPart_ = part;
     return true;
 }

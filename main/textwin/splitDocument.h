@@ -156,11 +156,16 @@ public:
     // in the box is whole again and the next split run cuts it.
     void partsRemoved();
 
+    // How a load of a part treats the window's pending input. A run, which holds the window locked,
+    // lets the window take it while the part loads, so that a stop pressed meanwhile is heard then and
+    // not only once the part is in; the part chooser, outside runs, keeps it for after the load.
+    enum class PendingInput { Kept, Taken };
+
     // For the runs over parts that load parts themselves (unification, translated words) and the part
     // chooser: part into the box, its output t<k>.rtf when it exists else its input d<k>.rtf, after
     // which the box counts as showing it (no write-back first). False, the box unchanged, when neither
     // can be read.
-    bool loadPart(int part);
+    bool loadPart(int part, PendingInput input = PendingInput::Kept);
     // The lists of part from s<k>.sp1 and s<k>.sp2, shown as the part chooser shows them: the list of
     // the last run kind (the occurrence list after translated words, else the used-term list) when the
     // part has the file, both hidden when it lacks one. A list whose file is missing or unreadable is

@@ -106,7 +106,7 @@ bool SplitDocument::firstRun()
     std::unique_ptr<ParaProgress> frmMain = window_.showSplitProgress();
     richtext::RichTextBox rtf1(box_.defaultFontName(), box_.defaultFontSize());
     const QString work = Split_WorkFile(folder);
-    if (!rtf1.LoadFile(work, richtext::FileType::RTF)) {
+    if (!rtf1.LoadFile(work, richtext::FileType::RTF, [this] { window_.pump(); })) {
         frmMain.reset();
         return tellWriteFailure(work);
     }
@@ -151,7 +151,7 @@ bool SplitDocument::scanPart(int part)
 {
     const MainConfig &config = engine_.config();
     const QString folder = workFolder();
-    if (!box_.LoadFile(Split_InputFile(folder, part), richtext::FileType::RTF)) {
+    if (!box_.LoadFile(Split_InputFile(folder, part), richtext::FileType::RTF, [this] { window_.pump(); })) {
         prompter_.ask(errorMessage(u"ファイルを開けませんでした。"_s));
         return false;
     }
@@ -185,8 +185,11 @@ bool SplitDocument::scanPart(int part)
     }
     window_.pump();
     const QString output = Split_OutputFile(folder, part);
+    // A part of one long line holds as many hits as a whole document: its files take a while each.
     if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
+    window_.pump();
     if (!Split_SaveHits(vaSpread1_, folder, part)) return tellWriteFailure(Split_HitsFile(folder, part));
+    window_.pump();
     if (!Split_SaveTerms(vaSpread2_, folder, part)) return tellWriteFailure(Split_TermsFile(folder, part));
     window_.setProgressValue(part);
     return true;
@@ -196,6 +199,7 @@ void SplitDocument::endRun()
 {
     const QString folder = workFolder();
     window_.setProgressValue(0);
+    bool shown = false;
     if (para.gintPartCount == 1) {
         window_.setChooserVisible(false);
         window_.setChooserParts(0);
@@ -205,10 +209,16 @@ void SplitDocument::endRun()
         window_.setChooserParts(para.gintPartCount);
         window_.setChooserVisible(true);
         window_.setChooserIndex(0);
-        if (loadPart(1)) loadPartLists(1);
+        shown = loadPart(1, PendingInput::Taken);
+        if (shown) loadPartLists(1);
     }
-    Split_LoadHits(vaSpread1_, folder, 1);
-    Split_LoadTerms(vaSpread2_, folder, 1);
-    loadPart(1);
     para.sumPartStats();
+    // Once the chooser has shown part 1, the box and both lists hold it already: loading them again
+    // would only keep the window from its input for as long again.
+    if (shown) return;
+    Split_LoadHits(vaSpread1_, folder, 1);
+    window_.pump();
+    Split_LoadTerms(vaSpread2_, folder, 1);
+    window_.pump();
+    loadPart(1, PendingInput::Taken);
 }

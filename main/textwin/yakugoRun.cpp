@@ -204,7 +204,7 @@ void YakugoRun::Yakugo2(SplitDocument &split)
         window_.setChooserVisible(true);
         window_.setChooserIndex(0);
     }
-    if (split.loadPart(1)) split.loadPartLists(1);
+    if (split.loadPart(1, SplitDocument::PendingInput::Taken)) split.loadPartLists(1);
 }
 
 bool YakugoRun::yakugoPart(SplitDocument &split, int part)
@@ -212,7 +212,7 @@ bool YakugoRun::yakugoPart(SplitDocument &split, int part)
     const QString folder = split.workFolder();
     // The preparation has made the outputs of the last run this run's inputs, so the part's text is its
     // input d<k>.rtf.
-    if (!split.loadPart(part)) {
+    if (!split.loadPart(part, SplitDocument::PendingInput::Taken)) {
         prompter_.ask(Run_ErrorMessage(u"ファイルを開けませんでした。"_s));
         return false;
     }

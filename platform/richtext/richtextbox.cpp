@@ -5,6 +5,7 @@
 #include "platform/richtext/internal/modellayout.h"
 #include "platform/richtext/internal/programedit.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -33,8 +34,13 @@ RichTextBox::~RichTextBox() { QObject::disconnect(m_connection); }
 void RichTextBox::setDisplayed(bool displayed)
 {
     if (displayed) {
-        // Qt's own layout, made at once so that no change goes unreported.
-        m_doc->setDocumentLayout(nullptr);
+        // Qt's own layout, made at once so that no change goes unreported. Dropping the box's layout is
+        // kept quiet: a view hearing of it would ask for Qt's layout at once, which the document lays
+        // out as it is made and, once the drop returns, lays out again.
+        {
+            const QSignalBlocker quiet(m_doc.get());
+            m_doc->setDocumentLayout(nullptr);
+        }
         m_doc->documentLayout();
     } else {
         m_doc->setDocumentLayout(new ModelLayout(m_doc.get()));

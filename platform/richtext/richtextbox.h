@@ -121,7 +121,11 @@ public:
     void setTextRTF(const QByteArray &rtf);  // the whole content; non-RTF bytes as UTF-8 text
 
     // --- files (saves go to a temporary file renamed over the target) ---
-    FileResult LoadFile(const QString &path, FileType type = FileType::RTF);
+    // takeInput, when given, is called between the steps of the load that go before the document
+    // changes (the file read, its text or RTF read), so that a window can take pending input while a
+    // long document loads. It must not touch the box.
+    FileResult LoadFile(const QString &path, FileType type = FileType::RTF,
+                        const std::function<void()> &takeInput = {});
     FileResult SaveFile(const QString &path, FileType type = FileType::RTF) const;
     // How a save as plain text writes the text: as the plain-text file last loaded (plaintext.h: its
     // encoding, and the bytes and line end of every line left alone); after any other load, and for

@@ -89,8 +89,11 @@ void RichTextBox::setTextRTF(const QByteArray &rtf)
     replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
 }
 
-FileResult RichTextBox::LoadFile(const QString &path, FileType type)
+FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::function<void()> &takeInput)
 {
+    const auto betweenSteps = [&takeInput] {
+        if (takeInput) takeInput();
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {false, unopenedReason(path)};
     if (file.size() > kMaxFileBytes) {
@@ -104,6 +107,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
     const bool displayed = !isModelDocument(*m_doc);
     if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
         return *refused;
+    betweenSteps();
     if (bytes.isEmpty()) {
         // An empty file is an empty document, whatever its name says it holds.
         setText(QString());
@@ -118,12 +122,14 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type)
         if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(read, bytes.size()), displayed))
             return *refused;
         bytes.clear();
+        betweenSteps();
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
         m_textForm = {};
         return {};
     }
     DecodedText decoded = decodePlainText(bytes);
     bytes.clear();
+    betweenSteps();
     setText(std::move(decoded.text));
     m_textForm = decoded.form;
     return {};

@@ -324,9 +324,10 @@ TEST(Ikatu2, StopQuestionEndsThePartOrEverythingWithPositionsKept)
         SCOPED_TRACE(c.name);
         PartsFixture f;
         int pumps = 0;
-        // Pumps 1 and 2: before part 1 starts, and before its first row; 中止 before its second row.
+        // Pumps 1 to 4: before part 1 starts, twice while it loads, and before its first row; 中止 before
+        // its second row.
         f.window.onPump = [&] {
-            if (++pumps == 3) {
+            if (++pumps == 5) {
                 f.window.abort = true;
                 f.prompter.answers.push_back(c.answer);
             }

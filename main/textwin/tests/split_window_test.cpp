@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -34,6 +35,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -573,6 +575,72 @@ TEST(SplitWindow, AStopPressedBetweenTwoPartsAsksBeforeTheNextPart)
         EXPECT_EQ(w.cmbPara->count(), 4);
         EXPECT_FALSE(w.isRunning());
         EXPECT_FALSE(w.Command1->isEnabled());
+    }
+}
+
+// A stop pressed while the run works, queued as the user's press is queued until the window next takes
+// its input: Esc in the document, or a click on 中止.
+void queueStop(frmRichMode &w, StopPress press)
+{
+    if (press == StopPress::Esc) {
+        QWidget *view = w.RichTextBox1View;
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        return;
+    }
+    const QPointF at = QRectF(w.Command1->rect()).center();
+    const QPointF global = w.Command1->mapToGlobal(at);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QCoreApplication::postEvent(w.Command1,
+                                    new QMouseEvent(type, at, global, Qt::LeftButton, held, Qt::NoModifier));
+    }
+}
+
+// A part loads into the box while the run holds the window, which takes its input meanwhile: a stop
+// pressed as part 2 starts loading is heard while it loads, before the part is in the box (a long part
+// took seconds to show, and the press waited for all of them), and asked about at the part's first hit.
+TEST(SplitWindow, AStopPressedWhileAPartLoadsIsHeardDuringTheLoad)
+{
+    struct Case {
+        const char *name;
+        StopPress press;
+        BoxInput answer;
+        bool stopsAll;
+    };
+    const Case cases[] = {
+        {"Esc, No: part 2 ends, parts 3 and 4 are checked", StopPress::Esc, BoxInput::click(QMessageBox::No), false},
+        {"中止, Yes: every part ends", StopPress::Click, BoxInput::press(Qt::Key_Return), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxFixture f;
+        frmRichMode &w = *f.window;
+        const QString work = f.workFolder();
+        bool queued = false;
+        std::optional<int> shownWhenHeard;  // the part in the box when the window took the press
+        w.pump = [&] {
+            // Part 1 is saved: the pump before part 2 loads. The press waits for the window's next turn.
+            if (!queued && w.splitDocument().shownPart() == 1 && QFile::exists(Split_TermsFile(work, 1))) {
+                queued = true;
+                queueStop(w, c.press);
+                return;
+            }
+            QApplication::processEvents();
+            if (queued && w.gblnAbort && !shownWhenHeard) shownWhenHeard = w.splitDocument().shownPart();
+        };
+        testsupport::BoxAnswerer answerer(c.answer);
+        QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+
+        ASSERT_TRUE(queued);
+        EXPECT_EQ(shownWhenHeard, 1) << "heard only once part 2 was in the box";
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
+        EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
+        EXPECT_TRUE(QFile::exists(Split_OutputFile(work, 2)));
+        for (int part = 3; part <= 4; ++part)
+            EXPECT_EQ(QFile::exists(Split_OutputFile(work, part)), !c.stopsAll) << "part " << part;
+        EXPECT_FALSE(w.isRunning());
     }
 }
 

@@ -1,6 +1,7 @@
 // The box on screen: shared selection, the clipboard as RTF and text, typing and undo.
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/clipboard.h"
+#include "platform/richtext/view/linewrap.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QApplication>
@@ -175,4 +176,83 @@ TEST(View, TheBoxWorksOnAfterItsViewIsGone)
     EXPECT_EQ(box.Text(), u"zab\r\nX"_qs);
     EXPECT_EQ(box.TextLength(), 6);
     EXPECT_FALSE(box.document()->isUndoRedoEnabled());
+}
+
+// A long stretch is one of kLongStretch characters between two break opportunities of the line-break
+// rules; a space and two ideographs or kana side by side are found without the rules.
+TEST(LineWrap, ALongStretchIsOneWithoutABreakOpportunity)
+{
+    const int n = kLongStretch;
+    struct Case {
+        const char *name;
+        QString text;
+        bool longStretch;
+    };
+    const Case cases[] = {
+        {"letters", QString(n, u'a'), true},
+        {"letters, one short", QString(n - 1, u'a'), false},
+        {"words", u"pump motor "_qs.repeated(n), false},
+        {"kanji and kana", u"電子計算機の記憶装置はデータを保持する。"_qs.repeated(n / 10), false},
+        {"letters with hyphens, which break", u"ab-"_qs.repeated(n), false},
+        {"kanji held together by no-break spaces", u"漢\u00A0"_qs.repeated(n), true},
+        {"letters after three slices with hyphens", u"ab-"_qs.repeated(8 * n) + QString(n, u'a'), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hasLongStretch(c.text), c.longStretch);
+    }
+}
+
+// Qt's wrap at word boundaries searches the rest of a stretch without a break opportunity for every
+// screen line it makes: a 1 MB line without spaces took a minute to show. A document with a stretch of
+// kLongStretch characters is wrapped anywhere; everything else at word boundaries.
+TEST(View, ALongStretchWithoutBreaksWrapsTheDocumentAnywhere)
+{
+    const QString words = u"pump motor "_qs.repeated(200);
+    struct Case {
+        const char *name;
+        QString text;
+        QTextOption::WrapMode wrap;
+    };
+    const Case cases[] = {
+        {"English words", words, QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"Japanese in one line", u"電子計算機の記憶装置。"_qs.repeated(200), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"a stretch one character short", words + QString(kLongStretch - 1, u'a'),
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"a stretch of kLongStretch", words + QString(kLongStretch, u'a'), QTextOption::WrapAnywhere},
+        {"the stretch in a later line", u"pump\r\n"_qs + QString(kLongStretch, u'a'), QTextOption::WrapAnywhere},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox shown;
+        shown.setText(c.text);
+        RichTextBoxView madeOverIt(shown);
+        EXPECT_EQ(madeOverIt.wordWrapMode(), c.wrap);
+        RichTextBox loaded;
+        RichTextBoxView before(loaded);
+        loaded.setTextRTF(shown.TextRTF());
+        EXPECT_EQ(before.wordWrapMode(), c.wrap);
+    }
+}
+
+// The wrap follows the edits: joining two stretches into a long one or pasting one wraps anywhere, an
+// edit elsewhere leaves it so, and a document loaded without one wraps at word boundaries again.
+TEST(View, TheWrapFollowsEditsThatMakeOrEndALongStretch)
+{
+    RichTextBox box;
+    RichTextBoxView view(box);
+    const QString half(kLongStretch / 2, u'a');
+    box.setText(u"pump "_qs + half + u" "_qs + half + u" motor"_qs);
+    EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box.select(5 + static_cast<int>(half.size()), 1);
+    box.setSelText(u"b"_qs);
+    EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAnywhere);
+    box.select(0, 4);
+    box.setSelBold(true);
+    EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAnywhere);
+    box.setText(u"pump motor"_qs);
+    EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QApplication::clipboard()->setText(QString(kLongStretch, u'x'));
+    view.paste();
+    EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAnywhere);
 }

@@ -3,6 +3,7 @@
 #include "platform/richtext/docformat.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/clipboard.h"
+#include "platform/richtext/view/linewrap.h"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -13,9 +14,16 @@ namespace richtext {
 
 RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent) : QTextEdit(parent), m_box(box)
 {
+    // The wrap is chosen before the document is first laid out.
+    followStretches(0, box.document()->characterCount());
     box.setDisplayed(true);
     setDocument(box.document());
     box.document()->setUndoRedoEnabled(true);
+    connect(box.document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        // A new layout of the document reports all of it as added; its text has not changed.
+        if (from == 0 && removed == 0 && added == m_box.document()->characterCount()) return;
+        followStretches(from, added);
+    });
     setTextCursor(box.textCursor());
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBoxView::takeUserSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBoxView::takeUserSelection);
@@ -33,6 +41,7 @@ RichTextBoxView::~RichTextBoxView()
     m_box.setSelectionListener({});
     // Let go of the document before its layout goes back to the box's own.
     disconnect(this, nullptr, this, nullptr);
+    disconnect(m_box.document(), nullptr, this, nullptr);
     setDocument(new QTextDocument(this));
     m_box.document()->setUndoRedoEnabled(false);
     m_box.setDisplayed(false);
@@ -44,6 +53,17 @@ void RichTextBoxView::showBoxSelection()
     m_showing = true;
     setTextCursor(m_box.textCursor());
     m_showing = false;
+}
+
+void RichTextBoxView::followStretches(int from, int added)
+{
+    const StretchRange range = stretchRangeOf(*m_box.document(), from, added);
+    // Wrapping anywhere already, only a look at the whole document can end it.
+    if (m_wrapAnywhere && !range.wholeDocument) return;
+    const bool anywhere = hasLongStretch(*m_box.document(), range);
+    if (anywhere == m_wrapAnywhere) return;
+    m_wrapAnywhere = anywhere;
+    setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void RichTextBoxView::takeUserSelection()
