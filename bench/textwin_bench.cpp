@@ -160,20 +160,27 @@ QByteArray longLineFile(bool japanese, int megabytes)
     return QByteArray::fromStdString(line);
 }
 
+// Writes the long line of state's ranges into the program's folder: its path, or empty when it could not.
+QString writeLongLine(benchmark::State &state, const Program &p)
+{
+    const QString path = p.folder.filePath(u"line.txt"_s);
+    QFile file(path);
+    const QByteArray bytes = longLineFile(state.range(0) == 1, int(state.range(1)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("the text could not be written");
+        return {};
+    }
+    return path;
+}
+
 // ﾌｧｲﾙを開く on a text of one long line, the window shown: the load and Qt's layout of the line, up to
 // the picture of its end (the window scrolled down, so that every screen line is laid out).
 void BM_OpenLongLine(benchmark::State &state)
 {
     const bool japanese = state.range(0) == 1;
     Program p;
-    const QString path = p.folder.filePath(u"line.txt"_s);
-    QFile file(path);
-    const QByteArray bytes = longLineFile(japanese, int(state.range(1)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        state.SkipWithError("the text could not be written");
-        return;
-    }
-    file.close();
+    const QString path = writeLongLine(state, p);
+    if (path.isEmpty()) return;
     frmRichMode window(p.services);
     window.resize(1200, 800);
     window.show();
@@ -310,14 +317,8 @@ void BM_SplitCheckLongLine(benchmark::State &state)
     Program p;
     p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
     p.config.loadDevStrLen();
-    const QString path = p.folder.filePath(u"line.txt"_s);
-    QFile file(path);
-    const QByteArray bytes = longLineFile(japanese, int(state.range(1)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        state.SkipWithError("the text could not be written");
-        return;
-    }
-    file.close();
+    const QString path = writeLongLine(state, p);
+    if (path.isEmpty()) return;
     TimedPrompter prompter(p.prompter);
     MainServices services{p.config, p.engine, prompter, p.fileDialog, p.launcher};
     frmRichMode window(services);
