@@ -306,9 +306,9 @@ private:
 };
 
 // 用語確認 over parts on a text of one long line, the window shown, splitting on (細かく分割, so the
-// line is one part: saved, cut, confirmed, loaded, scanned, saved and loaded again), with 中止 pressed
-// as the part's scan starts (range(2) 0), or once the part's text is saved (1), when what is left is
-// the run's end: the stop question (answered as by Esc) shows over the line, which the view lays out
+// line is one part: saved, cut, confirmed, loaded, scanned and saved), with 中止 pressed
+// as the part's scan starts (range(2) 0), or once the part's text is saved (1), when what is left is its lists
+// and the run's end: the stop question (answered as by Esc) shows over the line, which the view lays out
 // for it, and the view lays it out once more as the run ends. answer_ms: from the press to the
 // question; deaf_ms: the longest time the window took no input, from the click to the end of the run.
 void BM_SplitCheckLongLine(benchmark::State &state)

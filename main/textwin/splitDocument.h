@@ -101,27 +101,29 @@ public:
     // or a failure the user has been told of).
     bool prepareSplitRun();
 
-    // The stop request of a run over parts, looked at after each hit or row, before each part starts and
-    // when the run ends (StopAnsweredAtEnd): when the user has pressed 中止 or Esc since the last look,
-    // the stop question asks whether to end every part (Yes: mblnStopAll, All) or the part in hand (No:
-    // Text; before a part, the parts go on with it, as the part in hand has ended already). The answered
-    // request is cleared there and nowhere else, so a press made at any moment of the run is asked
-    // about. None when there was no press.
+    // The stop request of a run over parts, looked at after each hit or row, before each part starts,
+    // between the files of a part (answerPendingStop) and when the run ends (StopAnsweredAtEnd): when
+    // the user has pressed 中止 or Esc since the last look, the stop question asks whether to end every
+    // part (Yes: mblnStopAll, All) or the part in hand (No: Text; before a part or between its files,
+    // the parts go on with the next, as the part in hand has ended already). The answered request is
+    // cleared there and nowhere else, so a press made at any moment of the run is asked about. None
+    // when there was no press.
     ScanStop answerStopRequest();
+    // The same look with the input still waiting taken first: a run over parts looks so between a
+    // part's files, which for a part of one long line take a while each, and once its last part is
+    // saved, before it shows part 1 again. A press made while a file was written is asked about then,
+    // not only after the part's other files are written and part 1 is read back. The part has ended
+    // already, so the answer ends at most the parts still to come.
+    ScanStop answerPendingStop();
 
-    // Held by a run over parts for its whole course: a press that no look answered (made after the last
-    // part's last look, while its files were saved, or as the run ended, also one that came before a
-    // failure ended the run) is asked about when the run ends, the input still waiting taken first.
-    // Yes and No then end nothing more, as nothing is left to run, but the user has an answer and no
-    // request outlives the run.
+    // Held by a run over parts for its whole course: a press that no look answered (made as the run
+    // ended, also one that came before a failure ended the run) is asked about when the run ends, the
+    // input still waiting taken first. Yes and No then end nothing more, but the user has an answer and
+    // no request outlives the run.
     class StopAnsweredAtEnd {
     public:
         explicit StopAnsweredAtEnd(SplitDocument &split) : split_(split) {}
-        ~StopAnsweredAtEnd()
-        {
-            split_.window_.takePendingInput();
-            split_.answerStopRequest();
-        }
+        ~StopAnsweredAtEnd() { split_.answerPendingStop(); }
         StopAnsweredAtEnd(const StopAnsweredAtEnd &) = delete;
         StopAnsweredAtEnd &operator=(const StopAnsweredAtEnd &) = delete;
 
@@ -189,7 +191,8 @@ private:
     bool laterRun(int count);
     bool laterRunApplies() const;
     bool scanPart(int part);  // false: the run ends
-    void endRun();
+    // lastSavedPart: the last part whose text and lists this run saved (0: none).
+    void endRun(int lastSavedPart);
     bool tellWriteFailure(const QString &path);
     // Adds partStart to the start of every row of the occurrence list.
     void moveOccurrences(int32_t partStart);

@@ -46,6 +46,12 @@ private:
     SplitDocument &split_;
 };
 
+ScanStop SplitDocument::answerPendingStop()
+{
+    window_.takePendingInput();
+    return answerStopRequest();
+}
+
 ScanStop SplitDocument::answerStopRequest()
 {
     if (!window_.abortRequested()) return ScanStop::None;
@@ -136,15 +142,18 @@ void SplitDocument::Irowake2()
     window_.setProgressMaximum(para.gintPartCount);
     window_.setProgressValue(0);
     para.resetPartStats(para.gintPartCount);
+    int lastSavedPart = 0;
     for (int part = 1; part <= para.gintPartCount; ++part) {
         window_.pump();
         if (!QFileInfo(Split_InputFile(folder, part)).isFile()) break;
         // A stop pressed since the last look: after the last hit of the part before, while it was saved.
         if (answerStopRequest() == ScanStop::All) break;
         if (!scanPart(part)) return;  // the user has been told; the chooser stays empty and the sums as they were
+        lastSavedPart = part;
         if (mblnStopAll) break;
     }
-    endRun();
+    answerPendingStop();
+    endRun(lastSavedPart);
 }
 
 bool SplitDocument::scanPart(int part)
@@ -183,39 +192,49 @@ bool SplitDocument::scanPart(int part)
         prompter_.ask(errorMessage(Msg_DbError(status)));
         return false;
     }
-    window_.pump();
+    // A part of one long line holds as many hits as a whole document: its files take a while each, and
+    // a stop pressed before or while one is written is asked about before the next. The part has ended
+    // either way, so whatever the answer its files are all written.
+    const auto betweenFiles = [this] {
+        window_.pump();
+        answerPendingStop();
+    };
+    betweenFiles();
     const QString output = Split_OutputFile(folder, part);
-    // A part of one long line holds as many hits as a whole document: its files take a while each.
     if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
-    window_.pump();
+    betweenFiles();
     if (!Split_SaveHits(vaSpread1_, folder, part)) return tellWriteFailure(Split_HitsFile(folder, part));
-    window_.pump();
+    betweenFiles();
     if (!Split_SaveTerms(vaSpread2_, folder, part)) return tellWriteFailure(Split_TermsFile(folder, part));
     window_.setProgressValue(part);
     return true;
 }
 
-void SplitDocument::endRun()
+void SplitDocument::endRun(int lastSavedPart)
 {
     const QString folder = workFolder();
     window_.setProgressValue(0);
-    bool shown = false;
     if (para.gintPartCount == 1) {
         window_.setChooserVisible(false);
         window_.setChooserParts(0);
     } else {
-        // Every part is listed, also those a stop or a missing file left unprocessed. The box shows the
-        // last part scanned, which is saved already: part 1 comes without a write-back.
+        // Every part is listed, also those a stop or a missing file left unprocessed.
         window_.setChooserParts(para.gintPartCount);
         window_.setChooserVisible(true);
         window_.setChooserIndex(0);
-        shown = loadPart(1, PendingInput::Taken);
-        if (shown) loadPartLists(1);
     }
     para.sumPartStats();
-    // Once the chooser has shown part 1, the box and both lists hold it already: loading them again
-    // would only keep the window from its input for as long again.
-    if (shown) return;
+    // The box and both lists hold part 1 as this run has just written it (a run of one part, or one
+    // stopped in part 1): reading it back would give the same and keep the window from its input for as
+    // long as the part takes to read, seconds for a part of one long line full of terms.
+    if (lastSavedPart == 1 && shownPart_ == 1) return;
+    // The box shows the last part scanned, which is saved already: part 1 comes without a write-back.
+    // Once the chooser has shown part 1 with its lists, loading them again would only keep the window
+    // from its input for as long again.
+    if (para.gintPartCount > 1 && loadPart(1, PendingInput::Taken)) {
+        loadPartLists(1);
+        return;
+    }
     Split_LoadHits(vaSpread1_, folder, 1);
     window_.pump();
     Split_LoadTerms(vaSpread2_, folder, 1);

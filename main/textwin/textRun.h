@@ -6,6 +6,7 @@
 #include <QString>
 
 class HitEngine;
+class SplitDocument;
 class SplitWindow;
 
 namespace grid {
@@ -32,8 +33,10 @@ protected:
     enum class Walk { Unsplit, Part };
 
     // The box to t<part>.rtf, the lists to s<part>.sp1 and s<part>.sp2 of folder. A file that cannot be
-    // written is told the user (Run_WorkFileFailure) and gives false: the run ends.
-    bool savePart(const QString &folder, int part);
+    // written is told the user (Run_WorkFileFailure) and gives false: the run ends. A stop pressed while
+    // one is written is asked about before the next (split's look); the part has ended either way, so
+    // whatever the answer every file is written.
+    bool savePart(SplitDocument &split, const QString &folder, int part);
 
     HitEngine &engine_;
     host::Prompter &prompter_;

@@ -196,6 +196,7 @@ void YakugoRun::Yakugo2(SplitDocument &split)
         if (!yakugoPart(split, k)) return;  // the user has been told; the chooser is not refilled
         if (split.mblnStopAll) break;
     }
+    split.answerPendingStop();
     window_.setProgressValue(0);
     if (parts <= 1) {
         window_.setChooserVisible(false);
@@ -224,5 +225,5 @@ bool YakugoRun::yakugoPart(SplitDocument &split, int part)
     closeDictionary();
     window_.pump();
 
-    return savePart(folder, part);
+    return savePart(split, folder, part);
 }

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -749,6 +750,61 @@ TEST(SplitWindow, AStopPressedAfterTheLastLookIsAskedAboutAtTheRunsEnd)
         EXPECT_EQ(run.outputs, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
         EXPECT_FALSE(run.running);
         EXPECT_FALSE(run.stopEnabled);
+    }
+}
+
+// A stop queued while the last part's files are written is asked about while the last part is still in
+// the box: the run does not first read part 1 and its lists back, which takes seconds for a part of one
+// long line. Every file is written whatever the answer, and the run then shows part 1 as before.
+TEST(SplitWindow, AStopQueuedAtTheLastPartsSaveIsAskedBeforePartOneIsShownAgain)
+{
+    struct Case {
+        const char *name;
+        QPushButton *DocumentWindow::*run;
+        StopPress press;
+        BoxInput answer;
+    };
+    const Case cases[] = {
+        {"用語確認, Esc", &DocumentWindow::cmdIroWake, StopPress::QueuedEsc, BoxInput::click(QMessageBox::Yes)},
+        {"用語確認, 中止", &DocumentWindow::cmdIroWake, StopPress::QueuedClick, BoxInput::press(Qt::Key_Escape)},
+        {"訳語付与, Esc", &DocumentWindow::cmdYakugo, StopPress::QueuedEsc, BoxInput::click(QMessageBox::No)},
+        {"訳語付与, 中止", &DocumentWindow::cmdYakugo, StopPress::QueuedClick, BoxInput::press(Qt::Key_Return)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxFixture f;
+        frmRichMode &w = *f.window;
+        w.RichTextBox1.setText(kHitsToTheEnd);
+        const QString work = f.workFolder();
+        bool queued = false;
+        w.pump = [&] {
+            // The last part is done and its files are due: its text is written (用語確認), or its
+            // dictionary closed (訳語付与).
+            if (queued || w.splitDocument().shownPart() != 4) return;
+            if (!QFile::exists(Split_OutputFile(work, 4)) && w.ProgressBar1->value() != 4) return;
+            queued = true;
+            pressStop(w, c.press);
+        };
+        std::optional<int> shownWhenAsked;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!shownWhenAsked && qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                shownWhenAsked = w.splitDocument().shownPart();
+        });
+        watch.start(0);
+        testsupport::BoxAnswerer answerer(c.answer);
+        QTest::mouseClick(w.*c.run, Qt::LeftButton);
+
+        ASSERT_TRUE(queued);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
+        EXPECT_EQ(shownWhenAsked, 4) << "asked only once part 1 was read back";
+        EXPECT_FALSE(w.gblnAbort);
+        EXPECT_EQ(w.splitDocument().shownPart(), 1);
+        EXPECT_EQ(w.cmbPara->count(), 4);
+        for (int part = 1; part <= 4; ++part)
+            EXPECT_TRUE(QFile::exists(Split_HitsFile(work, part))) << "part " << part;
+        EXPECT_FALSE(w.isRunning());
     }
 }
 
