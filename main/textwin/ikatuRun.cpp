@@ -157,7 +157,7 @@ bool IkatuRun::unifyPart(SplitDocument &split, int part)
     UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Text};
     Comm_BuildUsedList(engine_.config(), lists);
 
-    if (!savePart(split, folder, part)) return false;
+    if (!split.savePart(part)) return false;
     store(para.glngPartIro0, part, engine_.glngIroCount0);
     store(para.glngPartIro1, part, engine_.glngIroCount1);
     store(para.glngPartIro2, part, engine_.glngIroCount2);

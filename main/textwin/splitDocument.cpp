@@ -1,8 +1,9 @@
-// The part in the document box: the part chooser, the write-back and the merge back into the whole
-// document. The runs over parts are in splitIrowake.cpp.
+// The part in the document box: the part chooser, the saving of a part, the write-back and the merge
+// back into the whole document. The runs over parts are in splitIrowake.cpp.
 #include "main/textwin/splitDocument.h"
 
 #include "main/config/config.h"
+#include "main/dialogs/runMessages.h"
 #include "main/engine/listRows.h"
 #include "main/engine/mdlHit.h"
 #include "main/textwin/partFiles.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int16_t kRunYakugo = 1;  // frmRichMode::RunYakugo
 
-host::Message errorMessage(const QString &text)
-{
-    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok};
-}
-
 }  // namespace
 
 SplitDocument::SplitDocument(HitEngine &engine, host::Prompter &prompter, richtext::RichTextBox &RichTextBox1,
@@ -40,7 +36,7 @@ QString SplitDocument::workFolder() const { return Rich_WorkFolder(engine_.confi
 
 bool SplitDocument::tellWriteFailure(const QString &path)
 {
-    prompter_.ask(errorMessage(u"作業フォルダのファイルを読み書きできませんでした。\n"_s + path));
+    prompter_.ask(Run_WorkFileFailure(path));
     return false;
 }
 
@@ -95,7 +91,7 @@ void SplitDocument::cmbPara_Click(int index)
         return;
     }
     if (!loadPart(part)) {
-        prompter_.ask(errorMessage(u"ファイルを開けませんでした。"_s));
+        prompter_.ask(Run_ErrorMessage(u"ファイルを開けませんでした。"_s));
         keepShownEntry();
         return;
     }
@@ -108,6 +104,26 @@ bool SplitDocument::writeBackShownPart()
     const QString path = Split_OutputFile(workFolder(), shownPart_);
     if (box_.SaveFile(path, richtext::FileType::RTF)) return true;
     return tellWriteFailure(path);
+}
+
+bool SplitDocument::savePart(int part)
+{
+    const QString folder = workFolder();
+    // A part of one long line holds as many hits as a whole document: its files take a while each, and
+    // a stop pressed before or while one is written is asked about before the next. The part has ended
+    // either way, so whatever the answer its files are all written.
+    const auto beforeFile = [this] {
+        window_.pump();
+        answerPendingStop();
+    };
+    beforeFile();
+    const QString output = Split_OutputFile(folder, part);
+    if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
+    beforeFile();
+    if (!Split_SaveHits(vaSpread1_, folder, part)) return tellWriteFailure(Split_HitsFile(folder, part));
+    beforeFile();
+    if (!Split_SaveTerms(vaSpread2_, folder, part)) return tellWriteFailure(Split_TermsFile(folder, part));
+    return true;
 }
 
 bool SplitDocument::mergeBack(bool tellUser, JoinedLists lists)
@@ -123,7 +139,7 @@ bool SplitDocument::mergeBack(bool tellUser, JoinedLists lists)
         merged = Para_MergeParts(para, folder, box_, *progress, &partStarts);
     }
     if (!merged) {
-        if (tellUser) prompter_.ask(errorMessage(u"分割した文書を元に戻せませんでした。"_s));
+        if (tellUser) prompter_.ask(Run_ErrorMessage(u"分割した文書を元に戻せませんでした。"_s));
         return false;
     }
     Rich_DeleteParts(folder, Rich_DocumentPartPatterns());

@@ -168,6 +168,10 @@ public:
     // which the box counts as showing it (no write-back first). False, the box unchanged, when neither
     // can be read.
     bool loadPart(int part, PendingInput input = PendingInput::Kept);
+    // The part in the box to its output t<k>.rtf and its lists to s<k>.sp1 and s<k>.sp2, as every run over
+    // parts ends a part, with a look at the stop before each file (answerPendingStop). A file that
+    // cannot be written is told the user and gives false: the run ends.
+    bool savePart(int part);
     // The lists of part from s<k>.sp1 and s<k>.sp2, shown as the part chooser shows them: the list of
     // the last run kind (the occurrence list after translated words, else the used-term list) when the
     // part has the file, both hidden when it lacks one. A list whose file is missing or unreadable is

@@ -18,15 +18,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-host::Message errorMessage(const QString &text)
-{
-    return {text, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok};
-}
-
-}  // namespace
-
 // The window's part in the scan of one part: within the part the stop request is looked at only after a
 // hit, and then the user chooses between ending every part and ending this one.
 class SplitDocument::PartScan final : public IrowakeWindow {
@@ -161,17 +152,17 @@ bool SplitDocument::scanPart(int part)
     const MainConfig &config = engine_.config();
     const QString folder = workFolder();
     if (!box_.LoadFile(Split_InputFile(folder, part), richtext::FileType::RTF, [this] { window_.pump(); })) {
-        prompter_.ask(errorMessage(u"ファイルを開けませんでした。"_s));
+        prompter_.ask(Run_ErrorMessage(u"ファイルを開けませんでした。"_s));
         return false;
     }
     shownPart_ = part;
     if (!Api_IsDicPathOk(window_.dictionaryLabel())) {
-        prompter_.ask(errorMessage(u"辞書の選択が不正です。"_s));
+        prompter_.ask(Run_ErrorMessage(u"辞書の選択が不正です。"_s));
         return false;
     }
     int16_t status = Btr_Open(config.gstrDicName(), engine_.gbytPosBlock);
     if (status != 0) {
-        prompter_.ask(errorMessage(Msg_DbError(status)));
+        prompter_.ask(Run_ErrorMessage(Msg_DbError(status)));
         return false;
     }
     vaSpread1_.setMaxRows(0);
@@ -189,23 +180,10 @@ bool SplitDocument::scanPart(int part)
 
     status = Btr_Close(engine_.gbytPosBlock);
     if (status != 0) {
-        prompter_.ask(errorMessage(Msg_DbError(status)));
+        prompter_.ask(Run_ErrorMessage(Msg_DbError(status)));
         return false;
     }
-    // A part of one long line holds as many hits as a whole document: its files take a while each, and
-    // a stop pressed before or while one is written is asked about before the next. The part has ended
-    // either way, so whatever the answer its files are all written.
-    const auto betweenFiles = [this] {
-        window_.pump();
-        answerPendingStop();
-    };
-    betweenFiles();
-    const QString output = Split_OutputFile(folder, part);
-    if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
-    betweenFiles();
-    if (!Split_SaveHits(vaSpread1_, folder, part)) return tellWriteFailure(Split_HitsFile(folder, part));
-    betweenFiles();
-    if (!Split_SaveTerms(vaSpread2_, folder, part)) return tellWriteFailure(Split_TermsFile(folder, part));
+    if (!savePart(part)) return false;
     window_.setProgressValue(part);
     return true;
 }

@@ -210,7 +210,6 @@ void YakugoRun::Yakugo2(SplitDocument &split)
 
 bool YakugoRun::yakugoPart(SplitDocument &split, int part)
 {
-    const QString folder = split.workFolder();
     // The preparation has made the outputs of the last run this run's inputs, so the part's text is its
     // input d<k>.rtf.
     if (!split.loadPart(part, SplitDocument::PendingInput::Taken)) {
@@ -223,7 +222,5 @@ bool YakugoRun::yakugoPart(SplitDocument &split, int part)
     scan(Walk::Part, &split);
     window_.setProgressValue(part);
     closeDictionary();
-    window_.pump();
-
-    return savePart(split, folder, part);
+    return split.savePart(part);
 }
