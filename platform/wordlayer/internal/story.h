@@ -83,11 +83,13 @@ public:
 private:
     bool readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields);
     bool readTable(const pugi::xml_node &tbl, int depth, std::vector<uint8_t> &fields);
-    void addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields);
-    std::vector<uint8_t> readContentFrom(Paragraph &para) const;  // returns the fields open at its end
-    void readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+    // These return false, as read does, when the content nests deeper than a sound document does.
+    bool addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields);
+    // fields: open at the paragraph's start on entry, at its end on return.
+    bool readContentFrom(Paragraph &para, std::vector<uint8_t> &fields) const;
+    bool readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                     const std::string &paraStyle) const;
-    void readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
+    bool readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
                  const std::string &paraStyle) const;
 
     const WordNames &w;
