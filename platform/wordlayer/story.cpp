@@ -34,12 +34,19 @@ bool isObjectItem(const pugi::xml_node &n, const WordNames &w)
         const std::string_view local = name.substr(w.prefix.size() + 1);
         return local == "drawing" || local == "pict" || local == "object" || local == "sym" ||
                local == "footnoteReference" || local == "endnoteReference" || local == "commentReference" ||
-               local == "ruby" || local == "embedObject";
+               local == "embedObject";
     }
     return localName(n) == "AlternateContent";
 }
 
 }  // namespace
+
+pugi::xml_node rubyBaseOf(pugi::xml_node run, const WordNames &w)
+{
+    for (pugi::xml_node n = run.parent(); n && w.p != n.name(); n = n.parent())
+        if (w.rubyBase == n.name()) return n;
+    return {};
+}
 
 bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
 {
@@ -215,7 +222,7 @@ bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph 
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         const std::string_view name = child.name();
         if (name == w.r) {
-            if (!readRun(child, para, fields, paraStyle)) return false;
+            if (!readRun(child, depth, para, fields, paraStyle)) return false;
         } else if (name == w.hyperlink || name == w.smartTag || name == w.customXml || name == w.ins ||
                    name == w.moveTo || name == w.fldSimple || name == w.dir || name == w.bdo) {
             if (!readInline(child, depth + 1, para, fields, paraStyle)) return false;
@@ -238,7 +245,7 @@ bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph 
     return true;
 }
 
-bool StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
+bool StoryReader::readRun(const pugi::xml_node &run, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                           const std::string &paraStyle) const
 {
     const CharFormat format = runFormat(run, paraStyle);
@@ -257,6 +264,11 @@ bool StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vecto
             continue;
         }
         if (inFieldCode(fields)) continue;
+        if (name == w.ruby) {
+            // The base is read as the paragraph's text; the reading keeps its place in the file.
+            if (!readInline(item.child(w.rubyBase.c_str()), depth + 1, para, fields, paraStyle)) return false;
+            continue;
+        }
 
         Piece piece;
         piece.run = run;

@@ -4,7 +4,8 @@
 // object is one position; every paragraph ends in one mark position: the paragraph mark, the cell mark
 // of a table cell's last paragraph, or the row-end mark that each table row adds as a paragraph of its
 // own. Field codes take no positions, field results do. Deleted text of tracked changes is not shown
-// and takes none.
+// and takes none. The base text of a ruby (w:rubyBase's runs) is text of the paragraph, its pieces
+// held by those inner runs; the reading above it (w:rt) takes no position.
 
 #include "platform/wordlayer/charformat.h"
 #include "platform/wordlayer/internal/stylesheet.h"
@@ -28,6 +29,10 @@ enum class PieceKind {
     Char,    // w:noBreakHyphen, w:softHyphen
     Object,  // pictures, embedded objects, symbols, note references: kept, never edited
 };
+
+// The w:rubyBase that holds run (innermost, when rubies nest), or an empty node when it stands in no
+// ruby; the search ends at the paragraph.
+pugi::xml_node rubyBaseOf(pugi::xml_node run, const WordNames &w);
 
 struct Piece {
     pugi::xml_node run;   // the w:r that holds it
@@ -89,7 +94,7 @@ private:
     bool readContentFrom(Paragraph &para, std::vector<uint8_t> &fields) const;
     bool readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                     const std::string &paraStyle) const;
-    bool readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
+    bool readRun(const pugi::xml_node &run, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                  const std::string &paraStyle) const;
 
     const WordNames &w;
