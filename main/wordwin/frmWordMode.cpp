@@ -74,6 +74,8 @@ void frmWordMode::buildControls()
     connect(Timer1, &QTimer::timeout, this, &frmWordMode::Timer1_Timer);
     connect(WebBrowser1, &wordlayer::DocumentView::pasteRefused, this,
             [this](wordlayer::PasteRefusal why) { services_.prompter.ask(Word_PasteRefusedMessage(why)); });
+    connect(WebBrowser1, &wordlayer::DocumentView::cutRefused, this,
+            [this](wordlayer::CutRefusal why) { services_.prompter.ask(Word_CutRefusedMessage(why)); });
 }
 
 void frmWordMode::Form_Load()

@@ -5,6 +5,7 @@
 #include <QDir>
 
 using namespace Qt::StringLiterals;
+using wordlayer::CutRefusal;
 using wordlayer::OpenStatus;
 using wordlayer::PasteRefusal;
 using wordlayer::SaveStatus;
@@ -68,6 +69,23 @@ host::Message Word_PasteRefusedMessage(PasteRefusal why)
     case PasteRefusal::TextHoldsObject: text = u"図などを含む文字列は貼り付けられません。"_s; break;
     case PasteRefusal::SelectionHoldsObject: text = u"図などを含む範囲には貼り付けられません。"_s; break;
     case PasteRefusal::BadText: text = u"文書に書き込めない文字が含まれているため、貼り付けられません。"_s; break;
+    }
+    return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
+}
+
+host::Message Word_CutRefusedMessage(CutRefusal why)
+{
+    QString text, detail;
+    switch (why) {
+    case CutRefusal::SpansParagraphs:
+        text = u"複数の段落や表のセルにまたがる範囲は切り取れません。"_s;
+        detail = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"
+                 u"文字列はクリップボードにコピーしていません。"_s;
+        break;
+    case CutRefusal::HoldsObject:
+        text = u"図などを含む範囲は切り取れません。"_s;
+        detail = u"文字列はクリップボードにコピーしていません。"_s;
+        break;
     }
     return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
 }

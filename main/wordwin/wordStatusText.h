@@ -10,6 +10,7 @@
 
 namespace wordlayer {
 enum class PasteRefusal;  // view/documentview.h
+enum class CutRefusal;    // view/documentview.h
 }
 
 QString Word_OpenFailureText(wordlayer::OpenStatus status, const QString &conversionFailure = QString());
@@ -18,3 +19,5 @@ QString Word_OpenFailureText(wordlayer::OpenStatus status, const QString &conver
 QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &path, const wordlayer::Document &doc);
 // The message of a paste the document pane refused: it makes and joins no paragraphs.
 host::Message Word_PasteRefusedMessage(wordlayer::PasteRefusal why);
+// The message of a cut the document pane refused: it removed nothing and copied nothing.
+host::Message Word_CutRefusedMessage(wordlayer::CutRefusal why);

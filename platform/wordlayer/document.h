@@ -7,7 +7,8 @@
 // is one position. Every paragraph ends in one mark position: "\r" for a paragraph mark, "\a" for the
 // cell mark that ends a table cell's last paragraph, and "\a" for the row-end mark that each table row
 // adds as a paragraph of its own (Range text gives these characters; see story.h for the rest: "\t"
-// tab, "\v" line break, "\f" page break, "\x01" object). Field results count, field codes do not.
+// tab, "\v" line break, "\f" page break, "\x01" object). Field results count, field codes do not; the
+// base text of a ruby counts as text, its reading does not.
 // Paragraphs are numbered from 1 in document order; no edit of the layer adds or removes one, so the
 // numbers stay valid.
 //

@@ -131,6 +131,20 @@ bool hasContentBefore(const pugi::xml_node &run, const pugi::xml_node &item, con
     return false;
 }
 
+// The ruby base that holds base's ruby, when rubies nest.
+pugi::xml_node enclosingRubyBase(const pugi::xml_node &base, const WordNames &w)
+{
+    return rubyBaseOf(base.parent().parent(), w);
+}
+
+// Whether run stands in base, directly or in a ruby nested in it.
+bool inRubyBase(const pugi::xml_node &run, const pugi::xml_node &base, const WordNames &w)
+{
+    for (pugi::xml_node b = rubyBaseOf(run, w); b; b = enclosingRubyBase(b, w))
+        if (b == base) return true;
+    return false;
+}
+
 }  // namespace
 
 int DocumentData::alignToCodePoint(int paragraph, int local) const
@@ -548,36 +562,45 @@ void DocumentData::fillRun(pugi::xml_node run, const FragmentRun &part)
     flush();
 }
 
-void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment)
+void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment, pugi::xml_node inside)
 {
     boundary(paragraph, local);  // inside a w:t, the run is cut there first
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
     std::vector<Piece> &pieces = para.pieces;
     // The pieces from local on, before which the new ones go.
     const size_t at = piecesWithin(paragraph, local, local).first;
-    // Where the new runs go: after the run of the character before local, else before the first run,
-    // else at the end of an empty paragraph.
+    const auto within = [&](const Piece &piece) { return !inside || inRubyBase(piece.run, inside, *w); };
+    // The run, and its child, that stand for piece where the new runs go: the piece's own, or the
+    // ruby's when the piece is in a ruby base the new text stays out of.
+    const auto standIn = [&](const Piece &piece) {
+        pugi::xml_node run = piece.run, item = piece.item;
+        for (pugi::xml_node base = rubyBaseOf(run, *w); base && base != inside; base = rubyBaseOf(run, *w)) {
+            item = base.parent();
+            run = item.parent();
+        }
+        return std::make_pair(run, item);
+    };
+    // Where the new runs go: after the run of the character before local, else before the run of the
+    // character at local, else at the end of an empty paragraph or ruby base.
     pugi::xml_node parent, after, before;
-    if (local > 0 && at > 0 && pieces[at - 1].start + pieces[at - 1].length == local) {
-        const Piece &previous = pieces[at - 1];
-        if (previous.run != previous.item && previous.item.next_sibling()) {
-            const pugi::xml_node run = previous.run;
-            const pugi::xml_node second = splitRunBefore(run, previous.item.next_sibling());
+    if (local > 0 && at > 0 && pieces[at - 1].start + pieces[at - 1].length == local && within(pieces[at - 1])) {
+        const auto [run, item] = standIn(pieces[at - 1]);
+        if (run != item && item.next_sibling()) {
+            const pugi::xml_node second = splitRunBefore(run, item.next_sibling());
             for (size_t n = at; n < pieces.size() && pieces[n].run == run; ++n) pieces[n].run = second;
         }
-        parent = previous.run.parent();
-        after = previous.run;
-    } else if (!pieces.empty()) {
-        const Piece &firstPiece = pieces.front();
-        before = firstPiece.run;
-        if (firstPiece.run != firstPiece.item && hasContentBefore(firstPiece.run, firstPiece.item, *w)) {
-            const pugi::xml_node run = firstPiece.run;
-            before = splitRunBefore(run, firstPiece.item);
-            for (size_t n = 0; n < pieces.size() && pieces[n].run == run; ++n) pieces[n].run = before;
+        parent = run.parent();
+        after = run;
+    } else if (at < pieces.size() && within(pieces[at])) {
+        const auto [run, item] = standIn(pieces[at]);
+        before = run;
+        if (run != item && hasContentBefore(run, item, *w)) {
+            before = splitRunBefore(run, item);
+            for (size_t n = at; n < pieces.size() && pieces[n].run == run; ++n) pieces[n].run = before;
         }
         parent = before.parent();
     } else {
-        parent = para.node;
+        parent = inside ? inside : para.node;
     }
 
     std::vector<pugi::xml_node> added;
@@ -644,6 +667,56 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
     refreshFormats(paragraph, from, to);
 }
 
+pugi::xml_node DocumentData::rubyBaseAround(int paragraph, int a, int b) const
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    if (pieces.empty()) return {};
+    // The pieces that hold the characters concerned, as [first, last).
+    size_t first = 0, last = 0;
+    if (a < b) {
+        first = pieceAt(paragraph, a);
+        last = pieceAt(paragraph, b - 1) + 1;
+    } else {
+        if (a == 0) return {};
+        first = pieceAt(paragraph, a - 1);
+        last = pieceAt(paragraph, a) + 1;
+        if (pieces[last - 1].start + pieces[last - 1].length <= a) return {};  // a is the paragraph's end
+    }
+    pugi::xml_node base = rubyBaseOf(pieces[first].run, *w);
+    for (size_t n = first + 1; n < last && base; ++n)
+        while (base && !inRubyBase(pieces[n].run, base, *w)) base = enclosingRubyBase(base, *w);
+    return base;
+}
+
+void DocumentData::dropEmptiedRubies(int paragraph, size_t removedAt, std::vector<pugi::xml_node> bases,
+                                     pugi::xml_node kept)
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    // A base's pieces stand together, so one that keeps text keeps it beside the removed ones.
+    const auto keepsText = [&](const pugi::xml_node &base) {
+        return (removedAt > 0 && inRubyBase(pieces[removedAt - 1].run, base, *w)) ||
+               (removedAt < pieces.size() && inRubyBase(pieces[removedAt].run, base, *w));
+    };
+    const auto depth = [&](const pugi::xml_node &base) {
+        int n = 0;
+        for (pugi::xml_node b = base; b; b = enclosingRubyBase(b, *w)) ++n;
+        return n;
+    };
+    // Inner rubies first: an outer one takes the inner ones with it.
+    std::vector<std::pair<int, pugi::xml_node>> byDepth;
+    for (const pugi::xml_node &base : bases) byDepth.emplace_back(depth(base), base);
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    for (const auto &[level, base] : byDepth) {
+        if (kept && (base == kept || inRubyBase(kept.parent().parent(), base, *w))) continue;
+        if (keepsText(base)) continue;
+        pugi::xml_node ruby = base.parent(), run = ruby.parent();
+        run.remove_child(ruby);
+        bool empty = true;
+        for (pugi::xml_node c = run.first_child(); c && empty; c = c.next_sibling()) empty = !isContent(c, *w);
+        if (empty) run.parent().remove_child(run);
+    }
+}
+
 PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
                                   bool &selectionMoved, int &insertedAt)
 {
@@ -665,11 +738,19 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
             return PasteStatus::CrossesObject;
     }
 
+    // New text in a ruby base stays under its reading; a ruby whose base text goes as a whole goes
+    // with it.
+    const pugi::xml_node inside = fragment.length() > 0 ? rubyBaseAround(i, a, b) : pugi::xml_node();
+
     // The paragraph's pieces and text follow the edit where they stand: it is not read again.
     if (a < b) {
         const std::vector<pugi::xml_node> runs = isolate(i, a, b);
         const auto [first, last] = piecesWithin(i, a, b);
+        std::vector<pugi::xml_node> bases;  // the ruby bases that lose text
+        std::unordered_set<pugi::xml_node_struct *> seen;
         for (size_t n = first; n < last; ++n) {
+            for (pugi::xml_node base = rubyBaseOf(para.pieces[n].run, *w); base; base = enclosingRubyBase(base, *w))
+                if (seen.insert(base.internal_object()).second) bases.push_back(base);
             pugi::xml_node item = para.pieces[n].item;
             item.parent().remove_child(item);
         }
@@ -680,13 +761,14 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
         }
         para.pieces.erase(para.pieces.begin() + static_cast<std::ptrdiff_t>(first),
                           para.pieces.begin() + static_cast<std::ptrdiff_t>(last));
+        if (!bases.empty()) dropEmptiedRubies(i, first, std::move(bases), inside);
         for (size_t n = first; n < para.pieces.size(); ++n) para.pieces[n].start -= b - a;
         para.text.remove(a, b - a);
         index.setLength(i, para.length());
         xmlDirty = true;
     }
     if (fragment.length() > 0) {
-        insertRuns(i, a, fragment);
+        insertRuns(i, a, fragment, inside);
         xmlDirty = true;
     }
     const int inserted = static_cast<int>(fragment.length());

@@ -34,12 +34,19 @@ bool isObjectItem(const pugi::xml_node &n, const WordNames &w)
         const std::string_view local = name.substr(w.prefix.size() + 1);
         return local == "drawing" || local == "pict" || local == "object" || local == "sym" ||
                local == "footnoteReference" || local == "endnoteReference" || local == "commentReference" ||
-               local == "ruby" || local == "embedObject";
+               local == "embedObject";
     }
     return localName(n) == "AlternateContent";
 }
 
 }  // namespace
+
+pugi::xml_node rubyBaseOf(pugi::xml_node run, const WordNames &w)
+{
+    for (pugi::xml_node n = run.parent(); n && w.p != n.name(); n = n.parent())
+        if (w.rubyBase == n.name()) return n;
+    return {};
+}
 
 bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
 {
@@ -67,7 +74,7 @@ bool StoryReader::readBlocks(const pugi::xml_node &container, int depth, std::ve
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         const std::string_view name = child.name();
         if (name == w.p) {
-            addParagraph(child, fields);
+            if (!addParagraph(child, fields)) return false;
         } else if (name == w.tbl) {
             if (!readTable(child, depth + 1, fields)) return false;
         } else if (name == w.sdt) {
@@ -151,7 +158,7 @@ bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, std::vector<ui
     return true;
 }
 
-void StoryReader::addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields)
+bool StoryReader::addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields)
 {
     Paragraph para;
     para.node = p;
@@ -159,27 +166,28 @@ void StoryReader::addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fi
     para.row = m_row;
     para.column = m_column;
     para.fieldsAtStart = fields;
-    fields = readContentFrom(para);
+    if (!readContentFrom(para, fields)) return false;
     m_out->push_back(std::move(para));
+    return true;
 }
 
-std::vector<uint8_t> StoryReader::readContentFrom(Paragraph &para) const
+bool StoryReader::readContentFrom(Paragraph &para, std::vector<uint8_t> &fields) const
 {
     para.pieces.clear();
     para.text.clear();
-    std::vector<uint8_t> fields = para.fieldsAtStart;
+    fields = para.fieldsAtStart;
     if (para.node) {
         const pugi::xml_node pPr = paragraphProperties(para.node);
         const std::string style = paragraphStyle(para.node);
         para.markFormat = m_styles.baseFormat(style, {});
         readRunProperties(pPr.child(w.rPr.c_str()), w, para.markFormat);
-        readInline(para.node, 0, para, fields, style);
+        if (!readInline(para.node, 0, para, fields, style)) return false;
     }
     const char16_t mark = para.mark == Mark::Paragraph ? kParagraphMarkChar
                           : para.mark == Mark::Cell    ? kCellMarkChar
                                                        : kRowEndChar;
     para.text.append(QChar(mark));
-    return fields;
+    return true;
 }
 
 std::string StoryReader::paragraphStyle(const pugi::xml_node &p) const
@@ -206,19 +214,20 @@ CharFormat StoryReader::runFormat(const pugi::xml_node &run, const std::string &
     return format;
 }
 
-void StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                              const std::string &paraStyle) const
 {
-    if (depth > kMaxDepth) return;
+    // Text nested deeper than this is refused with the file, not left out of it unseen.
+    if (depth > kMaxDepth) return false;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         const std::string_view name = child.name();
         if (name == w.r) {
-            readRun(child, para, fields, paraStyle);
+            if (!readRun(child, depth, para, fields, paraStyle)) return false;
         } else if (name == w.hyperlink || name == w.smartTag || name == w.customXml || name == w.ins ||
                    name == w.moveTo || name == w.fldSimple || name == w.dir || name == w.bdo) {
-            readInline(child, depth + 1, para, fields, paraStyle);
+            if (!readInline(child, depth + 1, para, fields, paraStyle)) return false;
         } else if (name == w.sdt) {
-            readInline(child.child(w.sdtContent.c_str()), depth + 1, para, fields, paraStyle);
+            if (!readInline(child.child(w.sdtContent.c_str()), depth + 1, para, fields, paraStyle)) return false;
         } else if (localName(child) == "oMath" || localName(child) == "oMathPara") {
             if (inFieldCode(fields)) continue;
             Piece piece;
@@ -233,9 +242,10 @@ void StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph 
         }
         // Everything else (w:del, w:moveFrom, bookmarks, proofing marks, properties) takes no position.
     }
+    return true;
 }
 
-void StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
+bool StoryReader::readRun(const pugi::xml_node &run, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                           const std::string &paraStyle) const
 {
     const CharFormat format = runFormat(run, paraStyle);
@@ -254,6 +264,11 @@ void StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vecto
             continue;
         }
         if (inFieldCode(fields)) continue;
+        if (name == w.ruby) {
+            // The base is read as the paragraph's text; the reading keeps its place in the file.
+            if (!readInline(item.child(w.rubyBase.c_str()), depth + 1, para, fields, paraStyle)) return false;
+            continue;
+        }
 
         Piece piece;
         piece.run = run;
@@ -289,6 +304,7 @@ void StoryReader::readRun(const pugi::xml_node &run, Paragraph &para, std::vecto
         para.pieces.push_back(std::move(piece));
         para.text.append(chars);
     }
+    return true;
 }
 
 }  // namespace wordlayer

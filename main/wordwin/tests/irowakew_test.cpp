@@ -7,6 +7,8 @@
 #include "main/engine/qbColor.h"
 #include "main/wordwin/tests/wordwin_fixture.h"
 
+#include <QTemporaryDir>
+
 #include <map>
 #include <tuple>
 
@@ -207,6 +209,31 @@ TEST_F(IrowakeRunWTest, StopKeepsTheRowsFoundSoFar)
     EXPECT_GT(vaSpread2.maxRows(), 0);
     EXPECT_TRUE(window.ended);
     EXPECT_LT(window.progressValues.size(), 9u);
+}
+
+// A term under a reading (ruby) is text of its paragraph: it is found, listed with the text around it,
+// coloured in the ruby's base and on past it, and the document saves and reads back with it coloured.
+TEST_F(IrowakeRunWTest, ATermUnderARubyIsFoundAndColouredInItsBase)
+{
+    ASSERT_EQ(doc.open(wordwin_test::fixturePath().replace(u"fixture.docx"_s, u"ruby.docx"_s)),
+              wordlayer::OpenStatus::Ok);
+    ASSERT_EQ(run(), ScanStop::None);
+    auto r = rows();
+    ASSERT_TRUE(r.count({1, 4}));
+    const Row &row = r[std::pair{1, 4}];
+    EXPECT_EQ(row.hit, u"接地する"_s);  // the verb's ending goes on past the ruby
+    EXPECT_EQ(row.before, u"電動機を"_s);
+    EXPECT_EQ(row.after, u"。"_s);
+    const int id = row.irowakeId.toInt();
+    for (int32_t p = 4; p < 8; ++p) EXPECT_EQ(colourAt(p), classColour(id)) << p;
+    EXPECT_EQ(colourAt(8), wordlayer::colorOfIndex(1));  // cleared to black before the check
+
+    QTemporaryDir dir;
+    ASSERT_EQ(doc.saveAs(dir.filePath(u"checked.docx"_s)), wordlayer::SaveStatus::Ok);
+    wordlayer::Document back;
+    ASSERT_EQ(back.open(dir.filePath(u"checked.docx"_s)), wordlayer::OpenStatus::Ok);
+    EXPECT_EQ(back.range().text(), u"電動機を接地する。\r"_s);
+    EXPECT_EQ(back.range(4, 5).copy().formatAt(0).color, classColour(id));
 }
 
 TEST_F(IrowakeRunWTest, WholeCheckWithoutAWindowOpensAndClosesTheDictionary)

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -393,6 +394,46 @@ TEST(FrmWordModePane, APasteAcrossParagraphsSaysWhyAndChangesNothing)
     doc.range(15, 15).select();
     QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(doc.range().paragraphs().item(1).text(), u"電動機のダイオードを接地する。電動機\r"_s);
+    EXPECT_EQ(boxes.asked.size(), 1);
+}
+
+// A cut across a paragraph or cell end copied the text and left it in place with a beep: the text
+// was then in two places. A real ctrl+x on the pane now brings the program's message, answered in the
+// real box, and neither removes nor copies anything; a cut inside one paragraph moves its text.
+TEST(FrmWordModePane, ACutAcrossParagraphsSaysWhyAndNeitherRemovesNorCopies)
+{
+    Program program;
+    testsupport::RealBoxes boxes;
+    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
+    services.gstrWordDoc = program.document;
+    frmWordMode w(services);
+    boxes.owner = &w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    wordlayer::Document &doc = w.gobjWordDoc;
+    wordlayer::DocumentView *pane = w.WebBrowser1;
+    pane->setFocus();
+    const QString text = doc.range().text();
+    QGuiApplication::clipboard()->setText(u"前からの内容"_s);
+
+    doc.range(10, 18).select();  // "接地する。" and its mark, then the cell "軸受"
+    {
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+        QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, QStringList{u"複数の段落や表のセルにまたがる範囲は切り取れません。"_s});
+        EXPECT_EQ(answerer.details, QStringList{u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"
+                                                u"文字列はクリップボードにコピーしていません。"_s});
+    }
+    EXPECT_EQ(doc.range().text(), text);
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"前からの内容"_s);
+
+    doc.range(0, 3).select();  // 電動機
+    QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(doc.range().paragraphs().item(1).text(), u"のダイオードを接地する。\r"_s);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"電動機"_s);
     EXPECT_EQ(boxes.asked.size(), 1);
 }
 

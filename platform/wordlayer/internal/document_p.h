@@ -103,7 +103,15 @@ private:
     // After a format change: the pieces first..last take their runs' formats as they now stand.
     void refreshFormats(int paragraph, size_t first, size_t last);
     bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
-    void insertRuns(int paragraph, int local, const Fragment &fragment);
+    // The new runs go inside the ruby base inside (its reading stays over them), or at the paragraph's
+    // level when inside is empty.
+    void insertRuns(int paragraph, int local, const Fragment &fragment, pugi::xml_node inside);
+    // The innermost ruby base that holds every character of a..b, or both characters beside an empty
+    // a..b; an empty node when there is none.
+    pugi::xml_node rubyBaseAround(int paragraph, int a, int b) const;
+    // Removes the rubies of bases, readings included, whose text an edit has wholly removed and that
+    // take no new text (kept holds the new text); the pieces are as the edit left them, at removedAt.
+    void dropEmptiedRubies(int paragraph, size_t removedAt, std::vector<pugi::xml_node> bases, pugi::xml_node kept);
     void fillRun(pugi::xml_node run, const FragmentRun &part);
 };
 

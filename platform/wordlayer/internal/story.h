@@ -4,7 +4,8 @@
 // object is one position; every paragraph ends in one mark position: the paragraph mark, the cell mark
 // of a table cell's last paragraph, or the row-end mark that each table row adds as a paragraph of its
 // own. Field codes take no positions, field results do. Deleted text of tracked changes is not shown
-// and takes none.
+// and takes none. The base text of a ruby (w:rubyBase's runs) is text of the paragraph, its pieces
+// held by those inner runs; the reading above it (w:rt) takes no position.
 
 #include "platform/wordlayer/charformat.h"
 #include "platform/wordlayer/internal/stylesheet.h"
@@ -28,6 +29,10 @@ enum class PieceKind {
     Char,    // w:noBreakHyphen, w:softHyphen
     Object,  // pictures, embedded objects, symbols, note references: kept, never edited
 };
+
+// The w:rubyBase that holds run (innermost, when rubies nest), or an empty node when it stands in no
+// ruby; the search ends at the paragraph.
+pugi::xml_node rubyBaseOf(pugi::xml_node run, const WordNames &w);
 
 struct Piece {
     pugi::xml_node run;   // the w:r that holds it
@@ -83,11 +88,13 @@ public:
 private:
     bool readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields);
     bool readTable(const pugi::xml_node &tbl, int depth, std::vector<uint8_t> &fields);
-    void addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields);
-    std::vector<uint8_t> readContentFrom(Paragraph &para) const;  // returns the fields open at its end
-    void readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+    // These return false, as read does, when the content nests deeper than a sound document does.
+    bool addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields);
+    // fields: open at the paragraph's start on entry, at its end on return.
+    bool readContentFrom(Paragraph &para, std::vector<uint8_t> &fields) const;
+    bool readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                     const std::string &paraStyle) const;
-    void readRun(const pugi::xml_node &run, Paragraph &para, std::vector<uint8_t> &fields,
+    bool readRun(const pugi::xml_node &run, int depth, Paragraph &para, std::vector<uint8_t> &fields,
                  const std::string &paraStyle) const;
 
     const WordNames &w;

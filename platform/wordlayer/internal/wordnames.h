@@ -25,7 +25,7 @@ struct WordNames {
     X(softHyphen) X(rStyle) X(pStyle) X(rFonts) X(b) X(i) X(color) X(position) X(sz) X(u) X(vertAlign)  \
     X(styles) X(style) X(basedOn) X(docDefaults) X(rPrDefault) X(val) X(type) X(ascii) X(hAnsi)         \
     X(eastAsia) X(fldCharType) X(themeColor) X(themeTint) X(themeShade) X(asciiTheme) X(hAnsiTheme)     \
-    X(eastAsiaTheme) X(styleId) X(gridSpan) X(tcPr) X(vMerge) X(jc)
+    X(eastAsiaTheme) X(styleId) X(gridSpan) X(tcPr) X(vMerge) X(jc) X(ruby) X(rubyBase)
 // clang-format on
 #define WORDLAYER_DECLARE(name) std::string name;
     WORDLAYER_NAMES(WORDLAYER_DECLARE)

@@ -17,7 +17,8 @@ using namespace wordlayer;
 namespace {
 
 // Runs inside hyperlinks, content controls, simple and complex fields, tracked insertions beside
-// deletions, a nested table, breaks and a pretty-printed run with indentation between its children.
+// deletions, a nested table, breaks, a pretty-printed run with indentation between its children, and
+// rubies whose bases hold runs.
 const char *kContainers =
     "<w:p><w:r><w:t>ab</w:t></w:r><w:hyperlink w:anchor=\"x\"><w:r><w:rPr><w:u w:val=\"single\"/></w:rPr><w:t>link</w:t></w:r></w:hyperlink>"
     "<w:sdt><w:sdtContent><w:r><w:t>ctl</w:t></w:r></w:sdtContent></w:sdt><w:r><w:t>cd</w:t></w:r></w:p>"
@@ -27,7 +28,10 @@ const char *kContainers =
     "<w:r><w:t>8</w:t><w:fldChar w:fldCharType=\"end\"/><w:t>tail</w:t></w:r></w:p>"
     "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>outer</w:t></w:r></w:p><w:tbl><w:tr><w:tc><w:p><w:r><w:t>inner</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
     "<w:p><w:r><w:t>after</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-    "<w:p><w:r>\n  <w:rPr><w:b/></w:rPr>\n  <w:t>x</w:t><w:br/><w:t>y</w:t><w:tab/><w:t>z</w:t>\n</w:r></w:p>";
+    "<w:p><w:r>\n  <w:rPr><w:b/></w:rPr>\n  <w:t>x</w:t><w:br/><w:t>y</w:t><w:tab/><w:t>z</w:t>\n</w:r></w:p>"
+    "<w:p><w:r><w:t>pq</w:t></w:r><w:r><w:rPr><w:i/></w:rPr><w:ruby><w:rubyPr/><w:rt><w:r><w:t>yomi</w:t></w:r></w:rt>"
+    "<w:rubyBase><w:r><w:t>base</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>bold</w:t></w:r></w:rubyBase></w:ruby>"
+    "<w:t>rest</w:t></w:r><w:r><w:ruby><w:rt/><w:rubyBase><w:r><w:t>next</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>";
 
 void runEdits(const QString &path, unsigned seed)
 {
@@ -140,6 +144,6 @@ TEST(RandomEdits, RunsInsideContainersAndFields)
     test::writeDocx(path, kContainers);
     Document doc;
     ASSERT_EQ(doc.open(path), OpenStatus::Ok);
-    EXPECT_EQ(doc.range().text(), QStringLiteral("ablinkctlcd\rtodaynew78tail\router\rinner\a\aafter\a\ax\vy\tz\r"));
+    EXPECT_EQ(doc.range().text(), QStringLiteral("ablinkctlcd\rtodaynew78tail\router\rinner\a\aafter\a\ax\vy\tz\rpqbaseboldrestnext\r"));
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) runEdits(path, seed);
 }

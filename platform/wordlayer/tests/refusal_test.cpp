@@ -78,6 +78,13 @@ QString nestedTables(int depth)
     return xml;
 }
 
+// A paragraph whose text stands inside depth smart tags, one in another.
+QString nestedInline(int depth)
+{
+    return "<w:p><w:r><w:t>a</w:t></w:r>" + QString("<w:smartTag w:element=\"x\">").repeated(depth) +
+           "<w:r><w:t>deep</w:t></w:r>" + QString("</w:smartTag>").repeated(depth) + "</w:p>";
+}
+
 }  // namespace
 
 // The start of a compound file, with or without the stream that holds an encrypted package.
@@ -135,6 +142,8 @@ TEST_F(Refusals, DamagedAndForeignFiles)
          },
          OpenStatus::Damaged},
         {"tables nested beyond reason", [](const QString &p) { test::writeDocx(p, nestedTables(200)); },
+         OpenStatus::Damaged},
+        {"text nested beyond reason", [](const QString &p) { test::writeDocx(p, nestedInline(65)); },
          OpenStatus::Damaged},
         {"a package saved with a password", [&](const QString &p) { testsupport::writeFile(p, compoundFile(true)); },
          OpenStatus::Encrypted},
@@ -199,6 +208,7 @@ TEST_F(Refusals, SoundPartsOfUnusualDocumentsAreRead)
          "<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p/></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl><w:p/>",
          {"\a", "\a", "\a", "\a", "\r"}},
         {"empty body gets a paragraph", "", {"\r"}},
+        {"text as deep as a sound document nests it", nestedInline(64), {"adeep\r"}},
         {"breaks and hyphens",
          "<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:br w:type=\"page\"/><w:noBreakHyphen/><w:cr/></w:r></w:p>",
          {"a\vb\f\x1e\v\r"}},

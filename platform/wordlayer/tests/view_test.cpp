@@ -216,6 +216,50 @@ TEST_F(View, ARefusedPasteChangesNothingAndIsAnnounced)
     }
 }
 
+// A cut removes what it copies, or does neither: one the document cannot remove (it would join
+// paragraphs or take a picture) leaves the clipboard and the text as they were and is announced, so
+// that the window can say why.
+TEST_F(View, ACutThatCannotRemoveItsTextCopiesNothingAndIsAnnounced)
+{
+    std::vector<CutRefusal> heard;
+    QObject::connect(view, &DocumentView::cutRefused, [&heard](CutRefusal why) { heard.push_back(why); });
+    const QString earlier = QStringLiteral("前からの内容");
+    const struct {
+        const char *name;
+        int start, end;
+        std::optional<CutRefusal> why;
+    } cases[] = {
+        {"across a paragraph mark", 8, 12, CutRefusal::SpansParagraphs},
+        {"over two table cells", 17, 21, CutRefusal::SpansParagraphs},
+        {"over the picture", 10, 12, CutRefusal::HoldsObject},
+        {"inside one paragraph", 2, 5, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);
+        view->setFocus();
+        QGuiApplication::clipboard()->setText(earlier);
+        const QString before = doc.range().text();
+        heard.clear();
+        doc.range(c.start, c.end).select();
+        QTest::keyClick(view, Qt::Key_X, Qt::ControlModifier);
+        if (c.why) {
+            EXPECT_EQ(heard, std::vector<CutRefusal>{*c.why});
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), earlier);
+            EXPECT_EQ(doc.range().text(), before);
+            EXPECT_FALSE(doc.isModified());
+            EXPECT_EQ(doc.selection().start(), c.start);
+            EXPECT_EQ(doc.selection().end(), c.end);
+        } else {
+            EXPECT_TRUE(heard.empty());
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("計算機"));
+            EXPECT_EQ(paragraph(1), QStringLiteral("電子の\t設計\r"));
+            EXPECT_EQ(doc.selection().start(), 2);
+            EXPECT_EQ(doc.selection().end(), 2);
+        }
+    }
+}
+
 TEST_F(View, TypedTextKeepsLaterPositionsRight)
 {
     view->setFocus();

@@ -258,6 +258,34 @@ void DocumentView::deleteAround(int direction)
     setSelection(start, start);
 }
 
+void DocumentView::copySelection(bool cut)
+{
+    const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
+    if (start == end) return;
+    const Range range = m_doc->range(start, end);
+    auto data = std::make_unique<QMimeData>();
+    data->setText(range.plainText());
+    // Pasted here again, line breaks and hyphens come back as they were.
+    data->setData(kOwnTextType, range.text().toUtf8());
+    if (cut) {
+        // A cut stays within the paragraph, as typing does; one that cannot remove its text copies
+        // nothing either, or the text would be in two places.
+        const PasteStatus status = m_doc->typeText(start, end, QString());
+        if (status != PasteStatus::Ok) {
+            std::optional<CutRefusal> why;
+            if (status == PasteStatus::CrossesMark) why = CutRefusal::SpansParagraphs;
+            if (status == PasteStatus::CrossesObject) why = CutRefusal::HoldsObject;
+            if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::cutRefused)))
+                emit cutRefused(*why);
+            else
+                QApplication::beep();
+            return;
+        }
+        setSelection(start, start);
+    }
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
 int DocumentView::step(int direction) const
 {
     // Two positions over a surrogate pair: the caret never stands inside a character.
@@ -276,16 +304,7 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
-        const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
-        if (start == end) return;
-        const Range range = m_doc->range(start, end);
-        auto *data = new QMimeData;
-        data->setText(range.plainText());
-        // Pasted here again, line breaks and hyphens come back as they were.
-        data->setData(kOwnTextType, range.text().toUtf8());
-        QGuiApplication::clipboard()->setMimeData(data);
-        // A cut stays within the paragraph, as typing does: across a mark it only copies.
-        if (event->matches(QKeySequence::Cut)) typeText(QString());
+        copySelection(event->matches(QKeySequence::Cut));
         return;
     }
     if (event->matches(QKeySequence::Paste)) {

@@ -5,7 +5,8 @@
 // paste plain text inside one paragraph. Structural edits (new paragraphs, joined paragraphs, table
 // changes) are not offered: the document's paragraph numbers stay valid. A paste the document refuses
 // changes nothing and is announced by pasteRefused, so that the window can say why; the view only beeps
-// when nothing listens.
+// when nothing listens. A cut the document cannot remove is refused as a whole, announced by
+// cutRefused: nothing goes on the clipboard, so that no one believes the text moved.
 
 #include "platform/wordlayer/document.h"
 
@@ -26,6 +27,12 @@ enum class PasteRefusal {
     BadText,                   // the text holds characters a document cannot store
 };
 
+// Why a cut changed nothing and put nothing on the clipboard.
+enum class CutRefusal {
+    SpansParagraphs,  // the selection crosses a paragraph, cell or row end
+    HoldsObject,      // the selection holds a picture or other object
+};
+
 class DocumentView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -40,6 +47,7 @@ public:
 
 signals:
     void pasteRefused(wordlayer::PasteRefusal why);
+    void cutRefused(wordlayer::CutRefusal why);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -63,6 +71,7 @@ private:
     void typeText(const QString &text);  // insertText, a beep when refused
     void paste(const QString &text);     // insertText, pasteRefused when refused
     void deleteAround(int direction);    // -1 backspace, +1 delete
+    void copySelection(bool cut);        // cut: only when the selection can go, else cutRefused
     int step(int direction) const;       // positions one character takes toward direction
     void ensureCaretVisible();
     void updateScrollBar();

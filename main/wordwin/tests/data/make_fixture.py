@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes fixture.docx, the document of the Word window's tests: a paragraph with a bold term, a 2x2
-table (one cell with two paragraphs), and a closing paragraph. Run it from this folder:
-python3 make_fixture.py"""
+table (one cell with two paragraphs), and a closing paragraph; and ruby.docx, one paragraph with a term
+under a reading (furigana). Run it from this folder: python3 make_fixture.py"""
 
 import zipfile
 
@@ -45,10 +45,27 @@ BODY = ''.join([
     para(run('最後にモータとポンプ')),
 ])
 
-DOCUMENT = f'''<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<w:document xmlns:w="{W}"><w:body>{BODY}<w:sectPr/></w:body></w:document>'''
 
-with zipfile.ZipFile('fixture.docx', 'w', zipfile.ZIP_DEFLATED) as z:
-    z.writestr('[Content_Types].xml', CONTENT_TYPES)
-    z.writestr('_rels/.rels', RELS)
-    z.writestr('word/document.xml', DOCUMENT)
+
+def ruby(base, reading):
+    return ('<w:r><w:ruby><w:rubyPr><w:rubyAlign w:val="distributeSpace"/><w:hps w:val="10"/>'
+            '<w:hpsRaise w:val="18"/><w:hpsBaseText w:val="21"/><w:lid w:val="ja-JP"/></w:rubyPr>'
+            f'<w:rt><w:r><w:rPr><w:sz w:val="10"/></w:rPr><w:t>{reading}</w:t></w:r></w:rt>'
+            f'<w:rubyBase><w:r><w:t>{base}</w:t></w:r></w:rubyBase></w:ruby></w:r>')
+
+
+# 電動機 at 0, 接地 at 4 under the reading せっち
+RUBY_BODY = para(run('電動機を'), ruby('接地', 'せっち'), run('する。'))
+
+
+def write(name, body):
+    document = f'''<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<w:document xmlns:w="{W}"><w:body>{body}<w:sectPr/></w:body></w:document>'''
+    with zipfile.ZipFile(name, 'w', zipfile.ZIP_DEFLATED) as z:
+        z.writestr('[Content_Types].xml', CONTENT_TYPES)
+        z.writestr('_rels/.rels', RELS)
+        z.writestr('word/document.xml', document)
+
+
+write('fixture.docx', BODY)
+write('ruby.docx', RUBY_BODY)
