@@ -198,7 +198,8 @@ std::vector<std::pair<bool, QString>> savedRuns(const QString &path)
 {
     const QByteArray part = test::readPart(path, "word/document.xml");
     pugi::xml_document xml;
-    EXPECT_TRUE(xml.load_buffer(part.constData(), static_cast<size_t>(part.size()), pugi::parse_default | pugi::parse_ws_pcdata));
+    EXPECT_TRUE(xml.load_buffer(part.constData(), static_cast<size_t>(part.size()),
+                                pugi::parse_default | pugi::parse_ws_pcdata));
     std::vector<std::pair<bool, QString>> runs;
     const pugi::xml_node p = xml.document_element().child("w:body").child("w:p");
     for (pugi::xml_node r = p.child("w:r"); r; r = r.next_sibling("w:r")) {
@@ -234,7 +235,8 @@ TEST(ManyMarks, AParagraphOfManyRunsIsJoinedAsOneRunPerStretch)
         for (int n = 0; n < c.runs; ++n) {
             const QString runText = c.markedUnits > 0 ? textOf(c.markedUnits) : textOf(1 + n % 7) + QString::number(n);
             const bool bold = c.boldEvery > 0 && n % c.boldEvery == c.boldEvery - 1;
-            body += bold ? "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">" : "<w:r><w:t xml:space=\"preserve\">";
+            body +=
+                bold ? "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">" : "<w:r><w:t xml:space=\"preserve\">";
             body += runText + "</w:t></w:r>";
             text += runText;
             if (expected.empty() || expected.back().first != bold)
