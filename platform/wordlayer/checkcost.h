@@ -6,7 +6,7 @@
 // adds for every hit a mark (the run cut around it, with properties of its own) and an occurrence row.
 // The hits are not known before the check; they are counted as one in kCharsPerHit characters, denser
 // than the sample text against a dictionary of 100,000 entries whose fifth are one or two kanji (one in
-// 4.8 to 5). The counts come from one pass over the bytes that builds nothing; the costs per item are
+// 4.5 to 4.8). The counts come from one pass over the bytes that builds nothing; the costs per item are
 // those termscan_bench --word-memory measures (1.6 to 1.8 KB a hit, 16 MB of a loaded megabyte of short
 // paragraphs), rounded up.
 
@@ -34,7 +34,7 @@ struct CheckCost {
 };
 
 // The most a document and its check may cost: twice what the text window allows a document it loads,
-// since this counts the check's marks and rows too. About 1.4 million characters of the sample's text.
+// since this counts the check's marks and rows too. About 1.6 million characters of the sample's text.
 constexpr int64_t kMaxCheckMemoryBytes = int64_t(1024) << 20;
 
 CheckCost checkCostOf(const QByteArray &mainPart);
