@@ -5,6 +5,7 @@
 //
 //   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] [--baseline TERMSCAN]
 //   termscan_bench --long-paragraph [--entries N] [--rounds R] [--folder DIR]
+//   termscan_bench --word-memory [--entries N] [--folder DIR]
 //
 // The dictionary of N generated entries (default 250,000) joins one to three kanji/katakana pieces of
 // the Japanese sample; a fifth of the entries are one or two kanji, so that hits are dense, as in real
@@ -17,11 +18,17 @@
 // --long-paragraph times termscan on two .docx of the same 300,000 characters of the sample, its lines
 // once as paragraphs and once joined into one paragraph, alternated in the same rounds: a check's time
 // should follow the text, not the length of its paragraphs.
+//
+// --word-memory runs termscan on .docx of two sizes, once as short paragraphs (the sample's lines) and
+// once as pages (the lines joined by ten into paragraphs of about 400 characters), the whole check and
+// --scan-only (the document opened and scanned, no marks or lists), and prints each run's peak memory
+// beside the Word layer's estimate of a check (checkcost.h), so that its costs per item can be read off.
 
 #include "bench/benchDocx.h"
 #include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
+#include "platform/wordlayer/checkcost.h"
 #include "testsupport/base/dictionary.h"
 #include "testsupport/qt_files.h"
 
@@ -211,13 +218,64 @@ int runLongParagraph(const std::string &termscan, const std::string &folder, int
     return 0;
 }
 
+// The sample's lines as the body of a .docx of about `bytes` of XML, a paragraph for every `joined` lines.
+QString bodyOfLines(qsizetype bytes, int joined)
+{
+    const QStringList lines = testsupport::fileText(testsupport::sampleFile("sample_ja.txt"))
+                                  .split(QRegularExpression(u"\\r?\\n"_qs), Qt::SkipEmptyParts);
+    QString body, paragraph;
+    qsizetype size = 0;
+    for (int i = 0; size < bytes; ++i) {
+        paragraph += lines[i % lines.size()];
+        if ((i + 1) % joined != 0) continue;
+        const QString xml = benchParagraphXml(paragraph);
+        body += xml;
+        size += xml.toUtf8().size();
+        paragraph.clear();
+    }
+    return body;
+}
+
+int runWordMemory(const std::string &termscan, const QString &folder)
+{
+    const struct {
+        const char *name;
+        int joined;
+    } layouts[] = {{"short paragraphs", 1}, {"pages", 10}};
+    std::printf("| document | XML | paragraphs | characters | estimate | scan only | check | hits |\n");
+    for (const auto &layout : layouts) {
+        for (const qsizetype megabytes : {2, 4}) {
+            const QString body = bodyOfLines(megabytes << 20, layout.joined);
+            const QString path = folder + u"/memory.docx"_qs;
+            if (!writeBenchDocx(path, body)) return 1;
+            const wordlayer::CheckCost cost = wordlayer::checkCostOf(body.toUtf8());
+            const std::string f = folder.toStdString();
+            const std::vector<std::string> check{termscan, "--dic", f + "/dic.qv5", "--text", path.toStdString()};
+            std::vector<std::string> scanOnly = check;
+            scanOnly.push_back("--scan-only");
+            const Measure scanned = run(scanOnly, f + "/memory.out");
+            const QByteArray said = testsupport::fileBytes(folder + u"/memory.out"_qs);
+            const Measure checked = run(check, f + "/memory.out");
+            if (!scanned.ok || !checked.ok) {
+                std::fprintf(stderr, "termscan_bench: termscan failed (see %s/memory.out.err)\n", f.c_str());
+                return 1;
+            }
+            std::printf("| %s | %lld MB | %lld | %lld | %lld MB | %.0f MB | %.0f MB | %s |\n", layout.name,
+                        static_cast<long long>(megabytes), static_cast<long long>(cost.paragraphs),
+                        static_cast<long long>(cost.chars), static_cast<long long>(cost.memoryBytes() >> 20),
+                        scanned.peakKb / 1024.0, checked.peakKb / 1024.0, said.trimmed().mid(6).constData());
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     int entries = 250'000, rounds = 5;
     QString folder;
-    bool scanOnly = false, longParagraph = false;
+    bool scanOnly = false, longParagraph = false, wordMemory = false;
     std::string baseline;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -231,12 +289,16 @@ int main(int argc, char **argv)
             scanOnly = true;
         else if (a == "--long-paragraph")
             longParagraph = true;
+        else if (a == "--word-memory")
+            wordMemory = true;
         else if (a == "--baseline" && i + 1 < argc)
             baseline = argv[++i];
         else {
-            std::fprintf(stderr, "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
-                                 "[--baseline TERMSCAN]\n       termscan_bench --long-paragraph [--entries N] "
-                                 "[--rounds R] [--folder DIR]\n");
+            std::fprintf(
+                stderr,
+                "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
+                "[--baseline TERMSCAN]\n       termscan_bench --long-paragraph [--entries N] "
+                "[--rounds R] [--folder DIR]\n       termscan_bench --word-memory [--entries N] [--folder DIR]\n");
             return 2;
         }
     }
@@ -254,6 +316,10 @@ int main(int argc, char **argv)
         length > 0 ? std::string(self, static_cast<std::size_t>(length)).substr(0, std::string(self).rfind('/'))
                    : std::string(".");
     const std::string f = folder.toStdString();
+    if (wordMemory) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return runWordMemory(binDir + "/termscan", folder);
+    }
     if (longParagraph) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (!writeParagraphDocuments(folder)) {

@@ -204,6 +204,39 @@ void BM_SaveEdited(benchmark::State &state)
     report(state);
 }
 
+// One paragraph of nothing but short runs without properties, cleared as the term check clears a
+// document before it marks it (colour, underline, bold, italic over the whole range): the runs take
+// the same properties and are joined into one. The argument is the paragraph's XML in kilobytes.
+QString paragraphOfRuns(int kilobytes)
+{
+    static QTemporaryDir dir;
+    const std::string runXml = "<w:r><w:t>用語確認</w:t></w:r>";
+    const int runs = kilobytes * 1024 / static_cast<int>(runXml.size());
+    std::string body = "<w:p>";
+    for (int n = 0; n < runs; ++n) body += runXml;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("runs%1.docx").arg(kilobytes));
+    writeBenchDocx(path, QString::fromStdString(body + "</w:p>"));
+    return path;
+}
+
+void BM_ClearParagraphOfRuns(benchmark::State &state)
+{
+    const QString path = paragraphOfRuns(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc;
+        if (doc.open(path) != OpenStatus::Ok) state.SkipWithError("open failed");
+        state.ResumeTiming();
+        Font font = doc.range().font();
+        font.setColorIndex(1);
+        font.setUnderline(0);
+        font.setBold(false);
+        font.setItalic(false);
+        state.counters["characters"] = doc.characterCount();
+    }
+    report(state);
+}
+
 // The same hits with the document shown in its view (offscreen), events handled every 100 hits as a
 // run's pump does; the first case is opening the view on the document.
 QApplication &application() { return *qobject_cast<QApplication *>(QCoreApplication::instance()); }
@@ -262,6 +295,7 @@ BENCHMARK(BM_WalkParagraphs)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReplaceByFragments)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveEdited)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClearParagraphOfRuns)->Arg(1536)->Arg(6144)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ViewOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ViewColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -19,8 +19,9 @@
 // Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
 // 2 bad arguments.
 //
-// --scan-only: the engine's scan alone (open, every start grown, each hit's candidates loaded), its
-// number of hits on standard output; for the benchmarks.
+// --scan-only: the engine's scan alone (open, every start grown, each hit's candidates loaded) over the
+// text the check scans (a Word document's paragraphs and cells one by one), its number of hits on
+// standard output; for the benchmarks.
 
 #include "common/mdlApi.h"
 #include "common/mdlBtr.h"
@@ -31,6 +32,7 @@
 #include "main/engine/listText.h"
 #include "main/engine/mdlHit.h"
 #include "main/wordwin/irowakeRunW.h"
+#include "main/wordwin/wordOpenFailure.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/wordlayer/document.h"
@@ -143,8 +145,10 @@ void printLines(FILE *out, const grid::GridModel &grid)
 }
 
 // The engine's scan of the whole text and nothing else: the dictionary opened, every start tried and
-// grown, the candidates of each hit loaded; no classes, marks or lists.
-int scanAlone(HitEngine &engine, const QString &dictionary, richtext::RichTextBox &box, QTemporaryDir &folder)
+// grown, the candidates of each hit loaded; no classes, marks or lists. A Word document is scanned as
+// its check scans it, paragraph by paragraph, each with its mark.
+int scanAlone(HitEngine &engine, const QString &dictionary, const richtext::RichTextBox &box,
+              const wordlayer::Document *doc, QTemporaryDir &folder)
 {
     struct Count : ScanClient {
         ScanStop onHit() override
@@ -161,7 +165,12 @@ int scanAlone(HitEngine &engine, const QString &dictionary, richtext::RichTextBo
         return 1;
     }
     engine.Hit_BeginRun();
-    Hit_ScanText(engine, client, box.Text());
+    if (doc) {
+        for (int paragraph = 0; paragraph < doc->paragraphCount(); ++paragraph)
+            Hit_ScanText(engine, client, doc->paragraphText(paragraph));
+    } else {
+        Hit_ScanText(engine, client, box.Text());
+    }
     Btr_Close(engine.gbytPosBlock);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     std::printf("hits: %lld\n", static_cast<long long>(client.hits));
@@ -284,8 +293,10 @@ int main(int argc, char **argv)
     richtext::RichTextBox box;
     wordlayer::Document doc;
     if (word) {
-        if (doc.open(document) != wordlayer::OpenStatus::Ok) {
-            print(stderr, u"termscan: ファイルを開けませんでした。 ("_qs + document + u")\n"_qs);
+        if (const wordlayer::OpenStatus status = doc.open(document); status != wordlayer::OpenStatus::Ok) {
+            // The Word window's reason, on one line.
+            print(stderr, u"termscan: "_qs + document + u": "_qs +
+                              Word_OpenFailureText(status, doc).replace(u'\n', u' ') + u'\n');
             return 1;
         }
     } else {
@@ -300,7 +311,7 @@ int main(int argc, char **argv)
 
     HitEngine engine(config);
     engine.Hit_LoadParticles();
-    if (scanOnly) return scanAlone(engine, dictionary, box, folder);
+    if (scanOnly) return scanAlone(engine, dictionary, box, word ? &doc : nullptr, folder);
     grid::GridModel vaSpread1, vaSpread2;
     IrowakeWindow window;
     const int64_t lookUpsBefore = engine.lookUps();

@@ -95,8 +95,7 @@ void frmWordMode::Timer1_Timer()
     Timer1->stop();
     if (!gobjWordDoc.isOpen()) {
         services_.prompter.ask({u"Wordの起動に失敗しました。"_s, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok,
-                                services_.gstrWordDoc + u'\n' +
-                                    Word_OpenFailureText(openStatus_, gobjWordDoc.conversionFailure())});
+                                services_.gstrWordDoc + u'\n' + Word_OpenFailureText(openStatus_, gobjWordDoc)});
     }
     WebBrowser1->setFocus(Qt::OtherFocusReason);
 }

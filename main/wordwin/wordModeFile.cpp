@@ -38,8 +38,7 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
     // A stop is the user's own choice: the document shown stays, and nothing needs saying.
     if (status == wordlayer::OpenStatus::ConversionStopped) return FileStep::Cancelled;
     if (status != wordlayer::OpenStatus::Ok)
-        return fileStepFailed(u"ファイルを開けませんでした。"_s,
-                              Word_OpenFailureText(status, gobjWordDoc.conversionFailure()));
+        return fileStepFailed(u"ファイルを開けませんでした。"_s, Word_OpenFailureText(status, gobjWordDoc));
     openStatus_ = status;
     gstrDocFile = *chosen;
     glngTextChars = 0;

@@ -6,7 +6,6 @@
 
 using namespace Qt::StringLiterals;
 using wordlayer::CutRefusal;
-using wordlayer::OpenStatus;
 using wordlayer::PasteRefusal;
 using wordlayer::SaveStatus;
 
@@ -18,23 +17,6 @@ QString withConversionFailure(const QString &text, const QString &conversionFail
 }
 
 }  // namespace
-
-QString Word_OpenFailureText(OpenStatus status, const QString &conversionFailure)
-{
-    switch (status) {
-    case OpenStatus::Ok: return QString();
-    case OpenStatus::NotFound: return u"ファイルが見つかりません。"_s;
-    case OpenStatus::NotAWordDocument: return u"Word文書(.docx)ではありません。"_s;
-    case OpenStatus::Damaged: return u"ファイルが壊れています。"_s;
-    case OpenStatus::TooLarge: return u"ファイルが大きすぎます。"_s;
-    case OpenStatus::NoConverter: return u".doc ファイルを開くには LibreOffice が必要です。"_s;
-    case OpenStatus::ConversionFailed:
-        return withConversionFailure(u".doc ファイルを変換できませんでした。"_s, conversionFailure);
-    case OpenStatus::ConversionStopped: return u".doc ファイルの変換を中止しました。"_s;
-    case OpenStatus::Encrypted: return u"パスワードで保護された文書は開けません。"_s;
-    }
-    return QString();
-}
 
 QString Word_SaveFailureText(SaveStatus status, const QString &path, const wordlayer::Document &doc)
 {

@@ -1,8 +1,9 @@
 #pragma once
 // What the Word window tells the user when the document layer refuses a file or a paste. For a file,
-// the reason in the program's own words, shown as the detail of the window's message; after a failed
-// conversion, followed by the converter's own account of it (Document::conversionFailure).
+// the reason in the program's own words, shown as the detail of the window's message (opening:
+// wordOpenFailure.h).
 
+#include "main/wordwin/wordOpenFailure.h"
 #include "platform/host/prompter.h"
 #include "platform/wordlayer/document.h"
 
@@ -13,7 +14,6 @@ enum class PasteRefusal;  // view/documentview.h
 enum class CutRefusal;    // view/documentview.h
 }
 
-QString Word_OpenFailureText(wordlayer::OpenStatus status, const QString &conversionFailure = QString());
 // After doc.saveAs(path) answered status. A file that could not be written: "ファイルに書き込めません
 // でした。", and on the lines below it the path the user chose and the system's reason (writeFailure).
 QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &path, const wordlayer::Document &doc);

@@ -1,6 +1,7 @@
 #include "platform/wordlayer/document.h"
 
 #include "platform/host/save_file.h"
+#include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/internal/document_p.h"
 
 #include <QDir>
@@ -55,6 +56,35 @@ bool isEncryptedPackage(const QString &path)
     return file.read(kMaxScan).contains(kStreamName);
 }
 
+QString megabytes(int64_t bytes) { return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1); }
+
+// Why a package is too large, in the program's words: the limits of the package reader, of the main
+// part, or of the memory that opening and checking the document would take.
+QString packageTooLarge(const PackageLimits &limits)
+{
+    return QStringLiteral("展開した文書が%1MBを超えるか、部品が%2個を超えます。")
+        .arg(limits.maxTotalBytes >> 20)
+        .arg(limits.maxParts);
+}
+
+QString mainPartTooLarge(int64_t bytes, int64_t limit)
+{
+    return QStringLiteral("この文書の本文は%1MBあります。開ける本文は%2MBまでです。")
+        .arg(megabytes(bytes))
+        .arg(limit >> 20);
+}
+
+QString checkTooLarge(const CheckCost &cost)
+{
+    return QStringLiteral("この文書（本文%1MB、%2段落、%3文字）を開いて用語確認するには約%4MBのメモリーが必要ですが、"
+                          "1つの文書に使えるのは%5MBまでです。")
+        .arg(megabytes(cost.partBytes))
+        .arg(cost.paragraphs)
+        .arg(cost.chars)
+        .arg(cost.memoryBytes() >> 20)
+        .arg(kMaxCheckMemoryBytes >> 20);
+}
+
 bool isDocFile(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0;
@@ -69,7 +99,7 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     case PackageStatus::NotFound: return OpenStatus::NotFound;
     case PackageStatus::NotAZip:
         return isEncryptedPackage(docxPath) ? OpenStatus::Encrypted : OpenStatus::NotAWordDocument;
-    case PackageStatus::TooLarge: return OpenStatus::TooLarge;
+    case PackageStatus::TooLarge: sizeFailure = packageTooLarge(packageLimits); return OpenStatus::TooLarge;
     default: return OpenStatus::Damaged;
     }
     const QString target = relationshipTarget(package, QStringLiteral("_rels/.rels"), "/officeDocument");
@@ -77,7 +107,14 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     mainPart = resolvePart({}, target);
     const PackagePart *main = package.find(mainPart);
     if (!main) return OpenStatus::Damaged;
-    if (main->bytes.size() > std::min(kMaxMainPartBytes, packageLimits.maxTotalBytes)) return OpenStatus::TooLarge;
+    if (const int64_t limit = std::min(kMaxMainPartBytes, packageLimits.maxTotalBytes); main->bytes.size() > limit) {
+        sizeFailure = mainPartTooLarge(main->bytes.size(), limit);
+        return OpenStatus::TooLarge;
+    }
+    if (const CheckCost cost = checkCostOf(main->bytes); cost.memoryBytes() > kMaxCheckMemoryBytes) {
+        sizeFailure = checkTooLarge(cost);
+        return OpenStatus::TooLarge;
+    }
     if (!xml.load_buffer(main->bytes.constData(), static_cast<size_t>(main->bytes.size()), kParseOptions,
                          pugi::encoding_utf8))
         return OpenStatus::Damaged;
@@ -223,6 +260,7 @@ struct WatchedWait {
 OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 {
     d->conversionFailure.clear();
+    d->sizeFailure.clear();
     if (!QFileInfo(path).isFile()) return OpenStatus::NotFound;
     QString docxPath = path;
     // The converted copy of the user's document lies in a marked folder: a killed program's is removed
@@ -245,7 +283,10 @@ OpenStatus Document::open(const QString &path, const ConversionWait &wait)
     }
     auto fresh = std::make_unique<DocumentData>();
     const OpenStatus status = fresh->load(docxPath, d->limits);
-    if (status != OpenStatus::Ok) return status;
+    if (status != OpenStatus::Ok) {
+        d->sizeFailure = fresh->sizeFailure;
+        return status;
+    }
 
     fresh->converter = d->converter;
     fresh->limits = d->limits;
@@ -307,6 +348,8 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
 bool Document::isOpen() const { return d->open; }
 
 QString Document::conversionFailure() const { return d->conversionFailure; }
+
+QString Document::sizeFailure() const { return d->sizeFailure; }
 
 QString Document::writeFailure() const { return d->writeFailure; }
 

@@ -42,7 +42,7 @@ enum class OpenStatus {
     NotFound,           // no such file
     NotAWordDocument,   // not a zip package, or a package without a Word main document
     Damaged,            // a broken archive, broken XML, or a structure nested beyond reason
-    TooLarge,           // more parts or more uncompressed bytes than the limits allow
+    TooLarge,           // more parts or bytes than the limits allow, or more memory to open and check (checkcost.h)
     NoConverter,        // a .doc file, and no converter is installed
     ConversionFailed,   // a .doc file the converter could not turn into .docx
     ConversionStopped,  // the user stopped the conversion of a .doc file
@@ -200,6 +200,9 @@ public:
     // After an open or save that ended in ConversionFailed: why, in the converter's words (converter.h);
     // else empty.
     QString conversionFailure() const;
+    // After an open that ended in TooLarge: the document's size and the limit it passes, in the
+    // program's words; else empty.
+    QString sizeFailure() const;
     // After a save that ended in WriteFailed: why, in the system's words (for the converter's work
     // folder, naming that folder); else empty.
     QString writeFailure() const;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <sstream>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace wordlayer {
@@ -384,49 +386,170 @@ bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) co
     return plain(a) && plain(b) && printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()));
 }
 
-bool DocumentData::join(const std::vector<pugi::xml_node> &touched,
-                        const std::function<void(pugi::xml_node into, pugi::xml_node from, bool keptItems)> &absorbed)
+namespace {
+
+// What one join did, kept until its end: the text of a run that took the text of others (written into
+// its first w:t once, at the end, instead of at every merge), where each absorbed run went, and which
+// runs are known to hold chunks of a longer text. A paragraph of n runs so joins in time linear in n.
+class JoinLog {
+public:
+    explicit JoinLog(const WordNames &names) : w(names) {}
+
+    struct Went {
+        pugi::xml_node into;
+        bool textMerged = false;  // its text went into into's first w:t; else its w:t elements moved
+    };
+
+    bool holdsChunks(const pugi::xml_node &run)
+    {
+        const auto known = m_chunks.find(run.internal_object());
+        if (known != m_chunks.end()) return known->second;
+        bool chunks = false;
+        for (pugi::xml_node t = run.child(w.t.c_str()); t && !chunks; t = t.next_sibling(w.t.c_str()))
+            chunks = continues(t);
+        m_chunks.emplace(run.internal_object(), chunks);
+        return chunks;
+    }
+
+    // Takes the text of from after into's; the XML of into is written by flush.
+    void mergeText(pugi::xml_node into, pugi::xml_node from)
+    {
+        auto [pending, fresh] = m_pending.try_emplace(into.internal_object());
+        if (fresh) {
+            pending->second = textOf(into);
+            if (!into.child(w.t.c_str())) into.append_child(w.t.c_str());
+            m_firstText.emplace(into.internal_object(), into.child(w.t.c_str()));
+        }
+        if (const auto taken = m_pending.find(from.internal_object()); taken != m_pending.end()) {
+            pending->second += taken->second;
+            m_pending.erase(taken);
+        } else {
+            pending->second += textOf(from);
+        }
+        m_went[from.internal_object()] = {into, true};
+        m_chunks[into.internal_object()] = false;
+    }
+
+    // Moves the w:t elements of from to the end of into: the chunks move over and count as one text
+    // with into's.
+    void moveTexts(pugi::xml_node into, pugi::xml_node from)
+    {
+        flush(into);
+        flush(from);
+        pugi::xml_node first = into.child(w.t.c_str());
+        if (m_marked.insert(into.internal_object()).second)
+            for (pugi::xml_node t = first; t; t = t.next_sibling(w.t.c_str()))
+                if (t != first && !continues(t)) t.append_attribute(kContinuesText) = "";
+        for (pugi::xml_node t = from.child(w.t.c_str()); t;) {
+            const pugi::xml_node next = t.next_sibling(w.t.c_str());
+            pugi::xml_node moved = into.append_move(t);
+            if (!first)
+                first = moved;
+            else if (!continues(moved))
+                moved.append_attribute(kContinuesText) = "";
+            t = next;
+        }
+        if (first) preserveSpace(first);
+        m_went[from.internal_object()] = {into, false};
+        m_chunks[into.internal_object()] = true;
+    }
+
+    // Writes the text gathered for run into its first w:t, the only one it keeps.
+    void flush(pugi::xml_node run)
+    {
+        const auto pending = m_pending.find(run.internal_object());
+        if (pending == m_pending.end()) return;
+        pugi::xml_node t = run.child(w.t.c_str());
+        while (pugi::xml_node extra = t.next_sibling(w.t.c_str())) run.remove_child(extra);
+        t.text().set(pending->second.c_str());
+        preserveSpace(t);
+        m_pending.erase(pending);
+    }
+
+    void flushAll()
+    {
+        while (!m_pending.empty()) flush(pugi::xml_node(m_pending.begin()->first));
+    }
+
+    // Where a run's pieces now belong: the run that holds them, and, when its text was merged with
+    // others', the run whose first w:t holds that text (else an empty node).
+    std::pair<pugi::xml_node, pugi::xml_node> placeOf(pugi::xml_node run) const
+    {
+        pugi::xml_node textRun = m_firstText.count(run.internal_object()) ? run : pugi::xml_node();
+        bool textChain = true;
+        for (auto went = m_went.find(run.internal_object()); went != m_went.end();
+             went = m_went.find(run.internal_object())) {
+            textChain = textChain && went->second.textMerged;
+            run = went->second.into;
+            if (textChain) textRun = run;
+        }
+        return {run, textRun};
+    }
+
+    pugi::xml_node firstText(const pugi::xml_node &run) const { return m_firstText.at(run.internal_object()); }
+
+private:
+    std::string textOf(const pugi::xml_node &run) const
+    {
+        std::string text;
+        for (pugi::xml_node t = run.child(w.t.c_str()); t; t = t.next_sibling(w.t.c_str())) text += t.text().get();
+        return text;
+    }
+
+    const WordNames &w;
+    std::unordered_map<pugi::xml_node_struct *, std::string> m_pending;
+    std::unordered_map<pugi::xml_node_struct *, pugi::xml_node> m_firstText;  // of runs that took text
+    std::unordered_map<pugi::xml_node_struct *, Went> m_went;
+    std::unordered_map<pugi::xml_node_struct *, bool> m_chunks;
+    std::unordered_set<pugi::xml_node_struct *> m_marked;  // every w:t but the first marked continuing
+};
+
+// The pieces first..last after a join: a piece of a run that went into another belongs to that run;
+// the pieces of runs whose text was merged become one piece of that text. One pass, one erase.
+void rejoinPieces(std::vector<Piece> &pieces, size_t first, size_t &last, const JoinLog &log)
+{
+    size_t out = first;
+    pugi::xml_node placedRun, holder, textRun, previousTextRun;
+    for (size_t n = first; n < last; ++n) {
+        Piece piece = pieces[n];
+        if (piece.run != placedRun) {
+            placedRun = piece.run;
+            std::tie(holder, textRun) = log.placeOf(piece.run);
+        }
+        piece.run = holder;
+        if (textRun) {
+            if (out > first && previousTextRun == textRun) {
+                Piece &merged = pieces[out - 1];
+                merged.length = piece.start + piece.length - merged.start;
+                continue;
+            }
+            piece.item = log.firstText(textRun);
+            piece.kind = PieceKind::Text;
+        }
+        previousTextRun = textRun;
+        pieces[out++] = piece;
+    }
+    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(out), pieces.begin() + static_cast<std::ptrdiff_t>(last));
+    last = out;
+}
+
+}  // namespace
+
+bool DocumentData::join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t first, size_t &last)
 {
     bool merged = false;
     std::unordered_set<pugi::xml_node_struct *> alive;
     for (const pugi::xml_node &run : touched) alive.insert(run.internal_object());
+    JoinLog log(*w);
 
-    // Moves the text of from to the end of into, as one w:t, and removes from.
-    // Moves the text of from to the end of into, as one w:t, and removes from. Text kept in chunks
-    // stays in them: the chunks move over and count as one text with into's.
+    // Joins from to the end of into and removes from: their text as one w:t, or, when either holds
+    // text kept in chunks, the w:t elements as they are.
     auto absorb = [&](pugi::xml_node into, pugi::xml_node from) {
-        bool chunked = false;
-        for (const pugi::xml_node &run : {into, from})
-            for (pugi::xml_node t = run.child(w->t.c_str()); t && !chunked; t = t.next_sibling(w->t.c_str()))
-                chunked = continues(t);
-        if (chunked) {
-            pugi::xml_node first = into.child(w->t.c_str());
-            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str()))
-                if (t != first && !continues(t)) t.append_attribute(kContinuesText) = "";
-            for (pugi::xml_node t = from.child(w->t.c_str()); t;) {
-                const pugi::xml_node next = t.next_sibling(w->t.c_str());
-                pugi::xml_node moved = into.append_move(t);
-                if (!first)
-                    first = moved;
-                else if (!continues(moved))
-                    moved.append_attribute(kContinuesText) = "";
-                t = next;
-            }
-            if (first) preserveSpace(first);
-        } else {
-            std::string text;
-            for (pugi::xml_node t = into.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str()))
-                text += t.text().get();
-            for (pugi::xml_node t = from.child(w->t.c_str()); t; t = t.next_sibling(w->t.c_str()))
-                text += t.text().get();
-            while (pugi::xml_node extra = into.child(w->t.c_str()).next_sibling(w->t.c_str())) into.remove_child(extra);
-            pugi::xml_node t = into.child(w->t.c_str());
-            if (!t) t = into.append_child(w->t.c_str());
-            t.text().set(text.c_str());
-            preserveSpace(t);
-        }
+        if (log.holdsChunks(into) || log.holdsChunks(from))
+            log.moveTexts(into, from);
+        else
+            log.mergeText(into, from);
         alive.erase(from.internal_object());
-        if (absorbed) absorbed(into, from, chunked);
         from.parent().remove_child(from);
         merged = true;
     };
@@ -444,6 +567,8 @@ bool DocumentData::join(const std::vector<pugi::xml_node> &touched,
             if (!wasTouched) break;  // one untouched neighbour at most
         }
     }
+    log.flushAll();
+    if (merged) rejoinPieces(paras[static_cast<size_t>(paragraph)].pieces, first, last, log);
     return merged;
 }
 
@@ -463,32 +588,6 @@ void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
         }
         piece.format = format;
     }
-}
-
-void DocumentData::absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from,
-                                bool keptItems)
-{
-    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
-    size_t begin = first;
-    while (begin < last && pieces[begin].run != into && pieces[begin].run != from) ++begin;
-    size_t end = begin;
-    while (end < last && (pieces[end].run == into || pieces[end].run == from)) ++end;
-    if (begin == end) return;
-    if (keptItems) {
-        // The w:t elements moved as they were: only their run changed.
-        for (size_t n = begin; n < end; ++n) pieces[n].run = into;
-        return;
-    }
-    // Both runs hold only text, which join has put into the first w:t of into.
-    Piece merged = pieces[begin];
-    merged.run = into;
-    merged.item = into.child(w->t.c_str());
-    merged.kind = PieceKind::Text;
-    merged.length = pieces[end - 1].start + pieces[end - 1].length - merged.start;
-    pieces[begin] = merged;
-    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(begin) + 1,
-                 pieces.begin() + static_cast<std::ptrdiff_t>(end));
-    last -= end - begin - 1;
 }
 
 std::pair<int, int> DocumentData::format(int start, int end, const std::function<void(pugi::xml_node)> &set)
@@ -511,8 +610,6 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
         xmlDirty = true;
         // A format change moves no text: only the pieces of the touched runs and of the neighbours
         // that join merges with them change, so those are updated where they stand.
-        // Plain variables, not a structured binding: the join callback below takes them by reference,
-        // which clang 14 refuses for bindings.
         const std::pair<size_t, size_t> within = piecesWithin(i, a, b);
         size_t from = within.first, to = within.second;
         if (from > 0) {
@@ -523,9 +620,7 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
             const pugi::xml_node after = para.pieces[to].run;
             while (to < para.pieces.size() && para.pieces[to].run == after) ++to;
         }
-        join(runs, [&](pugi::xml_node into, pugi::xml_node gone, bool keptItems) {
-            absorbPieces(i, from, to, into, gone, keptItems);
-        });
+        join(i, runs, from, to);
         refreshFormats(i, from, to);
         changedFirst = std::min(changedFirst, i);
         changedLast = std::max(changedLast, i);
@@ -661,9 +756,7 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
         const pugi::xml_node neighbour = pieces[to].run;
         while (to < pieces.size() && pieces[to].run == neighbour) ++to;
     }
-    join(added, [&](pugi::xml_node into, pugi::xml_node gone, bool keptItems) {
-        absorbPieces(paragraph, from, to, into, gone, keptItems);
-    });
+    join(paragraph, added, from, to);
     refreshFormats(paragraph, from, to);
 }
 

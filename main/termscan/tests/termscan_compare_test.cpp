@@ -10,6 +10,7 @@
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
 #include "testsupport/base/dictionary.h"
+#include "testsupport/docx_files.h"
 #include "testsupport/qt_files.h"
 
 #include <QByteArray>
@@ -385,6 +386,100 @@ TEST(TermscanRefusal, SaysTheLoadersReasonInJapanese)
         const QString said = QString::fromUtf8(termscan.readAllStandardError());
         EXPECT_TRUE(said.endsWith(u"termscan: "_qs + c.reason + u'\n')) << said.toStdString();
         EXPECT_TRUE(termscan.readAllStandardOutput().isEmpty());
+    }
+}
+
+struct TermscanRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+TermscanRun termscan(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(binDir() + u"/termscan"_qs, arguments);
+    if (!process.waitForFinished(120'000)) return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The body of a .docx: the Japanese sample's lines as paragraphs, every tenth followed by a table of
+// two cells holding the next two lines.
+QString sampleBodyXml(int lines)
+{
+    const QStringList all = QString::fromUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_ja.txt")))
+                                .split(QRegularExpression(u"\\r?\\n"_qs), Qt::SkipEmptyParts);
+    const auto paragraph = [](const QString &text) {
+        return u"<w:p><w:r><w:t xml:space=\"preserve\">"_qs + text.toHtmlEscaped() + u"</w:t></w:r></w:p>"_qs;
+    };
+    QString body;
+    for (int i = 0; i < lines; ++i) {
+        body += paragraph(all[i % all.size()]);
+        if (i % 10 == 9)
+            body += u"<w:tbl><w:tr><w:tc>"_qs + paragraph(all[(i + 1) % all.size()]) + u"</w:tc><w:tc>"_qs +
+                    paragraph(all[(i + 2) % all.size()]) + u"</w:tc></w:tr></w:tbl>"_qs;
+    }
+    return body;
+}
+
+// --scan-only on a Word document scans its paragraphs and cells: as many hits as the whole check
+// lists occurrences.
+TEST(TermscanScanOnly, ScansAWordDocumentsText)
+{
+    Inputs &in = inputs();
+    ASSERT_TRUE(in.ready) << "the dictionaries and documents could not be made";
+    const QString docx = in.folder.filePath(u"scan.docx"_qs);
+    ASSERT_TRUE(testsupport::writeDocx(docx, sampleBodyXml(60)));
+    for (const QString &dictionary : {in.sampleDic, in.generatedDic}) {
+        const QStringList arguments{u"--dic"_qs, dictionary, u"--text"_qs, docx};
+        const TermscanRun full = termscan(arguments);
+        ASSERT_EQ(full.exitCode, 0) << full.err.toStdString();
+        const qsizetype from = full.out.indexOf(u"# occurrences\n"_qs), to = full.out.indexOf(u"# terms\n"_qs);
+        ASSERT_GE(from, 0);
+        ASSERT_GT(to, from);
+        // The lines between the two headings: the captions, then one per occurrence.
+        const qsizetype occurrences = full.out.mid(from, to - from).count(u'\n') - 2;
+        ASSERT_GT(occurrences, 0);
+
+        const TermscanRun scan = termscan(arguments + QStringList{u"--scan-only"_qs});
+        ASSERT_EQ(scan.exitCode, 0) << scan.err.toStdString();
+        EXPECT_EQ(scan.out, u"hits: %1\n"_qs.arg(occurrences));
+    }
+}
+
+// A Word document too large to open or to check is refused with its size and the limit, in the words
+// the Word window uses.
+TEST(TermscanRefusal, AWordDocumentTooLargeSaysItsSize)
+{
+    Inputs &in = inputs();
+    ASSERT_TRUE(in.ready) << "the dictionaries and documents could not be made";
+    const QString paragraph = u"<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>"_qs;
+    const struct {
+        const char *name;
+        int megabytes;  // of short paragraphs
+        QRegularExpression reason;
+    } cases[] = {
+        {"past the part limit", 65,
+         QRegularExpression(
+             u"^ファイルが大きすぎます。 この文書の本文は65\\.0MBあります。開ける本文は64MBまでです。$"_qs)},
+        {"past the memory of a check", 24,
+         QRegularExpression(
+             u"^ファイルが大きすぎます。 この文書（本文24\\.0MB、\\d+段落、\\d+文字）を開いて用語確認するには約"
+             u"\\d+MBのメモリーが必要ですが、1つの文書に使えるのは1024MBまでです。$"_qs)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString docx = in.folder.filePath(u"large.docx"_qs);
+        const QString body = paragraph.repeated(c.megabytes * (1 << 20) / paragraph.toUtf8().size());
+        ASSERT_TRUE(testsupport::writeDocx(docx, body));
+        const TermscanRun run = termscan({u"--dic"_qs, in.sampleDic, u"--text"_qs, docx});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        // The last line; Qt may warn before it, about the environment.
+        const QString said = run.err.trimmed().section(u'\n', -1);
+        const QString prefix = u"termscan: "_qs + docx + u": "_qs;
+        ASSERT_TRUE(said.startsWith(prefix)) << said.toStdString();
+        EXPECT_TRUE(c.reason.match(said.mid(prefix.size())).hasMatch()) << said.toStdString();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/wordlayer/converter.h"
 #include "testsupport/base/fake_office.h"
 #include "testsupport/base/unwritable.h"
+#include "testsupport/docx_files.h"
 #include "testsupport/realBoxes.h"
 
 #include <QAction>
@@ -210,6 +211,26 @@ TEST(FrmWordModeOpen, ARefusedFileKeepsTheDocumentAndItsLists)
         EXPECT_EQ(f.services.gstrWordDoc, f.document);
         EXPECT_EQ(f.ini("DOC", "DOCPATH"), u""_s);
     }
+}
+
+TEST(FrmWordModeOpen, ADocumentTooLargeToCheckIsRefusedWithItsSize)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    const QString path = f.file(u"large.docx"_s);
+    const QString paragraph = u"<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>"_s;
+    ASSERT_TRUE(testsupport::writeDocx(path, paragraph.repeated(16 * (1 << 20) / paragraph.toUtf8().size())));
+    f.fileDialog.answers.push_back(path);
+    w.mnuOpen->trigger();
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを開けませんでした。"_s);
+    EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
+    const QRegularExpression why(
+        u"^ファイルが大きすぎます。\nこの文書（本文16\\.0MB、\\d+段落、\\d+文字）を開いて用語確認する"
+        u"には約\\d+MBのメモリーが必要ですが、1つの文書に使えるのは1024MBまでです。$"_s);
+    EXPECT_TRUE(why.match(f.prompter.asked[0].detail).hasMatch()) << f.prompter.asked[0].detail.toStdString();
+    EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+    EXPECT_EQ(f.services.gstrWordDoc, f.document);
 }
 
 TEST(FrmWordModeOpen, AChangedDocumentIsOfferedForSavingFirst)

@@ -72,6 +72,7 @@ struct DocumentData {
     QString path;
     std::shared_ptr<DocConverter> converter;
     QString conversionFailure;  // why the last open or save failed in the converter
+    QString sizeFailure;        // why the last open found the document too large
     QString writeFailure;       // why the last save could not write its file
     PackageLimits limits;
 
@@ -87,15 +88,9 @@ private:
     bool headMovable(const pugi::xml_node &run, const pugi::xml_node &item) const;
     // Moves what comes before item into a new run before run, which it returns.
     pugi::xml_node moveHead(pugi::xml_node run, pugi::xml_node item);
-    // Merges the touched runs with like neighbours, telling absorbed about every merge before the
-    // absorbed run goes; returns whether it merged any.
-    // keptItems: the w:t elements of from moved into into as they were (text kept in chunks).
-    bool join(const std::vector<pugi::xml_node> &touched,
-              const std::function<void(pugi::xml_node into, pugi::xml_node from, bool keptItems)> &absorbed = {});
-    // The pieces of the runs that join merged become pieces of the merged run; first..last is the
-    // window of pieces that holds them and shrinks with it.
-    void absorbPieces(int paragraph, size_t &first, size_t &last, pugi::xml_node into, pugi::xml_node from,
-                      bool keptItems);
+    // Merges the touched runs of paragraph with like neighbours; the pieces first..last, which hold
+    // theirs, follow, and last moves with the pieces that merge. Returns whether it merged any.
+    bool join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t first, size_t &last);
     // Splits the long w:t of piece k into chunks of about kChunkBytes, w:t siblings marked as
     // continuing the one before, so that later cuts copy one chunk, not the rest of the text; false
     // (nothing changed) when its text is not well-formed UTF-8 or too short.

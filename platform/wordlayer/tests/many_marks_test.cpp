@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <random>
 
@@ -187,4 +188,95 @@ TEST(ManyMarks, TextTypedAmongChunksIsSavedInPlace)
     ASSERT_EQ(reopened.open(saved), OpenStatus::Ok);
     EXPECT_EQ(reopened.range(0, reopened.characterCount()).text(), expected + u'\r');
     EXPECT_EQ(describe(reopened.paragraphView(0)), describe(doc.paragraphView(0)));
+}
+
+namespace {
+
+// The runs of the saved document's first paragraph: whether each is bold, and its text; a run of more
+// than one w:t, or none, gives "?" as its text.
+std::vector<std::pair<bool, QString>> savedRuns(const QString &path)
+{
+    const QByteArray part = test::readPart(path, "word/document.xml");
+    pugi::xml_document xml;
+    EXPECT_TRUE(xml.load_buffer(part.constData(), static_cast<size_t>(part.size()),
+                                pugi::parse_default | pugi::parse_ws_pcdata));
+    std::vector<std::pair<bool, QString>> runs;
+    const pugi::xml_node p = xml.document_element().child("w:body").child("w:p");
+    for (pugi::xml_node r = p.child("w:r"); r; r = r.next_sibling("w:r")) {
+        const bool bold = static_cast<bool>(r.child("w:rPr").child("w:b"));
+        const bool oneText = r.child("w:t") && !r.child("w:t").next_sibling("w:t");
+        runs.emplace_back(bold, oneText ? QString::fromUtf8(r.child("w:t").text().get()) : QStringLiteral("?"));
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST(ManyMarks, AParagraphOfManyRunsIsJoinedAsOneRunPerStretch)
+{
+    // Runs that the whole paragraph's new colour makes alike are joined, as a check's clearing joins
+    // them: one run with one w:t per stretch of like runs, and the layer's pieces still match the text.
+    struct JoinCase {
+        const char *name;
+        int runs;
+        int boldEvery;    // 0: no bold run
+        int markedUnits;  // > 0: one text of that many units, marked (and so cut into chunks) first
+    };
+    const JoinCase joinCases[] = {
+        {"plain runs", 6000, 0, 0},
+        {"every 97th run bold", 6000, 97, 0},
+        {"a long text marked and cut", 1, 0, 40'000},
+    };
+    for (const JoinCase &c : joinCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString body = "<w:p>", text;
+        std::vector<std::pair<bool, QString>> expected;
+        for (int n = 0; n < c.runs; ++n) {
+            const QString runText = c.markedUnits > 0 ? textOf(c.markedUnits) : textOf(1 + n % 7) + QString::number(n);
+            const bool bold = c.boldEvery > 0 && n % c.boldEvery == c.boldEvery - 1;
+            body +=
+                bold ? "<w:r><w:rPr><w:b/></w:rPr><w:t xml:space=\"preserve\">" : "<w:r><w:t xml:space=\"preserve\">";
+            body += runText + "</w:t></w:r>";
+            text += runText;
+            if (expected.empty() || expected.back().first != bold)
+                expected.emplace_back(bold, runText);
+            else
+                expected.back().second += runText;
+        }
+        const QString source = dir.filePath("source.docx"), saved = dir.filePath("saved.docx");
+        test::writeDocx(source, body + "</w:p>");
+        Document doc;
+        ASSERT_EQ(doc.open(source), OpenStatus::Ok);
+        if (c.markedUnits > 0)
+            for (const Mark &m : ascendingMarks(c.markedUnits, 19)) {
+                if (text[m.start].isLowSurrogate() || text[m.start + m.length].isLowSurrogate()) continue;
+                doc.range(m.start, m.start + m.length).font().setColorIndex(m.colorIndex);
+            }
+        Font whole = doc.range().font();
+        whole.setColorIndex(1);
+        whole.setUnderline(0);
+
+        ASSERT_EQ(doc.range().text(), text + u'\r');
+        ASSERT_EQ(doc.saveAs(saved), SaveStatus::Ok);
+        EXPECT_EQ(savedRuns(saved), expected);
+        EXPECT_FALSE(test::readPart(saved, "word/document.xml").contains("continues"));
+        Document reopened;
+        ASSERT_EQ(reopened.open(saved), OpenStatus::Ok);
+        EXPECT_EQ(describe(reopened.paragraphView(0)), describe(doc.paragraphView(0)));
+
+        // Edits after the join find the text where the pieces say it is.
+        QString edited = text;
+        for (int at : {5, 20'000, 3}) {
+            if (at + 8 >= edited.size()) continue;
+            while (edited[at].isSurrogate() || edited[at + 1].isSurrogate() || edited[at + 2].isSurrogate()) ++at;
+            doc.range(at, at + 2).font().setColorIndex(6);
+            ASSERT_EQ(doc.typeText(at + 1, at + 1, QStringLiteral("新")), PasteStatus::Ok);
+            edited.insert(at + 1, QStringLiteral("新"));
+        }
+        EXPECT_EQ(doc.range().text(), edited + u'\r');
+        ASSERT_EQ(doc.saveAs(saved), SaveStatus::Ok);
+        ASSERT_EQ(reopened.open(saved), OpenStatus::Ok);
+        EXPECT_EQ(describe(reopened.paragraphView(0)), describe(doc.paragraphView(0)));
+    }
 }

@@ -172,6 +172,31 @@ TEST_F(Refusals, ZipBombStopsAtTheSizeLimit)
     EXPECT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);  // a normal file is well under it
 }
 
+TEST_F(Refusals, DocumentsPastTheMemoryOfACheckAreRefusedOrdinaryOnesOpen)
+{
+    // Short paragraphs make many paragraphs, runs and marks for their size; a manual of a million
+    // characters in paragraphs of 150 is an ordinary large document.
+    const QString shortParagraph = "<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>";
+    const QString longParagraph = "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>" + QString(50, QChar(u'語')) +
+                                  "</w:t></w:r><w:r><w:t>" + QString(100, QChar(u'表')) + "</w:t></w:r></w:p>";
+    const struct {
+        const char *name;
+        QString body;
+        OpenStatus status;
+    } cases[] = {
+        {"16 MB of short paragraphs", shortParagraph.repeated(16 * (1 << 20) / shortParagraph.toUtf8().size()),
+         OpenStatus::TooLarge},
+        {"a million characters in paragraphs of 150", longParagraph.repeated(1'000'000 / 150), OpenStatus::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path("large.docx");
+        test::writeDocx(p, c.body);
+        Document fresh;
+        EXPECT_EQ(fresh.open(p), c.status);
+    }
+}
+
 TEST_F(Refusals, SoundPartsOfUnusualDocumentsAreRead)
 {
     struct Case {

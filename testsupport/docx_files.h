@@ -1,0 +1,18 @@
+#pragma once
+// Word packages for tests: a zip of given parts, and a minimal .docx around a body of XML.
+
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+// A package with the given parts, in order; false when it could not be written.
+bool writeZip(const QString &path, const std::vector<std::pair<QString, QByteArray>> &parts);
+// A minimal .docx whose body is bodyXml (prefix w), with a styles part when stylesXml is given (the
+// children of w:styles); false when it could not be written.
+bool writeDocx(const QString &path, const QString &bodyXml, const QString &stylesXml = {});
+
+}  // namespace testsupport
