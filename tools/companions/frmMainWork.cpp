@@ -3,6 +3,7 @@
 #include "tools/companions/frmMain.h"
 
 #include "platform/host/prompter.h"
+#include "platform/host/temporary_files.h"
 #include "tools/companions/modMain.h"
 #include "tools/companions/updateerrors.h"
 #include "tools/companions/updatefiles.h"
@@ -169,6 +170,8 @@ void frmMain::Sub_HelpCopy(const fs::path &pm_strOriPath, const fs::path &pm_str
         module_.gstrErrMsg += trappedRecord(updateErrorOf(error), u"Sub_HelpCopy", failurePlace(pm_strOriPath, error));
         return;
     }
+    // Pages that a killed run left half copied here: only the suite's own, whose writer has ended.
+    host::removeStaleTemporaryFiles(pm_strCpyPath);
     std::vector<fs::path> subFolders;
     for (const FolderEntry &entry : entries) {
         if (entry.isFolder) {

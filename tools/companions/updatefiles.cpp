@@ -119,20 +119,18 @@ std::optional<FileFailure> copyInto(int from, const fs::path &source, mode_t mod
     return std::nullopt;
 }
 
-// A complete new copy of source under a temporary name of the suite's beside installed, flushed to disk.
-// A failure names installed (or the source when it cannot be read) and leaves no copy behind.
-std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &installed, fs::path &staged)
+// A complete new copy of the open source under a temporary name of the suite's beside installed,
+// flushed to disk. A failure names installed (or the source when it cannot be read) and leaves no copy
+// behind.
+std::optional<FileFailure> stageFrom(int from, const struct stat &sourceStatus, const fs::path &source,
+                                     const fs::path &installed, fs::path &staged)
 {
-    // The source is opened first: one that cannot be read is named, and nothing is made for it.
-    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat sourceStatus {};
-    if (!in.isOpen() || ::fstat(in.get(), &sourceStatus) != 0) return failureOf(source);
     Descriptor out(host::createTemporaryBeside(installed, staged));
     if (!out.isOpen()) {
         staged.clear();
         return failureOf(installed);
     }
-    std::optional<FileFailure> failure = copyInto(in.get(), source, sourceStatus.st_mode, out.get(), installed);
+    std::optional<FileFailure> failure = copyInto(from, source, sourceStatus.st_mode, out.get(), installed);
     if (!failure && ::fsync(out.get()) != 0) failure = failureOf(installed);
     if (out.close() != 0 && !failure) failure = failureOf(installed);
     if (failure) {
@@ -140,6 +138,15 @@ std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &ins
         staged.clear();
     }
     return failure;
+}
+
+std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &installed, fs::path &staged)
+{
+    // The source is opened first: one that cannot be read is named, and nothing is made for it.
+    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStatus {};
+    if (!in.isOpen() || ::fstat(in.get(), &sourceStatus) != 0) return failureOf(source);
+    return stageFrom(in.get(), sourceStatus, source, installed, staged);
 }
 
 }  // namespace
@@ -205,21 +212,19 @@ std::optional<FileFailure> overwriteFile(const fs::path &source, const fs::path 
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
     if (error && status.type() != fs::file_type::not_found) return FileFailure{error, target};
-    // Writing through a link could change a file outside the install folder.
+    // A link in the install is not replaced by a file: refused, as writing through it would be.
     if (fs::is_symlink(status)) return FileFailure{std::make_error_code(std::errc::operation_not_permitted), target};
-    // The patch's file itself (reached through a link, say): truncating it would lose it, and it holds
-    // the new content already.
+    // The patch's file itself (reached through a link, say): it holds the new content already.
     struct stat targetStatus {};
     if (::lstat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
         targetStatus.st_ino == sourceStatus.st_ino)
         return std::nullopt;
-    if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        if (error) return FileFailure{error, target};
+    fs::path staged;
+    if (std::optional<FileFailure> failure = stageFrom(in.get(), sourceStatus, source, target, staged)) return failure;
+    fs::rename(staged, target, error);
+    if (error) {
+        removeQuietly(staged);
+        return FileFailure{error, target};
     }
-    Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!out.isOpen()) return failureOf(target);
-    std::optional<FileFailure> failure = copyInto(in.get(), source, sourceStatus.st_mode, out.get(), target);
-    if (out.close() != 0 && !failure) failure = failureOf(target);
-    return failure;
+    return std::nullopt;
 }

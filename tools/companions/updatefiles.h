@@ -1,6 +1,6 @@
 #pragma once
 // The file work of Kd4Update: how it lists a folder, finds a patch file whatever its letter case, puts
-// the new program files in place all at once, and overwrites a help file.
+// the new program files in place all at once, and replaces a help file whole.
 //
 // Listings leave out hidden entries (names beginning with "."), symbolic links (never followed) and
 // everything that is neither a regular file nor a folder, so such entries are never searched, checked
@@ -55,9 +55,10 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
                                                const std::filesystem::path &folder,
                                                const std::function<void()> &beforeEachCopy);
 
-// Copies source over target. An existing target is overwritten in place, first given owner write
-// permission when it lacks it, and then takes the source's permissions as any copy does. A target that
-// is a symbolic link is refused. A missing folder of target is not created: the copy fails. A failure
-// names the source when it cannot be read, else the target, with the system's own reason (a full disk
-// as such).
+// Copies source over target: the copy is made whole beside the target under a hidden name of the
+// suite's form, flushed to disk and renamed over it, so that the target is either the old file or the
+// new one (a full disk leaves it as it was, and no copy behind). The copy takes the source's
+// permissions; a read-only target is replaced all the same. A target that is a symbolic link is
+// refused. A missing folder of target is not created: the copy fails. A failure names the source when
+// it cannot be read, else the target, with the system's own reason (a full disk as such).
 std::optional<FileFailure> overwriteFile(const std::filesystem::path &source, const std::filesystem::path &target);

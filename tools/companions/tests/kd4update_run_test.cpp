@@ -19,6 +19,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,15 @@ std::map<std::string, std::string> tree(const fs::path &folder)
             entries[name] = testsupport::readBytes(it->path()).value_or(std::string());
     }
     return entries;
+}
+
+// The hidden entries anywhere below folder: what the suite makes while it works and must not leave.
+std::vector<std::string> hiddenNames(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().native().starts_with('.')) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 class Kd4UpdateRun : public Kd4UpdateTest {
@@ -361,14 +373,14 @@ TEST_F(Kd4UpdateRun, AFullDiskIsNamedByTheInstalledFile)
             if (c.programsReplaced && (testsupport::readBytes(install / "TermaQV5") != "new TermaQV5" ||
                                        testsupport::readBytes(install / "help/a/a1.htm") != "new help/a/a1.htm"))
                 return 5;
-            for (const fs::directory_entry &entry : fs::directory_iterator(install))
-                if (entry.path().filename().string().find("termaqv5~") != std::string::npos) return 6;
+            if (!hiddenNames(install).empty()) return 6;
+            if (testsupport::readBytes(install / c.largeFile) != before.at(c.largeFile)) return 7;
             return 0;
         });
         if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
         EXPECT_EQ(code, 0) << "1: no full disk made, 2: no failure message, 3: the log does not name the installed "
                               "file and the full disk, 4: the install changed, 5: the other files were not updated, "
-                              "6: a new copy was left behind";
+                              "6: a new copy was left behind, 7: the file that did not fit is not as it was";
     }
 }
 
