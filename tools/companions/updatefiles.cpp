@@ -58,7 +58,7 @@ std::optional<fs::path> findFileIgnoringCase(const fs::path &folder, const std::
     return found;
 }
 
-std::string oldCopyName(const std::string &name) { return "." + name + ".kd4old"; }
+std::string oldCopyName(const std::string &name) { return host::temporaryNameFor(name, ::getpid(), "old"); }
 
 namespace {
 
@@ -149,6 +149,28 @@ std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &ins
     return stageFrom(in.get(), sourceStatus, source, installed, staged);
 }
 
+// The old versions that a killed run of this machine kept in folder (under oldCopyName in its
+// process), one path or nothing for each name. Only exactly that form counts, so no file of the
+// user's is ever taken for one. A link's change time is the moment it was made.
+std::vector<fs::path> leftOldVersions(const fs::path &folder, const std::vector<ProgramFile> &files)
+{
+    std::vector<fs::path> left(files.size());
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        const std::optional<host::TemporaryWriter> writer = host::writerOfTemporary(entry);
+        if (!writer || writer->host != host::hostMark() || writer->pid == ::getpid()) continue;
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            host::runsSince(writer->pid, status.st_ctime))
+            continue;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (left[i].empty() && entry == host::temporaryNameFor(files[i].name, writer->pid, "old"))
+                left[i] = it->path();
+    }
+    return left;
+}
+
 }  // namespace
 
 std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files, const fs::path &folder,
@@ -161,8 +183,32 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
         for (std::size_t j = from; j < files.size(); ++j)
             if (!staged[j].empty()) removeQuietly(staged[j]);
     };
-    // New copies that a killed run left here: only this machine's files of the suite's form whose writer
-    // has ended.
+
+    // The old versions a killed run kept become this run's: a failure of this run puts them back, so
+    // the update that run began is undone as a whole; a success finishes it.
+    std::vector<bool> keptOld(files.size(), false);
+    const std::vector<fs::path> left = leftOldVersions(folder, files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code error;
+        if (!left[i].empty()) fs::rename(left[i], oldCopy(i), error);
+        keptOld[i] = !left[i].empty() && !error;
+    }
+    // Back to the old versions, each by one rename over the installed file: those of the files that
+    // this run replaced (before the first of them that failed), and those of a killed run.
+    const auto restoreOld = [&](std::size_t replaced) {
+        for (std::size_t j = 0; j < files.size(); ++j) {
+            std::error_code error;
+            if (keptOld[j]) {
+                fs::rename(oldCopy(j), installed(j), error);
+                // Renamed over itself (a second name of the installed file) the old copy stays.
+                if (!error) removeQuietly(oldCopy(j));
+            } else if (j < replaced) {
+                removeQuietly(installed(j));
+            }
+        }
+    };
+    // New copies and old versions that a killed run left here: only this machine's files of the
+    // suite's form whose writer has ended.
     host::removeStaleTemporaryFiles(folder);
 
     // Every new file is complete inside the install folder before any installed file is touched.
@@ -170,34 +216,29 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
         if (beforeEachCopy) beforeEachCopy();
         if (std::optional<FileFailure> failure = stageCopy(files[i].source, installed(i), staged[i])) {
             removeStaged(0);
+            restoreOld(0);
             return failure;
         }
     }
 
-    std::error_code error;
-    std::vector<bool> keptOld(files.size(), false);
+    // One file at a time: its present version keeps a second, hidden name (a link, no copy), then the
+    // new copy is renamed over it. The installed name always holds a whole program, old or new, even
+    // when the run is killed between two steps.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (existsWithoutFollowing(installed(i))) {
-            fs::rename(installed(i), oldCopy(i), error);
-            if (!error) keptOld[i] = true;
+        std::error_code error;
+        if (!keptOld[i] && existsWithoutFollowing(installed(i))) {
+            fs::create_hard_link(installed(i), oldCopy(i), error);
+            keptOld[i] = !error;
         }
         if (!error) fs::rename(staged[i], installed(i), error);
-        if (!error) continue;
-        const FileFailure failure{error, installed(i)};
-        // Back to the old programs: the ones already replaced, and this one if it had moved aside.
-        for (std::size_t j = 0; j <= i; ++j) {
-            std::error_code ignored;
-            const bool replaced = j < i;
-            if (keptOld[j])
-                fs::rename(oldCopy(j), installed(j), ignored);
-            else if (replaced)
-                fs::remove(installed(j), ignored);
+        if (error) {
+            removeStaged(i);
+            restoreOld(i);
+            return FileFailure{error, installed(i)};
         }
-        removeStaged(i);
-        return failure;
     }
 
-    // A leftover old copy is harmless (hidden, replaced by the next run), so its removal may fail.
+    // A leftover old copy is harmless (hidden, swept by the next run), so its removal may fail.
     for (std::size_t i = 0; i < files.size(); ++i)
         if (keptOld[i]) removeQuietly(oldCopy(i));
     return std::nullopt;

@@ -27,7 +27,8 @@ std::vector<FolderEntry> listFolder(const std::filesystem::path &folder, std::er
 std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path &folder, const std::string &name,
                                                           std::error_code &error);
 
-// The hidden name an installed program file goes by while the new ones move in, until all have.
+// The hidden name, of the suite's temporary form and this process's, under which an installed program
+// file's old version is kept while the new ones move in, until all have.
 std::string oldCopyName(const std::string &name);
 
 // A file step that failed: the system's error and the file or folder it failed on, as the user knows
@@ -46,11 +47,14 @@ struct ProgramFile {
 // Puts the files into folder so that either every one of them is the new file or every installed file
 // is left as it was: all are copied first, each to a new hidden file of the suite's form beside the
 // installed one (platform/host/temporary_files.h) and flushed to disk (beforeEachCopy runs before each
-// copy); then each installed file moves to its old-copy name and its new copy takes its place; when
-// a move fails, the files already moved are put back. On every failure the new copies are removed;
-// new copies that a killed run left are removed at the next. The old copies are deleted only once all
-// have moved. Renaming works while the old program runs and needs no write permission on the
-// installed files. Returns the step that failed, with the installed file it failed on (or the source).
+// copy); then, one file at a time, the installed file keeps a second name (oldCopyName, a link) and
+// its new copy is renamed over it, so that no installed file is ever missing, not even for a run that
+// is killed. When a step fails, the files already replaced get their old versions back the same way,
+// and the new copies are removed. The next run removes the new copies a killed run left and takes
+// over the old versions it kept: it either finishes that update or, failing, puts them back too. The
+// old versions are removed only once all files are new. Renaming works while the old program runs and needs no write
+// permission on the installed files. Returns the step that failed, with the installed file it failed on (or the
+// source).
 std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files,
                                                const std::filesystem::path &folder,
                                                const std::function<void()> &beforeEachCopy);
