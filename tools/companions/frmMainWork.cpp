@@ -70,8 +70,8 @@ void frmMain::tmrDsp_Timer()
         }
     }
 
-    // The new program files replace the installed ones by renaming, which needs no write permission
-    // on them, so no file's permissions below the install folder are changed for it.
+    // The new program files replace the installed ones by renaming, with the old versions kept by
+    // links, so no file's permissions below the install folder are changed for it.
     stepLabel_ = u"Error=EXE_Copy"_qs;
     const fs::path exe = pathOf(module_.exeFolder());
     std::vector<ProgramFile> files;

@@ -52,9 +52,10 @@ struct ProgramFile {
 // is killed. When a step fails, the files already replaced get their old versions back the same way,
 // and the new copies are removed. The next run removes the new copies a killed run left and takes
 // over the old versions it kept: it either finishes that update or, failing, puts them back too. The
-// old versions are removed only once all files are new. Renaming works while the old program runs and needs no write
-// permission on the installed files. Returns the step that failed, with the installed file it failed on (or the
-// source).
+// old versions are removed only once all files are new. Linking and renaming work while the old
+// program runs; they need write permission on the folder and, where the system protects links, the
+// installed files to be the user's own or writable. Returns the step that failed, with the installed
+// file it failed on (or the source).
 std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files,
                                                const std::filesystem::path &folder,
                                                const std::function<void()> &beforeEachCopy);
