@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -58,7 +61,23 @@ std::optional<fs::path> findFileIgnoringCase(const fs::path &folder, const std::
     return found;
 }
 
-std::string oldCopyName(const std::string &name) { return host::temporaryNameFor(name, ::getpid(), "old"); }
+namespace {
+
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kOldCopyEnd = ".kd4old";
+
+// A temporary name of the suite's with another ending: the suite's sweep of half-written files leaves
+// it, as it holds a whole program, and this file's code alone decides when it goes.
+std::string oldCopyNameOf(const std::string &name, pid_t pid)
+{
+    std::string copy = host::temporaryNameFor(name, pid, "old");
+    copy.replace(copy.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kOldCopyEnd);
+    return copy;
+}
+
+}  // namespace
+
+std::string oldCopyName(const std::string &name) { return oldCopyNameOf(name, ::getpid()); }
 
 namespace {
 
@@ -149,24 +168,26 @@ std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &ins
     return stageFrom(in.get(), sourceStatus, source, installed, staged);
 }
 
-// The old versions that a killed run of this machine kept in folder (under oldCopyName in its
-// process), one path or nothing for each name. Only exactly that form counts, so no file of the
-// user's is ever taken for one. A link's change time is the moment it was made.
+// The old versions that a killed run of this machine kept in folder (oldCopyName in its process), one
+// path or nothing for each file. Only exactly that form counts, so no file of the user's is ever taken
+// for one. The writer is judged by the file's change time, the moment it took that name: its
+// modification time is the old program's own.
 std::vector<fs::path> leftOldVersions(const fs::path &folder, const std::vector<ProgramFile> &files)
 {
     std::vector<fs::path> left(files.size());
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string entry = it->path().filename().string();
-        const std::optional<host::TemporaryWriter> writer = host::writerOfTemporary(entry);
+        if (!entry.ends_with(kOldCopyEnd)) continue;
+        const std::string asTemporary = entry.substr(0, entry.size() - kOldCopyEnd.size()) + std::string(kTemporaryEnd);
+        const std::optional<host::TemporaryWriter> writer = host::writerOfTemporary(asTemporary);
         if (!writer || writer->host != host::hostMark() || writer->pid == ::getpid()) continue;
         struct stat status {};
         if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
             host::runsSince(writer->pid, status.st_ctime))
             continue;
         for (std::size_t i = 0; i < files.size(); ++i)
-            if (left[i].empty() && entry == host::temporaryNameFor(files[i].name, writer->pid, "old"))
-                left[i] = it->path();
+            if (left[i].empty() && entry == oldCopyNameOf(files[i].name, writer->pid)) left[i] = it->path();
     }
     return left;
 }
@@ -207,8 +228,8 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
             }
         }
     };
-    // New copies and old versions that a killed run left here: only this machine's files of the
-    // suite's form whose writer has ended.
+    // New copies that a killed run left here: only this machine's files of the suite's form whose
+    // writer has ended.
     host::removeStaleTemporaryFiles(folder);
 
     // Every new file is complete inside the install folder before any installed file is touched.

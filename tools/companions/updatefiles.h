@@ -27,8 +27,9 @@ std::vector<FolderEntry> listFolder(const std::filesystem::path &folder, std::er
 std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path &folder, const std::string &name,
                                                           std::error_code &error);
 
-// The hidden name, of the suite's temporary form and this process's, under which an installed program
-// file's old version is kept while the new ones move in, until all have.
+// The hidden name under which an installed program file's old version is kept while the new ones move
+// in, until all have: the suite's temporary name of this process (platform/host/temporary_files.h)
+// ending in ".kd4old" instead of ".tmp", so that no sweep of half-written files takes it.
 std::string oldCopyName(const std::string &name);
 
 // A file step that failed: the system's error and the file or folder it failed on, as the user knows

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -426,6 +427,9 @@ TEST_F(Kd4UpdateRun, AnUpdateKilledAtAnyRenameIsFinishedOrUndoneByTheNextRun)
     const auto killedRun = [&](int k) {
         fs::remove_all(install);
         makeInstall(install);
+        // Installed long before the update runs.
+        for (const std::string &name : kPrograms)
+            fs::last_write_time(install / name, fs::last_write_time(install / name) - std::chrono::hours(24 * 30));
         // Made before the fork: the child has no painting threads, and the work itself paints nothing.
         frmMain window(*module);
         window.tmrDsp->stop();
