@@ -259,7 +259,8 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
         }
     }
 
-    // A leftover old copy is harmless (hidden, swept by the next run), so its removal may fail.
+    // An old copy left here is harmless (hidden, taken over and removed by the next run), so its
+    // removal may fail.
     for (std::size_t i = 0; i < files.size(); ++i)
         if (keptOld[i]) removeQuietly(oldCopy(i));
     return std::nullopt;
