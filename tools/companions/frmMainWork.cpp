@@ -3,6 +3,7 @@
 #include "tools/companions/frmMain.h"
 
 #include "platform/host/prompter.h"
+#include "platform/host/temporary_files.h"
 #include "tools/companions/modMain.h"
 #include "tools/companions/updateerrors.h"
 #include "tools/companions/updatefiles.h"
@@ -69,8 +70,8 @@ void frmMain::tmrDsp_Timer()
         }
     }
 
-    // The new program files replace the installed ones by renaming, which needs no write permission
-    // on them, so no file's permissions below the install folder are changed for it.
+    // The new program files replace the installed ones by renaming, with the old versions kept by
+    // links, so no file's permissions below the install folder are changed for it.
     stepLabel_ = u"Error=EXE_Copy"_qs;
     const fs::path exe = pathOf(module_.exeFolder());
     std::vector<ProgramFile> files;
@@ -169,6 +170,8 @@ void frmMain::Sub_HelpCopy(const fs::path &pm_strOriPath, const fs::path &pm_str
         module_.gstrErrMsg += trappedRecord(updateErrorOf(error), u"Sub_HelpCopy", failurePlace(pm_strOriPath, error));
         return;
     }
+    // Pages that a killed run left half copied here: only the suite's own, whose writer has ended.
+    host::removeStaleTemporaryFiles(pm_strCpyPath);
     std::vector<fs::path> subFolders;
     for (const FolderEntry &entry : entries) {
         if (entry.isFolder) {

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -58,7 +61,23 @@ std::optional<fs::path> findFileIgnoringCase(const fs::path &folder, const std::
     return found;
 }
 
-std::string oldCopyName(const std::string &name) { return "." + name + ".kd4old"; }
+namespace {
+
+constexpr std::string_view kTemporaryEnd = ".tmp";
+constexpr std::string_view kOldCopyEnd = ".kd4old";
+
+// A temporary name of the suite's with another ending: the suite's sweep of half-written files leaves
+// it, as it holds a whole program, and this file's code alone decides when it goes.
+std::string oldCopyNameOf(const std::string &name, pid_t pid)
+{
+    std::string copy = host::temporaryNameFor(name, pid, "old");
+    copy.replace(copy.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kOldCopyEnd);
+    return copy;
+}
+
+}  // namespace
+
+std::string oldCopyName(const std::string &name) { return oldCopyNameOf(name, ::getpid()); }
 
 namespace {
 
@@ -119,20 +138,18 @@ std::optional<FileFailure> copyInto(int from, const fs::path &source, mode_t mod
     return std::nullopt;
 }
 
-// A complete new copy of source under a temporary name of the suite's beside installed, flushed to disk.
-// A failure names installed (or the source when it cannot be read) and leaves no copy behind.
-std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &installed, fs::path &staged)
+// A complete new copy of the open source under a temporary name of the suite's beside installed,
+// flushed to disk. A failure names installed (or the source when it cannot be read) and leaves no copy
+// behind.
+std::optional<FileFailure> stageFrom(int from, const struct stat &sourceStatus, const fs::path &source,
+                                     const fs::path &installed, fs::path &staged)
 {
-    // The source is opened first: one that cannot be read is named, and nothing is made for it.
-    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat sourceStatus {};
-    if (!in.isOpen() || ::fstat(in.get(), &sourceStatus) != 0) return failureOf(source);
     Descriptor out(host::createTemporaryBeside(installed, staged));
     if (!out.isOpen()) {
         staged.clear();
         return failureOf(installed);
     }
-    std::optional<FileFailure> failure = copyInto(in.get(), source, sourceStatus.st_mode, out.get(), installed);
+    std::optional<FileFailure> failure = copyInto(from, source, sourceStatus.st_mode, out.get(), installed);
     if (!failure && ::fsync(out.get()) != 0) failure = failureOf(installed);
     if (out.close() != 0 && !failure) failure = failureOf(installed);
     if (failure) {
@@ -140,6 +157,39 @@ std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &ins
         staged.clear();
     }
     return failure;
+}
+
+std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &installed, fs::path &staged)
+{
+    // The source is opened first: one that cannot be read is named, and nothing is made for it.
+    const Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStatus {};
+    if (!in.isOpen() || ::fstat(in.get(), &sourceStatus) != 0) return failureOf(source);
+    return stageFrom(in.get(), sourceStatus, source, installed, staged);
+}
+
+// The old versions that a killed run of this machine kept in folder (oldCopyName in its process), one
+// path or nothing for each file. Only exactly that form counts, so no file of the user's is ever taken
+// for one. The writer is judged by the file's change time, the moment it took that name: its
+// modification time is the old program's own.
+std::vector<fs::path> leftOldVersions(const fs::path &folder, const std::vector<ProgramFile> &files)
+{
+    std::vector<fs::path> left(files.size());
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (!entry.ends_with(kOldCopyEnd)) continue;
+        const std::string asTemporary = entry.substr(0, entry.size() - kOldCopyEnd.size()) + std::string(kTemporaryEnd);
+        const std::optional<host::TemporaryWriter> writer = host::writerOfTemporary(asTemporary);
+        if (!writer || writer->host != host::hostMark() || writer->pid == ::getpid()) continue;
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            host::runsSince(writer->pid, status.st_ctime))
+            continue;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            if (left[i].empty() && entry == oldCopyNameOf(files[i].name, writer->pid)) left[i] = it->path();
+    }
+    return left;
 }
 
 }  // namespace
@@ -154,8 +204,32 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
         for (std::size_t j = from; j < files.size(); ++j)
             if (!staged[j].empty()) removeQuietly(staged[j]);
     };
-    // New copies that a killed run left here: only this machine's files of the suite's form whose writer
-    // has ended.
+
+    // The old versions a killed run kept become this run's: a failure of this run puts them back, so
+    // the update that run began is undone as a whole; a success finishes it.
+    std::vector<bool> keptOld(files.size(), false);
+    const std::vector<fs::path> left = leftOldVersions(folder, files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code error;
+        if (!left[i].empty()) fs::rename(left[i], oldCopy(i), error);
+        keptOld[i] = !left[i].empty() && !error;
+    }
+    // Back to the old versions, each by one rename over the installed file: those of the files that
+    // this run replaced (before the first of them that failed), and those of a killed run.
+    const auto restoreOld = [&](std::size_t replaced) {
+        for (std::size_t j = 0; j < files.size(); ++j) {
+            std::error_code error;
+            if (keptOld[j]) {
+                fs::rename(oldCopy(j), installed(j), error);
+                // Renamed over itself (a second name of the installed file) the old copy stays.
+                if (!error) removeQuietly(oldCopy(j));
+            } else if (j < replaced) {
+                removeQuietly(installed(j));
+            }
+        }
+    };
+    // New copies that a killed run left here: only this machine's files of the suite's form whose
+    // writer has ended.
     host::removeStaleTemporaryFiles(folder);
 
     // Every new file is complete inside the install folder before any installed file is touched.
@@ -163,34 +237,30 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
         if (beforeEachCopy) beforeEachCopy();
         if (std::optional<FileFailure> failure = stageCopy(files[i].source, installed(i), staged[i])) {
             removeStaged(0);
+            restoreOld(0);
             return failure;
         }
     }
 
-    std::error_code error;
-    std::vector<bool> keptOld(files.size(), false);
+    // One file at a time: its present version keeps a second, hidden name (a link, no copy), then the
+    // new copy is renamed over it. The installed name always holds a whole program, old or new, even
+    // when the run is killed between two steps.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (existsWithoutFollowing(installed(i))) {
-            fs::rename(installed(i), oldCopy(i), error);
-            if (!error) keptOld[i] = true;
+        std::error_code error;
+        if (!keptOld[i] && existsWithoutFollowing(installed(i))) {
+            fs::create_hard_link(installed(i), oldCopy(i), error);
+            keptOld[i] = !error;
         }
         if (!error) fs::rename(staged[i], installed(i), error);
-        if (!error) continue;
-        const FileFailure failure{error, installed(i)};
-        // Back to the old programs: the ones already replaced, and this one if it had moved aside.
-        for (std::size_t j = 0; j <= i; ++j) {
-            std::error_code ignored;
-            const bool replaced = j < i;
-            if (keptOld[j])
-                fs::rename(oldCopy(j), installed(j), ignored);
-            else if (replaced)
-                fs::remove(installed(j), ignored);
+        if (error) {
+            removeStaged(i);
+            restoreOld(i);
+            return FileFailure{error, installed(i)};
         }
-        removeStaged(i);
-        return failure;
     }
 
-    // A leftover old copy is harmless (hidden, replaced by the next run), so its removal may fail.
+    // An old copy left here is harmless (hidden, taken over and removed by the next run), so its
+    // removal may fail.
     for (std::size_t i = 0; i < files.size(); ++i)
         if (keptOld[i]) removeQuietly(oldCopy(i));
     return std::nullopt;
@@ -205,21 +275,19 @@ std::optional<FileFailure> overwriteFile(const fs::path &source, const fs::path 
     std::error_code error;
     const fs::file_status status = fs::symlink_status(target, error);
     if (error && status.type() != fs::file_type::not_found) return FileFailure{error, target};
-    // Writing through a link could change a file outside the install folder.
+    // A link in the install is not replaced by a file: refused, as writing through it would be.
     if (fs::is_symlink(status)) return FileFailure{std::make_error_code(std::errc::operation_not_permitted), target};
-    // The patch's file itself (reached through a link, say): truncating it would lose it, and it holds
-    // the new content already.
+    // The patch's file itself (reached through a link, say): it holds the new content already.
     struct stat targetStatus {};
     if (::lstat(target.c_str(), &targetStatus) == 0 && targetStatus.st_dev == sourceStatus.st_dev &&
         targetStatus.st_ino == sourceStatus.st_ino)
         return std::nullopt;
-    if (fs::is_regular_file(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
-        if (error) return FileFailure{error, target};
+    fs::path staged;
+    if (std::optional<FileFailure> failure = stageFrom(in.get(), sourceStatus, source, target, staged)) return failure;
+    fs::rename(staged, target, error);
+    if (error) {
+        removeQuietly(staged);
+        return FileFailure{error, target};
     }
-    Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!out.isOpen()) return failureOf(target);
-    std::optional<FileFailure> failure = copyInto(in.get(), source, sourceStatus.st_mode, out.get(), target);
-    if (out.close() != 0 && !failure) failure = failureOf(target);
-    return failure;
+    return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The file work of Kd4Update: how it lists a folder, finds a patch file whatever its letter case, puts
-// the new program files in place all at once, and overwrites a help file.
+// the new program files in place all at once, and replaces a help file whole.
 //
 // Listings leave out hidden entries (names beginning with "."), symbolic links (never followed) and
 // everything that is neither a regular file nor a folder, so such entries are never searched, checked
@@ -27,7 +27,9 @@ std::vector<FolderEntry> listFolder(const std::filesystem::path &folder, std::er
 std::optional<std::filesystem::path> findFileIgnoringCase(const std::filesystem::path &folder, const std::string &name,
                                                           std::error_code &error);
 
-// The hidden name an installed program file goes by while the new ones move in, until all have.
+// The hidden name under which an installed program file's old version is kept while the new ones move
+// in, until all have: the suite's temporary name of this process (platform/host/temporary_files.h)
+// ending in ".kd4old" instead of ".tmp", so that no sweep of half-written files takes it.
 std::string oldCopyName(const std::string &name);
 
 // A file step that failed: the system's error and the file or folder it failed on, as the user knows
@@ -46,18 +48,23 @@ struct ProgramFile {
 // Puts the files into folder so that either every one of them is the new file or every installed file
 // is left as it was: all are copied first, each to a new hidden file of the suite's form beside the
 // installed one (platform/host/temporary_files.h) and flushed to disk (beforeEachCopy runs before each
-// copy); then each installed file moves to its old-copy name and its new copy takes its place; when
-// a move fails, the files already moved are put back. On every failure the new copies are removed;
-// new copies that a killed run left are removed at the next. The old copies are deleted only once all
-// have moved. Renaming works while the old program runs and needs no write permission on the
-// installed files. Returns the step that failed, with the installed file it failed on (or the source).
+// copy); then, one file at a time, the installed file keeps a second name (oldCopyName, a link) and
+// its new copy is renamed over it, so that no installed file is ever missing, not even for a run that
+// is killed. When a step fails, the files already replaced get their old versions back the same way,
+// and the new copies are removed. The next run removes the new copies a killed run left and takes
+// over the old versions it kept: it either finishes that update or, failing, puts them back too. The
+// old versions are removed only once all files are new. Linking and renaming work while the old
+// program runs; they need write permission on the folder and, where the system protects links, the
+// installed files to be the user's own or writable. Returns the step that failed, with the installed
+// file it failed on (or the source).
 std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files,
                                                const std::filesystem::path &folder,
                                                const std::function<void()> &beforeEachCopy);
 
-// Copies source over target. An existing target is overwritten in place, first given owner write
-// permission when it lacks it, and then takes the source's permissions as any copy does. A target that
-// is a symbolic link is refused. A missing folder of target is not created: the copy fails. A failure
-// names the source when it cannot be read, else the target, with the system's own reason (a full disk
-// as such).
+// Copies source over target: the copy is made whole beside the target under a hidden name of the
+// suite's form, flushed to disk and renamed over it, so that the target is either the old file or the
+// new one (a full disk leaves it as it was, and no copy behind). The copy takes the source's
+// permissions; a read-only target is replaced all the same. A target that is a symbolic link is
+// refused. A missing folder of target is not created: the copy fails. A failure names the source when
+// it cannot be read, else the target, with the system's own reason (a full disk as such).
 std::optional<FileFailure> overwriteFile(const std::filesystem::path &source, const std::filesystem::path &target);

@@ -15,10 +15,14 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,15 @@ std::map<std::string, std::string> tree(const fs::path &folder)
             entries[name] = testsupport::readBytes(it->path()).value_or(std::string());
     }
     return entries;
+}
+
+// The hidden entries anywhere below folder: what the suite makes while it works and must not leave.
+std::vector<std::string> hiddenNames(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().native().starts_with('.')) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 class Kd4UpdateRun : public Kd4UpdateTest {
@@ -292,12 +305,12 @@ TEST_F(Kd4UpdateRun, AProgramFileThatCannotBeReplacedIsNamedAndTheInstallKept)
              return unwritable->held() ? unwritable->refusal() : 0;
          },
          "AboutQV5", u"70書き込みできません。"},
-        {"the installed file cannot move aside",
+        {"the installed file's old version cannot be kept aside",
          [](const fs::path &install) {
              writeFile(install / oldCopyName("TermaQV5") / "inside", "blocks");
-             return EISDIR;
+             return EEXIST;
          },
-         "TermaQV5", u"75パス名が無効です。"},
+         "TermaQV5", u"58既に同名のファイルが存在しています。"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,14 +374,14 @@ TEST_F(Kd4UpdateRun, AFullDiskIsNamedByTheInstalledFile)
             if (c.programsReplaced && (testsupport::readBytes(install / "TermaQV5") != "new TermaQV5" ||
                                        testsupport::readBytes(install / "help/a/a1.htm") != "new help/a/a1.htm"))
                 return 5;
-            for (const fs::directory_entry &entry : fs::directory_iterator(install))
-                if (entry.path().filename().string().find("termaqv5~") != std::string::npos) return 6;
+            if (!hiddenNames(install).empty()) return 6;
+            if (testsupport::readBytes(install / c.largeFile) != before.at(c.largeFile)) return 7;
             return 0;
         });
         if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
         EXPECT_EQ(code, 0) << "1: no full disk made, 2: no failure message, 3: the log does not name the installed "
                               "file and the full disk, 4: the install changed, 5: the other files were not updated, "
-                              "6: a new copy was left behind";
+                              "6: a new copy was left behind, 7: the file that did not fit is not as it was";
     }
 }
 
@@ -386,6 +399,76 @@ TEST_F(Kd4UpdateRun, ANewCopyAKilledRunLeftIsRemoved)
     EXPECT_FALSE(fs::exists(left));
     EXPECT_EQ(testsupport::readBytes(install / ".TermaQV5.mine"), "the user's");
     expectUpdated(install);
+}
+
+// Killed at any of its renames, the update leaves every program file whole, old or new, never missing.
+// The next run finds the install and either finishes the update or, when it fails itself, undoes it:
+// the programs are then all old or all new. Nothing of the killed run is left behind either way.
+TEST_F(Kd4UpdateRun, AnUpdateKilledAtAnyRenameIsFinishedOrUndoneByTheNextRun)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    const auto newContent = [](const std::string &name) {
+        return name == "libdllqv5.so" ? std::string("new LibDllQv5.so") : "new " + name;
+    };
+    // The programs' contents, "missing" for one that is not there.
+    const auto programs = [&] {
+        std::vector<std::string> contents;
+        for (const std::string &name : kPrograms)
+            contents.push_back(testsupport::readBytes(install / name).value_or("missing"));
+        return contents;
+    };
+    std::vector<std::string> allOld, allNew;
+    for (const std::string &name : kPrograms) {
+        allOld.push_back("old " + name);
+        allNew.push_back(newContent(name));
+    }
+    ASSERT_TRUE(module->Sub_CheckPatch());
+    // The update killed at rename k.
+    const auto killedRun = [&](int k) {
+        fs::remove_all(install);
+        makeInstall(install);
+        // Installed long before the update runs.
+        for (const std::string &name : kPrograms)
+            fs::last_write_time(install / name, fs::last_write_time(install / name) - std::chrono::hours(24 * 30));
+        // Made before the fork: the child has no painting threads, and the work itself paints nothing.
+        frmMain window(*module);
+        window.tmrDsp->stop();
+        window.pump = nullptr;
+        const testsupport::KillOutcome outcome = testsupport::killAtRename(k, [&] { window.tmrDsp_Timer(); });
+        const std::vector<std::string> after = programs();
+        for (std::size_t i = 0; i < kPrograms.size(); ++i)
+            EXPECT_TRUE(after[i] == allOld[i] || after[i] == allNew[i]) << kPrograms[i] << ": " << after[i];
+        return outcome;
+    };
+
+    int renames = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("killed at rename " + std::to_string(k));
+        const testsupport::KillOutcome outcome = killedRun(k);
+        if (outcome == testsupport::KillOutcome::CannotTrace)
+            GTEST_SKIP() << "this system lets no process trace its child";
+        if (outcome == testsupport::KillOutcome::EndedBefore) break;
+        renames = k;
+        // A next run that cannot read one of the patch's programs.
+        fs::rename(own / "EXE" / "DictBuild", root / "DictBuild.away");
+        frmMain failing(*module);
+        failing.tmrDsp->stop();
+        failing.tmrDsp_Timer();
+        fs::rename(root / "DictBuild.away", own / "EXE" / "DictBuild");
+        const std::vector<std::string> undone = programs();
+        EXPECT_TRUE(undone == allOld || undone == allNew) << "mixed after a failed run";
+        // Of the programs' folder only: the help folders are touched by a run that comes to copy the help.
+        for (const fs::directory_entry &entry : fs::directory_iterator(install))
+            EXPECT_FALSE(entry.path().filename().native().starts_with('.')) << entry.path();
+
+        ASSERT_EQ(killedRun(k), testsupport::KillOutcome::KilledAtRename);
+        prompter.asked.clear();
+        EXPECT_TRUE(run());
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
+        expectUpdated(install);
+        EXPECT_EQ(hiddenNames(install), std::vector<std::string>{});
+    }
+    EXPECT_GT(renames, static_cast<int>(kPrograms.size())) << "kills while the programs and the help are replaced";
 }
 
 // A patch's help page that is the installed page itself (a hard link) is left whole, not emptied.
