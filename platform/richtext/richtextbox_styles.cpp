@@ -7,6 +7,8 @@
 
 #include <QTextDocument>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace richtext {
@@ -40,6 +42,8 @@ public:
         m_state.resize(pairs, State::Unknown);
     }
 
+    int64_t entries() const { return static_cast<int64_t>(m_merged.size()); }
+
     // Null when the range is to be merged: a format the collection did not hold when the batch began,
     // or one of an object, whose index Qt keeps apart when a format is set.
     const QTextCharFormat *of(int index, int style)
@@ -72,48 +76,58 @@ private:
 
 }  // namespace
 
-void RichTextBox::mergeStyles(std::span<const CharStyle> styles, std::span<const StyledRange> ranges)
+void RichTextBox::mergeStyles(std::span<const CharStyle> styles, std::span<const StyledRange> ranges,
+                              const std::function<void()> &between)
 {
+    // About 15 ms of merging a slice, the pump's own interval.
+    constexpr std::size_t kSlice = 8192;
     std::vector<QTextCharFormat> formats;
     for (const CharStyle &s : styles) formats.push_back(formatOf(s));
 
-    // Box ranges to document ranges in one walk forward through the paragraphs (a format change does not
-    // change them, so the index holds for the whole batch).
-    const int length = TextLength();
-    std::vector<DocumentRange> targets;
-    targets.reserve(ranges.size());
-    BlockIndex::ForwardBox paragraphs(*m_index);
-    bool inOrder = true;
-    for (const StyledRange &r : ranges) {
-        if (r.style < 0 || static_cast<std::size_t>(r.style) >= formats.size() || r.start < 0 || r.length <= 0 ||
-            r.start >= length)
-            continue;
-        const int end = r.length > length - r.start ? length : r.start + r.length;
-        const int docStart = BlockIndex::docStartIn(paragraphs.find(r.start), r.start);
-        const int docEnd = BlockIndex::docEndIn(paragraphs.find(end), end);
-        if (!targets.empty() && docStart < targets.back().end) inOrder = false;
-        targets.push_back({docStart, docEnd, r.style});
-    }
+    for (std::size_t at = 0; at < ranges.size(); at += kSlice) {
+        const std::span<const StyledRange> slice = ranges.subspan(at, std::min(kSlice, ranges.size() - at));
+        // Box ranges to document ranges in one walk forward through the paragraphs (a format change does
+        // not change them, so the index holds for the whole slice).
+        const int length = TextLength();
+        std::vector<DocumentRange> targets;
+        targets.reserve(slice.size());
+        BlockIndex::ForwardBox paragraphs(*m_index);
+        bool inOrder = true;
+        for (const StyledRange &r : slice) {
+            if (r.style < 0 || static_cast<std::size_t>(r.style) >= formats.size() || r.start < 0 || r.length <= 0 ||
+                r.start >= length)
+                continue;
+            const int end = r.length > length - r.start ? length : r.start + r.length;
+            const int docStart = BlockIndex::docStartIn(paragraphs.find(r.start), r.start);
+            const int docEnd = BlockIndex::docEndIn(paragraphs.find(end), end);
+            if (!targets.empty() && docStart < targets.back().end) inOrder = false;
+            targets.push_back({docStart, docEnd, r.style});
+        }
 
-    ProgramEdit edit(m_doc.get());
-    // The formats the ranges meet, read before the first change: valid while the ranges go forward
-    // without overlapping (each change then leaves the characters of the ranges after it as they were).
-    std::optional<FormatRuns> runs;
-    if (inOrder && !targets.empty()) runs.emplace(*m_doc, targets.front().start, targets.back().end);
-    MergedFormats merged(*m_doc, formats);
-    QTextCursor cursor(m_doc.get());
-    // Inside the edit a cursor move costs no line layout, and a view lays the document out once at its end.
-    cursor.beginEditBlock();
-    for (const DocumentRange &r : targets) {
-        cursor.setPosition(r.start);
-        cursor.setPosition(r.end, QTextCursor::KeepAnchor);
-        const int index = runs && r.end > r.start ? runs->uniformIndex(r.start, r.end) : -1;
-        if (const QTextCharFormat *whole = index >= 0 ? merged.of(index, r.style) : nullptr)
-            cursor.setCharFormat(*whole);
-        else
-            cursor.mergeCharFormat(formats[static_cast<std::size_t>(r.style)]);
+        ProgramEdit edit(m_doc.get());
+        // The formats the ranges meet, read before the first change: valid while the ranges go forward
+        // without overlapping (each change then leaves the characters of the ranges after it as they were).
+        std::optional<FormatRuns> runs;
+        if (inOrder && !targets.empty()) runs.emplace(*m_doc, targets.front().start, targets.back().end);
+        MergedFormats merged(*m_doc, formats);
+        QTextCursor cursor(m_doc.get());
+        // Inside the edit a cursor move costs no line layout, and a view lays the document out once at its
+        // end.
+        cursor.beginEditBlock();
+        for (const DocumentRange &r : targets) {
+            cursor.setPosition(r.start);
+            cursor.setPosition(r.end, QTextCursor::KeepAnchor);
+            const int index = runs && r.end > r.start ? runs->uniformIndex(r.start, r.end) : -1;
+            if (const QTextCharFormat *whole = index >= 0 ? merged.of(index, r.style) : nullptr)
+                cursor.setCharFormat(*whole);
+            else
+                cursor.mergeCharFormat(formats[static_cast<std::size_t>(r.style)]);
+        }
+        cursor.endEditBlock();
+        if (runs) m_mergeWork.fragmentsRead += static_cast<int64_t>(runs->fragmentsRead());
+        m_mergeWork.formatEntries += merged.entries();
+        if (between) between();
     }
-    cursor.endEditBlock();
 }
 
 }  // namespace richtext
