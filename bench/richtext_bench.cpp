@@ -2,7 +2,9 @@
 // the term check's per-hit operations spread over the whole document, and a 6 MB plain-text file read
 // and saved.
 #include "platform/cp932/cp932.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 using richtext::FileType;
 using richtext::RichTextBox;
@@ -287,30 +290,42 @@ long statusKb(const char *field)
 }
 
 // The marks of a check merged into a box loaded from rtf, one range a hit, hits in two classes as a
-// check colours them, timed from the loaded box on; counters: the ranges, and the peak resident memory
-// the marks added (the peak started over from the loaded box, /proc/self/clear_refs).
+// check colours them, timed from the loaded box on. Counters: the ranges; the peak resident memory the
+// marks added and that the load and the marks added together (each peak started over with
+// /proc/self/clear_refs), beside what the loader estimates the document costs in a box.
 void markLoaded(benchmark::State &state, const QByteArray &rtf, const std::vector<richtext::StyledRange> &ranges)
 {
     const richtext::CharStyle styles[] = {{QColor(0, 0, 255), false, std::nullopt, std::nullopt},
                                           {QColor(255, 0, 0), true, std::nullopt, std::nullopt}};
-    double peakMb = 0;
+    const auto resetPeak = [] { std::ofstream("/proc/self/clear_refs") << "5"; };
+    double marksMb = 0, loadAndMarksMb = 0;
     std::unique_ptr<RichTextBox> box;  // the last round's goes while the clock is stopped
     for (auto _ : state) {
         state.PauseTiming();
         box.reset();
+        const long empty = statusKb("VmRSS:");
+        resetPeak();
         box = std::make_unique<RichTextBox>();
         box->setTextRTF(rtf);
-        const long before = statusKb("VmRSS:");
-        std::ofstream("/proc/self/clear_refs") << "5";
+        const long loaded = statusKb("VmRSS:");
+        const long loadPeak = statusKb("VmHWM:");
+        resetPeak();
         state.ResumeTiming();
         box->mergeStyles(styles, ranges, [] {});
         state.PauseTiming();
-        peakMb = std::max(peakMb, (statusKb("VmHWM:") - before) / 1024.0);
+        const long marksPeak = statusKb("VmHWM:");
+        marksMb = std::max(marksMb, (marksPeak - loaded) / 1024.0);
+        loadAndMarksMb = std::max(loadAndMarksMb, (std::max(loadPeak, marksPeak) - empty) / 1024.0);
         state.ResumeTiming();
     }
+    const richtext::LoadCost cost = richtext::loadCostOf(
+        richtext::readRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())), "Mincho"),
+        rtf.size());
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ranges.size()));
     state.counters["ranges"] = static_cast<double>(ranges.size());
-    state.counters["peakMB"] = peakMb;
+    state.counters["marksMB"] = marksMb;
+    state.counters["loadAndMarksMB"] = loadAndMarksMb;
+    state.counters["estimateMB"] = static_cast<double>(cost.memoryBytes(false) >> 20);
 }
 
 // One paragraph of the given number of runs, bold and plain in turn, two characters each, a hit on each
