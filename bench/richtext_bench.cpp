@@ -338,7 +338,7 @@ void BM_MarkLongParagraph(benchmark::State &state)
     for (int i = 0; i < runs; ++i) ranges.push_back({2 * i, 2, i / 2 % 2});
     markLoaded(state, rtf, ranges);
 }
-BENCHMARK(BM_MarkLongParagraph)->Arg(100000)->Arg(400000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MarkLongParagraph)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The fonts RTF above, a hit on each font's word: many formats, each meeting a few hits.
 void BM_MarkManyFonts(benchmark::State &state)
