@@ -47,8 +47,8 @@ public:
     // whose index Qt keeps apart when a format is set.
     const QTextCharFormat *of(int index, int style)
     {
-        const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(index)) * m_styles.size() +
-                             static_cast<uint64_t>(style);
+        const uint64_t key =
+            static_cast<uint64_t>(static_cast<uint32_t>(index)) * m_styles.size() + static_cast<uint64_t>(style);
         const auto [at, added] = m_pairs.try_emplace(key);
         if (added) at->second = merge(index, style);
         return at->second ? &*at->second : nullptr;
