@@ -2,7 +2,9 @@
 // the term check's per-hit operations spread over the whole document, and a 6 MB plain-text file read
 // and saved.
 #include "platform/cp932/cp932.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,8 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
+#include <string_view>
 
 using richtext::FileType;
 using richtext::RichTextBox;
@@ -245,7 +252,7 @@ std::vector<richtext::StyledRange> denseHits(int length)
 }
 
 // The marks of a whole term check at once: the dense hits over the 1 MB document, two classes, merged
-// in slices of 8,192.
+// in the box's slices.
 void BM_MergeStyles100k(benchmark::State &state)
 {
     const richtext::CharStyle styles[] = {{QColor(0, 0, 255), false, std::nullopt, std::nullopt},
@@ -263,14 +270,89 @@ void BM_MergeStyles100k(benchmark::State &state)
         box = std::make_unique<RichTextBox>();
         box->setTextRTF(source);
         state.ResumeTiming();
-        const std::span<const richtext::StyledRange> all(ranges);
-        for (std::size_t at = 0; at < all.size(); at += 8192)
-            box->mergeStyles(styles, all.subspan(at, std::min<std::size_t>(8192, all.size() - at)));
+        box->mergeStyles(styles, ranges, [] {});
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ranges.size()));
     state.counters["ranges"] = static_cast<double>(ranges.size());
 }
 BENCHMARK(BM_MergeStyles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Resident memory in kB from /proc/self/status: the current (VmRSS) or the peak (VmHWM).
+long statusKb(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
+    }
+    return -1;
+}
+
+// The marks of a check merged into a box loaded from rtf, one range a hit, hits in two classes as a
+// check colours them, timed from the loaded box on. Counters: the ranges; the peak resident memory the
+// marks added and that the load and the marks added together (each peak started over with
+// /proc/self/clear_refs), beside what the loader estimates the document costs in a box.
+void markLoaded(benchmark::State &state, const QByteArray &rtf, const std::vector<richtext::StyledRange> &ranges)
+{
+    const richtext::CharStyle styles[] = {{QColor(0, 0, 255), false, std::nullopt, std::nullopt},
+                                          {QColor(255, 0, 0), true, std::nullopt, std::nullopt}};
+    const auto resetPeak = [] { std::ofstream("/proc/self/clear_refs") << "5"; };
+    double marksMb = 0, loadAndMarksMb = 0;
+    std::unique_ptr<RichTextBox> box;  // the last round's goes while the clock is stopped
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.reset();
+        const long empty = statusKb("VmRSS:");
+        resetPeak();
+        box = std::make_unique<RichTextBox>();
+        box->setTextRTF(rtf);
+        const long loaded = statusKb("VmRSS:");
+        const long loadPeak = statusKb("VmHWM:");
+        resetPeak();
+        state.ResumeTiming();
+        box->mergeStyles(styles, ranges, [] {});
+        state.PauseTiming();
+        const long marksPeak = statusKb("VmHWM:");
+        marksMb = std::max(marksMb, (marksPeak - loaded) / 1024.0);
+        loadAndMarksMb = std::max(loadAndMarksMb, (std::max(loadPeak, marksPeak) - empty) / 1024.0);
+        state.ResumeTiming();
+    }
+    const richtext::LoadCost cost = richtext::loadCostOf(
+        richtext::readRtf(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())), "Mincho"),
+        rtf.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ranges.size()));
+    state.counters["ranges"] = static_cast<double>(ranges.size());
+    state.counters["marksMB"] = marksMb;
+    state.counters["loadAndMarksMB"] = loadAndMarksMb;
+    state.counters["estimateMB"] = static_cast<double>(cost.memoryBytes(false) >> 20);
+}
+
+// One paragraph of the given number of runs, bold and plain in turn, two characters each, a hit on each
+// run: the marks of a check over a long paragraph of many format changes.
+void BM_MarkLongParagraph(benchmark::State &state)
+{
+    const int runs = static_cast<int>(state.range(0));
+    const QByteArray rtf = "{\\rtf1\\ansi " + QByteArray("{\\b ab}cd").repeated(runs / 2) + "}";
+    std::vector<richtext::StyledRange> ranges;
+    for (int i = 0; i < runs; ++i) ranges.push_back({2 * i, 2, i / 2 % 2});
+    markLoaded(state, rtf, ranges);
+}
+BENCHMARK(BM_MarkLongParagraph)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The fonts RTF above, a hit on each font's word: many formats, each meeting a few hits.
+void BM_MarkManyFonts(benchmark::State &state)
+{
+    const int fonts = static_cast<int>(state.range(0));
+    std::vector<richtext::StyledRange> ranges;
+    // Box positions: each font's "x " is two characters, a paragraph's end after every 20 fonts two more.
+    for (int i = 0, at = 0; i < fonts; ++i) {
+        ranges.push_back({at, 1, i % 2});
+        at += 2 + (i % 20 == 19 ? 2 : 0);
+    }
+    markLoaded(state, fontsRtf(fonts), ranges);
+}
+BENCHMARK(BM_MarkManyFonts)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // What Qt's document itself takes for such marks, none of the box's own work: the dense hits set one
 // by one on a bare QTextDocument of the sample text (argument: its size in KB) through one cursor,

@@ -6,7 +6,6 @@
 #include "main/engine/qbColor.h"
 #include "platform/richtext/richtextbox.h"
 
-#include <algorithm>
 #include <span>
 
 void Rich_ClearSelFont(const MainConfig &config, richtext::RichTextBox &box)
@@ -98,14 +97,8 @@ int16_t Rich_MarkBatch::markHit()
 void Rich_MarkBatch::flush(const std::function<void()> &between)
 {
     if (ranges_.empty()) return;
-    // About 15 ms of merging a slice, the pump's own interval; the hits never overlap, so slices taken in
-    // order end the same.
-    constexpr std::size_t kSlice = 8192;
-    const std::span<const richtext::StyledRange> all(ranges_);
-    for (std::size_t at = 0; at < all.size(); at += kSlice) {
-        box_.mergeStyles(styles_, all.subspan(at, std::min(kSlice, all.size() - at)));
-        if (between) between();
-    }
+    // The hits never overlap, so the box's slices, taken in order, end the same as marking one by one.
+    box_.mergeStyles(styles_, ranges_, between);
     box_.select(ranges_.back().start, ranges_.back().length);
     ranges_.clear();
 }

@@ -29,6 +29,7 @@ FormatRuns::FormatRuns(const QTextDocument &doc, int from, int to)
             const int position = next >= 0 ? next : f.position();
             next = position + f.length();
             if (position >= to) break;
+            ++m_fragmentsRead;
             add(std::max(position, blockStart), std::min(next, textEnd), f.charFormatIndex());
         }
         // The paragraph's end: Qt counts its format as the next paragraph's character format.

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QTextCursor>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -106,10 +107,21 @@ public:
     std::optional<int> SelCharOffset() const;
     bool setSelCharOffset(int twips);
     // The formats of many ranges changed at once (the marks of a whole run): each range gets its style
-    // merged as the Sel* setters would merge it after selecting the range, in one edit, so that a view
-    // lays the document out once. A range is cut at the end of the text; an empty one, one outside the
-    // text or one with a style index outside styles is skipped. The selection stays where it was.
-    void mergeStyles(std::span<const CharStyle> styles, std::span<const StyledRange> ranges);
+    // merged as the Sel* setters would merge it after selecting the range, in edits of a few thousand
+    // ranges each, so that a view lays the document out once an edit. A range is cut at the end of the
+    // text; an empty one, one outside the text or one with a style index outside styles is skipped. The
+    // selection stays where it was. between, when given, runs after each edit (a window's pump, so that
+    // the window answers while a long run's marks go in); it must not change the box.
+    void mergeStyles(std::span<const CharStyle> styles, std::span<const StyledRange> ranges,
+                     const std::function<void()> &between = {});
+    // What mergeStyles has done since the box was made, for the tests of its cost: the document's
+    // fragments it read for the formats the ranges meet, and the entries of its table of merged formats
+    // (one a pair of a document format and a style).
+    struct MergeWork {
+        int64_t fragmentsRead = 0;
+        int64_t formatEntries = 0;
+    };
+    const MergeWork &mergeWork() const { return m_mergeWork; }
     std::optional<Alignment> SelAlignment() const;  // of the paragraphs the selection touches
     bool setSelAlignment(Alignment alignment);
 
@@ -180,6 +192,7 @@ private:
     QMetaObject::Connection m_connection;
     mutable QString m_textCache;
     mutable bool m_textCacheValid = false;
+    MergeWork m_mergeWork;
 };
 
 }  // namespace richtext

@@ -20,12 +20,16 @@ public:
     // differ. Calls must come with from ascending.
     int uniformIndex(int from, int to);
 
+    // The document's fragments read so far.
+    std::size_t fragmentsRead() const { return m_fragmentsRead; }
+
 private:
     struct Run {
         int start, end, index;
     };
     std::vector<Run> m_runs;
     std::size_t m_at = 0;
+    std::size_t m_fragmentsRead = 0;
 };
 
 }  // namespace richtext

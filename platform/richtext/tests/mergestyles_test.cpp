@@ -204,3 +204,108 @@ TEST(MergeStyles, ManyRangesInAParagraphMatchRangeByRange)
         }
     }
 }
+
+namespace {
+
+// Hits one to six characters long, zero to three apart, over box positions from..to, in random styles.
+std::vector<StyledRange> hitsOver(int from, int to, std::mt19937 &rng)
+{
+    std::vector<StyledRange> ranges;
+    for (int at = from; at < to;) {
+        const int n = 1 + static_cast<int>(rng() % 6);
+        ranges.push_back({at, n, static_cast<int>(rng() % kStyleCount)});
+        at += n + static_cast<int>(rng() % 4);
+    }
+    return ranges;
+}
+
+int fragmentsOf(const QTextDocument &doc)
+{
+    int n = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A batch of several edits (tens of thousands of hits) over a long paragraph of runs in several formats
+// and short paragraphs around it ends in the document that range by range gives, and the window's pump
+// runs between the edits.
+TEST(MergeStyles, ABatchOfManyEditsOverManyFormatsMatchesRangeByRange)
+{
+    std::mt19937 rng(23);
+    QString text = u"first line\r\n"_qs;
+    for (int i = 0; i < 90000; ++i) text += QChar(u'ア' + static_cast<char16_t>(rng() % 80));
+    text += u"\r\nshort\r\n\r\nlast line"_qs;
+    RichTextBox batched, oneByOne;
+    for (RichTextBox *box : {&batched, &oneByOne}) {
+        box->setText(text);
+        std::mt19937 formats(5);
+        for (int at = 12; at < 90012;) {
+            const int n = 3 + static_cast<int>(formats() % 9);
+            box->select(at, n);
+            switch (formats() % 6) {
+            case 0: box->setSelBold(true); break;
+            case 1: box->setSelColor(QColor(0, 0, 255)); break;
+            case 2: box->setSelFontSize(14); break;
+            case 3: box->setSelFontName(u"Gothic"_qs); break;
+            case 4: box->setSelItalic(true); break;
+            default: break;
+            }
+            at += n;
+        }
+    }
+    const std::vector<StyledRange> ranges = hitsOver(0, static_cast<int>(text.size()), rng);
+    ASSERT_GT(ranges.size(), 16384u);
+    int pumped = 0;
+    batched.mergeStyles(kStyles, ranges, [&pumped] { ++pumped; });
+    // One by one inside one edit of Qt's, so that no change lays the long paragraph out again.
+    QTextCursor edit(oneByOne.document());
+    edit.beginEditBlock();
+    mergeOneByOne(oneByOne, ranges);
+    edit.endEditBlock();
+    richtext_test::expectSameDocument(*batched.document(), *oneByOne.document());
+    EXPECT_EQ(batched.TextRTF(), oneByOne.TextRTF());
+    EXPECT_GT(pumped, 1);
+}
+
+// The edits of a batch over one long paragraph read each of its fragments once, not the paragraph again
+// from its start for each edit.
+TEST(MergeStyles, ABatchReadsALongParagraphsFragmentsOnce)
+{
+    RichTextBox box;
+    box.setTextRTF("{\\rtf1\\ansi " + QByteArray("{\\b ab}cd").repeated(20000) + "}");
+    const int fragments = fragmentsOf(*box.document());
+    ASSERT_EQ(fragments, 40000);
+    std::vector<StyledRange> ranges;
+    for (int at = 0; at < 80000; at += 2) ranges.push_back({at, 2, at / 4 % 2});
+    const std::int64_t before = box.mergeWork().fragmentsRead;
+    box.mergeStyles(kStyles, ranges, [] {});
+    EXPECT_LE(box.mergeWork().fragmentsRead - before, fragments);
+}
+
+// Merged formats are worked out for the formats the ranges meet, not for every format of the document
+// in every edit: thousands of formats, and hits in two styles over plain text only.
+TEST(MergeStyles, ABatchMergesOnlyTheFormatsItsRangesMeet)
+{
+    QByteArray colours = "{\\colortbl;";
+    QByteArray words;
+    for (int i = 1; i <= 3000; ++i) {
+        colours += "\\red" + QByteArray::number(i % 256) + "\\green" + QByteArray::number(i / 256) + "\\blue0;";
+        words += "{\\cf" + QByteArray::number(i) + " x}";
+    }
+    RichTextBox box;
+    box.setTextRTF("{\\rtf1\\ansi" + colours + "}" + words + "\\par " + QByteArray(60000, 'p') + "}");
+    ASSERT_GE(box.document()->allFormats().size(), 3000);
+    std::vector<StyledRange> ranges;
+    for (int at = 3002; at + 2 < box.TextLength(); at += 3) ranges.push_back({at, 2, at % 2});
+    ASSERT_GT(ranges.size(), 16384u);
+    const std::int64_t before = box.mergeWork().formatEntries;
+    int edits = 0;
+    box.mergeStyles(kStyles, ranges, [&edits] { ++edits; });
+    // One format met in each edit, in two styles.
+    EXPECT_LE(box.mergeWork().formatEntries - before, 2 * edits);
+    box.select(3002, 2);
+    EXPECT_EQ(box.SelColor(), kStyles[0].color);
+}
