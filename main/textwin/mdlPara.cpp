@@ -128,9 +128,17 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
     richtext::RichTextBox part(source.defaultFontName(), source.defaultFontSize());
     ParaClip clip;
     bool written = true;
+    // A stop is asked about as soon as the window has taken it, not only once every part is written.
+    const auto pumpUntilStopped = [&progress] {
+        progress.pump();
+        return progress.stopRequested();
+    };
     for (int32_t k = 1; k <= cut.wanted; ++k) {
         progress.showPart(k, cut.wanted);
-        progress.pump();
+        if (pumpUntilStopped()) {
+            written = false;
+            break;
+        }
         const int32_t taken = state.gvarSplitFrom - 1;
         const int32_t left = state.glngSplitTextLen - taken;
         // An empty document still makes one (empty) part, so that a run over it has a part to show.
@@ -155,7 +163,10 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
         }
         ++state.gintPartCount;
         state.gvarSplitFrom += length;
-        progress.pump();
+        if (pumpUntilStopped()) {
+            written = false;
+            break;
+        }
     }
     source.setText(QString());
     progress.finished();

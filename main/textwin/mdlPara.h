@@ -93,6 +93,9 @@ public:
     virtual void pump() {}
     // The split or the join has ended.
     virtual void finished() {}
+    // Looked at by a split after each pump: true when the user has asked to stop and confirmed it, which
+    // ends the split before its next part.
+    virtual bool stopRequested() { return false; }
 };
 
 // Cuts the text of source into parts of whole lines and writes part k as the RTF of its lines followed
@@ -101,7 +104,8 @@ public:
 // An empty source gives one empty part. The source is left empty. The source's text is read once and
 // each part copied from where it stands, so the time grows with the text, not with text times parts.
 //   wanted: the parts wanted (the split run's Para_PartsWanted); below 1 counts as 10.
-// False when a part file could not be written: gintPartCount then counts the parts written before it.
+// False when a part file could not be written, or when progress.stopRequested() ended the split:
+// gintPartCount then counts the parts written before it.
 bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t wanted, const QString &folder,
                    ParaProgress &progress);
 

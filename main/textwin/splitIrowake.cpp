@@ -37,6 +37,32 @@ private:
     SplitDocument &split_;
 };
 
+namespace {
+
+// The split window while a first run cuts the document, with the run's stop question: a stop pressed
+// while the document is cut is asked about at the split's next look, and Yes ends the split there.
+class StoppableSplit final : public ParaProgress {
+public:
+    StoppableSplit(SplitDocument &split, ParaProgress &shown) : split_(split), shown_(shown) {}
+
+    void showPart(int32_t current, int32_t total) override { shown_.showPart(current, total); }
+    void pump() override { shown_.pump(); }
+    void finished() override { shown_.finished(); }
+    bool stopRequested() override
+    {
+        stopped_ = stopped_ || split_.answerStopRequest() == ScanStop::All;
+        return stopped_;
+    }
+    bool stopped() const { return stopped_; }
+
+private:
+    SplitDocument &split_;
+    ParaProgress &shown_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
 ScanStop SplitDocument::answerPendingStop()
 {
     window_.takePendingInput();
@@ -109,10 +135,15 @@ bool SplitDocument::firstRun()
     }
     const int32_t wanted = Para_PartsWanted(rtf1.TextLength(), engine_.config().gintDevStrLen());
     frmMain->pump();
-    if (!Para_SplitDoc(para, rtf1, wanted, folder, *frmMain)) {
+    StoppableSplit progress(*this, *frmMain);
+    const bool whole = Para_SplitDoc(para, rtf1, wanted, folder, progress);
+    // A stop pressed as the last part was written is asked about before the confirmation, not after it.
+    const bool stopped = progress.stopped() || (whole && answerPendingStop() == ScanStop::All);
+    if (!whole || stopped) {
         // Half a split is no split: the parts written so far go, and the box still holds the document.
         Rich_DeleteParts(folder, {u"d*.rtf"_s});
         frmMain.reset();
+        if (stopped) return false;
         return tellWriteFailure(Split_InputFile(folder, para.gintPartCount + 1));
     }
     owned_ = true;

@@ -78,6 +78,12 @@ int16_t openStatusOf(int rc)
     }
 }
 
+bool exists(const std::string &path)
+{
+    struct stat file {};
+    return ::lstat(path.c_str(), &file) == 0;
+}
+
 // Whether the file's log may hold committed data not yet in the file.
 bool logHoldsData(const std::string &path)
 {
@@ -129,12 +135,20 @@ int16_t Store::open(const std::string &path, std::unique_ptr<Store> &out)
     // A file that may not be written (a read-only install folder) is read as immutable: SQLite then
     // needs neither a log nor a shared-memory file beside it.
     const bool writable = ::access(path.c_str(), W_OK) == 0 && ::access(folderOf(path).c_str(), W_OK) == 0;
+    const bool logBefore = exists(path + "-wal"), sharedBefore = exists(path + "-shm");
     const int16_t st = openAs(path, writable, out);
+    const bool refusedByDisk = st == status::IoError || st == status::DiskFull;
+    // An open refused by the disk may have made an empty log and a shared-memory file before it failed:
+    // they would stay beside a dictionary that was only read. Only what this open made goes; no other
+    // process can have made them meanwhile on a disk that refuses them.
+    if (writable && refusedByDisk) {
+        if (!logBefore && !logHoldsData(path)) ::unlink((path + "-wal").c_str());
+        if (!sharedBefore) ::unlink((path + "-shm").c_str());
+    }
     // A full or failing disk may refuse the shared-memory file that reading in WAL mode needs. When no
     // log holds data that the file lacks, the file is read as immutable instead, so that a dictionary
     // can still be looked up; its writes answer the disk's failure.
-    if (writable && (st == status::IoError || st == status::DiskFull) && !logHoldsData(path) &&
-        openAs(path, false, out) == status::Ok) {
+    if (writable && refusedByDisk && !logHoldsData(path) && openAs(path, false, out) == status::Ok) {
         out->writeRefusal_ = st;
         return status::Ok;
     }

@@ -57,6 +57,7 @@ public:
     LoadCost finish()
     {
         m_cost.longestLine = std::max(m_cost.longestLine, static_cast<int64_t>(m_size - m_lineStart));
+        m_cost.textLines = m_cost.lines + (m_size > m_lineStart ? 1 : 0);
         return m_cost;
     }
 
@@ -147,6 +148,7 @@ public:
             m_cost.lines += m_cost.bytes;
             m_cost.runs += m_cost.bytes;
         }
+        m_cost.textLines = m_cost.lines + (m_textAfterParagraphEnd ? 1 : 0);
         return m_cost;
     }
 
@@ -289,6 +291,7 @@ private:
     {
         m_cost.chars += chars;
         m_inRun = true;
+        m_textAfterParagraphEnd = m_textAfterParagraphEnd || chars > 0;
     }
 
     void endRun()
@@ -301,6 +304,7 @@ private:
     {
         endRun();
         ++m_cost.lines;
+        m_textAfterParagraphEnd = false;
     }
 
     // True when the group whose content starts at `at` opens with \* and a word, or with a word the
@@ -364,8 +368,9 @@ private:
     LoadCost m_cost;
     int m_depth = 0;  // groups open, never fewer than the reader has open
     TableStretch m_fontTable, m_colorTable;
-    bool m_inRun = false;           // text since the last point where a run may end
-    std::size_t m_binaryUntil = 0;  // bytes before this may be the data of a \bin
+    bool m_inRun = false;                  // text since the last point where a run may end
+    bool m_textAfterParagraphEnd = false;  // the last paragraph holds text: a line without an end
+    std::size_t m_binaryUntil = 0;         // bytes before this may be the data of a \bin
     bool m_unboundedCodePage = false;
 };
 
@@ -399,6 +404,10 @@ LoadCost loadCostOf(const RtfReadResult &read, int64_t fileBytes)
         cost.chars += chars;
         cost.longestLine = std::max(cost.longestLine, chars);
     }
+    const bool lastLineHoldsText =
+        !paragraphs.empty() && std::any_of(paragraphs.back().runs.begin(), paragraphs.back().runs.end(),
+                                           [](const TextRun &r) { return !r.text.isEmpty(); });
+    cost.textLines = cost.lines + (lastLineHoldsText ? 1 : 0);
     cost.formats = static_cast<int64_t>(formats.size());
     return cost;
 }

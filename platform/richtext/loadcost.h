@@ -29,6 +29,8 @@ struct LoadCost {
     int64_t fonts = 0;        // entries of an RTF file's font table, at most
     int64_t colors = 0;       // entries of an RTF file's colour table, at most
     int64_t formats = 0;      // different formats of the runs; 0 when not yet known
+    int64_t textLines = 0;    // lines as a reader counts them, at most: every paragraph end and a last line
+                              // without one; 0 for a file without text. Told, not priced.
 
     // The peak memory of the load; displayed: the document is shown, laid out by Qt as it is loaded.
     int64_t memoryBytes(bool displayed) const;

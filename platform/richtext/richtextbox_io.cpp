@@ -40,7 +40,7 @@ std::optional<FileResult> refusedAsTooLarge(const QString &path, const LoadCost 
     const int64_t memory = cost.memoryBytes(displayed);
     if (memory <= kMaxLoadMemoryBytes) return std::nullopt;
     QStringList holds{u"%1MB"_s.arg(QString::number(static_cast<double>(cost.bytes) / (1 << 20), 'f', 1)),
-                      u"%1行"_s.arg(cost.lines), u"書式の切り替え%1か所"_s.arg(cost.runs)};
+                      u"%1行"_s.arg(cost.textLines), u"書式の切り替え%1か所"_s.arg(cost.runs)};
     if (cost.formats > 0) holds << u"書式%1種類"_s.arg(cost.formats);
     if (cost.fonts > 0) holds << u"フォント表%1項目"_s.arg(cost.fonts);
     if (cost.colors > 0) holds << u"色の表%1項目"_s.arg(cost.colors);

@@ -84,6 +84,12 @@ std::optional<QString> frmCrtDic::convertRow(int32_t row, const QString &source,
     // An unreadable source is never built as an empty one.
     if (statusCaption == k重複ﾁｪｯｸ) clearCheckButton(row);
     setCell(statusCaption, row, kError);
+    // A work folder that takes no text ends the check the build run began for the row as well, which
+    // would otherwise still say that it is at work.
+    if (text.error == ConvertError::CannotWrite && statusCaption != k重複ﾁｪｯｸ && !isCheckOk(row)) {
+        clearCheckButton(row);
+        setCell(k重複ﾁｪｯｸ, row, kError);
+    }
     setCell(k作業対象, row, QStringLiteral("0"));
     setCell(kｴﾗｰﾒｯｾｰｼﾞ, row, text.message.isEmpty() ? kBadSource : text.message);
     return std::nullopt;

@@ -40,6 +40,12 @@ QString placeFailure(const DicTarget &place)
     return place.reason();
 }
 
+// What went wrong with the target, naming it as the library's messages name a dictionary, and why.
+QString targetFailure(const QString &what, const QString &target, const QString &why)
+{
+    return what + QStringLiteral("辞書名 [") + target + u']' + u'\n' + why;
+}
+
 // The seven digits of an entry number.
 void writeNo(DicRecord &record, int32_t number)
 {
@@ -96,15 +102,15 @@ bool MergeRun::checkTarget(const QString &target)
 
 QString MergeRun::makeTarget(const QString &target, DicTarget &place, PosBlock &targetPos)
 {
-    if (HeldOpenElsewhere(target)) return kCreateFailed + u'\n' + kTargetInUse;
-    if (!place.reserve()) return kCreateFailed + u'\n' + placeFailure(place);
+    if (HeldOpenElsewhere(target)) return targetFailure(kCreateFailed, target, kTargetInUse);
+    if (!place.reserve()) return targetFailure(kCreateFailed, target, placeFailure(place));
     if (const int16_t created = Btr_Create(place.temporary()); created != 0) {
         place.discard();
-        return kCreateFailed + u'\n' + Msg_DbWriteError(created);
+        return targetFailure(kCreateFailed, target, Msg_DbWriteError(created));
     }
     if (const int16_t opened = Btr_Open(place.temporary(), targetPos); opened != 0) {
         place.discard();
-        return QStringLiteral("辞書DBを開けませんでした。") + u'\n' + Msg_DbWriteError(opened);
+        return targetFailure(QStringLiteral("辞書DBを開けませんでした。"), target, Msg_DbWriteError(opened));
     }
     return {};
 }
@@ -171,15 +177,15 @@ void MergeRun::run(const QString &target)
     const int16_t closed = Btr_Close(targetPos);
     if (closed != 0) {
         place.discard();
-        keepTarget(QStringLiteral("辞書DBを閉じられませんでした。") + u'\n' + Msg_DbWriteError(closed));
+        keepTarget(targetFailure(QStringLiteral("辞書DBを閉じられませんでした。"), target, Msg_DbWriteError(closed)));
         return;
     }
     if (broken) {
         place.discard();
-        keepTarget(kCreateFailed + u'\n' + Msg_DbWriteError(targetStatus));
+        keepTarget(targetFailure(kCreateFailed, target, Msg_DbWriteError(targetStatus)));
         return;
     }
-    if (!place.putInPlace()) keepTarget(kCreateFailed + u'\n' + placeFailure(place));
+    if (!place.putInPlace()) keepTarget(targetFailure(kCreateFailed, target, placeFailure(place)));
 }
 
 void MergeRun::unmark(const std::vector<MergedRow> &merged)

@@ -856,6 +856,84 @@ TEST(SplitWindow, AStopPressedWhileThePartsAreJoinedStopsTheUnsplitRun)
     }
 }
 
+// Counts the confirmation windows (処理開始) that are shown.
+class StartMesShown final : public QObject {
+public:
+    StartMesShown() { qApp->installEventFilter(this); }
+    ~StartMesShown() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<frmStartMes *>(watched)) ++count;
+        return false;
+    }
+};
+
+// A stop pressed while the document is cut into parts, before 処理開始, is asked about while it is cut:
+// Yes ends the run there, before the confirmation, with no part file left and the box holding the whole
+// document; No lets the split go on, and the run checks every part.
+TEST(SplitWindow, AStopPressedWhileTheDocumentIsCutEndsTheRunBeforeTheConfirmation)
+{
+    struct Case {
+        const char *name;
+        QPushButton *DocumentWindow::*run;
+        StopPress press;
+        BoxInput answer;
+        bool stopsAll;
+    };
+    const Case cases[] = {
+        {"用語確認, Esc, Yes", &DocumentWindow::cmdIroWake, StopPress::Esc, BoxInput::click(QMessageBox::Yes), true},
+        {"用語確認, 中止, Enter (Yes)", &DocumentWindow::cmdIroWake, StopPress::Click, BoxInput::press(Qt::Key_Return),
+         true},
+        {"用語確認, Esc, No: the split goes on", &DocumentWindow::cmdIroWake, StopPress::Esc,
+         BoxInput::click(QMessageBox::No), false},
+        {"訳語付与, 中止, Yes", &DocumentWindow::cmdYakugo, StopPress::Click, BoxInput::click(QMessageBox::Yes), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxFixture f;
+        frmRichMode &w = *f.window;
+        const QString work = f.workFolder();
+        bool pressed = false;
+        w.pump = [&] {
+            // Part 1 is written and part 2 is being cut.
+            if (pressed) return;
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<frmMain *>(widget);
+                if (!progress || !progress->isVisible() || progress->lbl1->text() != u"2"_s) continue;
+                if (!QFile::exists(Split_InputFile(work, 1))) continue;
+                pressed = true;
+                pressStop(w, c.press);
+                return;
+            }
+        };
+        StartMesShown confirmations;
+        testsupport::BoxAnswerer answerer(c.answer);
+        QTest::mouseClick(w.*c.run, Qt::LeftButton);
+
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
+        EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
+        EXPECT_EQ(confirmations.count, c.stopsAll ? 0 : 1) << "処理開始";
+        EXPECT_FALSE(w.gblnAbort);
+        EXPECT_FALSE(w.isRunning());
+        if (c.stopsAll) {
+            EXPECT_EQ(f.workFiles().filter(QRegularExpression(u"^[dts][0-9]"_s)), QStringList())
+                << "a part file of the stopped split left";
+            EXPECT_EQ(w.RichTextBox1.Text(), kDocument);
+            EXPECT_FALSE(w.splitDocument().showsPart());
+            EXPECT_EQ(w.cmbPara->count(), 0);
+        } else {
+            for (int part = 1; part <= 4; ++part)
+                EXPECT_TRUE(QFile::exists(Split_OutputFile(work, part))) << "part " << part;
+            EXPECT_EQ(w.cmbPara->count(), 4);
+        }
+    }
+}
+
 // The box of a later run over the same parts hears the first key or click, as a check without parts
 // hears its own.
 TEST(SplitWindow, TheLaterRunMessageHearsTheFirstRealKeyOrClick)

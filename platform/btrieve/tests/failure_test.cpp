@@ -271,3 +271,42 @@ TEST(Failure, ACreateIsWholeByItselfOrAnswersTheFullDisk)
     EXPECT_FALSE(made.front()) << "the least room holds the file: the table starts too high";
     EXPECT_TRUE(made.back()) << "the most room does not hold the file";
 }
+
+// A file only read on a really full disk: the open that would write makes an empty log and a
+// shared-memory file before the disk refuses it, and reading goes on without them. What that open made
+// does not stay beside the file; a companion that was there before it stays.
+TEST(Failure, AFileReadOnAFullDiskLeavesNothingBesideIt)
+{
+    TempFolder dir;
+    const std::string small = dir.file("small");
+    ASSERT_TRUE(std::filesystem::create_directory(small));
+    struct Case {
+        const char *name;
+        bool emptyLogBefore;  // left by someone else before the open
+        std::set<std::string> after;
+    };
+    const Case cases[] = {
+        {"nothing beside the file before", false, {"read.qv5", "filler"}},
+        {"an empty log there before", true, {"read.qv5", "read.qv5-wal", "filler"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int code = testsupport::runOnSmallDisk(small, 512, [&] {
+            const std::string path = small + "/read.qv5";
+            fillThree(path);
+            if (c.emptyLogBefore && ::close(::open((path + "-wal").c_str(), O_CREAT | O_WRONLY, 0600)) != 0) return 1;
+            if (!testsupport::fillLeaving(small, 0)) return 1;
+            {
+                Block b;
+                if (b.open(path) != st::Ok) return 2;
+                if (prefixLength(b) != 3) return 3;
+            }
+            std::set<std::string> names;
+            for (const auto &entry : std::filesystem::directory_iterator(small)) names.insert(entry.path().filename());
+            return names == c.after ? 0 : 4;
+        });
+        if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+        EXPECT_EQ(code, 0) << "1: the disk was not filled, 2, 3: the file was not read, 4: a file made beside it "
+                              "was left, or one there before removed";
+    }
+}

@@ -123,6 +123,57 @@ TEST(LoadCost, CountsWhatTheLoaderWillBuild)
     }
 }
 
+// The lines a refusal tells: every line end, and a last line without one; none for a file without text.
+TEST(LoadCost, TellsLinesAsLines)
+{
+    const struct {
+        const char *name;
+        QByteArray file;
+        FileType type;
+        int64_t textLines;
+    } cases[] = {
+        {"text: empty", "", FileType::Text, 0},
+        {"text: one line without a line end", "abcdef", FileType::Text, 1},
+        {"text: one line with its line end", "abcdef\r\n", FileType::Text, 1},
+        {"text: two lines, the last without a line end", "ab\ncd", FileType::Text, 2},
+        {"text: an empty line between two", "ab\r\n\r\ncd\r\n", FileType::Text, 3},
+        {"text: line ends only", "\n\n\n", FileType::Text, 3},
+        {"text: UTF-16 LE, one line without a line end",
+         QByteArray("\xFF\xFE"
+                    "a\0b\0",
+                    6),
+         FileType::Text, 1},
+        {"text: UTF-16 LE, its byte-order mark only", "\xFF\xFE", FileType::Text, 0},
+        {"RTF: one paragraph", rtf("abc"), FileType::RTF, 1},
+        {"RTF: two paragraphs, the last without \\par", rtf("ab\\par cd"), FileType::RTF, 2},
+        {"RTF: one paragraph with its \\par", rtf("ab\\par "), FileType::RTF, 1},
+        {"RTF: no text", rtf(""), FileType::RTF, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t fromBytes = loadCostOf(c.file, c.type).textLines;
+        if (c.type == FileType::Text) {
+            EXPECT_EQ(fromBytes, c.textLines);
+            continue;
+        }
+        // An RTF file is counted exactly from the reader's result; its bytes, like its other counts, at most.
+        EXPECT_EQ(builtFrom(c.file, c.type).textLines, c.textLines);
+        EXPECT_GE(fromBytes, c.textLines);
+        EXPECT_LE(fromBytes, c.textLines + 1);
+    }
+
+    // As the refusal of a shown box says it.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("line.txt"));
+    ASSERT_TRUE(testsupport::writeFile(file, QByteArray(6 << 20, 'a')));
+    RichTextBox box;
+    box.setDisplayed(true);
+    const FileResult r = box.LoadFile(file, FileType::Text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("（6.0MB、1行、"))) << r.message.toStdString();
+}
+
 struct TableCase {
     const char *name;
     QByteArray file;

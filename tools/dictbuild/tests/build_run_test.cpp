@@ -8,6 +8,7 @@
 #include "tools/dictbuild/dicTarget.h"
 
 #include "platform/grid/gridview.h"
+#include "testsupport/base/files.h"
 #include "testsupport/base/integrity.h"
 #include "testsupport/realBoxes.h"
 #include "testsupport/small_disk.h"
@@ -159,6 +160,23 @@ TEST(BuildRun, EachRowEndsWithItsOutcome)
     EXPECT_EQ(f.cells(1), rows[0].cells);
 }
 
+// The sample dictionary source that comes with the suite, the first a new user builds: it passes the
+// duplicate check and builds without a message.
+TEST(BuildRun, TheBundledSampleBuildsWithItsDuplicateCheck)
+{
+    RunFixture f;
+    const QString source = f.sources + QStringLiteral("sample_source.txt");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(testsupport::samplePath("sample_source.txt").string()), source));
+    const int32_t n = f.add(source);
+    ASSERT_NE(f.cell(k重複ﾁｪｯｸ, n).toUpper(), QStringLiteral("OK")) << "the check is to be made";
+    f.build();
+    EXPECT_EQ(f.cell(k重複ﾁｪｯｸ, n), QStringLiteral("OK"));
+    EXPECT_FALSE(f.isButton(n));
+    EXPECT_EQ(f.cell(k処理状況, n), QStringLiteral("OK"));
+    EXPECT_EQ(f.cell(kｴﾗｰﾒｯｾｰｼﾞ, n), QString());
+    EXPECT_FALSE(RunFixture::headwords(f.cell(kQV5辞書名, n)).empty());
+}
+
 TEST(BuildRun, AWarningKeepsTheLibrarysMessages)
 {
     RunFixture f;
@@ -285,6 +303,29 @@ TEST(BuildRun, ABuildOnAFullDiskNamesTheDiskAndTheDictionaryAndLeavesNothingBesi
     EXPECT_EQ(code, 0) << "1: no full disk made, 2: not an error, 3: the disk is not named, 4: the dictionary is not "
                           "named, or the temporary one is, 5: a file left beside the old dictionary, 6: the old "
                           "dictionary changed";
+}
+
+// A run whose work folder, in the data folder, takes nothing more: the row whose source cannot be
+// converted there ends ｴﾗｰ with the reason, and its 重複ﾁｪｯｸ cell shows that outcome too instead of still
+// saying that the check is at work. Nothing is built; the dictionary folder is untouched.
+TEST(BuildRun, ARunOnAFullDataFolderShowsTheOutcomeInTheCheckCell)
+{
+    RunFixture f;
+    f.add(f.text(QStringLiteral("words.txt"), runtest::cleanLines()));
+    const QString work = f.w().mstrTempDir;
+    ASSERT_TRUE(QDir().mkpath(work));
+    const int code = testsupport::runOnSmallDisk(work.toStdString(), 512, [&] {
+        if (!testsupport::fillLeaving(work.toStdString(), 0)) return 1;
+        f.build();
+        if (f.cell(k処理状況, 1) != QStringLiteral("ｴﾗｰ")) return 2;
+        if (!f.cell(kｴﾗｰﾒｯｾｰｼﾞ, 1).startsWith(QStringLiteral("作業ﾌｫﾙﾀﾞに書き込めませんでした。"))) return 3;
+        if (f.cell(k重複ﾁｪｯｸ, 1) != QStringLiteral("ｴﾗｰ")) return 4;
+        if (f.cell(k作業対象, 1) != QStringLiteral("0")) return 5;
+        return QFileInfo::exists(f.cell(kQV5辞書名, 1)) ? 6 : 0;
+    });
+    if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
+    EXPECT_EQ(code, 0) << "1: no full disk made, 2: not an error, 3: the reason not told, 4: 重複ﾁｪｯｸ does not show "
+                          "the outcome, 5: the row still marked, 6: a dictionary built";
 }
 
 // A dictionary rebuilt over an old one on file systems from too small to enough, stepping through the

@@ -210,8 +210,8 @@ TEST(MergeRun, AnExistingTargetIsReplacedWholeOrNotAtAll)
     f.run(target);
     holder.kill();
     holder.waitForFinished();
-    EXPECT_EQ(f.messages(), (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n"
-                                                  "統合先QV5辞書は他のプログラムが使用中です。\n"
+    EXPECT_EQ(f.messages(), (std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。辞書名 ["_qs + target +
+                                                  u"]\n統合先QV5辞書は他のプログラムが使用中です。\n"
                                                   "統合先QV5辞書は元のままです。"_qs}));
     EXPECT_EQ(f.cell(k処理状況, 1), u"未処理"_qs);  // row 1's 処理中 of before the target is made is gone
     EXPECT_EQ(numbers(readStored(target)), numbers(old));
@@ -269,7 +269,7 @@ TEST(MergeRun, ATargetTheDiskCannotMakeGivesRowOneItsStateBackAndIsKept)
             f.run(target);
             const std::vector<QString> shown = f.messages();
             if (shown.size() != 1) return 1;
-            if (!shown[0].startsWith(u"統合先QV5辞書の作成に失敗しました。\n"_qs) ||
+            if (!shown[0].startsWith(u"統合先QV5辞書の作成に失敗しました。辞書名 ["_qs + target + u"]\n"_qs) ||
                 !shown[0].endsWith(u"\n統合先QV5辞書は元のままです。"_qs))
                 return 2;
             if (f.cell(k処理状況, 1) != before || f.cell(k作業対象, 1) != u"1"_qs) return 3;
@@ -282,7 +282,8 @@ TEST(MergeRun, ATargetTheDiskCannotMakeGivesRowOneItsStateBackAndIsKept)
     }
 }
 
-// A file system with a few kilobytes free, as the user meets it: the message names the full disk.
+// A file system with a few kilobytes free, as the user meets it: the message names the target and the
+// full disk.
 TEST(MergeRun, ADiskWithAFewKilobytesFreeIsNamedAsFull)
 {
     MergeFixture f;
@@ -297,8 +298,8 @@ TEST(MergeRun, ADiskWithAFewKilobytesFreeIsNamedAsFull)
     const int code = testsupport::runOnSmallDisk(small.toStdString(), 512, [&] {
         if (!QFile::copy(old, target) || !testsupport::fillLeaving(small.toStdString(), 8 * 1024)) return 1;
         f.run(target);
-        if (f.messages() != std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。\n"
-                                                 "ディスクの空き容量が不足しています。\n"
+        if (f.messages() != std::vector<QString>{u"統合先QV5辞書の作成に失敗しました。辞書名 ["_qs + target +
+                                                 u"]\nディスクの空き容量が不足しています。\n"
                                                  "統合先QV5辞書は元のままです。"_qs})
             return 2;
         if (f.cell(k処理状況, 1) != u"未処理"_qs) return 3;
@@ -307,8 +308,9 @@ TEST(MergeRun, ADiskWithAFewKilobytesFreeIsNamedAsFull)
         return 0;
     });
     if (code == testsupport::kNoSmallDisk) GTEST_SKIP() << "no file system of a test's own can be mounted here";
-    EXPECT_EQ(code, 0) << "1: no full disk made, 2: the message does not name the full disk and the kept target, "
-                          "3: row 1 does not show its state of before, 4: the target changed, 5: a temporary file left";
+    EXPECT_EQ(code, 0) << "1: no full disk made, 2: the message does not name the target, the full disk and that "
+                          "the target was kept, 3: row 1 does not show its state of before, 4: the target changed, "
+                          "5: a temporary file left";
 }
 
 // A merge over an old target on file systems from too small to enough, stepping through the sizes that

@@ -362,7 +362,7 @@ TEST(DictMergeWindow, AMergeTheDiskCannotStartLeavesTheRowsAndTheTargetAsTheyWer
     }
     EXPECT_EQ(answerer.deaf, 0);
     ASSERT_EQ(r.boxes.asked.size(), 2);
-    EXPECT_TRUE(r.boxes.asked[1].startsWith(u"統合先QV5辞書の作成に失敗しました。\n"_qs))
+    EXPECT_TRUE(r.boxes.asked[1].startsWith(u"統合先QV5辞書の作成に失敗しました。辞書名 ["_qs + target + u"]\n"_qs))
         << r.boxes.asked[1].toStdString();
     EXPECT_TRUE(r.boxes.asked[1].endsWith(u"\n統合先QV5辞書は元のままです。"_qs)) << r.boxes.asked[1].toStdString();
     EXPECT_FALSE(w.isRunning());
