@@ -20,10 +20,10 @@ RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
     // The wrap is chosen before the document is first laid out.
     m_stretches->reset();
     followStretches();
-    // A new layout of the document makes new layouts of its paragraphs.
-    connect(box.document(), &QTextDocument::documentLayoutChanged, this, [this] { keepCursorParagraphLayout(true); });
     box.setDisplayed(true);
     setDocument(box.document());
+    // A new layout of the document makes new layouts of its paragraphs.
+    connect(box.document(), &QTextDocument::documentLayoutChanged, this, [this] { keepCursorParagraphLayout(true); });
     box.document()->setUndoRedoEnabled(true);
     connect(box.document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         // A new layout of the document reports all of it as added; its text has not changed.
