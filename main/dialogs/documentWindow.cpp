@@ -39,7 +39,7 @@ DocumentWindow::DocumentWindow(MainServices &services, const DocumentFrameLayout
     pump_ = std::make_unique<RunPump>();
     pump = [this] { (*pump_)(); };
     runPrompter_ = std::make_unique<RunPrompter>(
-        services_.prompter, [this] { return isRunning(); }, [this](bool frozen) { freezeView(frozen); });
+        services_.prompter, [this] { return viewFrozen_; }, [this](bool frozen) { setViewFrozen(frozen); });
     buildControls();
     buildMenus();
 }
@@ -205,6 +205,13 @@ void DocumentWindow::Label4_Change() { Comm_CycleYakugo(services_.config, *Label
 
 void DocumentWindow::takePendingInput() { pump_->takePending(); }
 
+void DocumentWindow::setViewFrozen(bool frozen)
+{
+    if (frozen == viewFrozen_) return;
+    viewFrozen_ = frozen;
+    freezeView(frozen);
+}
+
 void DocumentWindow::Command1_Click()
 {
     gblnAbort = true;
@@ -218,21 +225,27 @@ void DocumentWindow::cmdKaisetu_Click()
 
 // --- the runs ---
 
-DocumentWindow::RunGuard::RunGuard(DocumentWindow &window) : window_(window)
+DocumentWindow::RunGuard::RunGuard(DocumentWindow &window, std::function<void()> lastLook)
+    : window_(window), lastLook_(std::move(lastLook))
 {
     if (window_.running_) return;
     window_.running_ = std::make_unique<RunLock>(window_, *window_.Command1);
     window_.gblnAbort = false;
     UsedList_CloseForRun(window_.usedList_);
-    window_.freezeView(true);
+    window_.setViewFrozen(true);
     active_ = true;
 }
 
 DocumentWindow::RunGuard::~RunGuard()
 {
     if (!active_) return;
+    // The view lays the document out again before the window is let go: a long line takes a while, with
+    // no input taken and 中止 still drawn on. A press made meanwhile reaches 中止 under the lock and is
+    // taken and answered here; after the lock it would be dropped.
+    window_.setViewFrozen(false);
+    window_.takePendingInput();
+    if (lastLook_) lastLook_();
     window_.running_.reset();
-    window_.freezeView(false);
     if (window_.closeAfterRun_) {
         window_.closeAfterRun_ = false;
         window_.close();

@@ -151,12 +151,13 @@ public:
 
     // Holds the window locked for the duration of one run: only 中止 and Esc reach it, 中止 is enabled
     // from the guard's start to its end (never switched off in between, so no press is lost), gblnAbort
-    // is cleared once, at the start, the document view is frozen. Its end disables 中止 again and, when
-    // the user closed the window meanwhile, closes it. A run started while another works gets a guard
-    // that is not active(): it must not run.
+    // is cleared once, at the start, the document view is frozen. Its end shows the document again,
+    // takes the input that waits and gives lastLook (when set) a last look at the stop request, all
+    // before it disables 中止 again; then, when the user closed the window meanwhile, it closes it. A
+    // run started while another works gets a guard that is not active(): it must not run.
     class RunGuard {
     public:
-        explicit RunGuard(DocumentWindow &window);
+        explicit RunGuard(DocumentWindow &window, std::function<void()> lastLook = {});
         ~RunGuard();
         RunGuard(const RunGuard &) = delete;
         RunGuard &operator=(const RunGuard &) = delete;
@@ -164,6 +165,7 @@ public:
 
     private:
         DocumentWindow &window_;
+        std::function<void()> lastLook_;
         bool active_ = false;
     };
 
@@ -230,6 +232,8 @@ private:
     void buildControls();
     void buildMenus();
     void Form_Unload();
+    // freezeView, once for each change of state.
+    void setViewFrozen(bool frozen);
 
     DocumentFrameLayout layout_;
     QWidget *documentPane_ = nullptr;
@@ -237,6 +241,7 @@ private:
     std::unique_ptr<RunPump> pump_;
     std::unique_ptr<RunPrompter> runPrompter_;
     bool closeAfterRun_ = false;
+    bool viewFrozen_ = false;
     bool closing_ = false;                                // the window is unloading (a close was accepted)
     std::unique_ptr<UsedListDocument> usedListDocument_;  // what the occurrence list of one term borrows
     QPointer<frmUsedList> usedList_;

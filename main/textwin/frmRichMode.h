@@ -119,6 +119,9 @@ private:
     bool loadDocument(const QString &path, QString &reason);
     FileStep saveDocument(const QString &path);
     void initSplit();
+    // The guard of a run over parts: a stop pressed while the run's end shows the document again is
+    // asked about as the stop question asks it during the run.
+    RunGuard splitRunGuard();
 
     bool changed_ = false;
     // How the document saves as plain text: as the text file it was opened from (richtextbox.h).

@@ -110,9 +110,14 @@ void frmRichMode::initSplit()
     connect(cmbPara, &QComboBox::activated, this, [this] { cmbPara_Click(); });
 }
 
+DocumentWindow::RunGuard frmRichMode::splitRunGuard()
+{
+    return RunGuard(*this, [this] { split_->document.answerStopRequest(); });
+}
+
 void frmRichMode::Irowake2()
 {
-    RunGuard guard(*this);
+    const RunGuard guard = splitRunGuard();
     if (!guard.active()) return;
     split_->document.Irowake2();
 }

@@ -47,7 +47,7 @@ void frmRichMode::Ikatu1()
 
 void frmRichMode::Ikatu2()
 {
-    RunGuard guard(*this);
+    const RunGuard guard = splitRunGuard();
     if (!guard.active()) return;
     IkatuRun run(services_.engine, runPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Ikatu2(split_->document);
@@ -64,7 +64,7 @@ void frmRichMode::Yakugo1()
 
 void frmRichMode::Yakugo2()
 {
-    RunGuard guard(*this);
+    const RunGuard guard = splitRunGuard();
     if (!guard.active()) return;
     YakugoRun run(services_.engine, services_.prompter, RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Yakugo2(split_->document);

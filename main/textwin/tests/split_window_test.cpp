@@ -29,7 +29,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 
@@ -805,6 +807,56 @@ TEST(SplitWindow, AStopQueuedAtTheLastPartsSaveIsAskedBeforePartOneIsShownAgain)
         for (int part = 1; part <= 4; ++part)
             EXPECT_TRUE(QFile::exists(Split_HitsFile(work, part))) << "part " << part;
         EXPECT_FALSE(w.isRunning());
+    }
+}
+
+// A stop pressed while the run's end lays the document out again for the view (a long line takes a while,
+// taking no input), queued as the window system queues it meanwhile, is taken before the run lets the
+// window go and asked about once; it was dropped while 中止 still showed on.
+TEST(SplitWindow, AStopPressedWhileTheRunsEndShowsTheDocumentIsAskedAbout)
+{
+    struct Case {
+        const char *name;
+        QPushButton *DocumentWindow::*run;
+        StopPress press;
+        BoxInput answer;
+        bool stopsAll;
+    };
+    const Case cases[] = {
+        {"用語確認, Esc, Yes", &DocumentWindow::cmdIroWake, StopPress::QueuedEsc, BoxInput::click(QMessageBox::Yes), true},
+        {"用語確認, 中止, No", &DocumentWindow::cmdIroWake, StopPress::QueuedClick, BoxInput::press(Qt::Key_Escape),
+         false},
+        {"訳語付与, Esc, No", &DocumentWindow::cmdYakugo, StopPress::QueuedEsc, BoxInput::click(QMessageBox::No), false},
+        {"訳語付与, 中止, Yes", &DocumentWindow::cmdYakugo, StopPress::QueuedClick, BoxInput::press(Qt::Key_Return),
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RealBoxFixture f;
+        frmRichMode &w = *f.window;
+        w.RichTextBox1.setText(kHitsToTheEnd);
+        const QString work = f.workFolder();
+        QTextDocument *document = w.RichTextBox1.document();
+        bool pressed = false;
+        // The last part's files are written; the view gets Qt's layout back and lays the document out.
+        QObject::connect(document, &QTextDocument::documentLayoutChanged, &w, [&] {
+            const QByteArray layout = document->documentLayout()->metaObject()->className();
+            if (pressed || layout != "QTextDocumentLayout" || !QFile::exists(Split_TermsFile(work, 4))) return;
+            pressed = true;
+            pressStop(w, c.press);
+        });
+        testsupport::BoxAnswerer answerer(c.answer);
+        QTest::mouseClick(w.*c.run, Qt::LeftButton);
+
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
+        EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
+        EXPECT_FALSE(w.gblnAbort);
+        for (int part = 1; part <= 4; ++part)
+            EXPECT_TRUE(QFile::exists(Split_OutputFile(work, part))) << "part " << part;
+        EXPECT_FALSE(w.isRunning());
+        EXPECT_FALSE(w.Command1->isEnabled());
     }
 }
 

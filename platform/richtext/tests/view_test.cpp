@@ -1,5 +1,6 @@
 // The box on screen: shared selection, the clipboard as RTF and text, typing and undo.
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/tests/heapbytes.h"
 #include "platform/richtext/view/clipboard.h"
 #include "platform/richtext/view/linewrap.h"
 #include "platform/richtext/view/richtextboxview.h"
@@ -9,9 +10,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace richtext;
 
@@ -255,4 +259,110 @@ TEST(View, TheWrapFollowsEditsThatMakeOrEndALongStretch)
     QApplication::clipboard()->setText(QString(kLongStretch, u'x'));
     view.paste();
     EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAnywhere);
+}
+
+// The wrap follows the user's edits both ways: deleting the long stretch, or making it one character
+// short or cutting it in two with a space, wraps at word boundaries again, and undoing that wraps anywhere.
+TEST(View, TheWrapReturnsToWordsWhenTheUserEndsTheLongStretch)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        std::function<void(QWidget *)> keys;  // from the end of the text
+    };
+    // Words before the stretch, so that the look at a change does not take in the whole document.
+    const QString words = u"pump motor "_qs.repeated(200);
+    const QString half(kLongStretch / 2 + 100, u'a');
+    const Case cases[] = {
+        {"the stretch selected and deleted", words + u"\r\n"_qs + QString(2 * kLongStretch, u'a'),
+         [](QWidget *view) {
+             QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+             QTest::keyClick(view, Qt::Key_Delete);
+         }},
+        {"one character of it rubbed out", words + QString(kLongStretch, u'a'),
+         [](QWidget *view) { QTest::keyClick(view, Qt::Key_Backspace); }},
+        {"a space typed in its middle", words + half + half,
+         [&](QWidget *view) {
+             for (qsizetype i = 0; i < half.size(); ++i) QTest::keyClick(view, Qt::Key_Left);
+             QTest::keyClick(view, Qt::Key_Space, Qt::NoModifier);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox box;
+        box.setText(c.text);
+        RichTextBoxView view(box);
+        ASSERT_EQ(view.wordWrapMode(), QTextOption::WrapAnywhere);
+        QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+        c.keys(&view);
+        EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box.Text(), c.text);
+        EXPECT_EQ(view.wordWrapMode(), QTextOption::WrapAnywhere);
+    }
+}
+
+namespace {
+
+// The bytes Qt takes from the heap for each blink of the cursor of a shown view, over ticks blinks, with
+// the cursor at position.
+int64_t bytesABlink(const QString &text, int position, int ticks)
+{
+    RichTextBox box;
+    box.setText(text);
+    RichTextBoxView view(box);
+    view.resize(600, 400);
+    view.show();
+    view.activateWindow();
+    view.setFocus();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+    box.select(position, 0);
+    QApplication::processEvents();
+    // The blink is a timer of the control inside the view, which has no other running timer.
+    QObject *control = nullptr;
+    for (QObject *child : view.children())
+        if (child->inherits("QWidgetTextControl")) control = child;
+    EXPECT_TRUE(control);
+    if (!control) return 0;
+    struct Blinks : QObject {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Timer) ++seen;
+            return false;
+        }
+    } blinks;
+    control->installEventFilter(&blinks);
+    // The first blink settles what a first look makes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return blinks.seen >= 1; }, 5000));
+    QApplication::processEvents();
+    const richtext_test::HeapBytes heap;
+    const int first = blinks.seen;
+    while (blinks.seen < first + ticks) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    control->removeEventFilter(&blinks);
+    return heap.taken() / ticks;
+}
+
+}  // namespace
+
+// An idle view blinks its cursor: each blink looks up where the cursor stands and draws it. Qt laid the
+// whole paragraph out anew for that (some 0.2 s a megabyte: a quarter to half of a core for a 1 MB
+// line), and so for the paragraph next to the cursor's, which the cursor's line touches. With the cursor in
+// a paragraph of 200,000 characters a blink costs what it costs in a short one, and in the short one just
+// before the long one what it costs elsewhere.
+TEST(View, ABlinkOfTheCursorInALongParagraphCostsWhatItCostsInAShortOne)
+{
+    const int ticks = 4;
+    const int64_t shortText = bytesABlink(u"pump motor\r\nmotor"_qs, 4, ticks);
+    const QString longLine = u"pump motor\r\n"_qs + QString(200'000, u'a');
+    struct Case {
+        const char *name;
+        int position;
+    };
+    for (const Case &c : {Case{"in the long paragraph", 100'000}, Case{"in the short one before it", 4}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(bytesABlink(longLine, c.position, ticks), 2 * shortText + 16 * 1024)
+            << "a text of two short lines: " << shortText << " bytes a blink";
+    }
 }

@@ -28,10 +28,10 @@ bool isIdeographic(char16_t c)
             c != 0x30E3 && c != 0x30E5 && c != 0x30E7 && c != 0x30EE);
 }
 
-// True when a stretch of text, which has no sure break, holds limit characters between two break
-// opportunities of the line-break rules. Looked at in slices of 8 × limit that overlap by limit, so
-// that a megabyte without a break is found in its first slice.
-bool hasLongGap(QStringView stretch, int limit)
+// The first stretch of limit characters between two break opportunities of the line-break rules in a
+// stretch of text that has no sure break. Looked at in slices of 8 × limit that overlap by limit, so that
+// a megabyte without a break is found in its first slice.
+std::optional<Stretch> longGapIn(QStringView stretch, int limit)
 {
     const qsizetype slice = qsizetype(limit) * 8;
     for (qsizetype start = 0; start < stretch.size(); start += slice - limit) {
@@ -39,18 +39,18 @@ bool hasLongGap(QStringView stretch, int limit)
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, part);
         qsizetype last = 0;
         for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-            if (at - last >= limit) return true;
+            if (at - last >= limit) return Stretch{start + last, at - last};
             last = at;
         }
-        if (part.size() - last >= limit) return true;
+        if (part.size() - last >= limit) return Stretch{start + last, part.size() - last};
         if (start + part.size() >= stretch.size()) break;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool hasLongStretch(QStringView text, int limit)
+std::optional<Stretch> findLongStretch(QStringView text, int limit)
 {
     // The line-break rules cost some 90 ns a character; the sure breaks (a space, two ideographs or kana
     // side by side) a few. Only a stretch of limit characters without a sure break is asked about.
@@ -66,10 +66,13 @@ bool hasLongStretch(QStringView text, int limit)
             space = !ideograph && isBreakingSpace(c);
             if (!space && !pair) continue;
         }
-        if (i - start >= limit && hasLongGap(text.mid(start, i - start), limit)) return true;
+        if (i - start >= limit) {
+            if (const std::optional<Stretch> gap = longGapIn(text.mid(start, i - start), limit))
+                return Stretch{start + gap->start, gap->length};
+        }
         start = space ? i + 1 : i;
     }
-    return false;
+    return std::nullopt;
 }
 
 StretchRange stretchRangeOf(QTextDocument &doc, int from, int added)
@@ -86,21 +89,71 @@ StretchRange stretchRangeOf(QTextDocument &doc, int from, int added)
     return {first, std::max(last, first), first == 0 && last >= end};
 }
 
-bool hasLongStretch(QTextDocument &doc, const StretchRange &range)
+void LongStretches::reset()
 {
-    // A paragraph end breaks: each paragraph is looked at alone, and only one that can hold a long
-    // stretch has its text fetched.
-    QTextCursor cursor(&doc);
-    for (QTextBlock block = doc.findBlock(range.first); block.isValid() && block.position() < range.last;
-         block = block.next()) {
-        const int first = std::max(range.first, block.position());
-        const int last = std::min(range.last, block.position() + block.length() - 1);
-        if (last - first < kLongStretch) continue;
-        cursor.setPosition(first);
-        cursor.setPosition(last, QTextCursor::KeepAnchor);
-        if (hasLongStretch(cursor.selectedText())) return true;
+    m_held.clear();
+    holdStretchesIn(0, std::max(m_doc.characterCount() - 1, 0));
+}
+
+void LongStretches::changed(int from, int added)
+{
+    const StretchRange range = stretchRangeOf(m_doc, from, added);
+    if (range.wholeDocument) {
+        reset();
+        return;
     }
-    return false;
+    // The document has moved the held stretches with the change; one it reached into has changed.
+    const int changeEnd = from + std::max(added, 0);
+    std::vector<int> reached;  // a position in each paragraph whose held stretch the change reached into
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        const int start = it->selectionStart(), end = it->selectionEnd();
+        if (end < from || start > changeEnd) {
+            ++it;
+            continue;
+        }
+        // Its characters either side of the change are as they were.
+        const int before = std::max(from - start, 0), after = std::max(end - changeEnd, 0);
+        if (std::max(before, after) >= kLongStretch) {
+            it->setPosition(before >= after ? start : changeEnd);
+            it->setPosition(before >= after ? from : end, QTextCursor::KeepAnchor);
+            ++it;
+            continue;
+        }
+        reached.push_back(start);
+        it = m_held.erase(it);
+    }
+    holdStretchesIn(range.first, range.last);
+    for (const int at : reached) {
+        const QTextBlock block = m_doc.findBlock(at);
+        if (block.isValid() && !holdsIn(block)) holdStretchesIn(block.position(), block.position() + block.length() - 1);
+    }
+}
+
+bool LongStretches::holdsIn(const QTextBlock &block) const
+{
+    return std::any_of(m_held.begin(), m_held.end(),
+                       [&](const QTextCursor &held) { return m_doc.findBlock(held.selectionStart()) == block; });
+}
+
+void LongStretches::holdStretchesIn(int first, int last)
+{
+    // A paragraph end breaks: each paragraph is looked at alone.
+    const bool noneHeld = m_held.empty();
+    QTextCursor cursor(&m_doc);
+    for (QTextBlock block = m_doc.findBlock(first); block.isValid() && block.position() < last;
+         block = block.next()) {
+        const int from = std::max(first, block.position());
+        const int to = std::min(last, block.position() + block.length() - 1);
+        if (to - from < kLongStretch || (!noneHeld && holdsIn(block))) continue;
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        const std::optional<Stretch> stretch = findLongStretch(cursor.selectedText());
+        if (!stretch) continue;
+        QTextCursor held(&m_doc);
+        held.setPosition(from + int(stretch->start));
+        held.setPosition(from + int(stretch->start + stretch->length), QTextCursor::KeepAnchor);
+        m_held.push_back(held);
+    }
 }
 
 }  // namespace richtext

@@ -7,22 +7,30 @@
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace richtext {
 
-RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent) : QTextEdit(parent), m_box(box)
+RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
+    : QTextEdit(parent), m_box(box), m_stretches(std::make_unique<LongStretches>(*box.document()))
 {
     // The wrap is chosen before the document is first laid out.
-    followStretches(0, box.document()->characterCount());
+    m_stretches->reset();
+    followStretches();
     box.setDisplayed(true);
     setDocument(box.document());
+    // A new layout of the document makes new layouts of its paragraphs.
+    connect(box.document(), &QTextDocument::documentLayoutChanged, this, [this] { keepCursorParagraphLayout(true); });
     box.document()->setUndoRedoEnabled(true);
     connect(box.document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
         // A new layout of the document reports all of it as added; its text has not changed.
         if (from == 0 && removed == 0 && added == m_box.document()->characterCount()) return;
-        followStretches(from, added);
+        m_stretches->changed(from, added);
+        followStretches();
+        keepCursorParagraphLayout(false);
     });
     setTextCursor(box.textCursor());
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBoxView::takeUserSelection);
@@ -42,6 +50,7 @@ RichTextBoxView::~RichTextBoxView()
     // Let go of the document before its layout goes back to the box's own.
     disconnect(this, nullptr, this, nullptr);
     disconnect(m_box.document(), nullptr, this, nullptr);
+    forgetKeptLayouts();
     setDocument(new QTextDocument(this));
     m_box.document()->setUndoRedoEnabled(false);
     m_box.setDisplayed(false);
@@ -53,21 +62,44 @@ void RichTextBoxView::showBoxSelection()
     m_showing = true;
     setTextCursor(m_box.textCursor());
     m_showing = false;
+    keepCursorParagraphLayout(false);
 }
 
-void RichTextBoxView::followStretches(int from, int added)
+void RichTextBoxView::followStretches()
 {
-    const StretchRange range = stretchRangeOf(*m_box.document(), from, added);
-    // Wrapping anywhere already, only a look at the whole document can end it.
-    if (m_wrapAnywhere && !range.wholeDocument) return;
-    const bool anywhere = hasLongStretch(*m_box.document(), range);
+    const bool anywhere = m_stretches->any();
     if (anywhere == m_wrapAnywhere) return;
     m_wrapAnywhere = anywhere;
     setWordWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
+void RichTextBoxView::keepCursorParagraphLayout(bool newLayouts)
+{
+    const QTextBlock block = textCursor().block();
+    if (!newLayouts && !m_keptLayouts.empty() && m_keptLayouts.front().block() == block) return;
+    forgetKeptLayouts();
+    // The cursor's line can touch the last line of the paragraph before and the first of the one after,
+    // which its blink then draws too.
+    for (const QTextBlock &kept : {block, block.previous(), block.next()}) {
+        if (!kept.isValid() || !kept.layout()) continue;
+        kept.layout()->setCacheEnabled(true);
+        m_keptLayouts.emplace_back(kept);
+    }
+}
+
+void RichTextBoxView::forgetKeptLayouts()
+{
+    // Qt lets go of a paragraph's layout data when it next draws or lays it out.
+    for (const QTextCursor &kept : m_keptLayouts) {
+        const QTextBlock block = kept.block();
+        if (block.isValid() && block.layout()) block.layout()->setCacheEnabled(false);
+    }
+    m_keptLayouts.clear();
+}
+
 void RichTextBoxView::takeUserSelection()
 {
+    keepCursorParagraphLayout(false);
     if (m_showing) return;
     const QScopedValueRollback<bool> guard(m_showing, true);
     // The user's selection is newer than any selection of the box still waiting to be shown.

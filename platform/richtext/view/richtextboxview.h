@@ -6,10 +6,15 @@
 // program next changes the text. Lines wrap at word boundaries, in a document with a long stretch
 // without break opportunities anywhere (linewrap.h).
 
+#include <QTextCursor>
 #include <QTextEdit>
+
+#include <memory>
+#include <vector>
 
 namespace richtext {
 
+class LongStretches;
 class RichTextBox;
 
 class RichTextBoxView : public QTextEdit {
@@ -32,11 +37,19 @@ protected:
 
 private:
     void takeUserSelection();
-    // Wraps anywhere from the change at from .. from + added on when it made a long stretch, at word
-    // boundaries again when a look at the whole document found none.
-    void followStretches(int from, int added);
+    // Wraps anywhere while the document holds a long stretch, at word boundaries otherwise.
+    void followStretches();
+    // Qt drops the layout data of a paragraph (its scripts, glyphs and break opportunities) once it has
+    // laid it out or drawn it, and makes them again for each look at a position in it: every blink of
+    // the cursor, every cursor move, every repaint took some 0.2 s a megabyte of the paragraph. The
+    // paragraph that holds the cursor and the two beside it keep them, and let go of them when the
+    // cursor leaves. newLayouts: the document made new layouts of its paragraphs.
+    void keepCursorParagraphLayout(bool newLayouts);
+    void forgetKeptLayouts();
 
     RichTextBox &m_box;
+    std::unique_ptr<LongStretches> m_stretches;
+    std::vector<QTextCursor> m_keptLayouts;  // at the paragraphs whose layouts keep their data, the cursor's first
     bool m_showing = false;
     bool m_showPending = false;
     bool m_wrapAnywhere = false;
