@@ -92,7 +92,9 @@ frmRichMode::FileStep frmRichMode::loadDocument(const QString &path, QString &re
         RunGuard run(*this);
         if (!run.active()) return FileStep::Cancelled;
         const DocumentLoading busy(*this);
+        RichTextBox1.setShownAfterLoad(true);
         loaded = RichTextBox1.LoadFile(path, documentKind(path), pump, [this] { return gblnAbort; });
+        RichTextBox1.setShownAfterLoad(false);
     }
     if (loaded.stopped) return FileStep::Cancelled;
     if (!loaded) {

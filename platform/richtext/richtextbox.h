@@ -151,6 +151,9 @@ public:
     // A view shows the document: it gets Qt's text layout. Not displayed, the box keeps a layout that
     // lays nothing out, so that its cursor moves cost no line breaking.
     void setDisplayed(bool displayed);
+    // A load counts the memory of Qt's layout when the box is displayed, or when its view, frozen for the
+    // load, is to show the document once the load is over: its window says so for the load's time.
+    void setShownAfterLoad(bool shown) { m_shownAfterLoad = shown; }
     // Called after the box changed its selection or its whole content (not for the view's own changes).
     void setSelectionListener(std::function<void()> listener) { m_listener = std::move(listener); }
     const QString &defaultFontName() const { return m_defaultFont; }
@@ -184,6 +187,7 @@ private:
     QMetaObject::Connection m_connection;
     mutable QString m_textCache;
     mutable bool m_textCacheValid = false;
+    bool m_shownAfterLoad = false;
 };
 
 }  // namespace richtext

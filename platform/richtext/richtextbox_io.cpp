@@ -109,7 +109,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {false, reasonOf(path, u"ファイルを最後まで読み取れませんでした。"_s)};
-    const bool displayed = !isModelDocument(*m_doc);
+    const bool displayed = m_shownAfterLoad || !isModelDocument(*m_doc);
     if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
         return *refused;
     if (!betweenSteps()) return stopped;
