@@ -112,11 +112,12 @@ private:
     void buildMenus();
     void Form_Load();
     void showSplitLabel();
-    // The open and save steps after the dialog. The open is false when the document could not be read
-    // or the work folder not be cleared (reason: why, in the box's or the system's words). The save is
+    // The open and save steps after the dialog. The open is Failed when the document could not be read
+    // or the work folder not be cleared (reason: why, in the box's or the system's words), Cancelled
+    // when the user stopped the load (the window as it was). The save is
     // Failed (the user told) when the document could not be written or the work folder not be cleared,
     // Cancelled when the user would not have a plain-text file change its encoding.
-    bool loadDocument(const QString &path, QString &reason);
+    FileStep loadDocument(const QString &path, QString &reason);
     FileStep saveDocument(const QString &path);
     void initSplit();
     // The guard of a run over parts: a stop pressed while the run's end shows the document again is

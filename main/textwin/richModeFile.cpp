@@ -4,6 +4,7 @@
 
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/documentLoading.h"
 #include "main/engine/mdlCommUsedList.h"
 #include "main/engine/mdlHit.h"
 #include "main/textwin/partFiles.h"
@@ -76,15 +77,29 @@ frmRichMode::FileStep frmRichMode::mnuOpen_Click()
     const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
     if (!chosen) return FileStep::Cancelled;
     QString reason;
-    if (!loadDocument(*chosen, reason)) return fileStepFailed(u"ファイルを開けませんでした。"_s, reason);
-    return FileStep::Done;
+    const FileStep step = loadDocument(*chosen, reason);
+    if (step == FileStep::Failed) return fileStepFailed(u"ファイルを開けませんでした。"_s, reason);
+    return step;
 }
 
-bool frmRichMode::loadDocument(const QString &path, QString &reason)
+frmRichMode::FileStep frmRichMode::loadDocument(const QString &path, QString &reason)
 {
-    if (const richtext::FileResult loaded = RichTextBox1.LoadFile(path, documentKind(path)); !loaded) {
+    richtext::FileResult loaded;
+    {
+        // The load runs as a run does: the window locked but for 中止 and Esc, which end the load before
+        // the document changes, and the view frozen, so that the new document is laid out once, when
+        // the window shows it.
+        RunGuard run(*this);
+        if (!run.active()) return FileStep::Cancelled;
+        const DocumentLoading busy(*this);
+        RichTextBox1.setShownAfterLoad(true);
+        loaded = RichTextBox1.LoadFile(path, documentKind(path), pump, [this] { return gblnAbort; });
+        RichTextBox1.setShownAfterLoad(false);
+    }
+    if (loaded.stopped) return FileStep::Cancelled;
+    if (!loaded) {
         reason = loaded.message;
-        return false;
+        return FileStep::Failed;
     }
     documentForm_ = RichTextBox1.plainTextForm();
     changed_ = false;
@@ -98,7 +113,7 @@ bool frmRichMode::loadDocument(const QString &path, QString &reason)
     splitDocument().partsRemoved();
     // Said once the window shows the document as opened: its caption, its text and empty lists.
     if (documentForm_.unreadable.bytes > 0) services_.prompter.ask(unreadableMessage(documentForm_));
-    return removed;
+    return removed ? FileStep::Done : FileStep::Failed;
 }
 
 frmRichMode::FileStep frmRichMode::mnuSave_Click()

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <iterator>
+#include <set>
 
 namespace richtext {
 
@@ -14,6 +16,8 @@ namespace {
 
 // The name of the font, as the box reports and saves it (see setFontName).
 constexpr int kFontNameProperty = QTextFormat::UserProperty + 0x5202;
+// The size of text drawn in another size, as the box reports and saves it (see setFontSize).
+constexpr int kFontSizeProperty = QTextFormat::UserProperty + 0x5203;
 
 // The names that a document's text is drawn in, kept with the document.
 class ShownFonts : public QObject {
@@ -35,10 +39,28 @@ public:
         m_names.insert(name);
         return true;
     }
-    void clear() { m_names.clear(); }
+    // The size to draw text of the given size in: its own while it is kept, else the nearest kept one.
+    double shownSize(double points)
+    {
+        const auto above = m_sizes.lower_bound(points);
+        if (above != m_sizes.end() && *above == points) return points;
+        if (static_cast<int>(m_sizes.size()) < kMaxShownSizes) {
+            m_sizes.insert(above, points);
+            return points;
+        }
+        if (above == m_sizes.begin()) return *above;
+        const double below = *std::prev(above);
+        return above == m_sizes.end() || points - below <= *above - points ? below : *above;
+    }
+    void clear()
+    {
+        m_names.clear();
+        m_sizes.clear();
+    }
 
 private:
     QSet<QString> m_names;
+    std::set<double> m_sizes;
 };
 
 }  // namespace
@@ -48,6 +70,23 @@ void setFontName(QTextCharFormat &f, const QString &name, QTextDocument &doc)
     // A name is always drawn in one way, so that two formats of one font stay equal.
     f.setFontFamilies(ShownFonts::of(doc).shows(name) ? QStringList{name} : doc.defaultFont().families());
     f.setProperty(kFontNameProperty, name);
+}
+
+void setFontSize(QTextCharFormat &f, double points, QTextDocument &doc, bool ownSizeAlways)
+{
+    const double shown = ShownFonts::of(doc).shownSize(points);
+    f.setFontPointSize(shown);
+    if (ownSizeAlways || shown != points)
+        f.setProperty(kFontSizeProperty, points);
+    else
+        f.clearProperty(kFontSizeProperty);
+}
+
+double fontSizeOf(const QTextCharFormat &f)
+{
+    const double own = f.doubleProperty(kFontSizeProperty);
+    if (own > 0) return own;
+    return f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : 0.0;
 }
 
 void forgetShownFonts(QTextDocument &doc) { ShownFonts::of(doc).clear(); }
@@ -61,8 +100,8 @@ CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults)
         c.fontName = f.stringProperty(kFontNameProperty);
     else
         c.fontName = families.isEmpty() || families.front().isEmpty() ? defaults.family : families.front();
-    c.fontSize =
-        f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : defaults.pointSize;
+    const double size = fontSizeOf(f);
+    c.fontSize = size > 0 ? size : defaults.pointSize;
     c.bold = f.hasProperty(QTextFormat::FontWeight) && f.fontWeight() >= QFont::DemiBold;
     c.italic = f.fontItalic();
     c.underline = f.fontUnderline();
@@ -94,12 +133,12 @@ QTextCharFormat textCharFormatOf(const CharFormat &c, QTextDocument &doc)
 {
     QTextCharFormat f;
     setFontName(f, c.fontName, doc);
-    f.setFontPointSize(c.fontSize);
+    setFontSize(f, c.fontSize, doc);
     f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(c.italic);
     f.setFontUnderline(c.underline);
     if (c.color.isValid()) f.setForeground(c.color);
-    setCharOffsetDrawing(f, c.charOffset, c.fontSize);
+    setCharOffsetDrawing(f, c.charOffset, f.fontPointSize());
     if (c.script == Script::Super)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (c.script == Script::Sub)
@@ -111,7 +150,8 @@ int effectiveCharOffset(const QTextCharFormat &f, const DefaultFont &defaults)
 {
     const int explicitOffset = f.intProperty(kCharOffsetProperty);
     if (explicitOffset != 0) return explicitOffset;
-    const double size = f.fontPointSize() > 0 ? f.fontPointSize() : defaults.pointSize;
+    const double own = fontSizeOf(f);
+    const double size = own > 0 ? own : defaults.pointSize;
     const int third = std::max(1, static_cast<int>(std::lround(size * 20.0 / 3.0)));
     switch (f.verticalAlignment()) {
     case QTextCharFormat::AlignSuperScript: return third;

@@ -25,7 +25,18 @@ constexpr int kCharOffsetProperty = QTextFormat::UserProperty + 0x5201;
 // font cache holds a few hundred fonts it walks all of them for every font it adds.
 constexpr int kMaxShownFonts = 1000;
 void setFontName(QTextCharFormat &f, const QString &name, QTextDocument &doc);
-// The document is filled anew: the fonts it showed before count no more.
+// Sizes likewise: Qt builds a font for every size it draws in each style, and a document of thousands of
+// sizes (each run in its own) took minutes to lay out. A document draws the first kMaxShownSizes sizes it
+// takes after it was last filled whole in their sizes, and text of any further size in the nearest of
+// those, bold and italic as they are; such text keeps its own size as a property of the format, which
+// the box reports and saves.
+constexpr int kMaxShownSizes = 64;
+// Gives the format the size in points. ownSizeAlways: the own size is written also when it is the size
+// drawn, so that merging the format replaces the own size of the text it is merged into.
+void setFontSize(QTextCharFormat &f, double points, QTextDocument &doc, bool ownSizeAlways = false);
+// The size the text of the format has (not necessarily the size drawn), or 0 when the format sets none.
+double fontSizeOf(const QTextCharFormat &f);
+// The document is filled anew: the fonts and sizes it showed before count no more.
 void forgetShownFonts(QTextDocument &doc);
 
 struct DefaultFont {

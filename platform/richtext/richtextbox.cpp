@@ -151,6 +151,11 @@ int RichTextBox::TextLength() const { return m_index->docLength() - 1 + m_index-
 
 void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
 {
+    // A shown document is filled without a layout and then laid out once, from its start as Qt's layout
+    // lays out a new document: Qt's layout would lay the whole of the new content out at the end of the
+    // edit, and again for the view's cursor, which the insertion carries to the end of the text.
+    const bool displayed = !isModelDocument(*m_doc);
+    if (displayed) setDisplayed(false);
     ProgramEdit edit(m_doc.get());
     QTextCursor c(m_doc.get());
     c.beginEditBlock();
@@ -162,8 +167,11 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
     forgetShownFonts(*m_doc);
     fill(c);
     c.endEditBlock();
-    rebuildIndex();
     m_cursor = QTextCursor(m_doc.get());
+    if (displayed)
+        setDisplayed(true);
+    else
+        rebuildIndex();
     notifySelection();
 }
 

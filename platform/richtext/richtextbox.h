@@ -49,6 +49,8 @@ struct FileResult {
     // A plain-text save refused because the encoding of the file cannot write a character of the text:
     // the first such character. The text saves once the caller gives the form another encoding.
     std::optional<UnwritableChar> unwritable;
+    // A load that ended because the caller asked it to stop (not ok, no message, the box unchanged).
+    bool stopped = false;
     explicit operator bool() const { return ok; }
 };
 
@@ -135,9 +137,11 @@ public:
     // --- files (saves go to a temporary file renamed over the target) ---
     // takeInput, when given, is called between the steps of the load that go before the document
     // changes (the file read, its text or RTF read), so that a window can take pending input while a
-    // long document loads. It must not touch the box.
+    // long document loads. It must not touch the box. stopRequested, when given, is asked after each
+    // such call: when it answers true the load ends there, stopped, and the box keeps what it held.
     FileResult LoadFile(const QString &path, FileType type = FileType::RTF,
-                        const std::function<void()> &takeInput = {});
+                        const std::function<void()> &takeInput = {},
+                        const std::function<bool()> &stopRequested = {});
     FileResult SaveFile(const QString &path, FileType type = FileType::RTF) const;
     // How a save as plain text writes the text: as the plain-text file last loaded (plaintext.h: its
     // encoding, and the bytes and line end of every line left alone); after any other load, and for
@@ -159,6 +163,9 @@ public:
     // A view shows the document: it gets Qt's text layout. Not displayed, the box keeps a layout that
     // lays nothing out, so that its cursor moves cost no line breaking.
     void setDisplayed(bool displayed);
+    // A load counts the memory of Qt's layout when the box is displayed, or when its view, frozen for the
+    // load, is to show the document once the load is over: its window says so for the load's time.
+    void setShownAfterLoad(bool shown) { m_shownAfterLoad = shown; }
     // Called after the box changed its selection or its whole content (not for the view's own changes).
     void setSelectionListener(std::function<void()> listener) { m_listener = std::move(listener); }
     const QString &defaultFontName() const { return m_defaultFont; }
@@ -193,6 +200,7 @@ private:
     mutable QString m_textCache;
     mutable bool m_textCacheValid = false;
     MergeWork m_mergeWork;
+    bool m_shownAfterLoad = false;
 };
 
 }  // namespace richtext

@@ -132,7 +132,7 @@ bool RichTextBox::setSelFontSize(double points)
     // Beyond 1638 points RTF cannot write the size (\fs counts half points in 16 bits).
     if (!(points > 0)) return false;
     QTextCharFormat f;
-    f.setFontPointSize(std::min(points, 1638.0));
+    setFontSize(f, std::min(points, 1638.0), *m_doc, true);
     mergeFormat(f);
     refreshOffsetDrawing();
     return true;

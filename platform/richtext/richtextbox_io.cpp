@@ -89,11 +89,16 @@ void RichTextBox::setTextRTF(const QByteArray &rtf)
     replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
 }
 
-FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::function<void()> &takeInput)
+FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::function<void()> &takeInput,
+                                 const std::function<bool()> &stopRequested)
 {
-    const auto betweenSteps = [&takeInput] {
+    // True when the load is to go on.
+    const auto betweenSteps = [&] {
         if (takeInput) takeInput();
+        return !(stopRequested && stopRequested());
     };
+    FileResult stopped{false, QString()};
+    stopped.stopped = true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {false, unopenedReason(path)};
     if (file.size() > kMaxFileBytes) {
@@ -104,10 +109,10 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {false, reasonOf(path, u"ファイルを最後まで読み取れませんでした。"_s)};
-    const bool displayed = !isModelDocument(*m_doc);
+    const bool displayed = m_shownAfterLoad || !isModelDocument(*m_doc);
     if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
         return *refused;
-    betweenSteps();
+    if (!betweenSteps()) return stopped;
     if (bytes.isEmpty()) {
         // An empty file is an empty document, whatever its name says it holds.
         setText(QString());
@@ -122,14 +127,14 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
         if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(read, bytes.size()), displayed))
             return *refused;
         bytes.clear();
-        betweenSteps();
+        if (!betweenSteps()) return stopped;
         replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
         m_textForm = {};
         return {};
     }
     DecodedText decoded = decodePlainText(bytes);
     bytes.clear();
-    betweenSteps();
+    if (!betweenSteps()) return stopped;
     setText(std::move(decoded.text));
     m_textForm = decoded.form;
     return {};

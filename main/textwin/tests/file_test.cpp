@@ -2,10 +2,14 @@
 
 #include "main/engine/listRows.h"
 #include "platform/cp932/cp932.h"
+#include "platform/richtext/view/richtextboxview.h"
 #include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QTest>
 
@@ -110,6 +114,40 @@ TEST(MnuOpen, ACancelledDialogChangesNothing)
     EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
     EXPECT_EQ(f.workFiles(), QStringList{u"d1.rtf"_s});
     EXPECT_TRUE(f.prompter.asked.empty());
+}
+
+// While a document loads the window says so (a busy cursor, a line over the status labels) and takes
+// only 中止 and Esc, which end the load with the window as it was.
+TEST(MnuOpen, TheWindowShowsTheLoadAndEscStopsIt)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Esc pressed as the file is read" : "the load left alone");
+        FileFixture f;
+        f.w().show();
+        f.w().RichTextBox1.setText(kDocument);
+        const QString path = f.file(u"next.txt"_s);
+        testsupport::writeFile(path, "next document\r\n");
+        bool busyCursor = false, statusLine = false, stopOn = false;
+        f.w().pump = [&] {
+            busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+            for (QLabel *label : f.w().Picture2->findChildren<QLabel *>())
+                statusLine = statusLine || (label->isVisible() && label->text() == u"文書を読み込んでいます..."_s);
+            stopOn = f.w().Command1->isEnabled();
+            if (stop) QTest::keyClick(f.w().RichTextBox1View, Qt::Key_Escape);
+        };
+        EXPECT_EQ(f.open(path), stop ? frmRichMode::FileStep::Cancelled : frmRichMode::FileStep::Done);
+        EXPECT_TRUE(busyCursor);
+        EXPECT_TRUE(statusLine);
+        EXPECT_TRUE(stopOn);
+        EXPECT_EQ(f.w().RichTextBox1.Text(), stop ? kDocument : u"next document\r\n"_s);
+        EXPECT_EQ(f.w().windowTitle(), stop ? u"テルマＱＶ５"_s : u"テルマＱＶ５("_s + path + u')');
+        EXPECT_TRUE(f.prompter.asked.empty());
+        // The window is itself again.
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(f.w().Command1->isEnabled());
+        for (QLabel *label : f.w().Picture2->findChildren<QLabel *>())
+            EXPECT_NE(label->text(), u"文書を読み込んでいます..."_s);
+    }
 }
 
 TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <vector>
 
 using richtext::Alignment;
 using richtext::RichTextBox;
@@ -333,4 +335,85 @@ TEST(Formats, FontsBeyondTheShownOnesAreDrawnInTheDefaultFontAndKeepTheirNames)
     // The next document draws its own fonts.
     box.setTextRTF("{\\rtf1{\\fonttbl{\\f1 Another;}}\\f1 y}");
     EXPECT_EQ(drawnFamilies(box, 0), QStringList{u"Another"_qs});
+}
+
+namespace {
+
+// An RTF of `runs` one-character runs, each in a size of its own (from 1 point up by half points) and
+// the styles taking turns, ten runs to a paragraph.
+QByteArray sizesRtf(int runs)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Font0;}}";
+    for (int i = 0; i < runs; ++i) {
+        rtf += "{\\fs" + QByteArray::number(2 + i) + (i % 2 ? "\\b" : "") + (i % 4 >= 2 ? "\\i" : "") + " x}";
+        if (i % 10 == 9 && i + 1 < runs) rtf += "\\par ";
+    }
+    return rtf + "}";
+}
+
+double ownSizeOfRun(int run) { return 1 + run * 0.5; }
+
+}  // namespace
+
+// Qt builds a font for every size it draws in each style: a document draws the first sizes it takes in
+// their sizes and text of any further size in the nearest of those, in its own bold and italic; that
+// text keeps its own size, which the box reports and saves.
+TEST(Formats, SizesBeyondTheShownOnesAreDrawnInTheNearestShownSizeAndSavedAsTheirOwn)
+{
+    using richtext::kMaxShownSizes;
+    const int runs = 3000;
+    RichTextBox box;
+    box.setTextRTF(sizesRtf(runs));
+
+    struct Drawn {
+        double size;
+        bool bold, italic;
+    };
+    std::vector<Drawn> drawn;
+    std::set<double> drawnSizes;
+    for (QTextBlock b = box.document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            drawn.push_back({f.fontPointSize(), f.fontWeight() >= QFont::DemiBold, f.fontItalic()});
+            drawnSizes.insert(f.fontPointSize());
+        }
+    }
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(runs));
+    EXPECT_LE(drawnSizes.size(), static_cast<std::size_t>(kMaxShownSizes));
+    const double largestShown = ownSizeOfRun(kMaxShownSizes - 1);
+    for (int i : {0, kMaxShownSizes - 1, kMaxShownSizes, runs / 2 + 1, runs - 2, runs - 1}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drawn[i].size, i < kMaxShownSizes ? ownSizeOfRun(i) : largestShown);
+        EXPECT_EQ(drawn[i].bold, i % 2 == 1);
+        EXPECT_EQ(drawn[i].italic, i % 4 >= 2);
+        const int position = i / 10 * 12 + i % 10;  // ten characters and a line end a paragraph
+        box.select(position, 1);
+        EXPECT_EQ(box.SelFontSize(), ownSizeOfRun(i));
+        EXPECT_EQ(box.SelBold(), i % 2 == 1);
+    }
+
+    // The save writes every run in its own size and style.
+    const richtext::RichFragment saved = richtext::readRtf(box.TextRTF().toStdString(), u"ＭＳ 明朝"_qs).fragment;
+    int run = 0;
+    for (const auto &paragraph : saved.paragraphs) {
+        for (const auto &r : paragraph.runs) {
+            SCOPED_TRACE(run);
+            ASSERT_LT(run, runs);
+            EXPECT_EQ(r.format.fontSize, ownSizeOfRun(run));
+            EXPECT_EQ(r.format.bold, run % 2 == 1);
+            EXPECT_EQ(r.format.italic, run % 4 >= 2);
+            ++run;
+        }
+    }
+    EXPECT_EQ(run, runs);
+
+    // A size set over text takes the place of its own: reported and saved as set, drawn as near as kept.
+    box.select(0, 1);
+    box.setSelFontSize(ownSizeOfRun(runs - 1));
+    EXPECT_EQ(box.SelFontSize(), ownSizeOfRun(runs - 1));
+    EXPECT_EQ(box.document()->begin().begin().fragment().charFormat().fontPointSize(), largestShown);
+    box.select((runs - 1) / 10 * 12, 1);  // the first run of the last paragraph
+    box.setSelFontSize(ownSizeOfRun(0));
+    EXPECT_EQ(box.SelFontSize(), ownSizeOfRun(0));
+    EXPECT_EQ(box.document()->lastBlock().begin().fragment().charFormat().fontPointSize(), ownSizeOfRun(0));
 }

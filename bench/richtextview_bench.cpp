@@ -1,0 +1,76 @@
+// A document loaded into a shown box (the view on the offscreen platform, 1200 x 800): the load and Qt's
+// layout, up to the picture of the document's end (the view scrolled down, so that every line is laid
+// out). The documents are written to a temporary folder first and loaded with LoadFile, as the text
+// window's ﾌｧｲﾙを開く loads them.
+#include "bench/benchApplication.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/view/richtextboxview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+using richtext::FileType;
+
+void loadShown(benchmark::State &state, const QByteArray &bytes, FileType type)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(type == FileType::RTF ? u"document.rtf"_s : u"document.txt"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    file.close();
+    richtext::RichTextBox box;
+    richtext::RichTextBoxView view(box);
+    view.resize(1200, 800);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        box.setText(QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+        if (!box.LoadFile(path, type)) state.SkipWithError("the document did not load");
+        QApplication::processEvents();
+        view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    state.counters["chars"] = double(box.TextLength());
+    state.counters["KB"] = double(bytes.size()) / 1024;
+}
+
+// A plain text of range(0) short lines ("line N").
+void BM_LoadShownManyLines(benchmark::State &state)
+{
+    QByteArray text;
+    for (int64_t i = 0; i < state.range(0); ++i) text += "line " + QByteArray::number(i) + "\r\n";
+    loadShown(state, text, FileType::Text);
+}
+BENCHMARK(BM_LoadShownManyLines)->Arg(100'000)->Arg(500'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An RTF of range(0) one-character runs, each in a size and style of its own: sizes from 1 point up by
+// half points to 1,500.5 points, the second 3,000 runs again in bold, the third in italic, the fourth in
+// both; twenty runs a paragraph.
+void BM_LoadShownRtfOfManySizes(benchmark::State &state)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}";
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const int64_t style = i / 3000 % 4;
+        rtf += "{\\fs" + QByteArray::number(2 + i % 3000) + (style % 2 ? "\\b" : "") + (style >= 2 ? "\\i" : "") +
+               " x}" + (i % 20 == 19 ? "\\par " : "");
+    }
+    loadShown(state, rtf + "}", FileType::RTF);
+}
+BENCHMARK(BM_LoadShownRtfOfManySizes)->Arg(1'500)->Arg(12'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char **argv) { return Bench_RunInApplication<QApplication>(argc, argv); }
