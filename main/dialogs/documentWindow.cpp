@@ -308,6 +308,8 @@ bool DocumentWindow::askSaveFirst()
     return answer == host::Answer::No;
 }
 
+bool DocumentWindow::mayLetDocumentGo() { return !isDocumentChanged() || askSaveFirst(); }
+
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
     if (isRunning()) {
@@ -317,7 +319,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!closing_ && isDocumentChanged() && !askSaveFirst()) {
+    if (!closing_ && !mayLetDocumentGo()) {
         event->ignore();
         return;
     }

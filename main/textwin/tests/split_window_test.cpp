@@ -349,6 +349,7 @@ TEST(SplitWindow, OpeningADocumentForgetsTheParts)
     other.setText(u"別の文書"_s);
     ASSERT_TRUE(other.SaveFile(f.file(u"other.rtf"_s)));
     f.fileDialog.answers.push_back(f.file(u"other.rtf"_s));
+    f.prompter.answers.push_back(host::Answer::No);  // the check's colours are not saved
     EXPECT_EQ(f.w().mnuOpen_Click(), frmRichMode::FileStep::Done);
     EXPECT_TRUE(f.parts().isEmpty());
     EXPECT_FALSE(f.w().splitDocument().showsPart());
