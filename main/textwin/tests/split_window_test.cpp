@@ -210,6 +210,7 @@ TEST(SplitWindow, ATextFileKeepsItsBytesThroughTheRunAndTheJoin)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SplitWindowFixture f;
+        f.prompter.answers.push_back(host::Answer::No);  // the fixture's text is not saved
         f.openFile(u"doc.txt"_s, c.bytes);
         const QString copy = f.file(u"copy.txt"_s);
         f.prompter.asked.clear();
