@@ -321,6 +321,8 @@ bool DocumentWindow::askSaveFirst()
     return answer == host::Answer::No;
 }
 
+bool DocumentWindow::mayLetDocumentGo() { return !isDocumentChanged() || askSaveFirst(); }
+
 void DocumentWindow::closeEvent(QCloseEvent *event)
 {
     if (isRunning()) {
@@ -330,7 +332,7 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (!closing_ && isDocumentChanged() && !askSaveFirst()) {
+    if (!closing_ && !mayLetDocumentGo()) {
         event->ignore();
         return;
     }

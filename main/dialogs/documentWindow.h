@@ -210,6 +210,9 @@ protected:
     // The save question "文書を保存しますか？": true when the caller may go on (No, or Yes with the
     // document saved).
     bool askSaveFirst();
+    // The document shown may go (another opens, the window closes): true when it is unchanged, or the
+    // save question was answered No, or Yes with the document saved.
+    bool mayLetDocumentGo();
     // The closing to come was asked for and answered: the close goes through without a question.
     void acceptClose() { closing_ = true; }
 

@@ -74,6 +74,8 @@ host::Message encodingQuestion(const richtext::TextFileForm &form, const richtex
 
 frmRichMode::FileStep frmRichMode::mnuOpen_Click()
 {
+    // The document shown goes when another opens: a changed one is offered for saving first.
+    if (!mayLetDocumentGo()) return FileStep::Cancelled;
     const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
     if (!chosen) return FileStep::Cancelled;
     QString reason;

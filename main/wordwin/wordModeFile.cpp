@@ -24,7 +24,7 @@ frmWordMode::FileStep frmWordMode::mnuOpen_Click()
 {
     if (isRunning()) return FileStep::Cancelled;
     // The document shown goes when another opens: a changed one is offered for saving first.
-    if (gobjWordDoc.isModified() && !askSaveFirst()) return FileStep::Cancelled;
+    if (!mayLetDocumentGo()) return FileStep::Cancelled;
     const std::optional<QString> chosen = chooseDocumentFile(false, kFilter);
     if (!chosen) return FileStep::Cancelled;
 

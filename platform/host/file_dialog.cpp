@@ -24,13 +24,23 @@ QString toolkitFilter(const QString &pairs)
     return entries.join(u";;");
 }
 
+namespace {
+
+// The patterns of a toolkit entry, read from its last parentheses as the toolkit reads them.
+QStringList entryPatterns(const QString &toolkitEntry)
+{
+    static const QRegularExpression lastPatterns(uR"(\(([^()]*)\)\s*$)"_qs);
+    const QRegularExpressionMatch patterns = lastPatterns.match(toolkitEntry);
+    if (!patterns.hasMatch()) return {};
+    return patterns.captured(1).split(u' ', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
 QString nameUnderFilter(const QString &name, const QString &toolkitEntry)
 {
     if (name.isEmpty()) return name;
-    static const QRegularExpression lastPatterns(uR"(\(([^()]*)\)\s*$)"_qs);
-    const QRegularExpressionMatch patterns = lastPatterns.match(toolkitEntry);
-    if (!patterns.hasMatch()) return name;
-    const QString first = patterns.captured(1).split(u' ', Qt::SkipEmptyParts).value(0);
+    const QString first = entryPatterns(toolkitEntry).value(0);
     static const QRegularExpression oneSuffix(uR"(^\*\.([^.*?\[\]]+)$)"_qs);
     const QRegularExpressionMatch suffix = oneSuffix.match(first);
     if (!suffix.hasMatch()) return name;
@@ -39,6 +49,19 @@ QString nameUnderFilter(const QString &name, const QString &toolkitEntry)
     const QString stem = dot > 0 ? name.left(dot) : name;
     if (dot > 0 && name.mid(dot + 1).compare(suffix.captured(1), Qt::CaseInsensitive) == 0) return name;
     return stem + u'.' + suffix.captured(1);
+}
+
+qsizetype filterTakingName(const QString &name, const QStringList &toolkitEntries)
+{
+    if (name.isEmpty()) return -1;
+    for (qsizetype i = 0; i < toolkitEntries.size(); ++i) {
+        for (const QString &pattern : entryPatterns(toolkitEntries[i])) {
+            const QRegularExpression taking(QRegularExpression::wildcardToRegularExpression(pattern),
+                                            QRegularExpression::CaseInsensitiveOption);
+            if (taking.match(name).hasMatch()) return i;
+        }
+    }
+    return -1;
 }
 
 std::optional<QString> ScriptedFileDialog::choose(const FileRequest &request)

@@ -42,6 +42,11 @@ QString toolkitFilter(const QString &pairs);
 // name as it is.
 QString nameUnderFilter(const QString &name, const QString &toolkitEntry);
 
+// The index of the first of toolkitEntries (the toolkit's form, above) whose patterns take name,
+// letter case aside, so that a save dialog shows a name under the filter it belongs to; -1 when none
+// does or name is empty.
+qsizetype filterTakingName(const QString &name, const QStringList &toolkitEntries);
+
 class ScriptedFileDialog final : public FileDialog {
 public:
     // Each answer is a path, or nullopt for a cancelled dialog; once used up, every dialog is cancelled.

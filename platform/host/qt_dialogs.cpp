@@ -93,10 +93,14 @@ std::optional<QString> QtFileDialog::choose(const FileRequest &request)
     const QStringList filters = toolkitFilter(request.filter).split(u";;"_qs, Qt::SkipEmptyParts);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     if (save) {
-        // The offered name follows the chosen filter, or a name ending in ".txt" under the RTF filter
-        // would be written as plain text.
-        if (!request.fileName.isEmpty())
-            dialog.selectFile(filters.isEmpty() ? request.fileName : nameUnderFilter(request.fileName, filters[0]));
+        // The name is offered as it is, under the filter it belongs to: a name made to follow the first
+        // filter would be another file, perhaps another document, that Enter overwrites. The filter is
+        // chosen before the name is put in, since choosing one renames what the name field holds.
+        const qsizetype taking = filterTakingName(request.fileName, filters);
+        if (taking >= 0) dialog.selectNameFilter(filters[taking]);
+        if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+        // A filter the user picks afterwards gives the name its suffix, as the toolkit does for a name
+        // that has one, so that the name says what will be written.
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString &filter) {
             const QString typed = dialog.selectedFiles().value(0);
             if (typed.isEmpty() || QFileInfo(typed).isDir()) return;

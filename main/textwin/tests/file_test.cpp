@@ -1,3 +1,4 @@
+#include "main/textwin/tests/realbox_window.h"
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "main/engine/listRows.h"
@@ -5,12 +6,14 @@
 #include "platform/richtext/view/richtextboxview.h"
 #include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
+#include "testsupport/realFileDialog.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -106,6 +109,7 @@ TEST(MnuOpen, ACancelledDialogChangesNothing)
     f.w().vaSpread1.setMaxRows(2);
     f.engine.glngHitCount = 2;
     f.makeWorkFiles({u"d1.rtf"_s});
+    f.prompter.answers.push_back(host::Answer::No);  // the text set is not saved
     f.answer(std::nullopt);
     EXPECT_EQ(f.w().mnuOpen_Click(), frmRichMode::FileStep::Cancelled);
     EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
@@ -113,7 +117,8 @@ TEST(MnuOpen, ACancelledDialogChangesNothing)
     EXPECT_EQ(f.engine.glngHitCount, 2);
     EXPECT_EQ(f.w().windowTitle(), u"テルマＱＶ５"_s);
     EXPECT_EQ(f.workFiles(), QStringList{u"d1.rtf"_s});
-    EXPECT_TRUE(f.prompter.asked.empty());
+    ASSERT_EQ(f.prompter.asked.size(), 1u);
+    EXPECT_EQ(f.prompter.asked[0].text, u"文書を保存しますか？"_s);
 }
 
 // While a document loads the window says so (a busy cursor, a line over the status labels) and takes
@@ -167,10 +172,11 @@ TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
         const QString path = f.file(QString::fromUtf16(c.fileName));
         if (!c.bytes.isEmpty()) testsupport::writeFile(path, c.bytes);
         if (QString::fromUtf16(c.fileName) == u"folder.rtf") QDir().mkpath(path);
+        f.prompter.answers = {host::Answer::No, host::Answer::Ok};  // the text set is not saved
         EXPECT_EQ(f.open(path), frmRichMode::FileStep::Failed);
-        ASSERT_EQ(f.prompter.asked.size(), 1u);
-        const QString reason = f.prompter.asked[0].detail;
-        EXPECT_EQ(f.prompter.asked[0],
+        ASSERT_EQ(f.prompter.asked.size(), 2u);
+        const QString reason = f.prompter.asked[1].detail;
+        EXPECT_EQ(f.prompter.asked[1],
                   (host::Message{kOpenFailed, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok, reason}));
         EXPECT_EQ(reason, path + u": "_s + QString::fromUtf16(c.reason));  // the box's reason, under the message
         EXPECT_EQ(f.w().RichTextBox1.Text(), kDocument);
@@ -178,32 +184,39 @@ TEST(MnuOpen, AFileThatCannotBeReadKeepsTheDocument)
     }
 }
 
-// The text window shown, its message boxes the toolkit's own, answered by real input.
-struct RealBoxWindow : Program {
-    testsupport::RealBoxes boxes;
-    MainServices boxServices{config, engine, boxes, fileDialog, launcher};
-    std::unique_ptr<frmRichMode> window;
+// The text window shown on manual.txt, opened from the test's folder, its message boxes the toolkit's
+// own, answered by real input.
+struct ShownWindow : RealBoxWindow {
+    QString document = file(u"manual.txt"_s);
 
-    RealBoxWindow()
+    explicit ShownWindow(SaveDialog save = SaveDialog::Scripted) : RealBoxWindow(u"1"_s, save)
     {
-        setIni("DIC", "DICNAME", glossary().path());
-        window = std::make_unique<frmRichMode>(boxServices);
-        boxes.owner = window.get();
-        window->RichTextBox1.setText(kDocument);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        testsupport::writeFile(document, kDocument.toUtf8());
+        fileDialog.answers.push_back(document);
+        EXPECT_EQ(window->mnuOpen_Click(), frmRichMode::FileStep::Done);
+        showActive();
     }
 
-    // ﾌｧｲﾙ, then ﾌｧｲﾙを開く, clicked in the menus; the file dialog answers path.
-    void clickOpen(const QString &path)
+    // ﾌｧｲﾙ, then entry, clicked in the menus.
+    void click(QAction *entry)
     {
-        fileDialog.answers.push_back(path);
         QMenuBar *bar = window->menuBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(window->mnuFile->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnuFile));
-        QTest::mouseClick(window->mnuFile, Qt::LeftButton, {},
-                          window->mnuFile->actionGeometry(window->mnuOpen).center());
+        QTest::mouseClick(window->mnuFile, Qt::LeftButton, {}, window->mnuFile->actionGeometry(entry).center());
+    }
+    // ﾌｧｲﾙを開く clicked; the file dialog answers path.
+    void clickOpen(const QString &path)
+    {
+        fileDialog.answers.push_back(path);
+        click(window->mnuOpen);
+    }
+    // Types text at the start of the document, as the user's keys.
+    void typeAtStart(const QString &text)
+    {
+        window->RichTextBox1.setSelStart(0);
+        window->RichTextBox1View->showBoxSelection();
+        QTest::keyClicks(window->RichTextBox1View, text);
     }
 };
 
@@ -223,7 +236,7 @@ TEST(MnuOpen, ADocumentTooLargeForMemoryIsRefusedWithItsReason)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        RealBoxWindow f;
+        ShownWindow f;
         const QString path = f.file(QString::fromUtf16(c.fileName));
         testsupport::writeFile(path, c.bytes);
         testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
@@ -237,7 +250,59 @@ TEST(MnuOpen, ADocumentTooLargeForMemoryIsRefusedWithItsReason)
         EXPECT_TRUE(answerer.details[0].endsWith(u"1つの文書に使えるのは512MBまでです。"_s))
             << answerer.details[0].toStdString();
         EXPECT_EQ(f.window->RichTextBox1.Text(), kDocument);
-        EXPECT_EQ(f.window->windowTitle(), u"テルマＱＶ５"_s);
+        EXPECT_EQ(f.window->windowTitle(), u"テルマＱＶ５("_s + f.document + u')');
+    }
+}
+
+// Opening another document over a changed one asks first, as closing does: はい saves and then opens,
+// いいえ opens, キャンセル keeps the window as it was. The colours of a check are a change too.
+TEST(MnuOpen, AChangedDocumentIsOfferedForSavingFirst)
+{
+    enum class Change { None, Typed, Checked };
+    const struct {
+        const char *name;
+        Change change;
+        std::optional<QMessageBox::StandardButton> answer;  // none: no question
+        std::optional<QString> saveAs;                      // the save dialog's answer, when one is shown
+        bool opens;
+    } cases[] = {
+        {"unchanged: opens without a question", Change::None, {}, {}, true},
+        {"typed, キャンセル: stays as it was", Change::Typed, QMessageBox::Cancel, {}, false},
+        {"typed, いいえ: opens", Change::Typed, QMessageBox::No, {}, true},
+        {"typed, はい: saves, then opens", Change::Typed, QMessageBox::Yes, u"saved.txt"_s, true},
+        {"typed, はい, save dialog cancelled: stays", Change::Typed, QMessageBox::Yes, std::nullopt, false},
+        {"checked, キャンセル: stays", Change::Checked, QMessageBox::Cancel, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownWindow f;
+        const QString other = f.file(u"other.txt"_s);
+        testsupport::writeFile(other, "抵抗");
+        if (c.change == Change::Typed) f.typeAtStart(u"X"_s);
+        if (c.change == Change::Checked) QTest::mouseClick(f.window->cmdIroWake, Qt::LeftButton);
+        const QString before = f.window->RichTextBox1.Text();
+        const int32_t rows = f.window->vaSpread1.maxRows();
+        if (c.answer == QMessageBox::Yes)
+            f.fileDialog.answers.push_back(c.saveAs ? std::optional<QString>(f.file(*c.saveAs)) : std::nullopt);
+
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::click(c.answer.value_or(QMessageBox::Ok)));
+        f.clickOpen(other);
+
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, c.answer ? QStringList{u"文書を保存しますか？"_s} : QStringList{});
+        if (c.saveAs) {
+            EXPECT_EQ(testsupport::fileText(f.file(*c.saveAs)), before);
+        }
+        if (c.opens) {
+            EXPECT_EQ(f.window->RichTextBox1.Text(), u"抵抗"_s);
+            EXPECT_EQ(f.window->windowTitle(), u"テルマＱＶ５("_s + other + u')');
+            continue;
+        }
+        EXPECT_EQ(f.window->RichTextBox1.Text(), before);
+        EXPECT_EQ(f.window->vaSpread1.maxRows(), rows);
+        EXPECT_EQ(f.window->windowTitle(), u"テルマＱＶ５("_s + f.document + u')');
+        EXPECT_TRUE(f.window->isDocumentChanged());
+        EXPECT_EQ(f.fileDialog.answers.size(), 1u) << "the open dialog was not shown";
     }
 }
 
@@ -267,6 +332,31 @@ TEST(MnuSave, RoundTripsTheCheckedDocumentAsRtf)
     EXPECT_EQ(again.w().RichTextBox1.SelUnderline(), true);
     again.w().RichTextBox1.select(2, 1);
     EXPECT_EQ(again.w().RichTextBox1.SelColor(), QColor(0, 0, 0));
+}
+
+// The save dialog offers the document's own name under the filter that takes it: Enter and はい on the
+// replace question write the document over itself, and the RTF document of the same name beside it
+// keeps every byte.
+TEST(MnuSave, TheDialogOffersTheDocumentsOwnNameAndLeavesItsNeighbour)
+{
+    ShownWindow f(ShownWindow::SaveDialog::Real);
+    const QString neighbour = f.file(u"manual.rtf"_s);
+    const QByteArray other = "{\\rtf1 another document\\par}";
+    testsupport::writeFile(neighbour, other);
+    f.typeAtStart(u"X"_s);
+
+    testsupport::FileDialogAnswerer dialog(Qt::Key_Return);
+    testsupport::BoxAnswerer replace(testsupport::BoxInput::click(QMessageBox::Yes));
+    f.click(f.window->mnuSave);
+
+    EXPECT_EQ(dialog.deaf, 0);
+    EXPECT_EQ(dialog.offered, QStringList{u"manual.txt"_s});
+    EXPECT_EQ(dialog.filters, QStringList{u"テキストファイル (*.txt)"_s});
+    ASSERT_EQ(replace.answered.size(), 1);
+    EXPECT_TRUE(replace.answered[0].contains(u"manual.txt"_s)) << replace.answered[0].toStdString();
+    EXPECT_EQ(testsupport::fileBytes(neighbour), other);
+    EXPECT_EQ(testsupport::fileText(f.document), u"X"_s + kDocument);
+    EXPECT_EQ(f.window->windowTitle(), u"テルマＱＶ５("_s + f.document + u')');
 }
 
 TEST(MnuSave, ANameWithoutExtensionIsPlainTextUnderThatName)

@@ -212,6 +212,7 @@ TEST(SplitWindow, ATextFileKeepsItsBytesThroughTheRunAndTheJoin)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SplitWindowFixture f;
+        f.prompter.answers.push_back(host::Answer::No);  // the fixture's text is not saved
         f.openFile(u"doc.txt"_s, c.bytes);
         const QString copy = f.file(u"copy.txt"_s);
         f.prompter.asked.clear();
@@ -351,6 +352,7 @@ TEST(SplitWindow, OpeningADocumentForgetsTheParts)
     other.setText(u"別の文書"_s);
     ASSERT_TRUE(other.SaveFile(f.file(u"other.rtf"_s)));
     f.fileDialog.answers.push_back(f.file(u"other.rtf"_s));
+    f.prompter.answers.push_back(host::Answer::No);  // the check's colours are not saved
     EXPECT_EQ(f.w().mnuOpen_Click(), frmRichMode::FileStep::Done);
     EXPECT_TRUE(f.parts().isEmpty());
     EXPECT_FALSE(f.w().splitDocument().showsPart());

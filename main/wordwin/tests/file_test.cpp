@@ -10,7 +10,9 @@
 #include "testsupport/base/fake_office.h"
 #include "testsupport/base/unwritable.h"
 #include "testsupport/docx_files.h"
+#include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
+#include "testsupport/realFileDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -487,6 +489,49 @@ TEST(FrmWordModeSave, AsDocThroughTheConverter)
     EXPECT_EQ(converter->conversions, 2);
     EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + saved + u')');
     EXPECT_EQ(w.gobjWordDoc.paragraphCount(), 9);
+}
+
+// The save dialog offers the document's own name under the filter that takes it: man.doc, not
+// man.docx. Enter and はい on the replace question write the document over itself, and the .docx of the
+// same name beside it keeps every byte; saved through the menu's keys, the real dialog and box answered.
+TEST(FrmWordModeSave, TheDialogOffersTheDocumentsOwnNameAndLeavesItsNeighbour)
+{
+    Program program;
+    testsupport::RealBoxes boxes;
+    testsupport::RealSaveDialogs dialogs{program.fileDialog};
+    MainServices services{program.config, program.engine, boxes, dialogs, program.launcher};
+    services.gstrWordDoc = program.document;
+    frmWordMode w(services);
+    w.pump = [] {};
+    boxes.owner = &w;
+    auto converter = std::make_shared<CopyConverter>();
+    w.gobjWordDoc.setConverter(converter);
+    const QString document = program.file(u"man.doc"_s);
+    const QString neighbour = program.file(u"man.docx"_s);
+    ASSERT_TRUE(QFile::copy(program.document, document));
+    const QByteArray other = "another document";
+    testsupport::writeFile(neighbour, other);
+    program.fileDialog.answers.push_back(document);
+    ASSERT_EQ(w.mnuOpen_Click(), FileStep::Done);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    testsupport::FileDialogAnswerer dialog(Qt::Key_Return);
+    testsupport::BoxAnswerer replace(testsupport::BoxInput::click(QMessageBox::Yes));
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(qobject_cast<QMenu *>(menu));
+    QTest::keyClick(menu, Qt::Key_S);
+
+    EXPECT_EQ(dialog.deaf, 0);
+    EXPECT_EQ(dialog.offered, QStringList{u"man.doc"_s});
+    EXPECT_EQ(dialog.filters, QStringList{u"Word文章(*.doc)"_s});
+    ASSERT_EQ(replace.answered.size(), 1);
+    EXPECT_TRUE(replace.answered[0].contains(u"man.doc"_s)) << replace.answered[0].toStdString();
+    EXPECT_EQ(converter->conversions, 2) << "opened and saved through the converter";
+    EXPECT_EQ(testsupport::fileBytes(neighbour), other);
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + document + u')');
 }
 
 TEST(FrmWordModeSave, AFailedSaveKeepsNameFolderAndTitle)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -194,45 +195,64 @@ TEST(NameUnderFilter, TakesTheSuffixOfTheFiltersFirstPattern)
     }
 }
 
-// What the save dialog showed: its filters as the user reads them and the offered name, first and
-// after the second filter was chosen.
+// What the save dialog showed: its filters as the user reads them, the offered name and the filter it
+// stood under, and the name after the user picked the other filter with the arrow keys.
 struct SaveDialogSeen {
     QStringList filters;
     QString offered;
-    QString afterSecondFilter;
+    QString filter;
+    QString afterOtherFilter;
 };
 
-TEST(QtFileDialog, TheOfferedNameFollowsTheChosenFilter)
+TEST(QtFileDialog, OffersTheNameAsItIsUnderItsOwnFilter)
 {
-    QTemporaryDir folder;
-    SaveDialogSeen seen;
-    QTimer::singleShot(0, [&seen] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_qs);
-        auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
-        if (!types || !name) {
-            dialog->reject();
-            return;
-        }
-        for (int i = 0; i < types->count(); ++i) seen.filters << types->itemText(i);
-        seen.offered = name->text();
-        // The user picks the second filter.
-        types->setCurrentIndex(1);
-        emit types->activated(1);
-        emit types->textActivated(types->itemText(1));
-        seen.afterSecondFilter = name->text();
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    host::QtFileDialog files;
-    const host::FileRequest request{host::FileRequest::Kind::Save, QString(),
-                                    u"リッチテキストファイル(*.rtf)|*.rtf|テキストファイル (*.txt)|*.txt"_qs,
-                                    folder.path(), u"sample_ja.txt"_qs};
-    const std::optional<QString> chosen = files.choose(request);
-    EXPECT_EQ(seen.filters, (QStringList{u"リッチテキストファイル(*.rtf)"_qs, u"テキストファイル (*.txt)"_qs}));
-    EXPECT_EQ(seen.offered, u"sample_ja.rtf"_qs);
-    EXPECT_EQ(seen.afterSecondFilter, u"sample_ja.txt"_qs);
-    EXPECT_EQ(chosen, std::optional<QString>(QDir(folder.path()).filePath(u"sample_ja.txt"_qs)));
+    const QString text = u"リッチテキストファイル(*.rtf)|*.rtf|テキストファイル (*.txt)|*.txt"_qs;
+    const QString word = u"Word文章(*.docx)|*.docx|Word文章(*.doc)|*.doc"_qs;
+    struct Case {
+        const char *name;
+        QString filter;
+        QString fileName;
+        QString shownFilter;
+        QString afterOtherFilter;
+    };
+    const Case cases[] = {
+        {"a text under the second filter", text, u"manual.txt"_qs, u"テキストファイル (*.txt)"_qs, u"manual.rtf"_qs},
+        {"an RTF in capitals under the first", text, u"OLD.RTF"_qs, u"リッチテキストファイル(*.rtf)"_qs,
+         u"OLD.txt"_qs},
+        {"a .doc under the .doc filter", word, u"man.doc"_qs, u"Word文章(*.doc)"_qs, u"man.docx"_qs},
+        {"a name no filter takes stays under the first", text, u"notes"_qs, u"リッチテキストファイル(*.rtf)"_qs,
+         u"notes.txt"_qs},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        SaveDialogSeen seen;
+        QTimer::singleShot(0, [&seen] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            auto *types = dialog->findChild<QComboBox *>(u"fileTypeCombo"_qs);
+            auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_qs);
+            if (!types || !name) {
+                dialog->reject();
+                return;
+            }
+            for (int i = 0; i < types->count(); ++i) seen.filters << types->itemText(i);
+            seen.offered = name->text();
+            seen.filter = types->currentText();
+            // The user picks the other filter with the keyboard.
+            QTest::keyClick(types, types->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+            seen.afterOtherFilter = name->text();
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        host::QtFileDialog files;
+        const std::optional<QString> chosen =
+            files.choose({host::FileRequest::Kind::Save, QString(), c.filter, folder.path(), c.fileName});
+        EXPECT_EQ(seen.filters.size(), 2);
+        EXPECT_EQ(seen.offered, c.fileName);
+        EXPECT_EQ(seen.filter, c.shownFilter);
+        EXPECT_EQ(seen.afterOtherFilter, c.afterOtherFilter);
+        EXPECT_EQ(chosen, std::optional<QString>(QDir(folder.path()).filePath(c.afterOtherFilter)));
+    }
 }
 
 }  // namespace
