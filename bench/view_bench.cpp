@@ -59,7 +59,10 @@ void BM_IdleBlink(benchmark::State &state)
     view.show();
     view.activateWindow();
     view.setFocus();
-    QTest::qWaitForWindowActive(&view);
+    if (!QTest::qWaitForWindowActive(&view)) {
+        state.SkipWithError("the view did not become active");
+        return;
+    }
     box.select(inLongLine ? 12 + int(longLine.size() / 2) : 4, 0);
     QApplication::processEvents();
     QObject *control = nullptr;
