@@ -132,6 +132,7 @@ TEST(MnuOpen, TheWindowShowsTheLoadAndEscStopsIt)
         f.w().RichTextBox1.setText(kDocument);
         const QString path = f.file(u"next.txt"_s);
         testsupport::writeFile(path, "next document\r\n");
+        f.prompter.answers.push_back(host::Answer::No);  // the text set is not saved
         bool busyCursor = false, statusLine = false, stopOn = false;
         f.w().pump = [&] {
             busyCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
@@ -146,7 +147,8 @@ TEST(MnuOpen, TheWindowShowsTheLoadAndEscStopsIt)
         EXPECT_TRUE(stopOn);
         EXPECT_EQ(f.w().RichTextBox1.Text(), stop ? kDocument : u"next document\r\n"_s);
         EXPECT_EQ(f.w().windowTitle(), stop ? u"テルマＱＶ５"_s : u"テルマＱＶ５("_s + path + u')');
-        EXPECT_TRUE(f.prompter.asked.empty());
+        ASSERT_EQ(f.prompter.asked.size(), 1u);
+        EXPECT_EQ(f.prompter.asked[0].text, u"文書を保存しますか？"_s);
         // The window is itself again.
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(f.w().Command1->isEnabled());
