@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-frmMain::frmMain(std::function<void()> pump, const QWidget *over) : pump_(std::move(pump))
+frmMain::frmMain(std::function<void()> pump, QWidget *over) : QWidget(over, Qt::Window), pump_(std::move(pump))
 {
     setWindowTitle(u"RTFファイル分割"_s);
     setFixedSize(Twips_ToPixels(3675), Twips_ToPixels(855));

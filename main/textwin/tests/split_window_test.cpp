@@ -516,7 +516,8 @@ TEST(SplitWindow, ASplitChoiceThatCannotBeSavedIsTheOneTheOptionsShow)
 // How the user asks a run to stop: Esc in the document, or a click on 中止; heard at once, or queued for
 // the window as the window system queues input while the program is busy writing a file, heard only
 // when the program next takes its input.
-enum class StopPress { Esc, Click, QueuedEsc, QueuedClick };
+// EscInProgress: Esc in the progress window of the cut, which is in front while the document is cut.
+enum class StopPress { Esc, Click, QueuedEsc, QueuedClick, EscInProgress };
 
 void pressStop(frmRichMode &w, StopPress press)
 {
@@ -530,6 +531,11 @@ void pressStop(frmRichMode &w, StopPress press)
     case StopPress::QueuedEsc:
         queue(new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         queue(new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+        break;
+    case StopPress::EscInProgress:
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmMain *>(widget) && widget->isVisible()) QTest::keyClick(widget, Qt::Key_Escape);
+        }
         break;
     case StopPress::QueuedClick:
         queue(new QMouseEvent(QEvent::MouseButtonPress, stop, stop, global, Qt::LeftButton, Qt::LeftButton,
@@ -943,6 +949,8 @@ TEST(SplitWindow, AStopPressedWhileTheDocumentIsCutEndsTheRunBeforeTheConfirmati
          true},
         {"用語確認, Esc, No: the split goes on", &DocumentWindow::cmdIroWake, StopPress::Esc,
          BoxInput::click(QMessageBox::No), false},
+        {"用語確認, Esc in RTFファイル分割, the window in front, Yes", &DocumentWindow::cmdIroWake,
+         StopPress::EscInProgress, BoxInput::click(QMessageBox::Yes), true},
         {"訳語付与, 中止, Yes", &DocumentWindow::cmdYakugo, StopPress::Click, BoxInput::click(QMessageBox::Yes), true},
     };
     for (const Case &c : cases) {
