@@ -13,6 +13,7 @@
 // measures a file of the user's instead (RTF when its name ends in .rtf); --no-view leaves the shown
 // load out (Qt's layout of hundreds of thousands of lines can take minutes).
 
+#include "bench/processMemory.h"
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfreader.h"
@@ -171,26 +172,6 @@ const Shape kShapes[] = {
     {"colours-used", FileType::RTF, [](qsizetype n) { return colorsRtf(n, true); }},
 };
 
-// Resident memory in kB from /proc/self/status: the current (VmRSS) or the peak (VmHWM).
-long statusKb(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
-    }
-    return -1;
-}
-
-// Starts the peak over from the present resident memory, so that the peak read later is the work's own.
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear.flush());
-}
-
 // Loads the file in this process, started for it alone, and prints one line.
 int measure(int argc, char **argv, const char *name, const QString &path, FileType type, bool view)
 {
@@ -203,8 +184,8 @@ int measure(int argc, char **argv, const char *name, const QString &path, FileTy
         shown->show();
         QApplication::processEvents();
     }
-    const long before = statusKb("VmRSS:");
-    if (!resetPeak()) std::fprintf(stderr, "loadcost_bench: the peak cannot be reset here\n");
+    const long before = Bench_StatusKb("VmRSS:");
+    if (!Bench_ResetPeak()) std::fprintf(stderr, "loadcost_bench: the peak cannot be reset here\n");
     QElapsedTimer clock;
     clock.start();
     const richtext::FileResult loaded = box.LoadFile(path, type);
@@ -215,7 +196,7 @@ int measure(int argc, char **argv, const char *name, const QString &path, FileTy
         QApplication::processEvents();
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
-    const long peak = statusKb("VmHWM:");
+    const long peak = Bench_StatusKb("VmHWM:");
     std::printf("%-15s %-5s %8.1f s  %s peak +%7.0f MB\n", name, view ? "view" : "box", seconds,
                 loaded.ok ? "loaded " : "refused", (peak - before) / 1024.0);
     std::fflush(stdout);  // the child ends with _exit

@@ -1,6 +1,7 @@
 // The rich-text box at the sizes the text window works on: a 1 MB Japanese document, RTF files of it,
 // the term check's per-hit operations spread over the whole document, and a 6 MB plain-text file read
 // and saved.
+#include "bench/processMemory.h"
 #include "platform/cp932/cp932.h"
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
@@ -277,18 +278,6 @@ void BM_MergeStyles100k(benchmark::State &state)
 }
 BENCHMARK(BM_MergeStyles100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Resident memory in kB from /proc/self/status: the current (VmRSS) or the peak (VmHWM).
-long statusKb(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t n = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
-    }
-    return -1;
-}
-
 // The marks of a check merged into a box loaded from rtf, one range a hit, hits in two classes as a
 // check colours them, timed from the loaded box on. Counters: the ranges; the peak resident memory the
 // marks added and that the load and the marks added together (each peak started over with
@@ -297,23 +286,22 @@ void markLoaded(benchmark::State &state, const QByteArray &rtf, const std::vecto
 {
     const richtext::CharStyle styles[] = {{QColor(0, 0, 255), false, std::nullopt, std::nullopt},
                                           {QColor(255, 0, 0), true, std::nullopt, std::nullopt}};
-    const auto resetPeak = [] { std::ofstream("/proc/self/clear_refs") << "5"; };
     double marksMb = 0, loadAndMarksMb = 0;
     std::unique_ptr<RichTextBox> box;  // the last round's goes while the clock is stopped
     for (auto _ : state) {
         state.PauseTiming();
         box.reset();
-        const long empty = statusKb("VmRSS:");
-        resetPeak();
+        const long empty = Bench_StatusKb("VmRSS:");
+        Bench_ResetPeak();
         box = std::make_unique<RichTextBox>();
         box->setTextRTF(rtf);
-        const long loaded = statusKb("VmRSS:");
-        const long loadPeak = statusKb("VmHWM:");
-        resetPeak();
+        const long loaded = Bench_StatusKb("VmRSS:");
+        const long loadPeak = Bench_StatusKb("VmHWM:");
+        Bench_ResetPeak();
         state.ResumeTiming();
         box->mergeStyles(styles, ranges, [] {});
         state.PauseTiming();
-        const long marksPeak = statusKb("VmHWM:");
+        const long marksPeak = Bench_StatusKb("VmHWM:");
         marksMb = std::max(marksMb, (marksPeak - loaded) / 1024.0);
         loadAndMarksMb = std::max(loadAndMarksMb, (std::max(loadPeak, marksPeak) - empty) / 1024.0);
         state.ResumeTiming();

@@ -546,17 +546,20 @@ void pressStop(frmRichMode &w, StopPress press)
     }
 }
 
+// A stop pressed in a run over parts, and the answer given to 中止の確認.
+struct RunStopCase {
+    const char *name;
+    QPushButton *DocumentWindow::*run;
+    StopPress press;
+    BoxInput answer;
+    bool stopsAll;  // the answer ends every part
+};
+
 // A stop pressed between two parts, when part 1 is saved and part 2 not yet loaded, is kept until the run
 // looks before part 2 and asked about there: Yes ends the run, No goes on with part 2.
 TEST(SplitWindow, AStopPressedBetweenTwoPartsAsksBeforeTheNextPart)
 {
-    struct Case {
-        const char *name;
-        QPushButton *DocumentWindow::*run;
-        StopPress press;
-        BoxInput answer;
-        bool stopsAll;
-    };
+    using Case = RunStopCase;
     const Case cases[] = {
         {"用語確認, Esc, Yes", &DocumentWindow::cmdIroWake, StopPress::Esc, BoxInput::click(QMessageBox::Yes), true},
         {"用語確認, 中止, No", &DocumentWindow::cmdIroWake, StopPress::Click, BoxInput::press(Qt::Key_Escape), false},
@@ -823,13 +826,7 @@ TEST(SplitWindow, AStopQueuedAtTheLastPartsSaveIsAskedBeforePartOneIsShownAgain)
 // window go and asked about once; it was dropped while 中止 still showed on.
 TEST(SplitWindow, AStopPressedWhileTheRunsEndShowsTheDocumentIsAskedAbout)
 {
-    struct Case {
-        const char *name;
-        QPushButton *DocumentWindow::*run;
-        StopPress press;
-        BoxInput answer;
-        bool stopsAll;
-    };
+    using Case = RunStopCase;
     const Case cases[] = {
         {"用語確認, Esc, Yes", &DocumentWindow::cmdIroWake, StopPress::QueuedEsc, BoxInput::click(QMessageBox::Yes), true},
         {"用語確認, 中止, No", &DocumentWindow::cmdIroWake, StopPress::QueuedClick, BoxInput::press(Qt::Key_Escape),
@@ -936,13 +933,7 @@ protected:
 // document; No lets the split go on, and the run checks every part.
 TEST(SplitWindow, AStopPressedWhileTheDocumentIsCutEndsTheRunBeforeTheConfirmation)
 {
-    struct Case {
-        const char *name;
-        QPushButton *DocumentWindow::*run;
-        StopPress press;
-        BoxInput answer;
-        bool stopsAll;
-    };
+    using Case = RunStopCase;
     const Case cases[] = {
         {"用語確認, Esc, Yes", &DocumentWindow::cmdIroWake, StopPress::Esc, BoxInput::click(QMessageBox::Yes), true},
         {"用語確認, 中止, Enter (Yes)", &DocumentWindow::cmdIroWake, StopPress::Click, BoxInput::press(Qt::Key_Return),

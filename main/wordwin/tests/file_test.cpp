@@ -118,6 +118,15 @@ public:
 
 std::optional<QRgb> colourAt(wordlayer::Document &doc, int p) { return doc.range(p, p + 1).copy().formatAt(0).color; }
 
+// ﾌｧｲﾙ opened with Alt+F and the entry of the given accelerator chosen in it, as a user does.
+void chooseInFileMenu(QWidget &w, Qt::Key entry)
+{
+    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(qobject_cast<QMenu *>(menu));
+    QTest::keyClick(menu, entry);
+}
+
 // --- open ---
 
 TEST(FrmWordModeOpen, CancelChangesNothing)
@@ -457,10 +466,7 @@ TEST(FrmWordModeFile, AFailedConversionSaysWhy)
         if (!save) testsupport::writeBytes(doc.toStdString(), "not a document");
         program.fileDialog.answers.push_back(doc);
         testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
-        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-        QWidget *menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(qobject_cast<QMenu *>(menu));
-        QTest::keyClick(menu, save ? Qt::Key_S : Qt::Key_O);
+        ASSERT_NO_FATAL_FAILURE(chooseInFileMenu(w, save ? Qt::Key_S : Qt::Key_O));
 
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(answerer.answered,
@@ -519,10 +525,7 @@ TEST(FrmWordModeSave, TheDialogOffersTheDocumentsOwnNameAndLeavesItsNeighbour)
 
     testsupport::FileDialogAnswerer dialog(Qt::Key_Return);
     testsupport::BoxAnswerer replace(testsupport::BoxInput::click(QMessageBox::Yes));
-    QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-    QWidget *menu = QApplication::activePopupWidget();
-    ASSERT_TRUE(qobject_cast<QMenu *>(menu));
-    QTest::keyClick(menu, Qt::Key_S);
+    ASSERT_NO_FATAL_FAILURE(chooseInFileMenu(w, Qt::Key_S));
 
     EXPECT_EQ(dialog.deaf, 0);
     EXPECT_EQ(dialog.offered, QStringList{u"man.doc"_s});
@@ -589,10 +592,7 @@ TEST(FrmWordModeSave, AFailedWriteNamesTheFileAndTheSystemsReason)
 
         program.fileDialog.answers.push_back(target);
         testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
-        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
-        QWidget *menu = QApplication::activePopupWidget();
-        ASSERT_TRUE(qobject_cast<QMenu *>(menu));
-        QTest::keyClick(menu, Qt::Key_S);
+        ASSERT_NO_FATAL_FAILURE(chooseInFileMenu(w, Qt::Key_S));
 
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(answerer.answered, QStringList{u"ファイルを保存できませんでした。"_s});

@@ -355,22 +355,32 @@ TEST(FrmWordModeCheck, TheMessageOfARunHearsARealKeyAndARealClick)
     }
 }
 
+// The Word window shown and in front on the test document, its message boxes real ones.
+struct ShownPane {
+    Program program;
+    testsupport::RealBoxes boxes;
+    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher, 1,
+                          program.document};
+    frmWordMode w{services};
+
+    ShownPane()
+    {
+        boxes.owner = &w;
+        w.show();
+        w.activateWindow();
+    }
+};
+
 // Text copied across a paragraph or cell end was refused with only a beep: a paste that did nothing.
 // A real ctrl+v on the pane now brings the program's message, answered in the real box, and changes
 // nothing; the text of one paragraph still goes in without a word.
 TEST(FrmWordModePane, APasteAcrossParagraphsSaysWhyAndChangesNothing)
 {
-    Program program;
-    testsupport::RealBoxes boxes;
-    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
-    services.gstrWordDoc = program.document;
-    frmWordMode w(services);
-    boxes.owner = &w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    wordlayer::Document &doc = w.gobjWordDoc;
-    wordlayer::DocumentView *pane = w.WebBrowser1;
+    ShownPane shown;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.w));
+    testsupport::RealBoxes &boxes = shown.boxes;
+    wordlayer::Document &doc = shown.w.gobjWordDoc;
+    wordlayer::DocumentView *pane = shown.w.WebBrowser1;
     pane->setFocus();
     const QString text = doc.range().text();
 
@@ -402,17 +412,11 @@ TEST(FrmWordModePane, APasteAcrossParagraphsSaysWhyAndChangesNothing)
 // real box, and neither removes nor copies anything; a cut inside one paragraph moves its text.
 TEST(FrmWordModePane, ACutAcrossParagraphsSaysWhyAndNeitherRemovesNorCopies)
 {
-    Program program;
-    testsupport::RealBoxes boxes;
-    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
-    services.gstrWordDoc = program.document;
-    frmWordMode w(services);
-    boxes.owner = &w;
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    wordlayer::Document &doc = w.gobjWordDoc;
-    wordlayer::DocumentView *pane = w.WebBrowser1;
+    ShownPane shown;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.w));
+    testsupport::RealBoxes &boxes = shown.boxes;
+    wordlayer::Document &doc = shown.w.gobjWordDoc;
+    wordlayer::DocumentView *pane = shown.w.WebBrowser1;
     pane->setFocus();
     const QString text = doc.range().text();
     QGuiApplication::clipboard()->setText(u"前からの内容"_s);
