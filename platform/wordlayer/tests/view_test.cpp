@@ -350,6 +350,22 @@ TEST_F(View, ASelectionSetByTheProgramIsScrolledIntoView)
     EXPECT_EQ(doc.selection().start(), 34);
 }
 
+// A run freezes the view and selects every hit: the view follows none of them, and shows the
+// selection standing when it paints again.
+TEST_F(View, AFrozenViewShowsTheSelectionWhenItPaintsAgain)
+{
+    window.resize(300, 90);
+    QApplication::processEvents();
+    view->setUpdatesEnabled(false);
+    doc.range(32, 34).select();
+    QApplication::processEvents();
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    view->setUpdatesEnabled(true);
+    QApplication::processEvents();
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->caretRect().center()));
+}
+
 TEST_F(View, TheCaretStepsOverSurrogatePairs)
 {
     view->setFocus();

@@ -48,6 +48,7 @@ void DocumentView::onReset()
 {
     m_layout->rebuild();
     m_anchor = m_caret = m_doc->selection().start();
+    m_goalX.reset();
     verticalScrollBar()->setValue(0);
     updateScrollBar();
     viewport()->update();
@@ -63,18 +64,23 @@ void DocumentView::onParagraphsChanged(int first, int last)
 void DocumentView::onSelectionChanged()
 {
     if (m_settingSelection) return;
+    m_goalX.reset();
     // A selection set by the program has no direction: the caret goes to its end.
     m_anchor = m_doc->selection().start();
     m_caret = m_doc->selection().end();
     // A run selects every hit; scrolling (and laying out the paragraph it needs) waits for the event
-    // loop, so that only the selection standing then is shown.
+    // loop, so that only the selection standing then is shown. A run that froze the view shows none of
+    // its selections: the one standing when the view paints again is shown then.
     if (!m_revealPending) {
         m_revealPending = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 m_revealPending = false;
-                ensureCaretVisible();
+                if (updatesEnabled())
+                    ensureCaretVisible();
+                else
+                    m_revealOnPaint = true;
             },
             Qt::QueuedConnection);
     }
@@ -83,6 +89,7 @@ void DocumentView::onSelectionChanged()
 
 void DocumentView::setSelection(int anchor, int caret)
 {
+    m_goalX.reset();
     const int size = m_doc->characterCount();
     m_anchor = std::clamp(anchor, 0, size);
     m_caret = std::clamp(caret, 0, size);
@@ -127,6 +134,10 @@ void DocumentView::ensureCaretVisible()
 
 void DocumentView::paintEvent(QPaintEvent *)
 {
+    if (m_revealOnPaint) {
+        m_revealOnPaint = false;
+        ensureCaretVisible();
+    }
     QPainter painter(viewport());
     const int scroll = verticalScrollBar()->value();
     painter.translate(kMargin, kMargin - scroll);
@@ -319,9 +330,17 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: moveTo(m_caret + step(1)); return;
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        const QRectF r = m_layout->caretRect(m_caret);
-        const qreal y = event->key() == Qt::Key_Up ? r.top() - 2 : r.bottom() + 2;
-        moveTo(y < 0 ? 0 : m_layout->hitTest(QPointF(r.left(), y)));
+        // Repeated presses keep the column the first one started from, over shorter lines and cells.
+        const qreal goal = m_goalX ? *m_goalX : m_layout->caretRect(m_caret).left();
+        const int direction = event->key() == Qt::Key_Up ? -1 : 1;
+        const std::optional<int> to = m_layout->lineStep(m_caret, direction, goal);
+        if (to)
+            moveTo(*to);
+        else if (shift)  // on the first (last) line the selection reaches the document's start (end)
+            moveTo(direction < 0 ? 0 : m_doc->characterCount() - 1);
+        else
+            moveTo(m_caret);
+        m_goalX = goal;
         return;
     }
     case Qt::Key_Home: moveTo(m_doc->paragraphView(m_doc->paragraphAt(m_caret)).start); return;

@@ -13,6 +13,7 @@
 #include <QAbstractScrollArea>
 
 #include <memory>
+#include <optional>
 
 namespace wordlayer {
 
@@ -83,7 +84,9 @@ private:
     int m_caret = 0;
     bool m_settingSelection = false;
     bool m_revealPending = false;
+    bool m_revealOnPaint = false;  // the selection changed while the view did not paint
     QString m_preedit;  // what an input method is composing, shown at the caret until committed
+    std::optional<qreal> m_goalX;  // the column Up and Down keep, until the caret moves otherwise
 };
 
 }  // namespace wordlayer
