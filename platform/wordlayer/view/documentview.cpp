@@ -206,9 +206,38 @@ PasteStatus DocumentView::insertText(const QString &text)
     return status;
 }
 
+namespace {
+
+bool holdsAny(const QString &text, std::initializer_list<char16_t> chars)
+{
+    return std::any_of(text.begin(), text.end(), [chars](QChar c) {
+        return std::find(chars.begin(), chars.end(), c.unicode()) != chars.end();
+    });
+}
+
+}  // namespace
+
 void DocumentView::typeText(const QString &text)
 {
-    if (insertText(text) != PasteStatus::Ok) QApplication::beep();
+    const PasteStatus status = insertText(text);
+    std::optional<TypingRefusal> why;
+    switch (status) {
+    case PasteStatus::CrossesMark:
+        // The document checks the text before the selection: a mark in what was typed is its fault.
+        why = holdsAny(text, {kParagraphMarkChar, kCellMarkChar, u'\n'}) ? TypingRefusal::BadText
+                                                                         : TypingRefusal::SelectionSpansParagraphs;
+        break;
+    case PasteStatus::CrossesObject:
+        why = holdsAny(text, {kObjectChar}) ? TypingRefusal::BadText : TypingRefusal::SelectionHoldsObject;
+        break;
+    case PasteStatus::BadText: why = TypingRefusal::BadText; break;
+    case PasteStatus::Ok: return;
+    case PasteStatus::NoDocument: break;
+    }
+    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::typingRefused)))
+        emit typingRefused(*why);
+    else
+        QApplication::beep();
 }
 
 void DocumentView::paste(const QString &text)
@@ -216,11 +245,7 @@ void DocumentView::paste(const QString &text)
     const PasteStatus status = insertText(text);
     if (status == PasteStatus::Ok) return;
     // The document checks the text before the selection: a mark or object in the text is its fault.
-    const auto holds = [&text](std::initializer_list<char16_t> chars) {
-        return std::any_of(text.begin(), text.end(), [chars](QChar c) {
-            return std::find(chars.begin(), chars.end(), c.unicode()) != chars.end();
-        });
-    };
+    const auto holds = [&text](std::initializer_list<char16_t> chars) { return holdsAny(text, chars); };
     std::optional<PasteRefusal> why;
     switch (status) {
     case PasteStatus::CrossesMark:
@@ -262,11 +287,18 @@ void DocumentView::deleteAround(int direction)
             end += width;
         }
     }
-    if (m_doc->typeText(start, end, QString()) != PasteStatus::Ok) {
-        QApplication::beep();
+    const PasteStatus status = m_doc->typeText(start, end, QString());
+    if (status == PasteStatus::Ok) {
+        setSelection(start, start);
         return;
     }
-    setSelection(start, start);
+    std::optional<DeleteRefusal> why;
+    if (status == PasteStatus::CrossesMark) why = DeleteRefusal::SpansParagraphs;
+    if (status == PasteStatus::CrossesObject) why = DeleteRefusal::HoldsObject;
+    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::deleteRefused)))
+        emit deleteRefused(*why);
+    else
+        QApplication::beep();
 }
 
 void DocumentView::copySelection(bool cut)
