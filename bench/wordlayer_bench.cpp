@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QString>
 #include <QScrollBar>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 using wordlayer::CutRefusal;
 using wordlayer::DeleteRefusal;
 using wordlayer::PasteRefusal;
-using wordlayer::TypingRefusal;
 using wordlayer::SaveStatus;
+using wordlayer::TypingRefusal;
 
 namespace {
 

@@ -460,10 +460,12 @@ TEST(FrmWordModePane, ADeletionOrTypingAcrossParagraphsSaysWhyAndChangesNothing)
         std::function<void()> keys;
         QString said;
     } cases[] = {
-        {"Delete", [&] { QTest::keyClick(pane, Qt::Key_Delete); }, u"複数の段落や表のセルにまたがる範囲は削除できません。"_s},
+        {"Delete", [&] { QTest::keyClick(pane, Qt::Key_Delete); },
+         u"複数の段落や表のセルにまたがる範囲は削除できません。"_s},
         {"Backspace", [&] { QTest::keyClick(pane, Qt::Key_Backspace); },
          u"複数の段落や表のセルにまたがる範囲は削除できません。"_s},
-        {"typing", [&] { QTest::keyClicks(pane, u"x"_s); }, u"複数の段落や表のセルにまたがる範囲には入力できません。"_s},
+        {"typing", [&] { QTest::keyClicks(pane, u"x"_s); },
+         u"複数の段落や表のセルにまたがる範囲には入力できません。"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

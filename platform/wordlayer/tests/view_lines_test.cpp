@@ -117,8 +117,20 @@ protected:
         ASSERT_EQ(doc.paragraphCount(), 16);
     }
     // Paragraphs (0-based) in the order the document holds them.
-    enum : int { Before = 0, A1 = 1, B1 = 2, A2a = 4, A2b = 5, B2 = 6, A3 = 8, N1 = 9, N2 = 10, A3b = 12, B3 = 13,
-                 After = 15 };
+    enum : int {
+        Before = 0,
+        A1 = 1,
+        B1 = 2,
+        A2a = 4,
+        A2b = 5,
+        B2 = 6,
+        A3 = 8,
+        N1 = 9,
+        N2 = 10,
+        A3b = 12,
+        B3 = 13,
+        After = 15
+    };
     std::vector<Place> linesThrough(std::initializer_list<int> paragraphs)
     {
         std::vector<Place> lines;
@@ -149,7 +161,8 @@ TEST_F(UpDown, DownAndUpGoThroughEveryLineOfAColumnOfTheTable)
         int clickedParagraph;  // a click at its start begins the walk
         std::initializer_list<int> column;
     } cases[] = {
-        {"left column: a cell of several lines, of two paragraphs, a nested table", Before,
+        {"left column: a cell of several lines, of two paragraphs, a nested table",
+         Before,
          {Before, A1, A2a, A2b, A3, N1, N2, A3b, After}},
         {"right column: a short cell, a cell of several lines", B1, {B1, B2, B3, After}},
     };

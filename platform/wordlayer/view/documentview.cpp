@@ -245,15 +245,14 @@ void DocumentView::paste(const QString &text)
     const PasteStatus status = insertText(text);
     if (status == PasteStatus::Ok) return;
     // The document checks the text before the selection: a mark or object in the text is its fault.
-    const auto holds = [&text](std::initializer_list<char16_t> chars) { return holdsAny(text, chars); };
     std::optional<PasteRefusal> why;
     switch (status) {
     case PasteStatus::CrossesMark:
-        why = holds({kParagraphMarkChar, kCellMarkChar, u'\n'}) ? PasteRefusal::TextSpansParagraphs
-                                                                : PasteRefusal::SelectionSpansParagraphs;
+        why = holdsAny(text, {kParagraphMarkChar, kCellMarkChar, u'\n'}) ? PasteRefusal::TextSpansParagraphs
+                                                                         : PasteRefusal::SelectionSpansParagraphs;
         break;
     case PasteStatus::CrossesObject:
-        why = holds({kObjectChar}) ? PasteRefusal::TextHoldsObject : PasteRefusal::SelectionHoldsObject;
+        why = holdsAny(text, {kObjectChar}) ? PasteRefusal::TextHoldsObject : PasteRefusal::SelectionHoldsObject;
         break;
     case PasteStatus::BadText: why = PasteRefusal::BadText; break;
     case PasteStatus::Ok:

@@ -35,8 +35,8 @@ std::optional<int> DocumentLayout::lineStep(int pos, int direction, qreal goalX)
         // The next (previous) block with a line in the same cell.
         const std::vector<int> &paras = item.cells[static_cast<size_t>(p.column)].paras;
         const auto here = std::find(paras.begin(), paras.end(), index);
-        for (auto k = static_cast<int>(here - paras.begin()) + direction;
-             k >= 0 && k < static_cast<int>(paras.size()); k += direction) {
+        for (auto k = static_cast<int>(here - paras.begin()) + direction; k >= 0 && k < static_cast<int>(paras.size());
+             k += direction) {
             const int other = paras[static_cast<size_t>(k)];
             ensureLaidOut(other);
             const Para &o = m_paras[static_cast<size_t>(other)];
