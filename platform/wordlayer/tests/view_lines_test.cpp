@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <vector>
 
 using namespace wordlayer;
@@ -328,5 +329,36 @@ TEST_F(LongParagraphLines, TypingInTheMiddleKeepsTheLinesFull)
     QTest::keyClicks(view, QStringLiteral("abcdefg"));
     ASSERT_EQ(doc.paragraphLength(1), 10000 + 7 + 1);
     // The paragraph is taken again from its start, as scrolling down through it would.
+    expectLinesEndAtTheWidth(1);
+}
+
+TEST_F(LongParagraphLines, AfterManyChangesTheLinesStayFullAndClicksLand)
+{
+    showLong(false);
+    std::mt19937 rng(3);
+    const auto anywhere = [&] {
+        return doc.paragraphStart(1) + static_cast<int>(rng() % static_cast<unsigned>(doc.paragraphLength(1) - 20));
+    };
+    // Typing, deleting, and formats that change the width of text (bold) or not (colour), with the
+    // view drawing now and then where the change was made.
+    for (int n = 0; n < 300; ++n) {
+        const int at = anywhere();
+        switch (rng() % 4) {
+        case 0: ASSERT_EQ(doc.typeText(at, at, QStringLiteral("挿入")), PasteStatus::Ok); break;
+        case 1: ASSERT_EQ(doc.typeText(at, at + 1 + static_cast<int>(rng() % 5), QString()), PasteStatus::Ok); break;
+        case 2: doc.range(at, at + 10).font().setBold(true); break;
+        case 3: doc.range(at, at + 10).font().setColorIndex(6); break;
+        }
+        if (n % 10 == 0) {
+            doc.range(at, at).select();
+            QApplication::processEvents();
+        }
+    }
+    for (int n = 0; n < 20; ++n) {
+        const int pos = anywhere();
+        SCOPED_TRACE(pos);
+        clickOn(pos);
+    }
+    // Bold characters are wider than one em: the check allows for them in its tolerance.
     expectLinesEndAtTheWidth(1);
 }
