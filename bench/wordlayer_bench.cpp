@@ -1,7 +1,8 @@
 // The Word document layer on a document of about 300 pages: 3,000 paragraphs of about 150 characters
 // in four differently formatted runs each, and 150 tables of 5 x 3 cells between them (514,000
 // positions, 6,001 paragraphs counting cells and row ends, 14,250 runs). Each step is timed on its own;
-// peak memory is the process's at the end of the step.
+// peak memory is the process's at the end of the step. The BM_ViewLongParagraph cases show one long
+// paragraph in the view instead (its length is the argument).
 
 #include "bench/benchDocx.h"
 #include "platform/wordlayer/document.h"
@@ -10,14 +11,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -288,6 +293,116 @@ void BM_ViewColourHits(benchmark::State &state)
     report(state);
 }
 
+// One paragraph of the argument's characters (sentences of the words above, in runs of about 150
+// characters, every other one bold) between two short ones, shown in the view (offscreen, 1000 x 700).
+const QString &longParagraphFile(int characters)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> paths;
+    QString &path = paths[characters];
+    if (!path.isEmpty()) return path;
+    std::mt19937 rng(5);
+    std::string body = "<w:p>" + run("前の段落", "") + "</w:p><w:p>";
+    int n = 0;
+    for (int r = 0; n < characters; ++r) {
+        std::string text = sentence(rng, std::min(150, characters - n));
+        const QString q = QString::fromStdString(text).left(characters - n);
+        n += static_cast<int>(q.size());
+        body += run(q.toStdString(), r % 2 ? "<w:b/>" : "");
+    }
+    body += "</w:p><w:p>" + run("後の段落", "") + "</w:p>";
+    path = QDir(dir.path()).filePath(QStringLiteral("long%1.docx").arg(characters));
+    writeBenchDocx(path, QString::fromStdString(body));
+    return path;
+}
+
+struct LongParagraph {
+    Document doc;
+    std::unique_ptr<DocumentView> view;
+    int start = 0, end = 0;  // of the long paragraph's characters
+
+    explicit LongParagraph(int characters)
+    {
+        doc.open(longParagraphFile(characters));
+        start = doc.paragraphStart(1);
+        end = start + doc.paragraphLength(1) - 1;
+    }
+    void show()
+    {
+        view = std::make_unique<DocumentView>(&doc);
+        view->resize(1000, 700);
+        view->show();
+        application().processEvents();
+    }
+};
+
+// The view opened and paged down to the end: every line of the paragraph laid out and drawn once.
+void BM_ViewLongParagraphPages(benchmark::State &state)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LongParagraph p(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        p.show();
+        QScrollBar *bar = p.view->verticalScrollBar();
+        for (pages = 1; bar->value() < bar->maximum(); ++pages) {
+            QTest::keyClick(p.view.get(), Qt::Key_PageDown);
+            application().processEvents();
+        }
+    }
+    state.counters["pages"] = pages;
+}
+
+// The view opened with the caret at the paragraph's end: what it lays out to show it.
+void BM_ViewLongParagraphEnd(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        LongParagraph p(static_cast<int>(state.range(0)));
+        p.doc.range(p.end, p.end).select();
+        state.ResumeTiming();
+        p.show();
+    }
+}
+
+// One character typed in the middle of the shown paragraph and drawn: the time of one keystroke.
+void BM_ViewLongParagraphKeystroke(benchmark::State &state)
+{
+    LongParagraph p(static_cast<int>(state.range(0)));
+    p.show();
+    p.doc.range((p.start + p.end) / 2, (p.start + p.end) / 2).select();
+    application().processEvents();
+    p.view->setFocus();
+    for (auto _ : state) {
+        QTest::keyClick(p.view.get(), Qt::Key_A);
+        application().processEvents();
+    }
+}
+
+// A run's marks over the paragraph: a hit of three characters every ten selected, copied, coloured
+// and underlined, events handled every 100 hits as the run's pump does.
+void BM_ViewLongParagraphMarks(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        LongParagraph p(static_cast<int>(state.range(0)));
+        p.show();
+        state.ResumeTiming();
+        int n = 0;
+        for (int at = p.start; at + 3 < p.end; at += 10) {
+            Range r = p.doc.range(at, at + 3);
+            r.select();
+            benchmark::DoNotOptimize(r.copy());
+            r.font().setColorIndex(6);
+            r.font().setUnderline(11);
+            if (++n % 100 == 0) application().processEvents();
+        }
+        application().processEvents();
+        state.counters["hits"] = n;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -298,6 +413,10 @@ BENCHMARK(BM_SaveEdited)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClearParagraphOfRuns)->Arg(1536)->Arg(6144)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ViewOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ViewColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ViewLongParagraphPages)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ViewLongParagraphEnd)->Arg(10000)->Arg(40000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ViewLongParagraphKeystroke)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ViewLongParagraphMarks)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

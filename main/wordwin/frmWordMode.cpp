@@ -76,6 +76,10 @@ void frmWordMode::buildControls()
             [this](wordlayer::PasteRefusal why) { services_.prompter.ask(Word_PasteRefusedMessage(why)); });
     connect(WebBrowser1, &wordlayer::DocumentView::cutRefused, this,
             [this](wordlayer::CutRefusal why) { services_.prompter.ask(Word_CutRefusedMessage(why)); });
+    connect(WebBrowser1, &wordlayer::DocumentView::deleteRefused, this,
+            [this](wordlayer::DeleteRefusal why) { services_.prompter.ask(Word_DeleteRefusedMessage(why)); });
+    connect(WebBrowser1, &wordlayer::DocumentView::typingRefused, this,
+            [this](wordlayer::TypingRefusal why) { services_.prompter.ask(Word_TypingRefusedMessage(why)); });
 }
 
 void frmWordMode::Form_Load()

@@ -6,10 +6,14 @@
 
 using namespace Qt::StringLiterals;
 using wordlayer::CutRefusal;
+using wordlayer::DeleteRefusal;
 using wordlayer::PasteRefusal;
 using wordlayer::SaveStatus;
+using wordlayer::TypingRefusal;
 
 namespace {
+
+const QString kJoinsParagraphs = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"_s;
 
 QString withConversionFailure(const QString &text, const QString &conversionFailure)
 {
@@ -46,7 +50,7 @@ host::Message Word_PasteRefusedMessage(PasteRefusal why)
         break;
     case PasteRefusal::SelectionSpansParagraphs:
         text = u"複数の段落や表のセルにまたがる範囲には貼り付けられません。"_s;
-        detail = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"_s;
+        detail = kJoinsParagraphs;
         break;
     case PasteRefusal::TextHoldsObject: text = u"図などを含む文字列は貼り付けられません。"_s; break;
     case PasteRefusal::SelectionHoldsObject: text = u"図などを含む範囲には貼り付けられません。"_s; break;
@@ -61,13 +65,39 @@ host::Message Word_CutRefusedMessage(CutRefusal why)
     switch (why) {
     case CutRefusal::SpansParagraphs:
         text = u"複数の段落や表のセルにまたがる範囲は切り取れません。"_s;
-        detail = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"
-                 u"文字列はクリップボードにコピーしていません。"_s;
+        detail = kJoinsParagraphs + u"文字列はクリップボードにコピーしていません。"_s;
         break;
     case CutRefusal::HoldsObject:
         text = u"図などを含む範囲は切り取れません。"_s;
         detail = u"文字列はクリップボードにコピーしていません。"_s;
         break;
+    }
+    return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
+}
+
+host::Message Word_DeleteRefusedMessage(DeleteRefusal why)
+{
+    QString text, detail;
+    switch (why) {
+    case DeleteRefusal::SpansParagraphs:
+        text = u"複数の段落や表のセルにまたがる範囲は削除できません。"_s;
+        detail = kJoinsParagraphs;
+        break;
+    case DeleteRefusal::HoldsObject: text = u"図などを含む範囲は削除できません。"_s; break;
+    }
+    return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
+}
+
+host::Message Word_TypingRefusedMessage(TypingRefusal why)
+{
+    QString text, detail;
+    switch (why) {
+    case TypingRefusal::SelectionSpansParagraphs:
+        text = u"複数の段落や表のセルにまたがる範囲には入力できません。"_s;
+        detail = kJoinsParagraphs;
+        break;
+    case TypingRefusal::SelectionHoldsObject: text = u"図などを含む範囲には入力できません。"_s; break;
+    case TypingRefusal::BadText: text = u"文書に書き込めない文字が含まれているため、入力できません。"_s; break;
     }
     return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the Word window tells the user when the document layer refuses a file or a paste. For a file,
-// the reason in the program's own words, shown as the detail of the window's message (opening:
-// wordOpenFailure.h).
+// What the Word window tells the user when the document layer refuses a file or an edit in the pane.
+// For a file, the reason in the program's own words, shown as the detail of the window's message
+// (opening: wordOpenFailure.h).
 
 #include "main/wordwin/wordOpenFailure.h"
 #include "platform/host/prompter.h"
@@ -12,6 +12,8 @@
 namespace wordlayer {
 enum class PasteRefusal;  // view/documentview.h
 enum class CutRefusal;    // view/documentview.h
+enum class DeleteRefusal;  // view/documentview.h
+enum class TypingRefusal;  // view/documentview.h
 }
 
 // After doc.saveAs(path) answered status. A file that could not be written: "ファイルに書き込めません
@@ -21,3 +23,7 @@ QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &path, 
 host::Message Word_PasteRefusedMessage(wordlayer::PasteRefusal why);
 // The message of a cut the document pane refused: it removed nothing and copied nothing.
 host::Message Word_CutRefusedMessage(wordlayer::CutRefusal why);
+// The message of Delete or Backspace the document pane refused: it removed nothing.
+host::Message Word_DeleteRefusedMessage(wordlayer::DeleteRefusal why);
+// The message of typing the document pane refused: the selection stays as it was.
+host::Message Word_TypingRefusedMessage(wordlayer::TypingRefusal why);

@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -439,6 +440,56 @@ TEST(FrmWordModePane, ACutAcrossParagraphsSaysWhyAndNeitherRemovesNorCopies)
     EXPECT_EQ(doc.range().paragraphs().item(1).text(), u"のダイオードを接地する。\r"_s);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"電動機"_s);
     EXPECT_EQ(boxes.asked.size(), 1);
+}
+
+// Delete, Backspace or typing over a selection across a paragraph or cell end did nothing but beep,
+// silent on most desktops. A real key on the pane now brings the program's message, answered in the
+// real box, and changes nothing; inside one paragraph the same keys edit without a word.
+TEST(FrmWordModePane, ADeletionOrTypingAcrossParagraphsSaysWhyAndChangesNothing)
+{
+    ShownPane shown;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.w));
+    testsupport::RealBoxes &boxes = shown.boxes;
+    wordlayer::Document &doc = shown.w.gobjWordDoc;
+    wordlayer::DocumentView *pane = shown.w.WebBrowser1;
+    pane->setFocus();
+    const QString text = doc.range().text();
+    const QString joins = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"_s;
+    const struct {
+        const char *name;
+        std::function<void()> keys;
+        QString said;
+    } cases[] = {
+        {"Delete", [&] { QTest::keyClick(pane, Qt::Key_Delete); },
+         u"複数の段落や表のセルにまたがる範囲は削除できません。"_s},
+        {"Backspace", [&] { QTest::keyClick(pane, Qt::Key_Backspace); },
+         u"複数の段落や表のセルにまたがる範囲は削除できません。"_s},
+        {"typing", [&] { QTest::keyClicks(pane, u"x"_s); },
+         u"複数の段落や表のセルにまたがる範囲には入力できません。"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.range(10, 18).select();  // "接地する。" and its mark, then the cell "軸受"
+        {
+            testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+            c.keys();
+            EXPECT_EQ(answerer.deaf, 0);
+            EXPECT_EQ(answerer.answered, QStringList{c.said});
+            EXPECT_EQ(answerer.details, QStringList{joins});
+        }
+        EXPECT_EQ(doc.range().text(), text);
+        EXPECT_FALSE(doc.isModified());
+        EXPECT_EQ(doc.selection().start(), 10);
+        EXPECT_EQ(doc.selection().end(), 18);
+    }
+    EXPECT_EQ(boxes.asked.size(), 3);
+
+    doc.range(0, 3).select();  // 電動機
+    QTest::keyClick(pane, Qt::Key_Delete);
+    QTest::keyClicks(pane, u"x"_s);
+    QTest::keyClick(pane, Qt::Key_Backspace);
+    EXPECT_EQ(doc.range().paragraphs().item(1).text(), u"のダイオードを接地する。\r"_s);
+    EXPECT_EQ(boxes.asked.size(), 3);
 }
 
 TEST(FrmWordModeCheck, TheStopButtonAndEscEndTheRunWithTheRowsFoundSoFar)

@@ -5,8 +5,11 @@
 // when they are first shown or asked about, and again after a change only then: until that, an
 // estimate or the height they had stands in, so that opening a long document or marking thousands of
 // hits costs no layout of text nobody looks at. A long paragraph is laid out in blocks of about
-// kBlockChars characters, each beginning a line, so that a change in it lays out one block again,
-// not the whole paragraph.
+// kBlockChars characters, so that a change in it lays out one block again, not the whole paragraph.
+// Its lines still break only where the width ends: a block does not show the line that holds its cut,
+// and the next block starts with that line, so each block begins where a line of the whole paragraph
+// begins. A block so needs the one before it laid out once; after a change, the start it was given
+// stands in until the block before it is laid out again.
 
 #include "platform/wordlayer/document.h"
 
@@ -15,6 +18,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -36,6 +40,11 @@ public:
               const QColor &highlightedText, const QColor &text);
     int hitTest(const QPointF &point);  // the nearest document position
     QRectF caretRect(int pos);
+    // The position on the line above (direction -1) or below (+1) the one pos stands on, nearest to
+    // goalX (layout coordinates): through the lines of a cell, from a cell's first or last line to the
+    // cell of the row above or below that lies under goalX, into and out of tables. Empty when pos
+    // stands on the document's first (last) line.
+    std::optional<int> lineStep(int pos, int direction, qreal goalX);
 
 private:
     struct Para {  // a block: a whole paragraph, or a part of a long one
@@ -45,9 +54,12 @@ private:
         // stale when an earlier paragraph changes: ask the document.
         ParagraphView view;
         int paragraph = 0;  // of the document
-        int offset = 0;     // of its first character in the paragraph
-        int length = 0;     // its characters, the mark not counted
+        int offset = 0;     // of its first character in the paragraph: where a line begins
+        int cut = 0;        // end of its characters, the mark not counted
         bool last = true;   // it ends with the paragraph's mark
+        // The start was set by laying out the block before (a paragraph's first block: always).
+        bool placed = true;
+        int shownLines = 0;  // all its lines, but for a block before the last the one holding its cut
         int item = 0;
         int column = -1;      // cell within a row item, -1 outside tables
         bool hidden = false;  // row ends take no room
@@ -67,13 +79,16 @@ private:
         qreal height = 0;
     };
 
-    // Block lengths of a paragraph of the given text (its mark included).
-    static std::vector<int> blockLengths(const QString &text);
+    // Where the blocks of a paragraph of the given text (its mark included) end.
+    static std::vector<int> blockCuts(const QString &text);
     int blockAt(int paragraph, int local) const;  // the block that shows that character
+    int laidOutBlockAt(int paragraph, int local);  // the same, laid out with the start it then has
+    int shownEnd(int index) const;                 // in the paragraph, after its last shown character
     void layoutParagraph(int index);
     void estimateParagraph(int index);
-    bool ensureLaidOut(int index);  // true when its height changed
+    bool ensureLaidOut(int index);  // true when a height changed
     bool ensureItemLaidOut(int item);
+    void settleAt(qreal y);  // lays out the item at y until no height changes
     void layoutItem(int item);
     void updateOffsets() const;
     qreal cellX(const Item &item, int column) const;
@@ -82,6 +97,11 @@ private:
     int itemAt(qreal y) const;
     void drawParagraph(QPainter &painter, int index, int selStart, int selEnd, const QColor &highlight,
                        const QColor &highlightedText, const QColor &text) const;
+    // For lineStep: the position nearest goalX on a line of a block, and the first (direction +1) or
+    // last (-1) line of an item under goalX, empty when the item shows none.
+    int positionOnLine(int index, int line, qreal goalX);
+    std::optional<int> edgeLineOf(int item, int direction, qreal goalX);
+    std::optional<int> edgeLineOfCell(const Cell &cell, int direction, qreal goalX);
 
     const Document &m_doc;
     std::vector<Para> m_paras;      // blocks, in document order

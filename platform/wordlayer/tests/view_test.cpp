@@ -260,6 +260,65 @@ TEST_F(View, ACutThatCannotRemoveItsTextCopiesNothingAndIsAnnounced)
     }
 }
 
+// Delete, Backspace and typing the document refuses (they would join paragraphs or take a picture)
+// changed nothing with only a beep; they are announced with their reason, so that the window can say
+// why, and still change nothing.
+TEST_F(View, ARefusedDeletionOrTypingChangesNothingAndIsAnnounced)
+{
+    std::vector<DeleteRefusal> deletes;
+    std::vector<TypingRefusal> typings;
+    QObject::connect(view, &DocumentView::deleteRefused, [&deletes](DeleteRefusal why) { deletes.push_back(why); });
+    QObject::connect(view, &DocumentView::typingRefused, [&typings](TypingRefusal why) { typings.push_back(why); });
+    const auto commit = [this](const QString &text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(view, &event);
+    };
+    const struct {
+        const char *name;
+        int start, end;
+        std::function<void()> keys;
+        std::vector<DeleteRefusal> deleteHeard;
+        std::vector<TypingRefusal> typingHeard;
+    } cases[] = {
+        {"delete across a paragraph mark", 8, 12, [&] { QTest::keyClick(view, Qt::Key_Delete); },
+         {DeleteRefusal::SpansParagraphs}, {}},
+        {"backspace over two table cells", 17, 21, [&] { QTest::keyClick(view, Qt::Key_Backspace); },
+         {DeleteRefusal::SpansParagraphs}, {}},
+        {"delete over the picture", 10, 12, [&] { QTest::keyClick(view, Qt::Key_Delete); },
+         {DeleteRefusal::HoldsObject}, {}},
+        {"backspace right after the picture", 12, 12, [&] { QTest::keyClick(view, Qt::Key_Backspace); },
+         {DeleteRefusal::HoldsObject}, {}},
+        {"typing over a selection across a paragraph mark", 8, 12, [&] { QTest::keyClicks(view, "x"); }, {},
+         {TypingRefusal::SelectionSpansParagraphs}},
+        {"typing over the picture", 10, 12, [&] { QTest::keyClicks(view, "x"); }, {},
+         {TypingRefusal::SelectionHoldsObject}},
+        {"an input method's text over two table cells", 17, 21, [&] { commit(QStringLiteral("計算")); }, {},
+         {TypingRefusal::SelectionSpansParagraphs}},
+        {"delete inside one paragraph", 2, 5, [&] { QTest::keyClick(view, Qt::Key_Delete); }, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);
+        view->setFocus();
+        const QString before = doc.range().text();
+        deletes.clear();
+        typings.clear();
+        doc.range(c.start, c.end).select();
+        c.keys();
+        EXPECT_EQ(deletes, c.deleteHeard);
+        EXPECT_EQ(typings, c.typingHeard);
+        if (c.deleteHeard.empty() && c.typingHeard.empty()) {
+            EXPECT_EQ(paragraph(1), QStringLiteral("電子の\t設計\r"));
+            continue;
+        }
+        EXPECT_EQ(doc.range().text(), before);
+        EXPECT_FALSE(doc.isModified());
+        EXPECT_EQ(doc.selection().start(), c.start);
+        EXPECT_EQ(doc.selection().end(), c.end);
+    }
+}
+
 TEST_F(View, TypedTextKeepsLaterPositionsRight)
 {
     view->setFocus();
@@ -348,6 +407,22 @@ TEST_F(View, ASelectionSetByTheProgramIsScrolledIntoView)
     doc.range(0, 0).select();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, p);
     EXPECT_EQ(doc.selection().start(), 34);
+}
+
+// A run freezes the view and selects every hit: the view follows none of them, and shows the
+// selection standing when it paints again.
+TEST_F(View, AFrozenViewShowsTheSelectionWhenItPaintsAgain)
+{
+    window.resize(300, 90);
+    QApplication::processEvents();
+    view->setUpdatesEnabled(false);
+    doc.range(32, 34).select();
+    QApplication::processEvents();
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    view->setUpdatesEnabled(true);
+    QApplication::processEvents();
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->caretRect().center()));
 }
 
 TEST_F(View, TheCaretStepsOverSurrogatePairs)

@@ -14,10 +14,14 @@ namespace {
 constexpr qreal kCellPadding = 4;
 constexpr qreal kParagraphGap = 2;
 constexpr int kDefaultHalfPoints = 21;  // 10.5 points
-// A paragraph longer than kBlockChars and a half is shown in blocks of about kBlockChars characters,
-// each ending after a sentence or a space where one comes within kBlockSearch characters.
+// A paragraph longer than kBlockChars and a half is laid out in blocks of about kBlockChars characters,
+// each cut after a sentence or a space where one comes within kBlockSearch characters. A QTextLayout
+// of a whole 300,000-character paragraph takes a few hundred milliseconds: once per change would make a
+// run's marks in it cost the square of its length.
 constexpr int kBlockChars = 2000;
 constexpr int kBlockSearch = 200;
+// Laying out what is shown can change heights, and so what is shown: rounds until that settles.
+constexpr int kSettleRounds = 16;
 
 // The layout shows the paragraph without its mark; characters that stand for something else are
 // replaced one for one, so that layout offsets stay document offsets.
@@ -95,11 +99,11 @@ DocumentLayout::DocumentLayout(const Document &doc) : m_doc(doc) { rebuild(); }
 
 DocumentLayout::~DocumentLayout() = default;
 
-std::vector<int> DocumentLayout::blockLengths(const QString &text)
+std::vector<int> DocumentLayout::blockCuts(const QString &text)
 {
     const int content = static_cast<int>(text.size()) - 1;
     if (content <= kBlockChars + kBlockChars / 2) return {std::max(content, 0)};
-    std::vector<int> lengths;
+    std::vector<int> cuts;
     int start = 0;
     while (content - start > kBlockChars + kBlockChars / 2) {
         int end = start + kBlockChars;
@@ -112,19 +116,37 @@ std::vector<int> DocumentLayout::blockLengths(const QString &text)
             }
         }
         if (text[end].isLowSurrogate()) ++end;
-        lengths.push_back(end - start);
+        cuts.push_back(end);
         start = end;
     }
-    lengths.push_back(content - start);
-    return lengths;
+    cuts.push_back(content);
+    return cuts;
 }
 
 int DocumentLayout::blockAt(int paragraph, int local) const
 {
+    // The last block starting at or before local: a block that shows no line starts where the next one does.
     const auto first = m_paras.begin() + m_firstBlock[static_cast<size_t>(paragraph)];
     const auto last = m_paras.begin() + m_firstBlock[static_cast<size_t>(paragraph) + 1];
     const auto after = std::upper_bound(first + 1, last, local, [](int v, const Para &p) { return v < p.offset; });
     return static_cast<int>(after - m_paras.begin()) - 1;
+}
+
+int DocumentLayout::laidOutBlockAt(int paragraph, int local)
+{
+    // Laying a block out can move the start of the next one before or after local: look again.
+    for (;;) {
+        const int index = blockAt(paragraph, local);
+        const Para &p = m_paras[static_cast<size_t>(index)];
+        if (p.laidOut && p.placed) return index;
+        ensureLaidOut(index);
+    }
+}
+
+int DocumentLayout::shownEnd(int index) const
+{
+    const Para &p = m_paras[static_cast<size_t>(index)];
+    return p.last ? p.cut : m_paras[static_cast<size_t>(index) + 1].offset;
 }
 
 void DocumentLayout::rebuild()
@@ -137,19 +159,19 @@ void DocumentLayout::rebuild()
     int lastTable = -1, lastRow = -1;
     for (int i = 0; i < count; ++i) {
         ParagraphView view = m_doc.paragraphView(i);
-        const std::vector<int> lengths = blockLengths(view.text);
+        const std::vector<int> cuts = blockCuts(view.text);
         view.text.clear();
         view.spans.clear();
         m_firstBlock.push_back(static_cast<int>(m_paras.size()));
-        int offset = 0;
-        for (size_t n = 0; n < lengths.size(); ++n) {
+        for (size_t n = 0; n < cuts.size(); ++n) {
             Para p;
             p.view = view;
             p.paragraph = i;
-            p.offset = offset;
-            p.length = lengths[n];
-            p.last = n + 1 == lengths.size();
-            offset += lengths[n];
+            // Until the block before is laid out, a block starts at that block's cut.
+            p.offset = n == 0 ? 0 : cuts[n - 1];
+            p.cut = cuts[n];
+            p.placed = n == 0;
+            p.last = n + 1 == cuts.size();
             if (view.table < 0) {
                 m_items.push_back({});
                 m_items.back().cells.resize(1);
@@ -180,6 +202,7 @@ void DocumentLayout::setWidth(qreal width)
 {
     if (qFuzzyCompare(width, m_width)) return;
     m_width = std::max<qreal>(width, 100);
+    // The blocks keep their starts: each is put right when the block before it is laid out again.
     for (int i = 0; i < static_cast<int>(m_paras.size()); ++i) estimateParagraph(i);
     for (int k = 0; k < static_cast<int>(m_items.size()); ++k) layoutItem(k);
     m_offsetsDirty = true;
@@ -199,20 +222,30 @@ void DocumentLayout::refresh(int first, int last)
     for (int i = first; i <= last; ++i) {
         const int begin = m_firstBlock[static_cast<size_t>(i)], end = m_firstBlock[static_cast<size_t>(i) + 1];
         const int content = m_doc.paragraphLength(i) - 1;
-        const Para &lastBlock = m_paras[static_cast<size_t>(end - 1)];
-        if (lastBlock.offset + lastBlock.length != content) {
-            std::vector<int> lengths = end - begin == 1 && content <= kBlockChars + kBlockChars / 2
-                                           ? std::vector<int>{content}
-                                           : blockLengths(m_doc.paragraphText(i));
-            if (static_cast<int>(lengths.size()) != end - begin) {
+        if (m_paras[static_cast<size_t>(end - 1)].cut != content) {
+            const std::vector<int> cuts = end - begin == 1 && content <= kBlockChars + kBlockChars / 2
+                                              ? std::vector<int>{content}
+                                              : blockCuts(m_doc.paragraphText(i));
+            if (static_cast<int>(cuts.size()) != end - begin) {
                 rebuild();
                 return;
             }
-            int offset = 0;
+            // The cuts follow the text, so the change mostly lies elsewhere: a block keeps its start
+            // as far before the cut as it was, until the block before it is laid out again.
+            int oldCut = 0;
             for (int b = begin; b < end; ++b) {
-                m_paras[static_cast<size_t>(b)].offset = offset;
-                m_paras[static_cast<size_t>(b)].length = lengths[static_cast<size_t>(b - begin)];
-                offset += lengths[static_cast<size_t>(b - begin)];
+                Para &p = m_paras[static_cast<size_t>(b)];
+                if (b > begin) {
+                    const int before = oldCut - p.offset;
+                    int offset = cuts[static_cast<size_t>(b - begin - 1)] - before;
+                    if (offset <= m_paras[static_cast<size_t>(b) - 1].offset) {
+                        offset = cuts[static_cast<size_t>(b - begin - 1)];
+                        p.placed = false;
+                    }
+                    p.offset = offset;
+                }
+                oldCut = p.cut;
+                p.cut = cuts[static_cast<size_t>(b - begin)];
             }
         }
         for (int b = begin; b < end; ++b) {
@@ -227,6 +260,7 @@ void DocumentLayout::estimateParagraph(int index)
     Para &p = m_paras[static_cast<size_t>(index)];
     p.layout.reset();
     p.laidOut = false;
+    p.shownLines = 0;
     if (p.hidden) {
         p.height = 0;
         return;
@@ -237,19 +271,26 @@ void DocumentLayout::estimateParagraph(int index)
     const bool inRow = p.view.table >= 0;
     const qreal width =
         std::max<qreal>(inRow ? cellWidth(m_items[static_cast<size_t>(p.item)]) - 2 * kCellPadding : m_width, 20);
-    const qreal lines = std::max<qreal>(1, std::ceil(static_cast<qreal>(p.length + 1) * em / width));
-    p.height = lines * metrics.lineSpacing() + kParagraphGap;
+    const qreal lines = std::max<qreal>(1, std::ceil(static_cast<qreal>(p.cut - p.offset + 1) * em / width));
+    p.height = lines * metrics.lineSpacing() + (p.last ? kParagraphGap : 0);
 }
 
 bool DocumentLayout::ensureLaidOut(int index)
 {
-    Para &p = m_paras[static_cast<size_t>(index)];
-    if (p.laidOut) return false;
-    const qreal before = p.height;
-    layoutParagraph(index);
-    if (qFuzzyCompare(before + 1, p.height + 1)) return false;
-    layoutItem(p.item);
-    return true;
+    // A block that was never given its start waits for the blocks before it.
+    int from = index;
+    while (!m_paras[static_cast<size_t>(from)].placed) --from;
+    bool changed = false;
+    for (int b = from; b <= index; ++b) {
+        Para &p = m_paras[static_cast<size_t>(b)];
+        if (p.laidOut && (b == index || m_paras[static_cast<size_t>(b) + 1].placed)) continue;
+        const qreal before = p.height;
+        layoutParagraph(b);
+        if (qFuzzyCompare(before + 1, p.height + 1)) continue;
+        layoutItem(p.item);
+        changed = true;
+    }
+    return changed;
 }
 
 bool DocumentLayout::ensureItemLaidOut(int item)
@@ -258,6 +299,12 @@ bool DocumentLayout::ensureItemLaidOut(int item)
     for (const Cell &cell : m_items[static_cast<size_t>(item)].cells)
         for (int i : cell.paras) changed |= ensureLaidOut(i);
     return changed;
+}
+
+void DocumentLayout::settleAt(qreal y)
+{
+    for (int round = 0; round < kSettleRounds && ensureItemLaidOut(itemAt(y)); ++round) {
+    }
 }
 
 qreal DocumentLayout::cellWidth(const Item &item) const
@@ -272,7 +319,7 @@ void DocumentLayout::layoutParagraph(int index)
 {
     Para &p = m_paras[static_cast<size_t>(index)];
     if (p.stale) {
-        p.view = m_doc.paragraphView(p.paragraph, p.offset, p.length);
+        p.view = m_doc.paragraphView(p.paragraph, p.offset, p.cut - p.offset);
         p.stale = false;
     }
     p.layout = std::make_unique<QTextLayout>(displayText(p.view.text), fontOf(p.view.markFormat));
@@ -286,14 +333,29 @@ void DocumentLayout::layoutParagraph(int index)
     const bool inRow = p.view.table >= 0;
     const qreal width = inRow ? cellWidth(m_items[static_cast<size_t>(p.item)]) - 2 * kCellPadding : m_width;
     p.layout->beginLayout();
-    qreal y = 0;
+    qreal y = 0, shownHeight = 0;
     for (QTextLine line = p.layout->createLine(); line.isValid(); line = p.layout->createLine()) {
         line.setLineWidth(std::max<qreal>(width, 20));
         line.setPosition(QPointF(0, y));
+        shownHeight = y;
         y += line.height();
     }
     p.layout->endLayout();
-    p.height = p.hidden ? 0 : y + kParagraphGap;
+    const int lines = p.layout->lineCount();
+    p.shownLines = p.last ? lines : std::max(0, lines - 1);
+    if (p.last) shownHeight = y;
+    if (!p.last) {
+        // The next block starts with the line that holds the cut, as the whole paragraph would break it.
+        Para &next = m_paras[static_cast<size_t>(index) + 1];
+        const int start = p.offset + (lines > 0 ? p.layout->lineAt(lines - 1).textStart() : 0);
+        if (!next.placed || next.offset != start) {
+            next.offset = start;
+            next.placed = true;
+            next.stale = true;
+            next.laidOut = false;
+        }
+    }
+    p.height = p.hidden ? 0 : shownHeight + (p.last ? kParagraphGap : 0);
     p.laidOut = true;
 }
 
@@ -352,8 +414,9 @@ void DocumentLayout::draw(QPainter &painter, const QRectF &clip, int selStart, i
                           const QColor &highlightedText, const QColor &text)
 {
     if (m_items.empty()) return;
-    // Laying out what is shown can change heights and so what is shown: settle that first.
-    for (int round = 0; round < 4; ++round) {
+    // Laying out what is shown can change heights and so what is shown: settle that first. Top down,
+    // so that a block is laid out after the one whose last line it starts with.
+    for (int round = 0; round < kSettleRounds; ++round) {
         updateOffsets();
         bool changed = false;
         for (int k = itemAt(clip.top());
@@ -372,9 +435,11 @@ void DocumentLayout::draw(QPainter &painter, const QRectF &clip, int selStart, i
                 painter.drawRect(QRectF(cellX(item, c), item.y, cellWidth(item), item.height));
         }
         for (const Cell &cell : item.cells)
-            for (int i : cell.paras)
-                if (!m_paras[static_cast<size_t>(i)].hidden)
+            for (int i : cell.paras) {
+                const Para &p = m_paras[static_cast<size_t>(i)];
+                if (!p.hidden && p.layout && p.shownLines > 0)
                     drawParagraph(painter, i, selStart, selEnd, highlight, highlightedText, text);
+            }
     }
 }
 
@@ -385,9 +450,9 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
     const QPointF at = origin(index);
     // the cached view's start is stale after edits before it
     const int start = m_doc.paragraphStart(p.paragraph) + p.offset;
-    const int contentLength = p.length;
+    const int shownLength = shownEnd(index) - p.offset;
     QList<QTextLayout::FormatRange> selections;
-    const int a = std::max(selStart, start) - start, b = std::min(selEnd, start + contentLength) - start;
+    const int a = std::max(selStart, start) - start, b = std::min(selEnd, start + shownLength) - start;
     if (a < b) {
         QTextCharFormat selected;
         selected.setBackground(highlight);
@@ -395,12 +460,17 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
         selections.append({a, b - a, selected});
     }
     painter.setPen(text);
-    p.layout->draw(&painter, at, selections);
+    const QTextLine lastShown = p.layout->lineAt(p.shownLines - 1);
+    // The line after the shown ones belongs to the next block: the clip, which ends a hair above it,
+    // leaves it out (the layout draws each line that begins inside the clip).
+    const QRectF shown =
+        p.last ? QRectF() : QRectF(at.x(), at.y(), m_width, lastShown.y() + lastShown.height() - 1.0 / 32);
+    p.layout->draw(&painter, at, selections, shown);
 
     // Second line of double underlines, which the text layout does not draw.
     for (const ParagraphView::Span &span : p.view.spans) {
         if (span.format.underline != 3) continue;
-        for (int l = 0; l < p.layout->lineCount(); ++l) {
+        for (int l = 0; l < p.shownLines; ++l) {
             const QTextLine line = p.layout->lineAt(l);
             const int from = std::max(span.offset, line.textStart());
             const int to = std::min(span.offset + span.length, line.textStart() + line.textLength());
@@ -411,18 +481,16 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
         }
     }
     // A selected mark shows as a narrow block after the text.
-    if (p.last && selStart <= start + contentLength && selEnd > start + contentLength && p.layout->lineCount() > 0) {
-        const QTextLine last = p.layout->lineAt(p.layout->lineCount() - 1);
-        const qreal x = at.x() + last.cursorToX(contentLength);
-        painter.fillRect(QRectF(x, at.y() + last.y(), 5, last.height()), highlight);
+    if (p.last && selStart <= start + shownLength && selEnd > start + shownLength) {
+        const qreal x = at.x() + lastShown.cursorToX(shownLength);
+        painter.fillRect(QRectF(x, at.y() + lastShown.y(), 5, lastShown.height()), highlight);
     }
 }
 
 int DocumentLayout::hitTest(const QPointF &point)
 {
     if (m_items.empty()) return 0;
-    for (int round = 0; round < 4 && ensureItemLaidOut(itemAt(point.y())); ++round) {
-    }
+    settleAt(point.y());
     const Item &item = m_items[static_cast<size_t>(itemAt(point.y()))];
     int column = 0;
     if (item.row) {
@@ -432,10 +500,12 @@ int DocumentLayout::hitTest(const QPointF &point)
     const Cell &cell = item.cells[static_cast<size_t>(column)];
     int chosen = -1;
     for (int i : cell.paras) {
-        if (m_paras[static_cast<size_t>(i)].hidden) continue;
+        ensureLaidOut(i);
+        const Para &p = m_paras[static_cast<size_t>(i)];
+        if (p.hidden || p.shownLines == 0) continue;
         chosen = i;
         const QPointF at = origin(i);
-        if (point.y() < at.y() + m_paras[static_cast<size_t>(i)].height) break;
+        if (point.y() < at.y() + p.height) break;
     }
     if (chosen < 0) {
         if (cell.paras.empty()) return 0;
@@ -445,14 +515,14 @@ int DocumentLayout::hitTest(const QPointF &point)
     const Para &p = m_paras[static_cast<size_t>(chosen)];
     const QPointF local = point - origin(chosen);
     int offset = 0;
-    for (int l = 0; l < p.layout->lineCount(); ++l) {
+    for (int l = 0; l < p.shownLines; ++l) {
         const QTextLine line = p.layout->lineAt(l);
-        if (local.y() < line.y() + line.height() || l == p.layout->lineCount() - 1) {
+        if (local.y() < line.y() + line.height() || l == p.shownLines - 1) {
             offset = line.xToCursor(local.x());
             break;
         }
     }
-    return m_doc.paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, p.length);
+    return m_doc.paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, shownEnd(chosen) - p.offset);
 }
 
 QRectF DocumentLayout::caretRect(int pos)
@@ -460,17 +530,16 @@ QRectF DocumentLayout::caretRect(int pos)
     if (m_paras.empty()) return {};
     const int paragraph = m_doc.paragraphAt(pos);
     const int paraStart = m_doc.paragraphStart(paragraph);
-    const int index = blockAt(paragraph, pos - paraStart);
-    ensureLaidOut(index);
+    const int index = laidOutBlockAt(paragraph, pos - paraStart);
     const Para &p = m_paras[static_cast<size_t>(index)];
     const QPointF at = origin(index);
-    if (p.hidden || p.layout->lineCount() == 0) {
+    if (p.hidden || p.shownLines == 0) {
         const Item &item = m_items[static_cast<size_t>(p.item)];
         return QRectF(m_width - 2, item.y + kCellPadding, 1, std::max<qreal>(item.height - 2 * kCellPadding, 12));
     }
-    const int local = std::clamp(pos - paraStart - p.offset, 0, p.length);
+    const int local = std::clamp(pos - paraStart - p.offset, 0, shownEnd(index) - p.offset);
     QTextLine line = p.layout->lineForTextPosition(local);
-    if (!line.isValid()) line = p.layout->lineAt(p.layout->lineCount() - 1);
+    if (!line.isValid() || line.lineNumber() >= p.shownLines) line = p.layout->lineAt(p.shownLines - 1);
     return QRectF(at.x() + line.cursorToX(local), at.y() + line.y(), 1, line.height());
 }
 

@@ -48,6 +48,7 @@ void DocumentView::onReset()
 {
     m_layout->rebuild();
     m_anchor = m_caret = m_doc->selection().start();
+    m_goalX.reset();
     verticalScrollBar()->setValue(0);
     updateScrollBar();
     viewport()->update();
@@ -63,18 +64,23 @@ void DocumentView::onParagraphsChanged(int first, int last)
 void DocumentView::onSelectionChanged()
 {
     if (m_settingSelection) return;
+    m_goalX.reset();
     // A selection set by the program has no direction: the caret goes to its end.
     m_anchor = m_doc->selection().start();
     m_caret = m_doc->selection().end();
     // A run selects every hit; scrolling (and laying out the paragraph it needs) waits for the event
-    // loop, so that only the selection standing then is shown.
+    // loop, so that only the selection standing then is shown. A run that froze the view shows none of
+    // its selections: the one standing when the view paints again is shown then.
     if (!m_revealPending) {
         m_revealPending = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
                 m_revealPending = false;
-                ensureCaretVisible();
+                if (updatesEnabled())
+                    ensureCaretVisible();
+                else
+                    m_revealOnPaint = true;
             },
             Qt::QueuedConnection);
     }
@@ -83,6 +89,7 @@ void DocumentView::onSelectionChanged()
 
 void DocumentView::setSelection(int anchor, int caret)
 {
+    m_goalX.reset();
     const int size = m_doc->characterCount();
     m_anchor = std::clamp(anchor, 0, size);
     m_caret = std::clamp(caret, 0, size);
@@ -127,6 +134,10 @@ void DocumentView::ensureCaretVisible()
 
 void DocumentView::paintEvent(QPaintEvent *)
 {
+    if (m_revealOnPaint) {
+        m_revealOnPaint = false;
+        ensureCaretVisible();
+    }
     QPainter painter(viewport());
     const int scroll = verticalScrollBar()->value();
     painter.translate(kMargin, kMargin - scroll);
@@ -195,9 +206,38 @@ PasteStatus DocumentView::insertText(const QString &text)
     return status;
 }
 
+namespace {
+
+bool holdsAny(const QString &text, std::initializer_list<char16_t> chars)
+{
+    return std::any_of(text.begin(), text.end(), [chars](QChar c) {
+        return std::find(chars.begin(), chars.end(), c.unicode()) != chars.end();
+    });
+}
+
+}  // namespace
+
 void DocumentView::typeText(const QString &text)
 {
-    if (insertText(text) != PasteStatus::Ok) QApplication::beep();
+    const PasteStatus status = insertText(text);
+    std::optional<TypingRefusal> why;
+    switch (status) {
+    case PasteStatus::CrossesMark:
+        // The document checks the text before the selection: a mark in what was typed is its fault.
+        why = holdsAny(text, {kParagraphMarkChar, kCellMarkChar, u'\n'}) ? TypingRefusal::BadText
+                                                                         : TypingRefusal::SelectionSpansParagraphs;
+        break;
+    case PasteStatus::CrossesObject:
+        why = holdsAny(text, {kObjectChar}) ? TypingRefusal::BadText : TypingRefusal::SelectionHoldsObject;
+        break;
+    case PasteStatus::BadText: why = TypingRefusal::BadText; break;
+    case PasteStatus::Ok: return;
+    case PasteStatus::NoDocument: break;
+    }
+    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::typingRefused)))
+        emit typingRefused(*why);
+    else
+        QApplication::beep();
 }
 
 void DocumentView::paste(const QString &text)
@@ -205,19 +245,14 @@ void DocumentView::paste(const QString &text)
     const PasteStatus status = insertText(text);
     if (status == PasteStatus::Ok) return;
     // The document checks the text before the selection: a mark or object in the text is its fault.
-    const auto holds = [&text](std::initializer_list<char16_t> chars) {
-        return std::any_of(text.begin(), text.end(), [chars](QChar c) {
-            return std::find(chars.begin(), chars.end(), c.unicode()) != chars.end();
-        });
-    };
     std::optional<PasteRefusal> why;
     switch (status) {
     case PasteStatus::CrossesMark:
-        why = holds({kParagraphMarkChar, kCellMarkChar, u'\n'}) ? PasteRefusal::TextSpansParagraphs
-                                                                : PasteRefusal::SelectionSpansParagraphs;
+        why = holdsAny(text, {kParagraphMarkChar, kCellMarkChar, u'\n'}) ? PasteRefusal::TextSpansParagraphs
+                                                                         : PasteRefusal::SelectionSpansParagraphs;
         break;
     case PasteStatus::CrossesObject:
-        why = holds({kObjectChar}) ? PasteRefusal::TextHoldsObject : PasteRefusal::SelectionHoldsObject;
+        why = holdsAny(text, {kObjectChar}) ? PasteRefusal::TextHoldsObject : PasteRefusal::SelectionHoldsObject;
         break;
     case PasteStatus::BadText: why = PasteRefusal::BadText; break;
     case PasteStatus::Ok:
@@ -251,11 +286,18 @@ void DocumentView::deleteAround(int direction)
             end += width;
         }
     }
-    if (m_doc->typeText(start, end, QString()) != PasteStatus::Ok) {
-        QApplication::beep();
+    const PasteStatus status = m_doc->typeText(start, end, QString());
+    if (status == PasteStatus::Ok) {
+        setSelection(start, start);
         return;
     }
-    setSelection(start, start);
+    std::optional<DeleteRefusal> why;
+    if (status == PasteStatus::CrossesMark) why = DeleteRefusal::SpansParagraphs;
+    if (status == PasteStatus::CrossesObject) why = DeleteRefusal::HoldsObject;
+    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::deleteRefused)))
+        emit deleteRefused(*why);
+    else
+        QApplication::beep();
 }
 
 void DocumentView::copySelection(bool cut)
@@ -319,9 +361,17 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: moveTo(m_caret + step(1)); return;
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        const QRectF r = m_layout->caretRect(m_caret);
-        const qreal y = event->key() == Qt::Key_Up ? r.top() - 2 : r.bottom() + 2;
-        moveTo(y < 0 ? 0 : m_layout->hitTest(QPointF(r.left(), y)));
+        // Repeated presses keep the column the first one started from, over shorter lines and cells.
+        const qreal goal = m_goalX ? *m_goalX : m_layout->caretRect(m_caret).left();
+        const int direction = event->key() == Qt::Key_Up ? -1 : 1;
+        const std::optional<int> to = m_layout->lineStep(m_caret, direction, goal);
+        if (to)
+            moveTo(*to);
+        else if (shift)  // on the first (last) line the selection reaches the document's start (end)
+            moveTo(direction < 0 ? 0 : m_doc->characterCount() - 1);
+        else
+            moveTo(m_caret);
+        m_goalX = goal;
         return;
     }
     case Qt::Key_Home: moveTo(m_doc->paragraphView(m_doc->paragraphAt(m_caret)).start); return;

@@ -6,13 +6,16 @@
 // changes) are not offered: the document's paragraph numbers stay valid. A paste the document refuses
 // changes nothing and is announced by pasteRefused, so that the window can say why; the view only beeps
 // when nothing listens. A cut the document cannot remove is refused as a whole, announced by
-// cutRefused: nothing goes on the clipboard, so that no one believes the text moved.
+// cutRefused: nothing goes on the clipboard, so that no one believes the text moved. Delete, Backspace
+// and typing that the document refuses are announced the same way, by deleteRefused and typingRefused.
+// Up and Down go from line to line, through table cells and from row to row.
 
 #include "platform/wordlayer/document.h"
 
 #include <QAbstractScrollArea>
 
 #include <memory>
+#include <optional>
 
 namespace wordlayer {
 
@@ -33,6 +36,19 @@ enum class CutRefusal {
     HoldsObject,      // the selection holds a picture or other object
 };
 
+// Why Delete or Backspace changed nothing.
+enum class DeleteRefusal {
+    SpansParagraphs,  // the selection crosses a paragraph, cell or row end
+    HoldsObject,      // the selection, or the character the key would take, is a picture or other object
+};
+
+// Why typed text changed nothing.
+enum class TypingRefusal {
+    SelectionSpansParagraphs,  // the selection it would replace crosses a paragraph, cell or row end
+    SelectionHoldsObject,      // the selection it would replace holds a picture or other object
+    BadText,                   // the text holds a character a document cannot take from typing
+};
+
 class DocumentView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -48,6 +64,8 @@ public:
 signals:
     void pasteRefused(wordlayer::PasteRefusal why);
     void cutRefused(wordlayer::CutRefusal why);
+    void deleteRefused(wordlayer::DeleteRefusal why);
+    void typingRefused(wordlayer::TypingRefusal why);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,9 +86,9 @@ private:
     void setSelection(int anchor, int caret);  // writes the document's selection
     // Replaces the selection by text, the caret after it; what the document answered.
     PasteStatus insertText(const QString &text);
-    void typeText(const QString &text);  // insertText, a beep when refused
+    void typeText(const QString &text);  // insertText, typingRefused when refused
     void paste(const QString &text);     // insertText, pasteRefused when refused
-    void deleteAround(int direction);    // -1 backspace, +1 delete
+    void deleteAround(int direction);    // -1 backspace, +1 delete; deleteRefused when refused
     void copySelection(bool cut);        // cut: only when the selection can go, else cutRefused
     int step(int direction) const;       // positions one character takes toward direction
     void ensureCaretVisible();
@@ -83,7 +101,9 @@ private:
     int m_caret = 0;
     bool m_settingSelection = false;
     bool m_revealPending = false;
+    bool m_revealOnPaint = false;  // the selection changed while the view did not paint
     QString m_preedit;  // what an input method is composing, shown at the caret until committed
+    std::optional<qreal> m_goalX;  // the column Up and Down keep, until the caret moves otherwise
 };
 
 }  // namespace wordlayer
