@@ -1,5 +1,6 @@
 #include "testsupport/base/killed_writer.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
@@ -14,12 +15,27 @@ namespace {
 
 constexpr int kCannotTrace = 121;
 
-bool isRename(unsigned long long number)
+bool isRename(const __ptrace_syscall_info &call)
 {
+    const unsigned long long number = call.entry.nr;
 #ifdef SYS_rename
     if (number == SYS_rename) return true;
 #endif
     return number == SYS_renameat || number == SYS_renameat2;
+}
+
+// Every call that changes a folder: a rename, a link, a removal, or an open that may create a file.
+bool isFileStep(const __ptrace_syscall_info &call)
+{
+    const unsigned long long number = call.entry.nr;
+    const auto creates = [](unsigned long long flags) { return (flags & O_CREAT) != 0; };
+#ifdef SYS_link
+    if (number == SYS_link || number == SYS_unlink || number == SYS_creat) return true;
+    if (number == SYS_open) return creates(call.entry.args[1]);
+#endif
+    if (number == SYS_linkat || number == SYS_unlinkat) return true;
+    if (number == SYS_openat) return creates(call.entry.args[2]);
+    return isRename(call);
 }
 
 int waitFor(pid_t child)
@@ -38,9 +54,9 @@ KillOutcome killAndReap(pid_t child, KillOutcome outcome)
     return outcome;
 }
 
-}  // namespace
-
-KillOutcome killAtRename(int n, const std::function<void()> &body)
+// Runs body in a traced child and kills it at the entry of its n-th call that counts.
+KillOutcome killAt(int n, bool (*counts)(const __ptrace_syscall_info &), KillOutcome killed,
+                   const std::function<void()> &body)
 {
     const pid_t child = ::fork();
     if (child < 0) return KillOutcome::CannotTrace;
@@ -57,7 +73,7 @@ KillOutcome killAtRename(int n, const std::function<void()> &body)
     // that would reach the program; the child dies with this process.
     const long options = PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
     if (::ptrace(PTRACE_SETOPTIONS, child, nullptr, options) != 0) return killAndReap(child, KillOutcome::CannotTrace);
-    int renames = 0;
+    int steps = 0;
     int pending = 0;
     for (;;) {
         if (::ptrace(PTRACE_SYSCALL, child, nullptr, pending) != 0) return killAndReap(child, KillOutcome::EndedBefore);
@@ -70,12 +86,23 @@ KillOutcome killAtRename(int n, const std::function<void()> &body)
             __ptrace_syscall_info info{};
             if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0)
                 return killAndReap(child, KillOutcome::CannotTrace);
-            if (info.op == PTRACE_SYSCALL_INFO_ENTRY && isRename(info.entry.nr) && ++renames == n)
-                return killAndReap(child, KillOutcome::KilledAtRename);
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY && counts(info) && ++steps == n) return killAndReap(child, killed);
         } else if ((status >> 16) == 0) {
             pending = signal;  // a signal of the child's own goes on to it
         }
     }
+}
+
+}  // namespace
+
+KillOutcome killAtRename(int n, const std::function<void()> &body)
+{
+    return killAt(n, isRename, KillOutcome::KilledAtRename, body);
+}
+
+KillOutcome killAtFileStep(int n, const std::function<void()> &body)
+{
+    return killAt(n, isFileStep, KillOutcome::KilledAtStep, body);
 }
 
 pid_t endedProcess()

@@ -75,6 +75,15 @@ std::string oldCopyNameOf(const std::string &name, pid_t pid)
     return copy;
 }
 
+// The empty file by which a run says that it has put every program file in place (see
+// replaceProgramFiles): one per process, of the same form as the old versions.
+std::string finishMarkNameOf(pid_t pid)
+{
+    std::string mark = host::temporaryNameFor("Kd4Update", pid, "done");
+    mark.replace(mark.size() - kTemporaryEnd.size(), kTemporaryEnd.size(), kOldCopyEnd);
+    return mark;
+}
+
 }  // namespace
 
 std::string oldCopyName(const std::string &name) { return oldCopyNameOf(name, ::getpid()); }
@@ -168,66 +177,124 @@ std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &ins
     return stageFrom(in.get(), sourceStatus, source, installed, staged);
 }
 
-// The old versions that a killed run of this machine kept in folder (oldCopyName in its process), one
-// path or nothing for each file. Only exactly that form counts, so no file of the user's is ever taken
-// for one. The writer is judged by the file's change time, the moment it took that name: its
-// modification time is the old program's own.
-std::vector<fs::path> leftOldVersions(const fs::path &folder, const std::vector<ProgramFile> &files)
+// The old versions and finish marks that killed runs of this machine left in folder. Only names of
+// exactly the form this file gives count, so no file of the user's is ever taken for one. A file that
+// carries this process's id is a dead run's, whose id the system gave to this one: this run has made
+// none yet. Another writer is judged by the file's change time, the moment it took that name (an old
+// version's modification time is the old program's own).
+struct LeftBehind {
+    std::vector<fs::path> oldVersions;       // one path or nothing for each file
+    std::vector<fs::path> strayOldVersions;  // of a name outside the list, or a file's second one
+    std::vector<fs::path> finishMarks;
+};
+
+LeftBehind leftBehind(const fs::path &folder, const std::vector<ProgramFile> &files)
 {
-    std::vector<fs::path> left(files.size());
+    LeftBehind left;
+    left.oldVersions.resize(files.size());
     std::error_code error;
     for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string entry = it->path().filename().string();
         if (!entry.ends_with(kOldCopyEnd)) continue;
         const std::string asTemporary = entry.substr(0, entry.size() - kOldCopyEnd.size()) + std::string(kTemporaryEnd);
         const std::optional<host::TemporaryWriter> writer = host::writerOfTemporary(asTemporary);
-        if (!writer || writer->host != host::hostMark() || writer->pid == ::getpid()) continue;
+        if (!writer || writer->host != host::hostMark()) continue;
         struct stat status {};
-        if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            host::runsSince(writer->pid, status.st_ctime))
+        if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (writer->pid != ::getpid() && host::runsSince(writer->pid, status.st_ctime)) continue;
+        if (entry == finishMarkNameOf(writer->pid)) {
+            left.finishMarks.push_back(it->path());
             continue;
-        for (std::size_t i = 0; i < files.size(); ++i)
-            if (left[i].empty() && entry == oldCopyNameOf(files[i].name, writer->pid)) left[i] = it->path();
+        }
+        bool taken = false;
+        for (std::size_t i = 0; i < files.size() && !taken; ++i) {
+            if (entry != oldCopyNameOf(files[i].name, writer->pid)) continue;
+            taken = left.oldVersions[i].empty();
+            if (taken) left.oldVersions[i] = it->path();
+        }
+        if (!taken && entry.ends_with(std::string("~old") + std::string(kOldCopyEnd)))
+            left.strayOldVersions.push_back(it->path());
     }
     return left;
 }
 
+// Writes what the folder holds to its disk, so that a step after this reaches the disk after the steps
+// before it, even when the machine stops. A folder that cannot be flushed is left as it is: the order
+// of the steps still holds for a run that is killed.
+void flushFolder(const fs::path &folder)
+{
+    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.isOpen()) ::fsync(dir.get());
+}
+
 }  // namespace
 
+// How a run that was killed is told, from the folder alone, to have put every file in place: an
+// update's last step before it removes any old version is the finish mark, one file made in a single
+// step after its last rename. So:
+//   - a dead run's finish mark: every installed file is new; its old versions are only removed, mark
+//     last, and this run starts afresh;
+//   - old versions without a mark: the dead run was killed while it replaced the files, or after it
+//     replaced them but before its mark. It removed none, so every file it replaced has its old version
+//     here, and the others are still old: putting all these back gives the old install whole, and
+//     finishing the update gives the new one.
+// Neither can be told from the files' contents: the dead run's patch need not be this one.
 std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files, const fs::path &folder,
                                                const std::function<void()> &beforeEachCopy)
 {
     const auto installed = [&](std::size_t i) { return folder / files[i].name; };
     const auto oldCopy = [&](std::size_t i) { return folder / oldCopyName(files[i].name); };
     std::vector<fs::path> staged(files.size());
-    const auto removeStaged = [&](std::size_t from) {
-        for (std::size_t j = from; j < files.size(); ++j)
-            if (!staged[j].empty()) removeQuietly(staged[j]);
+    const auto removeStaged = [&] {
+        for (fs::path &path : staged)
+            if (!path.empty()) removeQuietly(path);
     };
-
-    // The old versions a killed run kept become this run's: a failure of this run puts them back, so
-    // the update that run began is undone as a whole; a success finishes it.
-    std::vector<bool> keptOld(files.size(), false);
-    const std::vector<fs::path> left = leftOldVersions(folder, files);
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::error_code error;
-        if (!left[i].empty()) fs::rename(left[i], oldCopy(i), error);
-        keptOld[i] = !left[i].empty() && !error;
-    }
-    // Back to the old versions, each by one rename over the installed file: those of the files that
-    // this run replaced (before the first of them that failed), and those of a killed run.
+    // The old version this run holds of each file: one it kept itself, or a killed run's.
+    std::vector<fs::path> kept(files.size());
+    // Back to the old versions, each by one rename over the installed file.
     const auto restoreOld = [&](std::size_t replaced) {
         for (std::size_t j = 0; j < files.size(); ++j) {
             std::error_code error;
-            if (keptOld[j]) {
-                fs::rename(oldCopy(j), installed(j), error);
+            if (!kept[j].empty()) {
+                fs::rename(kept[j], installed(j), error);
                 // Renamed over itself (a second name of the installed file) the old copy stays.
-                if (!error) removeQuietly(oldCopy(j));
+                if (!error) removeQuietly(kept[j]);
             } else if (j < replaced) {
                 removeQuietly(installed(j));
             }
         }
     };
+
+    const LeftBehind left = leftBehind(folder, files);
+    if (!left.finishMarks.empty()) {
+        // A finished update: its old versions go, then its mark, so that a run killed here leaves the
+        // mark for the next one.
+        std::vector<fs::path> oldVersions = left.strayOldVersions;
+        for (const fs::path &path : left.oldVersions)
+            if (!path.empty()) oldVersions.push_back(path);
+        for (const fs::path &path : oldVersions) {
+            std::error_code error;
+            if (!fs::remove(path, error) && error) return FileFailure{error, folder};
+        }
+        for (const fs::path &path : left.finishMarks) {
+            std::error_code error;
+            if (!fs::remove(path, error) && error) return FileFailure{error, folder};
+        }
+    } else {
+        // The old versions of an unfinished update become this run's, under its own id: its failure
+        // puts them back and its success finishes that update. A name changed also tells a later run
+        // that this run, not the dead one, last held them.
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (left.oldVersions[i].empty()) continue;
+            std::error_code error;
+            fs::rename(left.oldVersions[i], oldCopy(i), error);
+            kept[i] = error ? left.oldVersions[i] : oldCopy(i);
+            if (error) {
+                restoreOld(0);
+                return FileFailure{error, installed(i)};
+            }
+        }
+    }
     // New copies that a killed run left here: only this machine's files of the suite's form whose
     // writer has ended.
     host::removeStaleTemporaryFiles(folder);
@@ -236,7 +303,7 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (beforeEachCopy) beforeEachCopy();
         if (std::optional<FileFailure> failure = stageCopy(files[i].source, installed(i), staged[i])) {
-            removeStaged(0);
+            removeStaged();
             restoreOld(0);
             return failure;
         }
@@ -247,22 +314,33 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
     // when the run is killed between two steps.
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::error_code error;
-        if (!keptOld[i] && existsWithoutFollowing(installed(i))) {
+        if (kept[i].empty() && existsWithoutFollowing(installed(i))) {
             fs::create_hard_link(installed(i), oldCopy(i), error);
-            keptOld[i] = !error;
+            if (!error) kept[i] = oldCopy(i);
         }
         if (!error) fs::rename(staged[i], installed(i), error);
         if (error) {
-            removeStaged(i);
+            removeStaged();
             restoreOld(i);
             return FileFailure{error, installed(i)};
         }
+        staged[i].clear();  // it is the installed file now
     }
 
-    // An old copy left here is harmless (hidden, taken over and removed by the next run), so its
-    // removal may fail.
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (keptOld[i]) removeQuietly(oldCopy(i));
+    // Every file is new. Without its mark, which a full folder may refuse, the old versions stay: the
+    // next run then finishes this update again or puts them all back, and removes them either way.
+    flushFolder(folder);
+    const fs::path mark = folder / finishMarkNameOf(::getpid());
+    if (!Descriptor(::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)).isOpen()) return std::nullopt;
+    flushFolder(folder);
+    // An old version left here is harmless (hidden, removed by the next run), so its removal may fail;
+    // the mark then stays with it.
+    bool allRemoved = true;
+    for (const fs::path &path : kept) {
+        std::error_code error;
+        if (!path.empty() && !fs::remove(path, error) && error) allRemoved = false;
+    }
+    if (allRemoved) removeQuietly(mark);
     return std::nullopt;
 }
 

@@ -51,12 +51,14 @@ struct ProgramFile {
 // copy); then, one file at a time, the installed file keeps a second name (oldCopyName, a link) and
 // its new copy is renamed over it, so that no installed file is ever missing, not even for a run that
 // is killed. When a step fails, the files already replaced get their old versions back the same way,
-// and the new copies are removed. The next run removes the new copies a killed run left and takes
-// over the old versions it kept: it either finishes that update or, failing, puts them back too. The
-// old versions are removed only once all files are new. Linking and renaming work while the old
-// program runs; they need write permission on the folder and, where the system protects links, the
-// installed files to be the user's own or writable. Returns the step that failed, with the installed
-// file it failed on (or the source).
+// and the new copies are removed. Once all files are new, an empty hidden mark of the same form says
+// so, and only then are the old versions removed, the mark last. The next run removes the new copies
+// a killed run left; when it finds that run's mark it removes the old versions it left, and otherwise
+// takes them over: it either finishes that update or, failing, puts them back too. Linking and
+// renaming work while the old program runs; they need write permission on the folder, and where the
+// system protects links the installed files to be the user's own or writable: a file system without
+// hard links cannot be updated. Returns the step that failed, with the installed file it failed on (or
+// the source, or the folder when a killed run's old versions cannot be removed).
 std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files,
                                                const std::filesystem::path &folder,
                                                const std::function<void()> &beforeEachCopy);

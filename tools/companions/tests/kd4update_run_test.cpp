@@ -1,21 +1,16 @@
 // Kd4Update's work over temporary folder trees given as the local disks.
 
-#include "tools/companions/tests/kd4update_fixture.h"
+#include "tools/companions/tests/kd4update_run_fixture.h"
 
-#include "tools/companions/frmMain.h"
 #include "tools/companions/updatefiles.h"
 
-#include "platform/host/temporary_files.h"
-#include "testsupport/base/killed_writer.h"
 #include "testsupport/base/unwritable.h"
 #include "testsupport/small_disk.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -27,89 +22,6 @@
 namespace {
 
 using namespace kd4test;
-
-const std::vector<std::string> kPrograms = {"AboutQV5", "DictBuild", "TermaQV5", "libdllqv5.so"};
-const std::vector<std::string> kHelpFiles = {"help/index.htm", "help/a/a1.htm", "help/b/b1.htm"};
-
-// Every entry below folder, links not followed: a folder as "<folder>", a link as "-> target", a file
-// as its content.
-std::map<std::string, std::string> tree(const fs::path &folder)
-{
-    std::map<std::string, std::string> entries;
-    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = fs::relative(it->path(), folder).string();
-        if (it->is_symlink())
-            entries[name] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_directory())
-            entries[name] = "<folder>";
-        else
-            entries[name] = testsupport::readBytes(it->path()).value_or(std::string());
-    }
-    return entries;
-}
-
-// The hidden entries anywhere below folder: what the suite makes while it works and must not leave.
-std::vector<std::string> hiddenNames(const fs::path &folder)
-{
-    std::vector<std::string> names;
-    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().filename().native().starts_with('.')) names.push_back(entry.path().filename().string());
-    return names;
-}
-
-class Kd4UpdateRun : public Kd4UpdateTest {
-protected:
-    Kd4UpdateRun()
-    {
-        // The library's name in the patch differs in case: it must still go in under its exact name.
-        for (const std::string name : {"AboutQV5", "DictBuild", "TermaQV5", "LibDllQv5.so"})
-            writeFile(own / "EXE" / name, "new " + name);
-        for (const std::string &file : kHelpFiles) writeFile(own / "EXE" / file, "new " + file);
-        disk1 = root / "disk1";
-        disk2 = root / "disk2";
-        fs::create_directories(disk1);
-        fs::create_directories(disk2);
-        mounts.list = {disk(disk1, 1), disk(disk2, 2)};
-    }
-
-    void makeInstall(const fs::path &folder, const std::vector<std::string> &programs = kPrograms)
-    {
-        for (const std::string &name : programs) writeFile(folder / name, "old " + name);
-        for (const std::string &file : kHelpFiles) writeFile(folder / file, "old " + file);
-    }
-
-    // The work as its timer runs it; false when the window did not unload after its message.
-    bool run()
-    {
-        EXPECT_TRUE(module->Sub_CheckPatch());
-        frmMain window(*module);
-        window.tmrDsp->stop();
-        window.pump = [this] { ++pumps; };
-        window.tmrDsp_Timer();
-        return window.isUnloaded();
-    }
-
-    std::u16string logLine(const std::u16string &text) const { return u"\"2026/03/05 9:07:03\t" + text + u"\"\r\n"; }
-    // What a record's description adds for the file a step failed on: the path and the system's reason
-    // in full-width parentheses.
-    static std::u16string placeOf(const fs::path &path, int errorNumber)
-    {
-        return u"（" + QFile::decodeName(path.c_str()).toStdU16String() + u": " +
-               QString::fromLocal8Bit(std::strerror(errorNumber)).toStdU16String() + u"）";
-    }
-
-    void expectUpdated(const fs::path &install)
-    {
-        EXPECT_EQ(testsupport::readBytes(install / "AboutQV5"), "new AboutQV5");
-        EXPECT_EQ(testsupport::readBytes(install / "DictBuild"), "new DictBuild");
-        EXPECT_EQ(testsupport::readBytes(install / "TermaQV5"), "new TermaQV5");
-        EXPECT_EQ(testsupport::readBytes(install / "libdllqv5.so"), "new LibDllQv5.so");
-        for (const std::string &file : kHelpFiles) EXPECT_EQ(testsupport::readBytes(install / file), "new " + file);
-    }
-
-    fs::path disk1, disk2;
-    int pumps = 0;
-};
 
 TEST_F(Kd4UpdateRun, OneInstallIsUpdatedAndNothingCreated)
 {
@@ -383,92 +295,6 @@ TEST_F(Kd4UpdateRun, AFullDiskIsNamedByTheInstalledFile)
                               "file and the full disk, 4: the install changed, 5: the other files were not updated, "
                               "6: a new copy was left behind, 7: the file that did not fit is not as it was";
     }
-}
-
-// A new copy that a killed run left is removed by the next run; a hidden file of the user's stays.
-TEST_F(Kd4UpdateRun, ANewCopyAKilledRunLeftIsRemoved)
-{
-    const fs::path install = disk1 / "TermaQV5";
-    makeInstall(install);
-    const fs::path left = install / host::temporaryNameFor("TermaQV5", testsupport::endedProcess(), "k3x9");
-    writeFile(left, "half a program");
-    writeFile(install / ".TermaQV5.mine", "the user's");
-
-    EXPECT_TRUE(run());
-    EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
-    EXPECT_FALSE(fs::exists(left));
-    EXPECT_EQ(testsupport::readBytes(install / ".TermaQV5.mine"), "the user's");
-    expectUpdated(install);
-}
-
-// Killed at any of its renames, the update leaves every program file whole, old or new, never missing.
-// The next run finds the install and either finishes the update or, when it fails itself, undoes it:
-// the programs are then all old or all new. Nothing of the killed run is left behind either way.
-TEST_F(Kd4UpdateRun, AnUpdateKilledAtAnyRenameIsFinishedOrUndoneByTheNextRun)
-{
-    const fs::path install = disk1 / "TermaQV5";
-    const auto newContent = [](const std::string &name) {
-        return name == "libdllqv5.so" ? std::string("new LibDllQv5.so") : "new " + name;
-    };
-    // The programs' contents, "missing" for one that is not there.
-    const auto programs = [&] {
-        std::vector<std::string> contents;
-        for (const std::string &name : kPrograms)
-            contents.push_back(testsupport::readBytes(install / name).value_or("missing"));
-        return contents;
-    };
-    std::vector<std::string> allOld, allNew;
-    for (const std::string &name : kPrograms) {
-        allOld.push_back("old " + name);
-        allNew.push_back(newContent(name));
-    }
-    ASSERT_TRUE(module->Sub_CheckPatch());
-    // The update killed at rename k.
-    const auto killedRun = [&](int k) {
-        fs::remove_all(install);
-        makeInstall(install);
-        // Installed long before the update runs.
-        for (const std::string &name : kPrograms)
-            fs::last_write_time(install / name, fs::last_write_time(install / name) - std::chrono::hours(24 * 30));
-        // Made before the fork: the child has no painting threads, and the work itself paints nothing.
-        frmMain window(*module);
-        window.tmrDsp->stop();
-        window.pump = nullptr;
-        const testsupport::KillOutcome outcome = testsupport::killAtRename(k, [&] { window.tmrDsp_Timer(); });
-        const std::vector<std::string> after = programs();
-        for (std::size_t i = 0; i < kPrograms.size(); ++i)
-            EXPECT_TRUE(after[i] == allOld[i] || after[i] == allNew[i]) << kPrograms[i] << ": " << after[i];
-        return outcome;
-    };
-
-    int renames = 0;
-    for (int k = 1;; ++k) {
-        SCOPED_TRACE("killed at rename " + std::to_string(k));
-        const testsupport::KillOutcome outcome = killedRun(k);
-        if (outcome == testsupport::KillOutcome::CannotTrace)
-            GTEST_SKIP() << "this system lets no process trace its child";
-        if (outcome == testsupport::KillOutcome::EndedBefore) break;
-        renames = k;
-        // A next run that cannot read one of the patch's programs.
-        fs::rename(own / "EXE" / "DictBuild", root / "DictBuild.away");
-        frmMain failing(*module);
-        failing.tmrDsp->stop();
-        failing.tmrDsp_Timer();
-        fs::rename(root / "DictBuild.away", own / "EXE" / "DictBuild");
-        const std::vector<std::string> undone = programs();
-        EXPECT_TRUE(undone == allOld || undone == allNew) << "mixed after a failed run";
-        // Of the programs' folder only: the help folders are touched by a run that comes to copy the help.
-        for (const fs::directory_entry &entry : fs::directory_iterator(install))
-            EXPECT_FALSE(entry.path().filename().native().starts_with('.')) << entry.path();
-
-        ASSERT_EQ(killedRun(k), testsupport::KillOutcome::KilledAtRename);
-        prompter.asked.clear();
-        EXPECT_TRUE(run());
-        EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
-        expectUpdated(install);
-        EXPECT_EQ(hiddenNames(install), std::vector<std::string>{});
-    }
-    EXPECT_GT(renames, static_cast<int>(kPrograms.size())) << "kills while the programs and the help are replaced";
 }
 
 // A patch's help page that is the installed page itself (a hard link) is left whole, not emptied.
