@@ -121,7 +121,7 @@ public:
             state_ = state_ * 1103515245u + 12345u;
             out += kWords[(state_ >> 8) % std::size(kWords)];
         }
-        return out + '.';
+        return out + ". ";
     }
 
 private:

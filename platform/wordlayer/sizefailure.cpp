@@ -50,12 +50,13 @@ QString memoryPassedText(const MemoryBudget &budget, const CheckCost *cost)
                    .arg(cost->checkBytes() >> 20)
                    .arg(budget.charged() >> 20)
                    .arg(limit);
-    return document +
-           QStringLiteral("を開いて用語確認するには%1MBを超えるメモリーが要ります（%2で超えました。うち用語確認の見込み"
-                          "は約%3MBです）。1つの文書に使えるのは%1MBまでです。")
-               .arg(limit)
-               .arg(budget.passedAt())
-               .arg(cost->checkBytes() >> 20);
+    // The check's share is named when it is one: a hostile part of a small document passes the bound alone.
+    const int64_t check = cost->checkBytes() >> 20;
+    const QString share = check > 0 ? QStringLiteral("。うち用語確認の見込みは約%1MBです").arg(check) : QString();
+    return document + QStringLiteral("を開いて用語確認するには%1MBを超えるメモリーが要ります（%2で超えました%3）。"
+                                     "1つの文書に使えるのは%1MBまでです。")
+                          .arg(limit)
+                          .arg(budget.passedAt(), share);
 }
 
 }  // namespace wordlayer

@@ -190,7 +190,7 @@ TEST_F(Refusals, APartThatInflatesToAnotherSizeThanItsHeaderSaysIsDamaged)
     for (const quint32 claimed : {1000u, 10'000'000u}) {
         SCOPED_TRACE(claimed);
         const QString p = path("lying.docx");
-        test::writeDocx(p, "<w:p><w:r><w:t>" + QString(100'000, u'a') + "</w:t></w:r></w:p>");
+        test::writeDocx(p, "<w:p><w:r><w:t>" + QString(5000, u'a') + "</w:t></w:r></w:p>");
         QByteArray zip = testsupport::fileBytes(p);
         // The uncompressed size in the part's local header and in its entry of the central directory.
         const QByteArray name = "word/document.xml";
