@@ -46,3 +46,21 @@ bool writeBenchDocx(const QString &path, const QString &bodyXml)
     }
     return zip_close(z) == 0 && ok;
 }
+
+QByteArray benchMainPart(const QString &path)
+{
+    int error = 0;
+    zip_t *z = zip_open(path.toUtf8().constData(), ZIP_RDONLY, &error);
+    if (!z) return {};
+    QByteArray bytes;
+    zip_stat_t st;
+    if (zip_stat(z, "word/document.xml", 0, &st) == 0) {
+        if (zip_file_t *f = zip_fopen(z, "word/document.xml", 0)) {
+            bytes.resize(static_cast<qsizetype>(st.size));
+            if (zip_fread(f, bytes.data(), st.size) != static_cast<zip_int64_t>(st.size)) bytes.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_discard(z);
+    return bytes;
+}

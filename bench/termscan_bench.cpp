@@ -5,7 +5,7 @@
 //
 //   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] [--baseline TERMSCAN]
 //   termscan_bench --long-paragraph [--entries N] [--rounds R] [--folder DIR]
-//   termscan_bench --word-memory [--entries N] [--folder DIR]
+//   termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR]
 //
 // The dictionary of N generated entries (default 250,000) joins one to three kanji/katakana pieces of
 // the Japanese sample; a fifth of the entries are one or two kanji, so that hits are dense, as in real
@@ -22,7 +22,10 @@
 // --word-memory runs termscan on .docx of two sizes, once as short paragraphs (the sample's lines) and
 // once as pages (the lines joined by ten into paragraphs of about 400 characters), the whole check and
 // --scan-only (the document opened and scanned, no marks or lists), and prints each run's peak memory
-// beside the Word layer's estimate of a check (checkcost.h), so that its costs per item can be read off.
+// beside the Word layer's estimate of a check (checkcost.h), so that its costs per item can be read off;
+// then the documents that press on the layer's memory bound (testsupport/heavy_docx.h: a manual in 4, 5
+// and 10 copies and the hostile shapes), each with termscan's peak and its answer. --heavy-only runs
+// the second part alone.
 
 #include "bench/benchDocx.h"
 #include "bench/runApart.h"
@@ -30,6 +33,7 @@
 #include "platform/cp932/cp932.h"
 #include "platform/wordlayer/checkcost.h"
 #include "testsupport/base/dictionary.h"
+#include "testsupport/heavy_docx.h"
 #include "testsupport/qt_files.h"
 
 #include <QDir>
@@ -236,19 +240,54 @@ QString bodyOfLines(qsizetype bytes, int joined)
     return body;
 }
 
+// What the layer counts of a main part, made in a child with the document, so that neither counts for a
+// peak: a main part of a manual in ten copies is 44 MB, its body as text twice that.
+struct Counted {
+    bool ok = false;
+    double partMb = 0, checkMb = 0, treeMb = 0;
+    long long paragraphs = 0, chars = 0, hits = 0;
+};
+
+template <typename Write>
+Counted makeApart(const QString &path, Write write)
+{
+    const QString countsPath = path + u".counts"_qs;
+    QFile::remove(countsPath);
+    const bool made = Bench_RunApart([&] {
+        if (!write(path)) return false;
+        const wordlayer::CheckCost cost = wordlayer::checkCostOf(benchMainPart(path));
+        return testsupport::writeFile(
+            countsPath, QByteArray::number(cost.partBytes) + ' ' + QByteArray::number(cost.checkBytes()) + ' ' +
+                            QByteArray::number(cost.treeBytes()) + ' ' + QByteArray::number(cost.paragraphs) + ' ' +
+                            QByteArray::number(cost.chars) + ' ' + QByteArray::number(cost.hits()));
+    });
+    const QList<QByteArray> n = testsupport::fileBytes(countsPath).split(' ');
+    Counted c;
+    c.ok = made && n.size() == 6;
+    if (!c.ok) return c;
+    c.partMb = n[0].toDouble() / 1048576.0;
+    c.checkMb = n[1].toDouble() / 1048576.0;
+    c.treeMb = n[2].toDouble() / 1048576.0;
+    c.paragraphs = n[3].toLongLong();
+    c.chars = n[4].toLongLong();
+    c.hits = n[5].toLongLong();
+    return c;
+}
+
 int runWordMemory(const std::string &termscan, const QString &folder)
 {
     const struct {
         const char *name;
         int joined;
     } layouts[] = {{"short paragraphs", 1}, {"pages", 10}};
-    std::printf("| document | XML | paragraphs | characters | estimate | scan only | check | hits |\n");
+    std::printf(
+        "| document | XML | paragraphs | characters | hits counted | check estimate | scan only | check | hits |\n");
     for (const auto &layout : layouts) {
         for (const qsizetype megabytes : {2, 4}) {
-            const QString body = bodyOfLines(megabytes << 20, layout.joined);
             const QString path = folder + u"/memory.docx"_qs;
-            if (!writeBenchDocx(path, body)) return 1;
-            const wordlayer::CheckCost cost = wordlayer::checkCostOf(body.toUtf8());
+            const Counted cost = makeApart(
+                path, [&](const QString &p) { return writeBenchDocx(p, bodyOfLines(megabytes << 20, layout.joined)); });
+            if (!cost.ok) return 1;
             const std::string f = folder.toStdString();
             const std::vector<std::string> check{termscan, "--dic", f + "/dic.qv5", "--text", path.toStdString()};
             std::vector<std::string> scanOnly = check;
@@ -260,11 +299,56 @@ int runWordMemory(const std::string &termscan, const QString &folder)
                 std::fprintf(stderr, "termscan_bench: termscan failed (see %s/memory.out.err)\n", f.c_str());
                 return 1;
             }
-            std::printf("| %s | %lld MB | %lld | %lld | %lld MB | %.0f MB | %.0f MB | %s |\n", layout.name,
-                        static_cast<long long>(megabytes), static_cast<long long>(cost.paragraphs),
-                        static_cast<long long>(cost.chars), static_cast<long long>(cost.memoryBytes() >> 20),
+            std::printf("| %s | %lld MB | %lld | %lld | %lld | %.0f MB | %.0f MB | %.0f MB | %s |\n", layout.name,
+                        static_cast<long long>(megabytes), cost.paragraphs, cost.chars, cost.hits, cost.checkMb,
                         scanned.peakKb / 1024.0, checked.peakKb / 1024.0, said.trimmed().mid(6).constData());
         }
+    }
+    return 0;
+}
+
+// Documents that press on the Word layer's memory bound: the manual in copies (as a manual of that many
+// chapters) and the hostile shapes, each made in a child and checked by termscan, whose peak resident
+// memory and answer (checked, or its reason) are printed beside the layer's counts of the main part: the
+// price of its tree and the estimate of the check.
+int runHeavyDocuments(const std::string &termscan, const QString &folder)
+{
+    using Write = bool (*)(const QString &);
+    const struct {
+        const char *name;
+        Write write;
+    } cases[] = {
+        {"manual x4", [](const QString &p) { return testsupport::writeManualDocx(p, 4); }},
+        {"manual x5", [](const QString &p) { return testsupport::writeManualDocx(p, 5); }},
+        {"manual x10", [](const QString &p) { return testsupport::writeManualDocx(p, 10); }},
+        {"styles of 30 M empty elements",
+         [](const QString &p) { return testsupport::writeEmptyStylesDocx(p, 30'000'000); }},
+        {"200,000 unclosed field begins, 10,000 paragraphs",
+         [](const QString &p) { return testsupport::writeUnclosedFieldsDocx(p, 200'000, 10'000); }},
+        {"500 MB of zeros beside the main part",
+         [](const QString &p) { return testsupport::writeZerosBesideMainDocx(p, int64_t(500) << 20); }},
+        {"12 M one-letter attributes on one paragraph",
+         [](const QString &p) { return testsupport::writeManyAttributesDocx(p, 12'000'000); }},
+        {"one paragraph of plain runs, 5.7 MB",
+         [](const QString &p) { return testsupport::writeOneParagraphOfRunsDocx(p, 5'700'000); }},
+    };
+    std::printf("| document | file | main part | its tree | check estimate | peak | answer |\n");
+    const std::string f = folder.toStdString();
+    for (const auto &c : cases) {
+        const QString path = folder + u"/heavy.docx"_qs;
+        const Counted cost = makeApart(path, c.write);
+        if (!cost.ok) {
+            std::fprintf(stderr, "termscan_bench: %s could not be made in %s\n", c.name, f.c_str());
+            return 1;
+        }
+        const Measure m = run({termscan, "--dic", f + "/dic.qv5", "--text", path.toStdString()}, f + "/heavy.out");
+        const QString said = QString::fromUtf8(testsupport::fileBytes(folder + u"/heavy.out.err"_qs)).trimmed();
+        const QString answer =
+            said.contains(u"termscan: "_qs) ? said.section(u"termscan: "_qs, -1).section(u": "_qs, 1) : u"checked"_qs;
+        std::printf("| %s | %.1f MB | %.1f MB | %.0f MB | %.0f MB | %.0f MB | %s |\n", c.name,
+                    QFileInfo(path).size() / 1048576.0, cost.partMb, cost.treeMb, cost.checkMb, m.peakKb / 1024.0,
+                    qPrintable(answer));
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -275,7 +359,7 @@ int main(int argc, char **argv)
 {
     int entries = 250'000, rounds = 5;
     QString folder;
-    bool scanOnly = false, longParagraph = false, wordMemory = false;
+    bool scanOnly = false, longParagraph = false, wordMemory = false, heavyOnly = false;
     std::string baseline;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -291,6 +375,8 @@ int main(int argc, char **argv)
             longParagraph = true;
         else if (a == "--word-memory")
             wordMemory = true;
+        else if (a == "--heavy-only")
+            heavyOnly = true;
         else if (a == "--baseline" && i + 1 < argc)
             baseline = argv[++i];
         else {
@@ -298,7 +384,7 @@ int main(int argc, char **argv)
                 stderr,
                 "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
                 "[--baseline TERMSCAN]\n       termscan_bench --long-paragraph [--entries N] "
-                "[--rounds R] [--folder DIR]\n       termscan_bench --word-memory [--entries N] [--folder DIR]\n");
+                "[--rounds R] [--folder DIR]\n       termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR]\n");
             return 2;
         }
     }
@@ -318,7 +404,8 @@ int main(int argc, char **argv)
     const std::string f = folder.toStdString();
     if (wordMemory) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return runWordMemory(binDir + "/termscan", folder);
+        if (!heavyOnly && runWordMemory(binDir + "/termscan", folder) != 0) return 1;
+        return runHeavyDocuments(binDir + "/termscan", folder);
     }
     if (longParagraph) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

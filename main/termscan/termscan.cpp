@@ -2,7 +2,7 @@
 // two lists the run filled, for the benchmarks and for anyone checking the engine's results.
 //
 //   termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] [--mode Ａ方式|Ｂ方式]
-//            [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]
+//            [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only] [--word-memory MB]
 //
 // The options default to the configuration's defaults (日本語, 半角, Ａ方式, 1, TRUE); the user's own
 // configuration file is neither read nor written. FILE is loaded as the text window loads a document: a
@@ -18,6 +18,9 @@
 //
 // Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
 // 2 bad arguments.
+//
+// --word-memory MB: the memory that opening a Word document and its check may take, in megabytes
+// (default 1024, as in the Word window); a document past it is refused with the window's reason.
 //
 // --scan-only: the engine's scan alone (open, every start grown, each hit's candidates loaded) over the
 // text the check scans (a Word document's paragraphs and cells one by one), its number of hits on
@@ -35,6 +38,7 @@
 #include "main/wordwin/wordOpenFailure.h"
 #include "platform/grid/gridmodel.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/document.h"
 
 #include <QDir>
@@ -68,8 +72,9 @@ struct Option {
 int usage(const char *why)
 {
     if (why) std::fprintf(stderr, "termscan: %s\n", why);
-    std::fprintf(stderr, "usage: termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] "
-                         "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only]\n");
+    std::fprintf(stderr,
+                 "usage: termscan --dic DICT.qv5 --text FILE [--lang 日本語|英語] [--width 半角|全角] "
+                 "[--mode Ａ方式|Ｂ方式] [--ebj 0|1] [--hitwithfont TRUE|FALSE] [--scan-only] [--word-memory MB]\n");
     return 2;
 }
 
@@ -230,6 +235,7 @@ int main(int argc, char **argv)
     useHugePages();
     std::string dicPath, textPath;
     bool scanOnly = false;
+    long long wordMemoryMb = wordlayer::kMaxCheckMemoryBytes >> 20;
     std::map<std::string, Option> options{
         {"--lang", {"--lang", {"日本語", "英語"}, {}}},
         {"--width", {"--width", {"半角", "全角"}, {}}},
@@ -249,6 +255,11 @@ int main(int argc, char **argv)
             dicPath = value;
         } else if (name == "--text") {
             textPath = value;
+        } else if (name == "--word-memory") {
+            char *end = nullptr;
+            wordMemoryMb = std::strtoll(value.c_str(), &end, 10);
+            if (*end != '\0' || wordMemoryMb <= 0 || wordMemoryMb > (int64_t(1) << 40))
+                return usage("--word-memory takes a number of megabytes");
         } else if (auto it = options.find(name); it != options.end()) {
             const auto &allowed = it->second.values;
             if (std::find(allowed.begin(), allowed.end(), value) == allowed.end())
@@ -292,6 +303,7 @@ int main(int argc, char **argv)
     const bool word = document.right(5).toLower() == u".docx";
     richtext::RichTextBox box;
     wordlayer::Document doc;
+    doc.setMaxMemoryBytes(static_cast<qint64>(wordMemoryMb) << 20);
     if (word) {
         if (const wordlayer::OpenStatus status = doc.open(document); status != wordlayer::OpenStatus::Ok) {
             // The Word window's reason, on one line.

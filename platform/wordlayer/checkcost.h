@@ -1,14 +1,15 @@
 #pragma once
-// What a Word document costs in memory once it is open and its terms are checked, estimated from its
-// main part before the part is parsed, so that a document too large for memory is refused up front.
-// The byte cap of the main part alone let a part of short paragraphs take fifty times its size: the
-// parsed tree holds a node for every element, each paragraph its text, runs and place, and the check
-// adds for every hit a mark (the run cut around it, with properties of its own) and an occurrence row.
-// The hits are not known before the check; they are counted as one in kCharsPerHit characters, denser
-// than the sample text against a dictionary of 100,000 entries whose fifth are one or two kanji (one in
-// 4.5 to 4.8). The counts come from one pass over the bytes that builds nothing; the costs per item are
-// those termscan_bench --word-memory measures (1.6 to 1.8 KB a hit, 16 MB of a loaded megabyte of short
-// paragraphs), rounded up.
+// What an XML part will cost once parsed, and what the term check of a main part will add, counted in
+// one pass over the bytes that builds nothing. An open charges what it really spends to its memory
+// budget (internal/memorybudget.h); these counts price a part before it is parsed, so that one far too
+// large is refused without being parsed, and give the check's share, which is not known before the
+// check: a mark for every hit (the run cut around it, each cut run with a copy of the run's
+// properties) and an occurrence row.
+//
+// Hits are counted as the densest text met so far: Japanese text against a dictionary of 100,000
+// entries whose fifth are one or two kanji hits one character in 4.5 to 4.8; the English sample against
+// its own dictionary one word in 3.8. termscan_bench --word-memory measures the costs per hit: 1.85 KB
+// with runs that carry no properties, 3.2 KB with runs that carry their whole font.
 
 #include <QByteArray>
 
@@ -17,26 +18,39 @@
 namespace wordlayer {
 
 struct CheckCost {
-    int64_t partBytes = 0;   // of the main part's XML
+    int64_t partBytes = 0;   // of the part's XML
     int64_t elements = 0;    // elements of the XML
+    int64_t attributes = 0;  // attributes of the elements, namespace declarations included
+    int64_t texts = 0;       // stretches of text between tags, each a node of the tree
     int64_t paragraphs = 0;  // paragraphs and table rows (each row adds a row-end mark)
     int64_t chars = 0;       // characters (UTF-16 units) of text between the tags, at most
+    int64_t wideChars = 0;   // of them, characters of three bytes or more (kana, kanji, full width)
+    int64_t words = 0;       // runs of other letters and digits
+    int64_t runs = 0;
+    int64_t runPropertyElements = 0;  // inside the runs' own properties (w:r/w:rPr), w:rPr included
+    int64_t runPropertyAttributes = 0;
 
-    int64_t hits() const { return chars / kCharsPerHit; }
-    int64_t memoryBytes() const;
+    // The parsed tree: the parser's copy of the bytes, a node for every element and text, the attributes.
+    int64_t treeBytes() const;
+    // What the term check adds to the open document.
+    int64_t hits() const { return wideChars / kWideCharsPerHit + words / kWordsPerHit; }
+    int64_t bytesPerHit() const;
+    int64_t checkBytes() const { return hits() * bytesPerHit(); }
 
-    static constexpr int64_t kPerPartByte = 2;  // the part's bytes and the text the tree keeps of them
-    static constexpr int64_t kPerElement = 96;  // a node of the tree, its attributes included
-    static constexpr int64_t kPerParagraph = 400;
-    static constexpr int64_t kPerChar = 8;  // the paragraphs' text and what the check scans of it
-    static constexpr int64_t kCharsPerHit = 3;
-    static constexpr int64_t kPerHit = 2048;  // the mark's runs and pieces, the occurrence row
+    static constexpr int64_t kNodeBytes = 64;       // an element or text node of the parser (64-bit)
+    static constexpr int64_t kAttributeBytes = 40;  // an attribute of the parser
+    static constexpr int64_t kWideCharsPerHit = 4;
+    static constexpr int64_t kWordsPerHit = 3;
+    // A hit's occurrence row, its pieces and the nodes of its mark with runs that carry no properties.
+    static constexpr int64_t kPerHit = 2048;
+    // A mark cuts a run in up to three: two more runs, each with its text and a copy of the properties.
+    static constexpr int64_t kRunCopiesPerHit = 2;
 };
 
-// The most a document and its check may cost: twice what the text window allows a document it loads,
-// since this counts the check's marks and rows too. About 1.6 million characters of the sample's text.
+// The most one document and its check may take: twice what the text window allows a document it loads,
+// since this counts the check's marks and rows too.
 constexpr int64_t kMaxCheckMemoryBytes = int64_t(1024) << 20;
 
-CheckCost checkCostOf(const QByteArray &mainPart);
+CheckCost checkCostOf(const QByteArray &part);
 
 }  // namespace wordlayer

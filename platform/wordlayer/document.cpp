@@ -3,6 +3,8 @@
 #include "platform/host/save_file.h"
 #include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/internal/document_p.h"
+#include "platform/wordlayer/internal/memorybudget.h"
+#include "platform/wordlayer/internal/sizefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +29,29 @@ QString resolvePart(const QString &baseFolder, QString target)
     return QDir::cleanPath(joined);
 }
 
-// The target of the first relationship of the rels part whose type ends in typeSuffix.
-QString relationshipTarget(const Package &package, const QString &relsPart, const char *typeSuffix)
+// Parses part into xml, refused at once when its price (checkcost.h) does not fit the budget, else
+// charged as the parser allocates; false when the budget was passed or the part is not well-formed.
+bool parseCharged(pugi::xml_document &xml, const PackagePart &part, MemoryBudget &budget, int64_t price,
+                  unsigned options = pugi::parse_default, pugi::xml_encoding encoding = pugi::encoding_auto)
+{
+    budget.setStage(part.name + QStringLiteral(" を読むところ"));
+    if (!budget.fits(price)) {
+        budget.pass(price);
+        return false;
+    }
+    return xml.load_buffer(part.bytes.constData(), static_cast<size_t>(part.bytes.size()), options, encoding) &&
+           !budget.passed();
+}
+
+// The target of the first relationship of the rels part whose type ends in typeSuffix; parsed within
+// budget, which says when it was passed.
+QString relationshipTarget(const Package &package, const QString &relsPart, const char *typeSuffix,
+                           MemoryBudget &budget)
 {
     const PackagePart *rels = package.find(relsPart);
     if (!rels) return {};
     pugi::xml_document xml;
-    if (!xml.load_buffer(rels->bytes.constData(), static_cast<size_t>(rels->bytes.size()))) return {};
+    if (!parseCharged(xml, *rels, budget, checkCostOf(rels->bytes).treeBytes())) return {};
     const std::string suffix = typeSuffix;
     for (pugi::xml_node r = xml.document_element().first_child(); r; r = r.next_sibling()) {
         const std::string type = r.attribute("Type").value();
@@ -56,35 +74,6 @@ bool isEncryptedPackage(const QString &path)
     return file.read(kMaxScan).contains(kStreamName);
 }
 
-QString megabytes(int64_t bytes) { return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1); }
-
-// Why a package is too large, in the program's words: the limits of the package reader, of the main
-// part, or of the memory that opening and checking the document would take.
-QString packageTooLarge(const PackageLimits &limits)
-{
-    return QStringLiteral("展開した文書が%1MBを超えるか、部品が%2個を超えます。")
-        .arg(limits.maxTotalBytes >> 20)
-        .arg(limits.maxParts);
-}
-
-QString mainPartTooLarge(int64_t bytes, int64_t limit)
-{
-    return QStringLiteral("この文書の本文は%1MBあります。開ける本文は%2MBまでです。")
-        .arg(megabytes(bytes))
-        .arg(limit >> 20);
-}
-
-QString checkTooLarge(const CheckCost &cost)
-{
-    return QStringLiteral("この文書（本文%1MB、%2段落、%3文字）を開いて用語確認するには約%4MBのメモリーが必要ですが、"
-                          "1つの文書に使えるのは%5MBまでです。")
-        .arg(megabytes(cost.partBytes))
-        .arg(cost.paragraphs)
-        .arg(cost.chars)
-        .arg(cost.memoryBytes() >> 20)
-        .arg(kMaxCheckMemoryBytes >> 20);
-}
-
 bool isDocFile(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0;
@@ -92,32 +81,42 @@ bool isDocFile(const QString &path)
 
 }  // namespace
 
-OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &packageLimits)
+OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &packageLimits, int64_t memoryLimit)
 {
-    switch (package.read(docxPath, packageLimits)) {
+    MemoryBudget budget(memoryLimit);
+    const auto tooLarge = [&](const CheckCost *cost) {
+        sizeFailure = memoryPassedText(budget, cost);
+        return OpenStatus::TooLarge;
+    };
+    switch (package.read(docxPath, packageLimits, &budget)) {
     case PackageStatus::Ok: break;
     case PackageStatus::NotFound: return OpenStatus::NotFound;
     case PackageStatus::NotAZip:
         return isEncryptedPackage(docxPath) ? OpenStatus::Encrypted : OpenStatus::NotAWordDocument;
-    case PackageStatus::TooLarge: sizeFailure = packageTooLarge(packageLimits); return OpenStatus::TooLarge;
+    case PackageStatus::TooLarge:
+        if (budget.passed()) return tooLarge(nullptr);
+        sizeFailure = packageTooLargeText(package, packageLimits);
+        return OpenStatus::TooLarge;
     default: return OpenStatus::Damaged;
     }
-    const QString target = relationshipTarget(package, QStringLiteral("_rels/.rels"), "/officeDocument");
+    // Every allocation of the parser from here to the end of the load is charged to the budget.
+    const ChargedParsing charged(budget);
+    const QString target = relationshipTarget(package, QStringLiteral("_rels/.rels"), "/officeDocument", budget);
+    if (budget.passed()) return tooLarge(nullptr);
     if (target.isEmpty()) return OpenStatus::NotAWordDocument;
     mainPart = resolvePart({}, target);
     const PackagePart *main = package.find(mainPart);
     if (!main) return OpenStatus::Damaged;
     if (const int64_t limit = std::min(kMaxMainPartBytes, packageLimits.maxTotalBytes); main->bytes.size() > limit) {
-        sizeFailure = mainPartTooLarge(main->bytes.size(), limit);
+        sizeFailure = mainPartTooLargeText(main->bytes.size(), limit);
         return OpenStatus::TooLarge;
     }
-    if (const CheckCost cost = checkCostOf(main->bytes); cost.memoryBytes() > kMaxCheckMemoryBytes) {
-        sizeFailure = checkTooLarge(cost);
-        return OpenStatus::TooLarge;
-    }
-    if (!xml.load_buffer(main->bytes.constData(), static_cast<size_t>(main->bytes.size()), kParseOptions,
-                         pugi::encoding_utf8))
-        return OpenStatus::Damaged;
+    // The check's marks and rows first, so that a document whose check cannot fit is refused unparsed.
+    const CheckCost cost = checkCostOf(main->bytes);
+    budget.setStage(kCheckStage);
+    if (!budget.charge(cost.checkBytes())) return tooLarge(&cost);
+    if (!parseCharged(xml, *main, budget, cost.treeBytes(), kParseOptions, pugi::encoding_utf8))
+        return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
     const std::string prefix = WordNames::prefixOf(xml.document_element(), "document");
     if (prefix.empty()) return OpenStatus::NotAWordDocument;
     w = std::make_unique<WordNames>(prefix);
@@ -127,14 +126,27 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     const QString folder = QFileInfo(mainPart).path() == "." ? QString() : QFileInfo(mainPart).path();
     const QString mainRels =
         (folder.isEmpty() ? QString() : folder + '/') + "_rels/" + QFileInfo(mainPart).fileName() + ".rels";
-    const QString stylesTarget = relationshipTarget(package, mainRels, "/styles");
+    const QString stylesTarget = relationshipTarget(package, mainRels, "/styles", budget);
     if (!stylesTarget.isEmpty()) {
-        if (const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget)))
-            styles.load(stylesPart->bytes);
+        if (const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget))) {
+            budget.setStage(stylesPart->name + QStringLiteral(" を読むところ"));
+            if (const int64_t price = checkCostOf(stylesPart->bytes).treeBytes(); !budget.fits(price))
+                budget.pass(price);
+            else
+                styles.load(stylesPart->bytes);
+        }
     }
+    if (budget.passed()) return tooLarge(&cost);
 
+    // The paragraphs' places are reserved at once from the count; each paragraph's text and pieces are
+    // charged as it is made.
+    budget.setStage(QStringLiteral("本文の段落を組むところ"));
+    const int64_t places = cost.paragraphs + 1;
+    if (!budget.charge(places * static_cast<int64_t>(sizeof(Paragraph)))) return tooLarge(&cost);
+    paras.reserve(static_cast<size_t>(places));
     StoryReader reader(*w, styles);
-    if (!reader.read(body, paras)) return OpenStatus::Damaged;
+    reader.setBudget(&budget);
+    if (!reader.read(body, paras)) return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
     std::vector<int> lengths;
     lengths.reserve(paras.size());
     for (const Paragraph &p : paras) lengths.push_back(p.length());
@@ -240,6 +252,10 @@ void Document::setConverter(std::shared_ptr<DocConverter> converter) { d->conver
 
 void Document::setMaxPackageBytes(qint64 bytes) { d->limits.maxTotalBytes = bytes; }
 
+void Document::setMaxPackageParts(int parts) { d->limits.maxParts = parts; }
+
+void Document::setMaxMemoryBytes(qint64 bytes) { d->memoryLimit = bytes; }
+
 namespace {
 
 // A wait that notes whether it was ever answered false, so that a stop is told from a failure.
@@ -282,7 +298,7 @@ OpenStatus Document::open(const QString &path, const ConversionWait &wait)
         docxPath = conversion.path;
     }
     auto fresh = std::make_unique<DocumentData>();
-    const OpenStatus status = fresh->load(docxPath, d->limits);
+    const OpenStatus status = fresh->load(docxPath, d->limits, d->memoryLimit);
     if (status != OpenStatus::Ok) {
         d->sizeFailure = fresh->sizeFailure;
         return status;
@@ -290,6 +306,7 @@ OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 
     fresh->converter = d->converter;
     fresh->limits = d->limits;
+    fresh->memoryLimit = d->memoryLimit;
     fresh->path = QFileInfo(path).absoluteFilePath();
     // Ranges of the old document stay valid objects; they are clamped into the new one when used.
     fresh->live = std::move(d->live);

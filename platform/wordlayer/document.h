@@ -42,7 +42,7 @@ enum class OpenStatus {
     NotFound,           // no such file
     NotAWordDocument,   // not a zip package, or a package without a Word main document
     Damaged,            // a broken archive, broken XML, or a structure nested beyond reason
-    TooLarge,           // more parts or bytes than the limits allow, or more memory to open and check (checkcost.h)
+    TooLarge,           // more parts or bytes than the limits allow, or more memory to open and check (sizeFailure)
     NoConverter,        // a .doc file, and no converter is installed
     ConversionFailed,   // a .doc file the converter could not turn into .docx
     ConversionStopped,  // the user stopped the conversion of a .doc file
@@ -231,8 +231,11 @@ public:
     // (or of the first character when start begins its paragraph). The same refusals as paste.
     PasteStatus typeText(int start, int end, const QString &text);
 
-    // Byte limits of the package reader; for tests of oversized files.
+    // Limits of the package reader (unpacked bytes, parts) and of the memory that one open and the check
+    // of the document may take (checkcost.h); for tests of oversized files.
     void setMaxPackageBytes(qint64 bytes);
+    void setMaxPackageParts(int parts);
+    void setMaxMemoryBytes(qint64 bytes);
 
 signals:
     void documentReset();                         // a document was opened

@@ -1,6 +1,7 @@
 #include "platform/wordlayer/internal/package.h"
 
 #include "platform/host/save_file.h"
+#include "platform/wordlayer/internal/memorybudget.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 namespace wordlayer {
@@ -43,9 +46,11 @@ bool looksLikeZip(const QString &path)
 
 }  // namespace
 
-PackageStatus Package::read(const QString &path, const PackageLimits &limits)
+PackageStatus Package::read(const QString &path, const PackageLimits &limits, MemoryBudget *budget)
 {
     m_parts.clear();
+    m_partCount = 0;
+    m_unpackedBytes = 0;
     if (!QFileInfo(path).isFile()) return PackageStatus::NotFound;
     if (!looksLikeZip(path)) return PackageStatus::NotAZip;
 
@@ -56,37 +61,53 @@ PackageStatus Package::read(const QString &path, const PackageLimits &limits)
 
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     if (count < 0) return PackageStatus::Damaged;
+    m_partCount = count;
     if (count > limits.maxParts) return PackageStatus::TooLarge;
 
-    std::vector<PackagePart> parts;
-    parts.reserve(static_cast<size_t>(count));
-    int64_t total = 0;
+    // The directory first: every part's name and size, and their sum against the limit, before a byte
+    // is unpacked.
+    std::vector<PackagePart> parts(static_cast<size_t>(count));
+    std::vector<int64_t> sizes(static_cast<size_t>(count));
     QSet<QString> names;
+    int64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) return PackageStatus::Damaged;
-        PackagePart part;
+        if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_NAME))
+            return PackageStatus::Damaged;
+        PackagePart &part = parts[static_cast<size_t>(i)];
         part.name = QString::fromUtf8(st.name);
         // Two entries of one name would make saving drop one of them.
         if (names.contains(part.name)) return PackageStatus::Damaged;
         names.insert(part.name);
         part.stored = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE;
-        if ((st.valid & ZIP_STAT_SIZE) && st.size > static_cast<zip_uint64_t>(limits.maxTotalBytes - total))
-            return PackageStatus::TooLarge;
+        // Halves of the largest size, so that the sum of two cannot overflow; either passes any limit.
+        constexpr int64_t kMost = std::numeric_limits<int64_t>::max() / 2;
+        sizes[static_cast<size_t>(i)] = static_cast<int64_t>(std::min(st.size, static_cast<zip_uint64_t>(kMost)));
+        total = std::min(total + sizes[static_cast<size_t>(i)], kMost);
+    }
+    m_unpackedBytes = total;
+    if (total > limits.maxTotalBytes) return PackageStatus::TooLarge;
+
+    for (zip_int64_t i = 0; i < count; ++i) {
+        PackagePart &part = parts[static_cast<size_t>(i)];
+        const int64_t size = sizes[static_cast<size_t>(i)];
+        if (budget) {
+            budget->setStage(part.name + QStringLiteral(" を展開するところ"));
+            if (!budget->charge(size)) return PackageStatus::TooLarge;
+        }
         std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0));
         if (!file) return PackageStatus::Damaged;
-        // The size in the header is only a hint: read in chunks and count what really comes out.
-        char buffer[65536];
-        for (;;) {
-            const zip_int64_t n = zip_fread(file.get(), buffer, sizeof buffer);
-            if (n < 0) return PackageStatus::Damaged;
-            if (n == 0) break;
-            total += n;
-            if (total > limits.maxTotalBytes) return PackageStatus::TooLarge;
-            part.bytes.append(buffer, static_cast<qsizetype>(n));
+        // Exactly the size the directory gives: a part that inflates to more or less is damaged.
+        part.bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
+        for (int64_t got = 0; got < size;) {
+            const zip_int64_t n = zip_fread(file.get(), part.bytes.data() + got, static_cast<zip_uint64_t>(size - got));
+            if (n <= 0) return PackageStatus::Damaged;
+            got += n;
         }
-        parts.push_back(std::move(part));
+        char beyond;
+        if (zip_fread(file.get(), &beyond, 1) != 0) return PackageStatus::Damaged;
     }
     m_parts = std::move(parts);
     return PackageStatus::Ok;

@@ -1,5 +1,6 @@
 #include "platform/wordlayer/internal/story.h"
 
+#include "platform/wordlayer/internal/memorybudget.h"
 #include "platform/wordlayer/internal/runprops.h"
 
 #include <cstring>
@@ -12,12 +13,8 @@ namespace {
 // Deeper nesting than this is not a document anyone wrote by hand or with a word processor.
 constexpr int kMaxDepth = 64;
 
-bool inFieldCode(const std::vector<uint8_t> &fields)
-{
-    for (uint8_t phase : fields)
-        if (phase == 0) return true;
-    return false;
-}
+// What the allocator adds to every block it hands out, and rounds up: its header and alignment.
+constexpr int64_t kBlockBytes = 32;
 
 std::string_view localName(const pugi::xml_node &n)
 {
@@ -39,7 +36,48 @@ bool isObjectItem(const pugi::xml_node &n, const WordNames &w)
     return localName(n) == "AlternateContent";
 }
 
+// The heap blocks of a format: its font names, counted as if none were shared with another format.
+int64_t bytesOf(const CharFormat &format)
+{
+    int64_t bytes = 0;
+    for (const QString *name : {&format.fontName, &format.fontNameFarEast})
+        if (!name->isEmpty()) bytes += kBlockBytes + static_cast<int64_t>(name->capacity()) * 2;
+    return bytes;
+}
+
+// What a paragraph holds beyond its place in the story's vector (reserved before the read): its text,
+// its pieces with their formats, and its entries in the paragraph index.
+int64_t bytesOf(const Paragraph &para)
+{
+    constexpr int64_t kIndexBytes = 3 * sizeof(int);
+    int64_t bytes = kIndexBytes + bytesOf(para.markFormat) + 2 * kBlockBytes +
+                    static_cast<int64_t>(para.pieces.capacity() * sizeof(Piece)) +
+                    static_cast<int64_t>(para.text.capacity()) * 2;
+    for (const Piece &piece : para.pieces) bytes += bytesOf(piece.format);
+    return bytes;
+}
+
 }  // namespace
+
+void OpenFields::begin()
+{
+    m_inResult.push_back(false);
+    ++m_codes;
+}
+
+void OpenFields::separate()
+{
+    if (m_inResult.empty() || m_inResult.back()) return;
+    m_inResult.back() = true;
+    --m_codes;
+}
+
+void OpenFields::end()
+{
+    if (m_inResult.empty()) return;
+    if (!m_inResult.back()) --m_codes;
+    m_inResult.pop_back();
+}
 
 pugi::xml_node rubyBaseOf(pugi::xml_node run, const WordNames &w)
 {
@@ -55,7 +93,7 @@ bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
     m_table = m_row = m_column = -1;
     m_tableCount = 0;
     m_tableDepth = 0;
-    std::vector<uint8_t> fields;
+    OpenFields fields;
     const bool ok = readBlocks(body, 0, fields);
     // A story always ends in a paragraph mark; a body without paragraphs gets one to stand on.
     if (ok && (out.empty() || out.back().mark != Mark::Paragraph || !out.back().node)) {
@@ -68,7 +106,14 @@ bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
     return ok;
 }
 
-bool StoryReader::readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields)
+bool StoryReader::keep(Paragraph &&para)
+{
+    if (m_budget && !m_budget->charge(bytesOf(para))) return false;
+    m_out->push_back(std::move(para));
+    return true;
+}
+
+bool StoryReader::readBlocks(const pugi::xml_node &container, int depth, OpenFields &fields)
 {
     if (depth > kMaxDepth) return false;
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
@@ -86,7 +131,7 @@ bool StoryReader::readBlocks(const pugi::xml_node &container, int depth, std::ve
     return true;
 }
 
-bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, std::vector<uint8_t> &fields)
+bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, OpenFields &fields)
 {
     if (depth > kMaxDepth) return false;
     const bool topLevel = m_tableDepth == 0;
@@ -133,10 +178,9 @@ bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, std::vector<ui
                 mark.table = m_table;
                 mark.row = m_row;
                 mark.column = m_column;
-                mark.fieldsAtStart = fields;
                 mark.text = QString(QChar(kCellMarkChar));
                 mark.markFormat = m_styles.baseFormat({}, {});
-                m_out->push_back(std::move(mark));
+                if (!keep(std::move(mark))) return false;
             }
             ++columnIndex;
         }
@@ -145,10 +189,9 @@ bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, std::vector<ui
         rowEnd.table = topLevel ? table : outerTable;
         rowEnd.row = topLevel ? rowIndex : outerRow;
         rowEnd.column = topLevel ? -1 : outerColumn;
-        rowEnd.fieldsAtStart = fields;
         rowEnd.text = QString(QChar(kRowEndChar));
         rowEnd.markFormat = m_styles.baseFormat({}, {});
-        m_out->push_back(std::move(rowEnd));
+        if (!keep(std::move(rowEnd))) return false;
         ++rowIndex;
     }
     --m_tableDepth;
@@ -158,24 +201,21 @@ bool StoryReader::readTable(const pugi::xml_node &tbl, int depth, std::vector<ui
     return true;
 }
 
-bool StoryReader::addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields)
+bool StoryReader::addParagraph(const pugi::xml_node &p, OpenFields &fields)
 {
     Paragraph para;
     para.node = p;
     para.table = m_table;
     para.row = m_row;
     para.column = m_column;
-    para.fieldsAtStart = fields;
-    if (!readContentFrom(para, fields)) return false;
-    m_out->push_back(std::move(para));
-    return true;
+    if (!readContent(para, fields)) return false;
+    return keep(std::move(para));
 }
 
-bool StoryReader::readContentFrom(Paragraph &para, std::vector<uint8_t> &fields) const
+bool StoryReader::readContent(Paragraph &para, OpenFields &fields) const
 {
     para.pieces.clear();
     para.text.clear();
-    fields = para.fieldsAtStart;
     if (para.node) {
         const pugi::xml_node pPr = paragraphProperties(para.node);
         const std::string style = paragraphStyle(para.node);
@@ -214,7 +254,7 @@ CharFormat StoryReader::runFormat(const pugi::xml_node &run, const std::string &
     return format;
 }
 
-bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para, OpenFields &fields,
                              const std::string &paraStyle) const
 {
     // Text nested deeper than this is refused with the file, not left out of it unseen.
@@ -229,7 +269,7 @@ bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph 
         } else if (name == w.sdt) {
             if (!readInline(child.child(w.sdtContent.c_str()), depth + 1, para, fields, paraStyle)) return false;
         } else if (localName(child) == "oMath" || localName(child) == "oMathPara") {
-            if (inFieldCode(fields)) continue;
+            if (fields.inCode()) continue;
             Piece piece;
             piece.run = child;
             piece.item = child;
@@ -245,7 +285,7 @@ bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph 
     return true;
 }
 
-bool StoryReader::readRun(const pugi::xml_node &run, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+bool StoryReader::readRun(const pugi::xml_node &run, int depth, Paragraph &para, OpenFields &fields,
                           const std::string &paraStyle) const
 {
     const CharFormat format = runFormat(run, paraStyle);
@@ -256,14 +296,14 @@ bool StoryReader::readRun(const pugi::xml_node &run, int depth, Paragraph &para,
         if (name == w.fldChar) {
             const std::string_view type = item.attribute(w.fldCharType.c_str()).value();
             if (type == "begin")
-                fields.push_back(0);
-            else if (type == "separate" && !fields.empty())
-                fields.back() = 1;
-            else if (type == "end" && !fields.empty())
-                fields.pop_back();
+                fields.begin();
+            else if (type == "separate")
+                fields.separate();
+            else if (type == "end")
+                fields.end();
             continue;
         }
-        if (inFieldCode(fields)) continue;
+        if (fields.inCode()) continue;
         if (name == w.ruby) {
             // The base is read as the paragraph's text; the reading keeps its place in the file.
             if (!readInline(item.child(w.rubyBase.c_str()), depth + 1, para, fields, paraStyle)) return false;

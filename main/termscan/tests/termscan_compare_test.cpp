@@ -11,6 +11,7 @@
 #include "platform/cp932/cp932.h"
 #include "testsupport/base/dictionary.h"
 #include "testsupport/docx_files.h"
+#include "testsupport/heavy_docx.h"
 #include "testsupport/qt_files.h"
 
 #include <QByteArray>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -447,6 +449,15 @@ TEST(TermscanScanOnly, ScansAWordDocumentsText)
     }
 }
 
+// The reason termscan gives for a refused document: its last line, after "termscan: FILE: " (Qt may warn
+// before it, about the environment).
+QString reasonOf(const TermscanRun &run, const QString &docx)
+{
+    const QString said = run.err.trimmed().section(u'\n', -1);
+    const QString prefix = u"termscan: "_qs + docx + u": "_qs;
+    return said.startsWith(prefix) ? said.mid(prefix.size()) : u"(no reason) "_qs + said;
+}
+
 // A Word document too large to open or to check is refused with its size and the limit, in the words
 // the Word window uses.
 TEST(TermscanRefusal, AWordDocumentTooLargeSaysItsSize)
@@ -464,8 +475,8 @@ TEST(TermscanRefusal, AWordDocumentTooLargeSaysItsSize)
              u"^ファイルが大きすぎます。 この文書の本文は65\\.0MBあります。開ける本文は64MBまでです。$"_qs)},
         {"past the memory of a check", 24,
          QRegularExpression(
-             u"^ファイルが大きすぎます。 この文書（本文24\\.0MB、\\d+段落、\\d+文字）を開いて用語確認するには約"
-             u"\\d+MBのメモリーが必要ですが、1つの文書に使えるのは1024MBまでです。$"_qs)},
+             u"^ファイルが大きすぎます。 この文書（本文24\\.0MB、\\d+段落、\\d+文字）の用語確認には約\\d+MBの"
+             u"メモリーが要ると見込まれ、展開した\\d+MBと合わせると1024MBを超えます。1つの文書に使えるのは1024MBまでです。$"_qs)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -475,11 +486,55 @@ TEST(TermscanRefusal, AWordDocumentTooLargeSaysItsSize)
         const TermscanRun run = termscan({u"--dic"_qs, in.sampleDic, u"--text"_qs, docx});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.out.isEmpty());
-        // The last line; Qt may warn before it, about the environment.
-        const QString said = run.err.trimmed().section(u'\n', -1);
-        const QString prefix = u"termscan: "_qs + docx + u": "_qs;
-        ASSERT_TRUE(said.startsWith(prefix)) << said.toStdString();
-        EXPECT_TRUE(c.reason.match(said.mid(prefix.size())).hasMatch()) << said.toStdString();
+        const QString reason = reasonOf(run, docx);
+        EXPECT_TRUE(c.reason.match(reason).hasMatch()) << reason.toStdString();
+    }
+}
+
+// Every part a Word document holds counts against the memory of one document, read and parsed alike:
+// the hostile shapes at a small size, against --word-memory lowered in proportion, are refused with
+// where they passed it, or checked within it.
+TEST(TermscanRefusal, TheMemoryOfAWordDocumentIsBoundWhereItIsSpent)
+{
+    Inputs &in = inputs();
+    ASSERT_TRUE(in.ready) << "the dictionaries and documents could not be made";
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        int megabytes;     // --word-memory
+        const char *said;  // where the reason says the bound was passed; empty: checked
+    } cases[] = {
+        {"a styles part of 2 M empty elements",
+         [](const QString &p) { return testsupport::writeEmptyStylesDocx(p, 2'000'000); }, 64,
+         "word/styles.xml を読むところで超えました"},
+        {"a part of 16 MB of zeros",
+         [](const QString &p) { return testsupport::writeZerosBesideMainDocx(p, 16 << 20); }, 12,
+         "word/media/zeros.bin を展開するところで超えました"},
+        {"2 M attributes on one paragraph",
+         [](const QString &p) { return testsupport::writeManyAttributesDocx(p, 2'000'000); }, 64,
+         "word/document.xml を読むところで超えました"},
+        {"50,000 field begins without an end, then 5,000 paragraphs",
+         [](const QString &p) { return testsupport::writeUnclosedFieldsDocx(p, 50'000, 5'000); }, 32, ""},
+        {"a manual of 254 tables", [](const QString &p) { return testsupport::writeManualDocx(p, 1); }, 128, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString docx = in.folder.filePath(u"heavy.docx"_qs);
+        ASSERT_TRUE(c.write(docx));
+        const TermscanRun run = termscan(
+            {u"--dic"_qs, in.sampleDic, u"--text"_qs, docx, u"--word-memory"_qs, QString::number(c.megabytes)});
+        if (!*c.said) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.startsWith(u"# occurrences\n"_qs));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty());
+        const QString reason = reasonOf(run, docx);
+        EXPECT_TRUE(reason.startsWith(u"ファイルが大きすぎます。 "_qs)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.said))) << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(u"1つの文書に使えるのは%1MBまでです。"_qs.arg(c.megabytes)))
+            << reason.toStdString();
     }
 }
 

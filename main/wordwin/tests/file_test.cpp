@@ -10,6 +10,7 @@
 #include "testsupport/base/fake_office.h"
 #include "testsupport/base/unwritable.h"
 #include "testsupport/docx_files.h"
+#include "testsupport/heavy_docx.h"
 #include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
 #include "testsupport/realFileDialog.h"
@@ -28,6 +29,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -237,11 +239,77 @@ TEST(FrmWordModeOpen, ADocumentTooLargeToCheckIsRefusedWithItsSize)
     EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを開けませんでした。"_s);
     EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
     const QRegularExpression why(
-        u"^ファイルが大きすぎます。\nこの文書（本文16\\.0MB、\\d+段落、\\d+文字）を開いて用語確認する"
-        u"には約\\d+MBのメモリーが必要ですが、1つの文書に使えるのは1024MBまでです。$"_s);
+        u"^ファイルが大きすぎます。\nこの文書（本文16\\.0MB、\\d+段落、\\d+文字）の用語確認には約\\d+MBの"
+        u"メモリーが要ると見込まれ、展開した\\d+MBと合わせると1024MBを超えます。1つの文書に使えるのは1024MBまでです。$"_s);
     EXPECT_TRUE(why.match(f.prompter.asked[0].detail).hasMatch()) << f.prompter.asked[0].detail.toStdString();
     EXPECT_EQ(w.gobjWordDoc.path(), f.document);
     EXPECT_EQ(f.services.gstrWordDoc, f.document);
+}
+
+// Every part of a document counts against the memory of one document, read and parsed alike: the
+// hostile shapes at a small size, against a bound lowered in proportion, opened through the menu's keys.
+// A refused one says where it passed the bound in the real box, answered with Return, and the document
+// shown stays; one within the bound opens and is checked by a click on 用語確認.
+TEST(FrmWordModeFile, HeavyDocumentsAreRefusedWhereTheyPassTheBoundOrChecked)
+{
+    constexpr qint64 kMb = 1 << 20;
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> write;
+        qint64 limit;
+        QString passedAt;  // empty: opened and checked
+    } cases[] = {
+        {"a styles part of 2 M empty elements",
+         [](const QString &p) { return testsupport::writeEmptyStylesDocx(p, 2'000'000); }, 64 * kMb,
+         u"word/styles.xml を読むところで超えました"_s},
+        {"a part of 16 MB of zeros",
+         [](const QString &p) { return testsupport::writeZerosBesideMainDocx(p, 16 * kMb); }, 12 * kMb,
+         u"word/media/zeros.bin を展開するところで超えました"_s},
+        {"2 M attributes on one paragraph",
+         [](const QString &p) { return testsupport::writeManyAttributesDocx(p, 2'000'000); }, 64 * kMb,
+         u"word/document.xml を読むところで超えました"_s},
+        {"50,000 field begins without an end, then 5,000 paragraphs",
+         [](const QString &p) { return testsupport::writeUnclosedFieldsDocx(p, 50'000, 5'000); },
+         32 * kMb,
+         {}},
+        {"a manual of 254 tables", [](const QString &p) { return testsupport::writeManualDocx(p, 1); }, 128 * kMb, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program;
+        testsupport::RealBoxes boxes;
+        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
+        services.gstrWordDoc = program.document;
+        frmWordMode w(services);
+        w.pump = [] {};
+        boxes.owner = &w;
+        w.gobjWordDoc.setMaxMemoryBytes(c.limit);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+        const QString heavy = program.file(u"heavy.docx"_s);
+        ASSERT_TRUE(c.write(heavy));
+        program.fileDialog.answers.push_back(heavy);
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+        ASSERT_NO_FATAL_FAILURE(chooseInFileMenu(w, Qt::Key_O));
+        if (c.passedAt.isEmpty()) {
+            EXPECT_TRUE(answerer.answered.isEmpty()) << answerer.details.join(u'\n').toStdString();
+            EXPECT_EQ(w.gobjWordDoc.path(), heavy);
+            QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+            EXPECT_TRUE(answerer.answered.isEmpty()) << answerer.answered.join(u'\n').toStdString();
+            EXPECT_EQ(w.glngTextChars, w.gobjWordDoc.characterCount());  // the whole document was checked
+            continue;
+        }
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(answerer.answered, QStringList{u"ファイルを開けませんでした。"_s});
+        ASSERT_EQ(answerer.details.size(), 1);
+        const QString why = answerer.details[0];
+        EXPECT_TRUE(why.startsWith(u"ファイルが大きすぎます。\n"_s)) << why.toStdString();
+        EXPECT_TRUE(why.contains(c.passedAt)) << why.toStdString();
+        EXPECT_TRUE(why.endsWith(u"1つの文書に使えるのは%1MBまでです。"_s.arg(c.limit / kMb))) << why.toStdString();
+        EXPECT_EQ(w.gobjWordDoc.path(), program.document);
+    }
 }
 
 TEST(FrmWordModeOpen, AChangedDocumentIsOfferedForSavingFirst)

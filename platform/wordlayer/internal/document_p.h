@@ -1,6 +1,7 @@
 #pragma once
 // Inside of Document: the package, the parsed main part, the paragraphs and the edits on runs.
 
+#include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/internal/package.h"
 #include "platform/wordlayer/internal/paraindex.h"
@@ -24,8 +25,9 @@ constexpr size_t kChunkBytes = 16384;
 constexpr int kChunkUnits = static_cast<int>(kChunkBytes) / 2;
 
 struct DocumentData {
-    // Reads a .docx; on failure the object is left half-filled and must be dropped.
-    OpenStatus load(const QString &docxPath, const PackageLimits &limits);
+    // Reads a .docx within memoryLimit (memorybudget.h); on failure the object is left half-filled and
+    // must be dropped.
+    OpenStatus load(const QString &docxPath, const PackageLimits &limits, int64_t memoryLimit);
     QByteArray serializedMainPart() const;
 
     int clamp(int pos) const { return pos < 0 ? 0 : pos > index.total() ? index.total() : pos; }
@@ -75,6 +77,7 @@ struct DocumentData {
     QString sizeFailure;        // why the last open found the document too large
     QString writeFailure;       // why the last save could not write its file
     PackageLimits limits;
+    int64_t memoryLimit = kMaxCheckMemoryBytes;
 
 private:
     int alignToCodePoint(int paragraph, int local) const;

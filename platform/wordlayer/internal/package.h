@@ -12,10 +12,13 @@ namespace wordlayer {
 
 struct PackageLimits {
     int maxParts = 10000;
-    // Sum of the uncompressed sizes of all parts. A zip bomb stops here however its headers lie: the
-    // reader counts the bytes it actually inflates.
+    // Sum of the uncompressed sizes of all parts, as the archive's directory gives them. A part is read
+    // into a buffer of its given size and must fill it exactly: one that inflates to more or less is
+    // damaged, so headers that lie cannot make the reader take more than this.
     int64_t maxTotalBytes = int64_t(512) * 1024 * 1024;
 };
+
+class MemoryBudget;
 
 // The main part is parsed into a tree several times its size; pictures and other parts are only held.
 constexpr int64_t kMaxMainPartBytes = int64_t(64) * 1024 * 1024;
@@ -30,7 +33,12 @@ struct PackagePart {
 
 class Package {
 public:
-    PackageStatus read(const QString &path, const PackageLimits &limits = {});
+    // Every part's buffer is charged to budget (when given) before the part is unpacked; a refused
+    // charge ends the read with TooLarge and the budget says where.
+    PackageStatus read(const QString &path, const PackageLimits &limits = {}, MemoryBudget *budget = nullptr);
+    // After a read that ended in TooLarge for a limit of the package: what the archive holds.
+    int64_t partCount() const { return m_partCount; }
+    int64_t unpackedBytes() const { return m_unpackedBytes; }
     // Writes every part in its original order into a temporary file beside path, then renames it over
     // path: a failed write leaves the old file as it was, and reason (when given) says why.
     PackageStatus write(const QString &path, QString *reason = nullptr) const;
@@ -43,6 +51,8 @@ public:
 
 private:
     std::vector<PackagePart> m_parts;
+    int64_t m_partCount = 0;
+    int64_t m_unpackedBytes = 0;
 };
 
 }  // namespace wordlayer

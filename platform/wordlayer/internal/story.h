@@ -51,7 +51,6 @@ struct Paragraph {
     int table = -1;
     int row = -1;
     int column = -1;
-    std::vector<uint8_t> fieldsAtStart;  // open fields where the paragraph starts (0 code, 1 result)
     std::vector<Piece> pieces;
     QString text;           // the pieces' characters and the mark's
     CharFormat markFormat;  // how the paragraph's empty places look (style defaults)
@@ -71,11 +70,34 @@ constexpr char16_t kNoBreakHyphenChar = u'\x1e';
 constexpr char16_t kSoftHyphenChar = u'\x1f';
 constexpr char16_t kObjectChar = u'\x01';
 
+class MemoryBudget;
+
+// The fields open at a place of the story, as a stack of their phases: the code of a field runs from its
+// begin to its separator, its result from there to its end. One stack is carried through the story and
+// changed in place, so a story of many open fields costs each of them once, not once a paragraph.
+class OpenFields {
+public:
+    void begin();
+    void separate();  // the innermost field's code ends, its result starts
+    void end();
+    // Text inside the code of any open field is code: it takes no position.
+    bool inCode() const { return m_codes > 0; }
+
+private:
+    std::vector<bool> m_inResult;
+    int64_t m_codes = 0;  // open fields whose code runs
+};
+
 class StoryReader {
 public:
     StoryReader(const WordNames &names, const StyleSheet &styles) : w(names), m_styles(styles) {}
 
-    // Walks body; false when the structure nests deeper than a sound document does.
+    // Charges every paragraph that read makes (its text and pieces) to budget; read then stops with
+    // false when budget refuses a charge.
+    void setBudget(MemoryBudget *budget) { m_budget = budget; }
+
+    // Walks body; false when the structure nests deeper than a sound document does, or when the budget
+    // refused a paragraph.
     bool read(const pugi::xml_node &body, std::vector<Paragraph> &out);
 
     // The format of a run's characters: its paragraph's style, its own style, its properties.
@@ -86,16 +108,18 @@ public:
     pugi::xml_node paragraphProperties(const pugi::xml_node &p) const;
 
 private:
-    bool readBlocks(const pugi::xml_node &container, int depth, std::vector<uint8_t> &fields);
-    bool readTable(const pugi::xml_node &tbl, int depth, std::vector<uint8_t> &fields);
+    bool readBlocks(const pugi::xml_node &container, int depth, OpenFields &fields);
+    bool readTable(const pugi::xml_node &tbl, int depth, OpenFields &fields);
     // These return false, as read does, when the content nests deeper than a sound document does.
-    bool addParagraph(const pugi::xml_node &p, std::vector<uint8_t> &fields);
+    bool addParagraph(const pugi::xml_node &p, OpenFields &fields);
     // fields: open at the paragraph's start on entry, at its end on return.
-    bool readContentFrom(Paragraph &para, std::vector<uint8_t> &fields) const;
-    bool readInline(const pugi::xml_node &parent, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+    bool readContent(Paragraph &para, OpenFields &fields) const;
+    bool readInline(const pugi::xml_node &parent, int depth, Paragraph &para, OpenFields &fields,
                     const std::string &paraStyle) const;
-    bool readRun(const pugi::xml_node &run, int depth, Paragraph &para, std::vector<uint8_t> &fields,
+    bool readRun(const pugi::xml_node &run, int depth, Paragraph &para, OpenFields &fields,
                  const std::string &paraStyle) const;
+    // Appends para to the story, charged to the budget; false when the budget refused it.
+    bool keep(Paragraph &&para);
 
     const WordNames &w;
     const StyleSheet &m_styles;
@@ -103,6 +127,7 @@ private:
     int m_table = -1, m_row = -1, m_column = -1;
     int m_tableCount = 0;
     int m_tableDepth = 0;
+    MemoryBudget *m_budget = nullptr;
 };
 
 }  // namespace wordlayer

@@ -10,10 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 using namespace wordlayer;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -163,13 +167,44 @@ TEST_F(Refusals, DamagedAndForeignFiles)
 
 TEST_F(Refusals, ZipBombStopsAtTheSizeLimit)
 {
-    // 8 MB of zeros compress to a few kilobytes; the limit counts inflated bytes, not the headers.
+    // 8 MB of zeros compress to a few kilobytes; the limit counts the sizes the archive gives.
     const QString p = path("bomb.docx");
     test::writeZip(p, {{"_rels/.rels", ""}, {"word/document.xml", QByteArray(8 * 1024 * 1024, '\0')}});
     doc.setMaxPackageBytes(1024 * 1024);
     EXPECT_EQ(doc.open(p), OpenStatus::TooLarge);
+    EXPECT_EQ(doc.sizeFailure(), u"この文書は展開すると8.0MBあります。開ける文書は展開して1MBまでです。"_s);
     EXPECT_EQ(textsOf(doc), before);
     EXPECT_EQ(doc.open(test::samplePath()), OpenStatus::Ok);  // a normal file is well under it
+
+    doc.setMaxPackageParts(3);
+    test::writeZip(p, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+    EXPECT_EQ(doc.open(p), OpenStatus::TooLarge);
+    EXPECT_EQ(doc.sizeFailure(), u"この文書は部品が4個あります。開ける文書の部品は3個までです。"_s);
+    EXPECT_EQ(textsOf(doc), before);
+}
+
+// The directory of the archive says how large each part is; a part that inflates to more or less than
+// that is damaged, so that lying headers cannot make the reader take more than the limits.
+TEST_F(Refusals, APartThatInflatesToAnotherSizeThanItsHeaderSaysIsDamaged)
+{
+    for (const quint32 claimed : {1000u, 10'000'000u}) {
+        SCOPED_TRACE(claimed);
+        const QString p = path("lying.docx");
+        test::writeDocx(p, "<w:p><w:r><w:t>" + QString(5000, u'a') + "</w:t></w:r></w:p>");
+        QByteArray zip = testsupport::fileBytes(p);
+        // The uncompressed size in the part's local header and in its entry of the central directory.
+        const QByteArray name = "word/document.xml";
+        for (const auto &[signature, nameAt, sizeAt, lengthAt] :
+             {std::tuple{QByteArray("PK\x03\x04"), 30, 22, 26}, std::tuple{QByteArray("PK\x01\x02"), 46, 24, 28}}) {
+            for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4)) {
+                const auto length = qFromLittleEndian<quint16>(zip.constData() + at + lengthAt);
+                if (zip.mid(at + nameAt, length) == name) qToLittleEndian(claimed, zip.data() + at + sizeAt);
+            }
+        }
+        testsupport::writeFile(p, zip);
+        EXPECT_EQ(doc.open(p), OpenStatus::Damaged);
+        EXPECT_EQ(textsOf(doc), before);
+    }
 }
 
 TEST_F(Refusals, DocumentsPastTheMemoryOfACheckAreRefusedOrdinaryOnesOpen)
