@@ -15,6 +15,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+bool buildFromSource(const QString &folder, const QString &dictionary, const QString &source)
+{
+    const QString sourcePath = folder + u"/generated.txt"_s;
+    const testsupport::DictionaryBuild built = testsupport::buildDictionary(
+        cp932::fromUtf8(source.toStdString()), sourcePath.toStdString(), dictionary.toStdString());
+    return built.code == DicCreateOk || built.code == DicCreateWarning;
+}
+
+}  // namespace
+
 // The sample's source lines, then generated entries of one to three morphemes of the sample text.
 bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, int entries)
 {
@@ -50,10 +62,39 @@ bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, 
         source += columns.join(u'\t') + u"\r\n"_s;
         ++made;
     }
-    const QString sourcePath = folder + u"/generated.txt"_s;
-    const testsupport::DictionaryBuild built = testsupport::buildDictionary(
-        cp932::fromUtf8(source.toStdString()), sourcePath.toStdString(), dictionary.toStdString());
-    return built.code == DicCreateOk || built.code == DicCreateWarning;
+    return buildFromSource(folder, dictionary, source);
+}
+
+QStringList twoKanjiTerms(int count)
+{
+    QString kanji;
+    for (const QChar c : fileText(sampleFile("sample_ja.txt")))
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && !kanji.contains(c)) kanji += c;
+    QStringList terms;
+    for (qsizetype i = 0; i < kanji.size() && terms.size() < count; ++i)
+        for (qsizetype j = 0; j < kanji.size() && terms.size() < count; ++j)
+            if (i != j) terms << QString(kanji[i]) + kanji[j];
+    return terms;
+}
+
+bool buildTermDictionary(const QString &folder, const QString &dictionary, const QStringList &terms)
+{
+    QFile sample(sampleFile("sample_source.txt"));
+    if (!sample.open(QIODevice::ReadOnly)) return false;
+    // The sample's two header lines, then one entry a term.
+    const QStringList sampleLines =
+        QString::fromStdString(cp932::toUtf8(sample.readAll().toStdString())).split(QRegularExpression(u"\r?\n"_s));
+    if (sampleLines.size() < 2) return false;
+    QString source = sampleLines[0] + u"\r\n"_s + sampleLines[1] + u"\r\n"_s;
+    for (qsizetype made = 0; made < terms.size(); ++made) {
+        QStringList columns(15);
+        columns[1] = terms[made];
+        columns[2] = u"10"_s;
+        columns[4] = u"term "_s + QString::number(made);
+        columns[5] = u"1"_s;
+        source += columns.join(u'\t') + u"\r\n"_s;
+    }
+    return buildFromSource(folder, dictionary, source);
 }
 
 double peakMegabytes()

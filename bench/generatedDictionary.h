@@ -6,11 +6,16 @@
 #include "testsupport/qt_files.h"
 
 #include <QString>
+#include <QStringList>
 
 using testsupport::fileText;
 using testsupport::sampleFile;
 // Builds the dictionary through the library's DicCreate from a source written into folder; true when
 // the build ended with success or a warning.
 bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, int entries);
+// Up to count terms of two different kanji of the Japanese sample, none the start of another.
+QStringList twoKanjiTerms(int count);
+// A dictionary of one entry a term (a noun with an English notation), built as above.
+bool buildTermDictionary(const QString &folder, const QString &dictionary, const QStringList &terms);
 // The process's peak resident memory.
 double peakMegabytes();

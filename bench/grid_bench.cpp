@@ -1,5 +1,6 @@
 // The grid model at the size of a long document's occurrence list: 50,000 rows of 17 columns.
 
+#include "bench/processMemory.h"
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/gridmodel.h"
 
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <algorithm>
 
 #include <random>
 
@@ -117,10 +119,16 @@ void BM_SaveListFile(benchmark::State &state)
     grid::GridModel g;
     design(g);
     fill(g, 1);
+    long rise = 0;
     for (auto _ : state) {
+        Bench_ResetPeak();
+        const long before = Bench_StatusKb("VmRSS:");
         if (!grid::saveListFile(g, path, QStringLiteral("occurrence-list"))) state.SkipWithError("save failed");
+        rise = std::max(rise, Bench_StatusKb("VmHWM:") - before);
     }
     state.counters["MB"] = QFileInfo(path).size() / 1e6;
+    // What the save held beside the grid: the rise of the peak resident memory over it.
+    state.counters["peak_rise_MB"] = double(rise) / 1024;
 }
 BENCHMARK(BM_SaveListFile)->Unit(benchmark::kMillisecond);
 

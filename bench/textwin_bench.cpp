@@ -9,9 +9,14 @@
 // katakana runs of the sample, so that the text begins many headwords at many places. It is built in a
 // child process before the program starts its application, so that this process's peak memory is the
 // window's: the dictionary held by the record layer, the document, its view and the two lists.
+//
+// The long-line cases check one line of 1 or 2 MB over parts; the dense paragraph's an RTF paragraph of
+// 250,000 or 1,000,000 hits of two-kanji terms against a dictionary of 1,000 of them, built likewise.
 #include "bench/benchApplication.h"
 #include "bench/generatedDictionary.h"
+#include "bench/processMemory.h"
 #include "bench/runApart.h"
+#include "bench/windowTiming.h"
 #include "common/mdlApi.h"
 #include "common/mdlBtr.h"
 #include "lib/dictdb/dllqv5.h"
@@ -29,10 +34,14 @@
 #include "platform/host/file_dialog.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "platform/richtext/loadcost.h"
+#include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
 #include "platform/richtext/view/richtextboxview.h"
 #include "testsupport/program.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -58,6 +67,7 @@ using namespace Qt::StringLiterals;
 
 constexpr int kGeneratedEntries = 100'000;
 constexpr std::size_t kTextBytes = 1 << 20;
+constexpr int kDenseTerms = 1'000;
 
 QString oneMegabyte()
 {
@@ -71,18 +81,22 @@ QString oneMegabyte()
 
 // One program, as TermaQV5 makes it, over the generated dictionary.
 struct Program : testsupport::Program {
-    static QString dictionary;
+    static QString dictionary;       // the sample's entries and 100,000 generated ones
+    static QString denseDictionary;  // terms of two kanji (denseTerms)
+    static QStringList denseTerms;
     QString text = oneMegabyte();
 
-    Program()
+    explicit Program(const QString &dictionaryPath = dictionary)
     {
-        setIni("DIC", "DICNAME", dictionary);
+        setIni("DIC", "DICNAME", dictionaryPath);
         setIni("BUNKATU", "DEVSTRLEN", u"1"_s);
         config.startUp(folder.path());
         engine.Hit_LoadParticles();
     }
 };
 QString Program::dictionary;
+QString Program::denseDictionary;
+QStringList Program::denseTerms;
 
 void report(benchmark::State &state, int64_t characters, int64_t hits)
 {
@@ -262,49 +276,6 @@ void BM_HeadlessRun(benchmark::State &state)
 
 BENCHMARK(BM_WindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WindowLongLine)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
-// The longest time the window takes no input while work runs: the longest gap between two turns of its
-// event loop, which a timer of no delay marks.
-class DeafTime {
-public:
-    DeafTime()
-    {
-        QObject::connect(&beat_, &QTimer::timeout, [this] { longest_ = std::max(longest_, clock_.restart()); });
-    }
-    void start()
-    {
-        longest_ = 0;
-        clock_.start();
-        beat_.start(0);
-    }
-    // The longest gap since start(), the one that ends now included.
-    double stopMs()
-    {
-        beat_.stop();
-        return double(std::max(longest_, clock_.elapsed()));
-    }
-
-private:
-    QTimer beat_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
-
-// A prompter that notes when the first box of a run is asked, the view laid out under it.
-class TimedPrompter final : public host::Prompter {
-public:
-    explicit TimedPrompter(host::Prompter &inner) : inner_(inner) {}
-    host::Answer ask(const host::Message &message) override
-    {
-        if (!askedAt) askedAt = clock.elapsed();
-        return inner_.ask(message);
-    }
-    QElapsedTimer clock;
-    std::optional<qint64> askedAt;
-
-private:
-    host::Prompter &inner_;
-};
-
 // 用語確認 over parts on a text of one long line, the window shown, splitting on (細かく分割, so the
 // line is one part: saved, cut, confirmed, loaded, scanned and saved), with 中止 pressed
 // as the part's scan starts (range(2) 0), or once the part's text is saved (1), when what is left is its lists
@@ -349,6 +320,8 @@ void BM_SplitCheckLongLine(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         p.fileDialog.answers = {path};
+        // The line coloured by the last pass is not saved over (「文書を保存しますか？」 いいえ).
+        if (window.isDocumentChanged()) p.prompter.answers = {host::Answer::No};
         if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the text did not open");
         QApplication::processEvents();
         pressed = false;
@@ -368,6 +341,129 @@ void BM_SplitCheckLongLine(benchmark::State &state)
     state.counters["deaf_ms"] = deafMs;
 }
 
+// One RTF paragraph of hits terms of the dense dictionary, each followed by 、, every character written
+// as \'xx as word processors write Japanese: 24 bytes of RTF a hit.
+QByteArray denseParagraphRtf(int64_t hits)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}}\\f0\\fs21\r\n";
+    rtf.reserve(rtf.size() + hits * 24 + 64);
+    const auto escaped = [&rtf](const QString &text) {
+        static const char kHex[] = "0123456789abcdef";
+        for (const unsigned char byte : cp932::fromUtf16(text.toStdU16String())) {
+            const char hex[] = {'\\', '\'', kHex[byte >> 4], kHex[byte & 15]};
+            rtf.append(hex, 4);
+        }
+    };
+    std::mt19937 rng(7);
+    for (int64_t i = 0; i < hits; ++i) {
+        escaped(Program::denseTerms[qsizetype(rng() % Program::denseTerms.size())] + u"、"_s);
+        if (i % 8 == 7) rtf += "\r\n";  // line ends in RTF are no text
+    }
+    rtf += "\\par}\r\n";
+    return rtf;
+}
+
+// 用語確認 over parts (細かく分割) on an RTF document of one paragraph of range(0) hits, the window shown:
+// the paragraph is one part, cut, confirmed, loaded, scanned, marked and saved with its lists, the
+// occurrence list holding a row a hit. With range(1) 1, 中止 is pressed while the part's occurrence list
+// is written (its temporary file in the work folder), answered at once. Measured: the open (time and the
+// rise of the peak resident memory), what the load estimated for the file before reading it, the check
+// (time, the process's peak and its rise over the check) and the longest time the window took no input.
+void BM_SplitCheckDenseParagraph(benchmark::State &state)
+{
+    const int64_t hits = state.range(0);
+    const bool stopInSave = state.range(1) == 1;
+    Program p(Program::denseDictionary);
+    p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
+    p.config.loadDevStrLen();
+    const QString path = p.folder.filePath(u"dense.rtf"_s);
+    {
+        const QByteArray rtf = denseParagraphRtf(hits);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
+            state.SkipWithError("the document could not be written");
+            return;
+        }
+        state.counters["file_MB"] = double(rtf.size()) / (1 << 20);
+        state.counters["estimate_MB"] =
+            double(richtext::loadCostOf(rtf, richtext::FileType::RTF).memoryBytes(true)) / (1 << 20);
+    }
+    TimedPrompter prompter(p.prompter);
+    MainServices services{p.config, p.engine, prompter, p.fileDialog, p.launcher};
+    frmRichMode window(services);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<frmStartMes *>(widget); form && form->isVisible()) form->cmdDo[0]->click();
+    });
+    confirm.start(0);
+    const std::function<void()> ownPump = window.pump;
+    bool pressed = false;
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    window.pump = [&] {
+        // The folder is looked at every 10 ms, not at every hit's pump.
+        if (stopInSave && !pressed && sinceLook.elapsed() >= 10) {
+            sinceLook.restart();
+            if (!QDir(p.workFolder()).entryList({u".s1.sp1.*"_s}, QDir::Files | QDir::Hidden).isEmpty()) {
+                pressed = true;
+                window.Command1_Click();
+                prompter.clock.start();
+            }
+        }
+        ownPump();
+    };
+    DeafTime deaf;
+    double openMs = 0, openMb = 0, checkMs = 0, peakMb = 0, riseMb = 0, deafMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.fileDialog.answers = {path};
+        QElapsedTimer clock;
+        Bench_ResetPeak();
+        long before = Bench_StatusKb("VmRSS:");
+        clock.start();
+        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the document did not open");
+        QApplication::processEvents();
+        openMs = double(clock.elapsed());
+        openMb = double(Bench_StatusKb("VmHWM:") - before) / 1024;
+        pressed = false;
+        prompter.askedAt.reset();
+        p.prompter.asked.clear();
+        Bench_ResetPeak();
+        before = Bench_StatusKb("VmRSS:");
+        state.ResumeTiming();
+        clock.start();
+        deaf.start();
+        window.cmdIroWake_Click();
+        deafMs = deaf.stopMs();
+        checkMs = double(clock.elapsed());
+        peakMb = double(Bench_StatusKb("VmHWM:")) / 1024;
+        riseMb = double(Bench_StatusKb("VmHWM:") - before) / 1024;
+    }
+    if (stopInSave != !p.prompter.asked.empty()) state.SkipWithError("the stop was not asked about as pressed");
+    state.counters["hits"] = double(window.vaSpread1.maxRows());
+    state.counters["open_ms"] = openMs;
+    state.counters["open_rise_MB"] = openMb;
+    state.counters["check_ms"] = checkMs;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["check_rise_MB"] = riseMb;
+    state.counters["deaf_ms"] = deafMs;
+    if (stopInSave) state.counters["answer_ms"] = double(prompter.askedAt.value_or(-1));
+    // What the open admitted, counted exactly from the reader's result as the open counts it (after the
+    // measurements: the reading takes memory of its own).
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray rtf = file.readAll();
+        const richtext::RtfReadResult read =
+            richtext::readRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())), u"MS Mincho"_s);
+        state.counters["admitted_MB"] =
+            double(richtext::loadCostOf(read, rtf.size()).memoryBytes(true)) / (1 << 20);
+    }
+}
+
 BENCHMARK(BM_OpenLongLine)
     ->ArgsProduct({{0, 1}, {1, 2}})
     ->ArgNames({"japanese", "MB"})
@@ -378,6 +474,11 @@ BENCHMARK(BM_SplitCheckLongLine)
     ->ArgNames({"japanese", "MB", "atEnd"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+BENCHMARK(BM_SplitCheckDenseParagraph)
+    ->ArgsProduct({{250'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"hits", "stopInSave"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_HiddenWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_EngineScan)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ScanAndMark)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -393,6 +494,12 @@ int main(int argc, char **argv)
     if (!Bench_RunApart(
             [&] { return buildGeneratedDictionary(folder.path(), Program::dictionary, kGeneratedEntries); })) {
         std::fprintf(stderr, "textwin_bench: the dictionary could not be built\n");
+        return 1;
+    }
+    Program::denseDictionary = folder.filePath(u"dense.qv5"_s);
+    Program::denseTerms = twoKanjiTerms(kDenseTerms);
+    if (!Bench_RunApart([&] { return buildTermDictionary(folder.path(), Program::denseDictionary, Program::denseTerms); })) {
+        std::fprintf(stderr, "textwin_bench: the dictionary of two-kanji terms could not be built\n");
         return 1;
     }
     return Bench_RunInApplication<QApplication>(argc, argv);

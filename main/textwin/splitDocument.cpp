@@ -109,20 +109,28 @@ bool SplitDocument::writeBackShownPart()
 bool SplitDocument::savePart(int part)
 {
     const QString folder = workFolder();
-    // A part of one long line holds as many hits as a whole document: its files take a while each, and
-    // a stop pressed before or while one is written is asked about before the next. The part has ended
-    // either way, so whatever the answer its files are all written.
+    // A part of one long line holds as many hits as a whole document: its files take a while each. A
+    // stop pressed before a file is asked about before it, one pressed while a list is written is asked
+    // about as it is written (the window takes its input every few thousand rows). The part has ended
+    // either way, so whatever the answer its files are all written: the answer ends at most the parts
+    // still to come, and a run over parts whose lists were given up halfway would leave a part's text
+    // beside lists of another state of it.
     const auto beforeFile = [this] {
         window_.pump();
         answerPendingStop();
+    };
+    const auto whileWritten = [this] {
+        window_.pump();
+        answerStopRequest();
     };
     beforeFile();
     const QString output = Split_OutputFile(folder, part);
     if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
     beforeFile();
-    if (!Split_SaveHits(vaSpread1_, folder, part)) return tellWriteFailure(Split_HitsFile(folder, part));
+    if (!Split_SaveHits(vaSpread1_, folder, part, whileWritten)) return tellWriteFailure(Split_HitsFile(folder, part));
     beforeFile();
-    if (!Split_SaveTerms(vaSpread2_, folder, part)) return tellWriteFailure(Split_TermsFile(folder, part));
+    if (!Split_SaveTerms(vaSpread2_, folder, part, whileWritten))
+        return tellWriteFailure(Split_TermsFile(folder, part));
     return true;
 }
 

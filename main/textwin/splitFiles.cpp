@@ -73,14 +73,16 @@ bool Split_PromoteOutputs(const QString &folder)
     return renamedAll;
 }
 
-bool Split_SaveHits(const grid::GridModel &vaSpread1, const QString &folder, int k)
+bool Split_SaveHits(const grid::GridModel &vaSpread1, const QString &folder, int k,
+                    const std::function<void()> &between)
 {
-    return static_cast<bool>(grid::saveListFile(vaSpread1, Split_HitsFile(folder, k), Rich_HitListKind()));
+    return static_cast<bool>(grid::saveListFile(vaSpread1, Split_HitsFile(folder, k), Rich_HitListKind(), between));
 }
 
-bool Split_SaveTerms(const grid::GridModel &vaSpread2, const QString &folder, int k)
+bool Split_SaveTerms(const grid::GridModel &vaSpread2, const QString &folder, int k,
+                     const std::function<void()> &between)
 {
-    return static_cast<bool>(grid::saveListFile(vaSpread2, Split_TermsFile(folder, k), Rich_TermListKind()));
+    return static_cast<bool>(grid::saveListFile(vaSpread2, Split_TermsFile(folder, k), Rich_TermListKind(), between));
 }
 
 bool Split_LoadHits(grid::GridModel &vaSpread1, const QString &folder, int k)

@@ -12,6 +12,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace grid {
 class GridModel;
 }
@@ -40,9 +42,12 @@ bool Split_WriteFile(const QString &path, const QByteArray &bytes);
 // input. False when an output could not be renamed (the others are still renamed).
 bool Split_PromoteOutputs(const QString &folder);
 
-// The lists of part k to s<k>.sp1 and s<k>.sp2, and back. A load reads the whole file before it
-// touches the grid: a missing or damaged file leaves the grid as it was.
-bool Split_SaveHits(const grid::GridModel &vaSpread1, const QString &folder, int k);
-bool Split_SaveTerms(const grid::GridModel &vaSpread2, const QString &folder, int k);
+// The lists of part k to s<k>.sp1 and s<k>.sp2, and back. A save writes the list as it goes, calling
+// between every few thousand rows (a run's pump, which must leave the list alone). A load reads the
+// whole file before it touches the grid: a missing or damaged file leaves the grid as it was.
+bool Split_SaveHits(const grid::GridModel &vaSpread1, const QString &folder, int k,
+                    const std::function<void()> &between = {});
+bool Split_SaveTerms(const grid::GridModel &vaSpread2, const QString &folder, int k,
+                     const std::function<void()> &between = {});
 bool Split_LoadHits(grid::GridModel &vaSpread1, const QString &folder, int k);
 bool Split_LoadTerms(grid::GridModel &vaSpread2, const QString &folder, int k);

@@ -13,12 +13,15 @@
 // double quote is written in double quotes with its quotes doubled, so that the load gives it back.
 // Characters that code page 932 lacks are written as "?".
 //
-// Every save goes to a temporary file renamed over the target, so a failed save keeps the old file.
+// Every save goes to a temporary file renamed over the target, so a failed save keeps the old file and
+// leaves no part of the new one.
 
 #include "platform/grid/gridmodel.h"
 #include "platform/host/save_file.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace grid {
 
@@ -41,7 +44,12 @@ struct FileResult {
 
 inline constexpr int kListFileVersion = 1;
 
-FileResult saveListFile(const GridModel &grid, const QString &path, const QString &kind);
+// The list file is written as it is made, so that a list of a million rows never stands whole in
+// memory. between, when given, is called every few thousand rows while a list is written, so that a
+// window can take its input meanwhile; it must leave the grid alone. A grid that changes all the same
+// is not saved (CannotWrite): the old file stays.
+FileResult saveListFile(const GridModel &grid, const QString &path, const QString &kind,
+                        const std::function<void()> &between = {});
 FileResult loadListFile(GridModel &grid, const QString &path, const QString &kind);
 
 // Tab text: the save writes rows 1..maxRows and columns 1..maxCols, hidden ones included. The load

@@ -1,5 +1,7 @@
-// Writing the list file. The JSON is written by hand: building a document tree first costs several
-// times as long for a grid of tens of thousands of rows.
+// Writing the list file. The JSON is written by hand (building a document tree first costs several
+// times as long for a grid of tens of thousands of rows) and goes to the file as it is made, a stretch
+// of rows at a time: a list of a million rows took its whole text twice over (UTF-16, then UTF-8), more
+// than a gigabyte, before the first byte reached the disk.
 
 #include "platform/grid/gridfiles.h"
 #include "platform/grid/internal/listfile_p.h"
@@ -9,10 +11,16 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <vector>
 
 namespace grid {
 
 namespace {
+
+// UTF-16 code units gathered before they go to the file as UTF-8 (about half a megabyte).
+constexpr qsizetype kFlushUnits = qsizetype(1) << 18;
+// Rows looked at for the format table between two turns of the caller.
+constexpr int32_t kRowsBetweenTurns = 8192;
 
 class JsonOut {
 public:
@@ -21,7 +29,7 @@ public:
     void number(qint64 value) { out_ += QString::number(value); }
     void boolean(bool value) { out_ += value ? QLatin1String("true") : QLatin1String("false"); }
 
-    void string(const QString &text)
+    void string(QStringView text)
     {
         out_ += QLatin1Char('"');
         const bool plain = std::none_of(text.cbegin(), text.cend(),
@@ -58,8 +66,15 @@ public:
         out_ += QLatin1String("\":");
     }
 
-    QByteArray utf8() const { return out_.toUtf8(); }
     QString &text() { return out_; }
+    qsizetype size() const { return out_.size(); }
+    // What was gathered, as UTF-8; the gathering starts again with the room it has.
+    QByteArray take()
+    {
+        QByteArray bytes = out_.toUtf8();
+        out_.resize(0);
+        return bytes;
+    }
 
 private:
     QString out_;
@@ -129,7 +144,8 @@ QString formatJson(const CellFormat &f)
     return o.text();
 }
 
-// The format table: each distinct format once, in order of first use.
+// The format table: each distinct format once, in order of first use. A format that cells share (those
+// of rows pasted from one copy) is looked up by its address after its first use.
 class FormatTable {
 public:
     qint64 indexOf(const CellFormat &format)
@@ -142,91 +158,121 @@ public:
         order_.push_back(json);
         return next;
     }
+    qint64 indexOfShared(const CellFormat *format)
+    {
+        const auto found = byAddress_.constFind(format);
+        if (found != byAddress_.cend()) return *found;
+        const qint64 index = indexOf(*format);
+        byAddress_.insert(format, index);
+        return index;
+    }
     const QStringList &formats() const { return order_; }
 
 private:
     QHash<QString, qint64> index_;
+    QHash<const CellFormat *, qint64> byAddress_;
     QStringList order_;
 };
 
-}  // namespace
+// The cells of one row as the file holds them.
+class RowView {
+public:
+    explicit RowView(const GridModel &grid) : grid_(grid)
+    {
+        for (int32_t c = 1; c <= grid.maxCols(); ++c) columnFormats_.push_back(grid.columnFormat(c));
+    }
 
-FileResult saveListFile(const GridModel &grid, const QString &path, const QString &kind)
+    void read(int32_t row) { grid_.viewRow(row, cells_); }
+    const CellView &cell(int32_t col) const { return cells_[std::size_t(col) - 1]; }
+    // The choice of a combo cell; -1 for any other cell, as GridModel::comboIndex reads it.
+    int32_t comboIndex(int32_t col) const
+    {
+        const CellView &view = cell(col);
+        const CellFormat &format = view.format ? *view.format : columnFormats_[std::size_t(col) - 1];
+        if (format.type != CellType::Combo || view.comboIndex >= format.items.size()) return -1;
+        return view.comboIndex;
+    }
+    // The last column written: trailing empty cells without a choice or a format of their own are left out.
+    int32_t last() const
+    {
+        int32_t last = grid_.maxCols();
+        while (last > 0 && cell(last).text.isEmpty() && !cell(last).format && comboIndex(last) < 0) --last;
+        return last;
+    }
+
+private:
+    const GridModel &grid_;
+    std::vector<CellFormat> columnFormats_;
+    std::vector<CellView> cells_;
+};
+
+// The file as it is written: what is gathered goes out whenever it has grown, and the caller gets its
+// turn after it.
+class ListWriter {
+public:
+    ListWriter(const QString &path, const std::function<void()> &between)
+        : file_(host::fileSystemPath(path)), between_(between)
+    {
+    }
+
+    JsonOut &out() { return out_; }
+    // False once a write has failed: the rest need not be made.
+    bool flushIfFull()
+    {
+        if (out_.size() < kFlushUnits) return true;
+        flush();
+        if (file_.error() != 0) return false;
+        if (between_) between_();
+        return true;
+    }
+    void flush()
+    {
+        const QByteArray bytes = out_.take();
+        file_.write(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    }
+    int commit()
+    {
+        flush();
+        return file_.commit();
+    }
+
+private:
+    JsonOut out_;
+    host::WholeFileWriter file_;
+    const std::function<void()> &between_;
+};
+
+// Tells whether the grid changed while it was written (the caller's turns must leave it alone).
+class ChangeWatch {
+public:
+    explicit ChangeWatch(const GridModel &grid)
+    {
+        const auto changed = [this] { changed_ = true; };
+        connections_ = {
+            QObject::connect(&grid, &GridModel::cellsChanged, changed),
+            QObject::connect(&grid, &GridModel::rowsInserted, changed),
+            QObject::connect(&grid, &GridModel::rowsRemoved, changed),
+            QObject::connect(&grid, &GridModel::columnChanged, changed),
+            QObject::connect(&grid, &GridModel::rowHeightChanged, changed),
+            QObject::connect(&grid, &GridModel::modelReset, changed),
+            QObject::connect(&grid, &GridModel::fontChanged, changed),
+        };
+    }
+    ~ChangeWatch()
+    {
+        for (const QMetaObject::Connection &connection : connections_) QObject::disconnect(connection);
+    }
+    ChangeWatch(const ChangeWatch &) = delete;
+    ChangeWatch &operator=(const ChangeWatch &) = delete;
+    bool changed() const { return changed_; }
+
+private:
+    std::vector<QMetaObject::Connection> connections_;
+    bool changed_ = false;
+};
+
+void writeHead(JsonOut &head, const GridModel &grid, const QString &kind, const FormatTable &formats)
 {
-    FormatTable formats;
-    JsonOut body;  // columns, rows and heights; the format table goes in front of them
-    body.key("columns");
-    body.raw(QLatin1String("["));
-    for (int32_t c = 1; c <= grid.maxCols(); ++c) {
-        if (c > 1) body.raw(QLatin1String(","));
-        body.raw(QLatin1String("{"));
-        body.key("caption");
-        body.string(grid.caption(c));
-        body.raw(QLatin1String(","));
-        body.key("width");
-        body.number(grid.columnWidth(c));
-        body.raw(QLatin1String(","));
-        body.key("hidden");
-        body.boolean(grid.isColumnHidden(c));
-        body.raw(QLatin1String(","));
-        body.key("format");
-        body.number(formats.indexOf(grid.columnFormat(c)));
-        body.raw(QLatin1String("}"));
-    }
-    body.raw(QLatin1String("],"));
-    body.key("rows");
-    body.raw(QLatin1String("["));
-    QList<int32_t> tallRows;
-    for (int32_t r = 1; r <= grid.maxRows(); ++r) {
-        if (r > 1) body.raw(QLatin1String(","));
-        int32_t last = grid.maxCols();
-        while (last > 0 && grid.text(last, r).isEmpty() && !grid.hasOwnFormat(last, r) && grid.comboIndex(last, r) < 0)
-            --last;
-        body.raw(QLatin1String("["));
-        for (int32_t c = 1; c <= last; ++c) {
-            if (c > 1) body.raw(QLatin1String(","));
-            const int32_t index = grid.comboIndex(c, r);
-            const bool own = grid.hasOwnFormat(c, r);
-            if (!own && index < 0) {
-                body.string(grid.text(c, r));
-                continue;
-            }
-            body.raw(QLatin1String("{"));
-            body.key("text");
-            body.string(grid.text(c, r));
-            if (index >= 0) {
-                body.raw(QLatin1String(","));
-                body.key("index");
-                body.number(qint64(index));
-            }
-            if (own) {
-                body.raw(QLatin1String(","));
-                body.key("format");
-                body.number(formats.indexOf(grid.format(c, r)));
-            }
-            body.raw(QLatin1String("}"));
-        }
-        body.raw(QLatin1String("]"));
-        if (grid.rowHeight(r) >= 0) tallRows << r;
-    }
-    body.raw(QLatin1String("]"));
-    if (!tallRows.isEmpty()) {
-        body.raw(QLatin1String(","));
-        body.key("rowHeights");
-        body.raw(QLatin1String("["));
-        for (qsizetype i = 0; i < tallRows.size(); ++i) {
-            if (i) body.raw(QLatin1String(","));
-            body.raw(QLatin1String("["));
-            body.number(qint64(tallRows[i]));
-            body.raw(QLatin1String(","));
-            body.number(grid.rowHeight(tallRows[i]));
-            body.raw(QLatin1String("]"));
-        }
-        body.raw(QLatin1String("]"));
-    }
-    body.raw(QLatin1String("}\n"));
-
-    JsonOut head;
     head.raw(QLatin1String("{"));
     head.key("magic");
     head.string(listfile::kMagic);
@@ -249,9 +295,123 @@ FileResult saveListFile(const GridModel &grid, const QString &path, const QStrin
     head.raw(QLatin1String("["));
     head.text() += formats.formats().join(QLatin1Char(','));
     head.raw(QLatin1String("],"));
+}
 
-    if (const std::optional<QString> reason = host::saveWhole(path, head.utf8() + body.utf8()))
-        return FileResult{FileError::CannotWrite, *reason};
+void writeColumns(JsonOut &body, const GridModel &grid, const std::vector<qint64> &columnFormats)
+{
+    body.key("columns");
+    body.raw(QLatin1String("["));
+    for (int32_t c = 1; c <= grid.maxCols(); ++c) {
+        if (c > 1) body.raw(QLatin1String(","));
+        body.raw(QLatin1String("{"));
+        body.key("caption");
+        body.string(grid.caption(c));
+        body.raw(QLatin1String(","));
+        body.key("width");
+        body.number(grid.columnWidth(c));
+        body.raw(QLatin1String(","));
+        body.key("hidden");
+        body.boolean(grid.isColumnHidden(c));
+        body.raw(QLatin1String(","));
+        body.key("format");
+        body.number(columnFormats[std::size_t(c) - 1]);
+        body.raw(QLatin1String("}"));
+    }
+    body.raw(QLatin1String("],"));
+}
+
+void writeRow(JsonOut &body, const RowView &row, FormatTable &formats)
+{
+    const int32_t last = row.last();
+    body.raw(QLatin1String("["));
+    for (int32_t c = 1; c <= last; ++c) {
+        if (c > 1) body.raw(QLatin1String(","));
+        const CellView &cell = row.cell(c);
+        const int32_t index = row.comboIndex(c);
+        if (!cell.format && index < 0) {
+            body.string(cell.text);
+            continue;
+        }
+        body.raw(QLatin1String("{"));
+        body.key("text");
+        body.string(cell.text);
+        if (index >= 0) {
+            body.raw(QLatin1String(","));
+            body.key("index");
+            body.number(qint64(index));
+        }
+        if (cell.format) {
+            body.raw(QLatin1String(","));
+            body.key("format");
+            body.number(formats.indexOfShared(cell.format));
+        }
+        body.raw(QLatin1String("}"));
+    }
+    body.raw(QLatin1String("]"));
+}
+
+void writeRowHeights(JsonOut &body, const GridModel &grid, const QList<int32_t> &tallRows)
+{
+    if (tallRows.isEmpty()) return;
+    body.raw(QLatin1String(","));
+    body.key("rowHeights");
+    body.raw(QLatin1String("["));
+    for (qsizetype i = 0; i < tallRows.size(); ++i) {
+        if (i) body.raw(QLatin1String(","));
+        body.raw(QLatin1String("["));
+        body.number(qint64(tallRows[i]));
+        body.raw(QLatin1String(","));
+        body.number(grid.rowHeight(tallRows[i]));
+        body.raw(QLatin1String("]"));
+    }
+    body.raw(QLatin1String("]"));
+}
+
+}  // namespace
+
+FileResult saveListFile(const GridModel &grid, const QString &path, const QString &kind,
+                        const std::function<void()> &between)
+{
+    const ChangeWatch watch(grid);
+    const auto changedMeanwhile = [] {
+        return FileResult{FileError::CannotWrite, QStringLiteral("the list changed while it was written")};
+    };
+    // The format table goes in front of the columns and rows: it is made first, in the order in which
+    // the columns and then the cells, row by row, use its formats.
+    FormatTable formats;
+    std::vector<qint64> columnFormats;
+    for (int32_t c = 1; c <= grid.maxCols(); ++c) columnFormats.push_back(formats.indexOf(grid.columnFormat(c)));
+    RowView row(grid);
+    for (int32_t r = 1; r <= grid.maxRows(); ++r) {
+        row.read(r);
+        for (int32_t c = 1; c <= grid.maxCols(); ++c)
+            if (const CellFormat *own = row.cell(c).format) formats.indexOfShared(own);
+        if (between && r % kRowsBetweenTurns == 0) {
+            between();
+            if (watch.changed()) return changedMeanwhile();
+        }
+    }
+
+    ListWriter file(path, between);
+    JsonOut &out = file.out();
+    writeHead(out, grid, kind, formats);
+    writeColumns(out, grid, columnFormats);
+    out.key("rows");
+    out.raw(QLatin1String("["));
+    QList<int32_t> tallRows;
+    for (int32_t r = 1; r <= grid.maxRows(); ++r) {
+        if (r > 1) out.raw(QLatin1String(","));
+        row.read(r);
+        writeRow(out, row, formats);
+        if (grid.rowHeight(r) >= 0) tallRows << r;
+        if (!file.flushIfFull()) break;  // the commit tells why
+        if (watch.changed()) return changedMeanwhile();
+    }
+    out.raw(QLatin1String("]"));
+    writeRowHeights(out, grid, tallRows);
+    out.raw(QLatin1String("}\n"));
+
+    if (const int error = file.commit()) return FileResult{FileError::CannotWrite, host::failureReason(error)};
     return {};
 }
 

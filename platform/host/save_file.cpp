@@ -6,18 +6,16 @@
 
 namespace host {
 
-namespace {
-
 std::filesystem::path fileSystemPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
-}  // namespace
+QString failureReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 std::optional<QString> saveWhole(const QString &path, const QByteArray &bytes, Links links)
 {
     const int error =
         saveWholeFile(fileSystemPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), links);
     if (error == 0) return std::nullopt;
-    return QString::fromLocal8Bit(std::strerror(error));
+    return failureReason(error);
 }
 
 std::optional<QString> copyWhole(const QString &source, const QString &target)

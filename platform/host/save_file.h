@@ -18,6 +18,11 @@ namespace host {
 // untouched and the temporary file gone.
 std::optional<QString> saveWhole(const QString &path, const QByteArray &bytes, Links links = Links::Follow);
 
+// For WholeFileWriter, which writes a file too large to be held whole first: a path named by Qt as the
+// file system takes it, and the system's reason for the errno a step failed with.
+std::filesystem::path fileSystemPath(const QString &path);
+QString failureReason(int error);
+
 // Copies source over target the same way; the reason of the failing read or write otherwise.
 std::optional<QString> copyWhole(const QString &source, const QString &target);
 

@@ -65,30 +65,74 @@ void sweepOnce(const std::filesystem::path &folder)
 
 }  // namespace
 
-int saveWholeFile(const std::filesystem::path &path, std::string_view bytes, Links links)
+WholeFileWriter::WholeFileWriter(const std::filesystem::path &path, Links links) : target_(placeOf(path, links))
 {
-    const std::filesystem::path target = placeOf(path, links);
-    sweepOnce(target.parent_path());
+    sweepOnce(target_.parent_path());
     // A file the user may not write stays as it is.
     struct stat old {};
-    const bool exists = ::lstat(target.c_str(), &old) == 0;
-    if (exists && S_ISREG(old.st_mode) && ::access(target.c_str(), W_OK) != 0) return errno;
-    std::filesystem::path temporary;
-    const int fd = createTemporaryBeside(target, temporary);
-    if (fd < 0) return errno;
+    const bool exists = ::lstat(target_.c_str(), &old) == 0;
+    if (exists && S_ISREG(old.st_mode) && ::access(target_.c_str(), W_OK) != 0) {
+        error_ = errno;
+        return;
+    }
+    fd_ = createTemporaryBeside(target_, temporary_);
+    if (fd_ < 0) {
+        error_ = errno;
+        return;
+    }
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd_, old.st_mode & 07777) != 0) abandon();
+}
 
-    int error = 0;
-    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) error = errno;
-    if (error == 0) error = writeAll(fd, bytes);
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
+WholeFileWriter::~WholeFileWriter()
+{
+    if (fd_ >= 0) {
+        if (error_ == 0) error_ = ECANCELED;
+        abandon();
+    }
+}
+
+void WholeFileWriter::abandon()
+{
+    if (error_ == 0) error_ = errno != 0 ? errno : EIO;
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temporary_.c_str());
+}
+
+bool WholeFileWriter::write(std::string_view bytes)
+{
+    if (fd_ < 0) return false;
+    if (const int failed = writeAll(fd_, bytes)) {
+        error_ = failed;
+        abandon();
+        return false;
+    }
+    return true;
+}
+
+int WholeFileWriter::commit()
+{
+    if (fd_ < 0) return error_ != 0 ? error_ : EBADF;
+    const int fd = fd_;
+    fd_ = -1;
+    int error = ::fsync(fd) != 0 ? errno : 0;
     if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        error_ = error;
+        ::unlink(temporary_.c_str());
         return error;
     }
-    syncFolder(target.parent_path());
+    syncFolder(target_.parent_path());
     return 0;
+}
+
+int saveWholeFile(const std::filesystem::path &path, std::string_view bytes, Links links)
+{
+    WholeFileWriter writer(path, links);
+    writer.write(bytes);
+    return writer.commit();
 }
 
 }  // namespace host

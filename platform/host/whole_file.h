@@ -28,4 +28,32 @@ enum class Links { Follow, Replace };
 // (removeStaleTemporaryFiles), so that a killed save leaves nothing for good.
 int saveWholeFile(const std::filesystem::path &path, std::string_view bytes, Links links = Links::Follow);
 
+// The same save for a file too large to be held whole in memory first: its bytes are written piece by
+// piece to the hidden temporary file, and commit() puts it in place as saveWholeFile does. A writer that
+// goes without a commit that succeeded removes the temporary file: the old file stays as it was.
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const std::filesystem::path &path, Links links = Links::Follow);
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter &) = delete;
+    WholeFileWriter &operator=(const WholeFileWriter &) = delete;
+
+    // Appends bytes to the new file. False once a step has failed (this one or an earlier one); the
+    // writes after a failure do nothing.
+    bool write(std::string_view bytes);
+    // Flushes the new file to disk and renames it over the target: 0 when it is in place; otherwise the
+    // errno of the first step that failed, the temporary file gone.
+    int commit();
+    // The errno of the first step that failed so far, 0 while none has.
+    int error() const { return error_; }
+
+private:
+    void abandon();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
 }  // namespace host

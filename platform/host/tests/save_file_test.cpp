@@ -90,6 +90,44 @@ TEST(SaveWhole, AWriteTheDiskRefusesTellsTheReasonAndKeepsTheOldFile)
     }
 }
 
+// A file written in pieces: while it is written, and when its writer goes without committing (given
+// up) or a piece fails (the disk full after the first pieces), the old file stays as it was and no
+// temporary file is left; a commit puts every piece in place.
+TEST(SaveWhole, AFileWrittenInPiecesIsInPlaceOnlyWhenCommitted)
+{
+    struct Case {
+        const char *name;
+        bool commit;
+        bool diskFull;
+        int error;  // what the commit reports
+    };
+    const Case cases[] = {
+        {"committed", true, false, 0},
+        {"given up before the commit", false, false, 0},
+        {"a piece the disk refuses", true, true, EFBIG},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"s1.sp1"_qs);
+        put(path, "old");
+        const std::string piece(16 * 1024, 'x');
+        const int code = testsupport::runUnderFileSizeLimit(c.diskFull ? 40 * 1024 : RLIM_INFINITY, [&] {
+            host::WholeFileWriter writer(host::fileSystemPath(path));
+            for (int i = 0; i < 4; ++i) writer.write(piece);
+            if (contentOf(path) != QByteArray("old")) return 10;
+            // The old file and the new one beside it; a refused piece removed the new one at once.
+            if (namesIn(dir.path()).size() != (c.diskFull ? 1 : 2)) return 11;
+            if (!c.commit) return 0;
+            return writer.commit() == c.error ? 0 : 12;
+        });
+        EXPECT_EQ(code, 0) << "10: the old file changed, 11: the temporary file, 12: another error";
+        EXPECT_EQ(contentOf(path), c.commit && !c.diskFull ? QByteArray::fromStdString(std::string(64 * 1024, 'x'))
+                                                           : QByteArray("old"));
+        EXPECT_EQ(namesIn(dir.path()), QStringList{u"s1.sp1"_qs});
+    }
+}
+
 TEST(SaveWhole, ALinkIsFollowedOrReplacedAsAsked)
 {
     struct Case {
