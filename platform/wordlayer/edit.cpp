@@ -375,7 +375,8 @@ std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
     return runs;
 }
 
-bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) const
+bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b, const StoryReader &reader,
+                            const std::string &paraStyle) const
 {
     if (!a || !b || w->r != a.name() || w->r != b.name()) return false;
     auto plain = [&](const pugi::xml_node &run) {
@@ -383,7 +384,12 @@ bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) co
             if (c.type() != pugi::node_element || !(w->rPr == c.name() || w->t == c.name())) return false;
         return true;
     };
-    return plain(a) && plain(b) && printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()));
+    if (!plain(a) || !plain(b)) return false;
+    if (printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()))) return true;
+    // LibreOffice puts a ruby's reading over the first run of its base only: runs of a base whose
+    // characters look alike are one run, whatever their properties spell.
+    const pugi::xml_node base = rubyBaseOf(a, *w);
+    return base && base == rubyBaseOf(b, *w) && reader.runFormat(a, paraStyle) == reader.runFormat(b, paraStyle);
 }
 
 namespace {
@@ -540,11 +546,24 @@ bool DocumentData::join(int paragraph, const std::vector<pugi::xml_node> &touche
     bool merged = false;
     std::unordered_set<pugi::xml_node_struct *> alive;
     for (const pugi::xml_node &run : touched) alive.insert(run.internal_object());
+    const std::unordered_set<pugi::xml_node_struct *> edited = alive;
     JoinLog log(*w);
+    const StoryReader reader(*w, styles);
+    const std::string paraStyle = reader.paragraphStyle(paras[static_cast<size_t>(paragraph)].node);
+    const auto joinable = [&](const pugi::xml_node &a, const pugi::xml_node &b) {
+        return this->joinable(a, b, reader, paraStyle);
+    };
 
     // Joins from to the end of into and removes from: their text as one w:t, or, when either holds
-    // text kept in chunks, the w:t elements as they are.
+    // text kept in chunks, the w:t elements as they are. Runs that only look alike keep the properties
+    // the document had, not those an edit wrote.
     auto absorb = [&](pugi::xml_node into, pugi::xml_node from) {
+        const pugi::xml_node intoProps = into.child(w->rPr.c_str()), fromProps = from.child(w->rPr.c_str());
+        if (edited.count(into.internal_object()) && !edited.count(from.internal_object()) &&
+            printed(intoProps) != printed(fromProps)) {
+            if (intoProps) into.remove_child(intoProps);
+            if (fromProps) into.prepend_copy(fromProps);
+        }
         if (log.holdsChunks(into) || log.holdsChunks(from))
             log.moveTexts(into, from);
         else
@@ -601,9 +620,10 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
         const int ps = index.start(i);
         const Paragraph &para = paras[static_cast<size_t>(i)];
         if (!para.node) continue;
-        const int a = alignToCodePoint(i, std::max(start, ps) - ps);
-        const int b = alignToCodePoint(i, std::min(end - ps, para.contentLength()));
+        int a = alignToCodePoint(i, std::max(start, ps) - ps);
+        int b = alignToCodePoint(i, std::min(end - ps, para.contentLength()));
         if (a >= b) continue;
+        std::tie(a, b) = wholeRubyBases(i, a, b);
         const std::vector<pugi::xml_node> runs = isolate(i, a, b);
         if (runs.empty()) continue;
         for (const pugi::xml_node &run : runs) set(ensureRunProperties(run, *w));
@@ -713,6 +733,21 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
     // The new runs' pieces, read from what fillRun wrote; the text moves on behind them.
     const StoryReader reader(*w, styles);
     const std::string paraStyle = reader.paragraphStyle(para.node);
+    // A ruby's base keeps one format (see wholeRubyBases): new text of another look gives the base its
+    // properties.
+    std::vector<pugi::xml_node> touched = added;
+    if (inside && !added.empty()) {
+        const CharFormat look = reader.runFormat(added.front(), paraStyle);
+        const pugi::xml_node props = added.front().child(w->rPr.c_str());
+        for (pugi::xml_node run = inside.child(w->r.c_str()); run; run = run.next_sibling(w->r.c_str())) {
+            if (std::find(added.begin(), added.end(), run) != added.end() || run.child(w->ruby.c_str()) ||
+                reader.runFormat(run, paraStyle) == look)
+                continue;
+            if (const pugi::xml_node old = run.child(w->rPr.c_str())) run.remove_child(old);
+            if (props) run.prepend_copy(props);
+            touched.push_back(run);
+        }
+    }
     std::vector<Piece> fresh;
     int start = local;
     for (const pugi::xml_node &run : added) {
@@ -748,6 +783,10 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
     index.setLength(paragraph, para.length());
 
     size_t from = at, to = at + fresh.size();
+    if (inside) {
+        while (from > 0 && inRubyBase(pieces[from - 1].run, inside, *w)) --from;
+        while (to < pieces.size() && inRubyBase(pieces[to].run, inside, *w)) ++to;
+    }
     if (from > 0) {
         const pugi::xml_node neighbour = pieces[from - 1].run;
         while (from > 0 && pieces[from - 1].run == neighbour) --from;
@@ -756,8 +795,33 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
         const pugi::xml_node neighbour = pieces[to].run;
         while (to < pieces.size() && pieces[to].run == neighbour) ++to;
     }
-    join(paragraph, added, from, to);
+    join(paragraph, touched, from, to);
     refreshFormats(paragraph, from, to);
+}
+
+std::pair<int, int> DocumentData::wholeRubyBases(int paragraph, int a, int b) const
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    if (pieces.empty()) return {a, b};
+    const auto outermostBase = [&](const pugi::xml_node &run) {
+        pugi::xml_node outer;
+        for (pugi::xml_node base = rubyBaseOf(run, *w); base; base = enclosingRubyBase(base, *w)) outer = base;
+        return outer;
+    };
+    const auto holds = [](const Piece &piece, int local) {
+        return piece.start <= local && local < piece.start + piece.length;
+    };
+    size_t k = pieceAt(paragraph, a);
+    if (const pugi::xml_node base = holds(pieces[k], a) ? outermostBase(pieces[k].run) : pugi::xml_node()) {
+        while (k > 0 && inRubyBase(pieces[k - 1].run, base, *w)) --k;
+        a = std::min(a, pieces[k].start);
+    }
+    k = pieceAt(paragraph, b - 1);
+    if (const pugi::xml_node base = holds(pieces[k], b - 1) ? outermostBase(pieces[k].run) : pugi::xml_node()) {
+        while (k + 1 < pieces.size() && inRubyBase(pieces[k + 1].run, base, *w)) ++k;
+        b = std::max(b, pieces[k].start + pieces[k].length);
+    }
+    return {a, b};
 }
 
 pugi::xml_node DocumentData::rubyBaseAround(int paragraph, int a, int b) const
@@ -810,6 +874,19 @@ void DocumentData::dropEmptiedRubies(int paragraph, size_t removedAt, std::vecto
     }
 }
 
+void DocumentData::joinAcrossCut(int paragraph, size_t at)
+{
+    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    if (at == 0 || at >= pieces.size()) return;
+    const pugi::xml_node base = rubyBaseOf(pieces[at - 1].run, *w);
+    if (!base || base != rubyBaseOf(pieces[at].run, *w)) return;
+    size_t from = at, to = at;
+    while (from > 0 && inRubyBase(pieces[from - 1].run, base, *w)) --from;
+    while (to < pieces.size() && inRubyBase(pieces[to].run, base, *w)) ++to;
+    join(paragraph, {pieces[at - 1].run, pieces[at].run}, from, to);
+    refreshFormats(paragraph, from, to);
+}
+
 PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
                                   bool &selectionMoved, int &insertedAt)
 {
@@ -859,6 +936,7 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
         para.text.remove(a, b - a);
         index.setLength(i, para.length());
         xmlDirty = true;
+        if (fragment.length() == 0) joinAcrossCut(i, first);
     }
     if (fragment.length() > 0) {
         insertRuns(i, a, fragment, inside);

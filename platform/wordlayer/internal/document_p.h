@@ -97,10 +97,16 @@ private:
     bool chunkText(int paragraph, size_t k);
     // After a format change: the pieces first..last take their runs' formats as they now stand.
     void refreshFormats(int paragraph, size_t first, size_t last);
-    bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
+    // Whether two neighbouring runs can be one: text alone, and the same properties, or, inside one ruby
+    // base, the same look.
+    bool joinable(const pugi::xml_node &a, const pugi::xml_node &b, const StoryReader &reader,
+                  const std::string &paraStyle) const;
     // The new runs go inside the ruby base inside (its reading stays over them), or at the paragraph's
     // level when inside is empty.
     void insertRuns(int paragraph, int local, const Fragment &fragment, pugi::xml_node inside);
+    // a..b widened to whole ruby bases: a ruby's base keeps one format, since LibreOffice reads only
+    // the first run of a base as the text under its reading.
+    std::pair<int, int> wholeRubyBases(int paragraph, int a, int b) const;
     // The innermost ruby base that holds every character of a..b, or both characters beside an empty
     // a..b; an empty node when there is none.
     pugi::xml_node rubyBaseAround(int paragraph, int a, int b) const;
@@ -108,6 +114,9 @@ private:
     // take no new text (kept holds the new text); the pieces are as the edit left them, at removedAt.
     void dropEmptiedRubies(int paragraph, size_t removedAt, std::vector<pugi::xml_node> bases, pugi::xml_node kept);
     void fillRun(pugi::xml_node run, const FragmentRun &part);
+    // After a cut that left the pieces before and from at side by side: where both stand in one ruby
+    // base, their runs are joined, so that the base stays one run.
+    void joinAcrossCut(int paragraph, size_t at);
 };
 
 }  // namespace wordlayer
