@@ -19,6 +19,9 @@ namespace wordlayer {
 // A long text that edits cut again and again is kept as chunks, w:t elements that carry this
 // attribute: each continues the text of the w:t before it. The saved part joins them again.
 constexpr const char *kContinuesText = "wordlayer-continues";
+// The first w:t of a run whose every later w:t continues it carries this attribute, so that joins that
+// append to the run again and again need not look at its other w:t elements. The saved part drops it.
+constexpr const char *kJoinedText = "wordlayer-joined";
 constexpr size_t kChunkBytes = 16384;
 // Texts longer than twice this are chunked before they are cut; no chunk is (one unit a byte at most).
 constexpr int kChunkUnits = static_cast<int>(kChunkBytes) / 2;
@@ -84,13 +87,16 @@ private:
     void splitText(pugi::xml_node text, pugi::xml_node head, int cut);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
+    // Whether fewer children of run stand before item than from it on.
+    bool headSmaller(const pugi::xml_node &run, const pugi::xml_node &item) const;
     // Whether moveHead writes the same XML as splitRunBefore at item.
     bool headMovable(const pugi::xml_node &run, const pugi::xml_node &item) const;
     // Moves what comes before item into a new run before run, which it returns.
     pugi::xml_node moveHead(pugi::xml_node run, pugi::xml_node item);
-    // Merges the touched runs of paragraph with like neighbours; the pieces first..last, which hold
-    // theirs, follow, and last moves with the pieces that merge. Returns whether it merged any.
-    bool join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t first, size_t &last);
+    // Merges the touched runs of paragraph with like neighbours. first..last holds the touched runs'
+    // pieces; it widens to the pieces that the merge changed, which follow it. Returns whether it
+    // merged any.
+    bool join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t &first, size_t &last);
     // Splits the long w:t of piece k into chunks of about kChunkBytes, w:t siblings marked as
     // continuing the one before, so that later cuts copy one chunk, not the rest of the text; false
     // (nothing changed) when its text is not well-formed UTF-8 or too short.
