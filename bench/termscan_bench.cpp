@@ -6,6 +6,7 @@
 //   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] [--baseline TERMSCAN]
 //   termscan_bench --long-paragraph [--entries N] [--rounds R] [--folder DIR]
 //   termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR]
+//   termscan_bench --paragraph-of-hits [--rounds R] [--folder DIR] [--largest]
 //
 // The dictionary of N generated entries (default 250,000) joins one to three kanji/katakana pieces of
 // the Japanese sample; a fifth of the entries are one or two kanji, so that hits are dense, as in real
@@ -18,6 +19,11 @@
 // --long-paragraph times termscan on two .docx of the same 300,000 characters of the sample, its lines
 // once as paragraphs and once joined into one paragraph, alternated in the same rounds: a check's time
 // should follow the text, not the length of its paragraphs.
+//
+// --paragraph-of-hits times termscan on .docx of one paragraph of N kanji (100,000, 400,000 and, with
+// --largest, 800,000), every kanji a term of a dictionary of the sample's kanji as one-kanji terms
+// written as their standard notation, so that every hit is marked in the same class: a check's time should follow its
+// hits, also when they all fall in one paragraph.
 //
 // --word-memory runs termscan on .docx of two sizes, once as short paragraphs (the sample's lines) and
 // once as pages (the lines joined by ten into paragraphs of about 400 characters), the whole check and
@@ -274,6 +280,76 @@ Counted makeApart(const QString &path, Write write)
     return c;
 }
 
+// hits.qv5 of the sample's kanji as one-kanji terms, and hitsN.docx for each size: one paragraph of N
+// of those kanji.
+bool writeParagraphsOfHits(const QString &folder, const std::vector<int> &sizes)
+{
+    QString source =
+        u"読み\t日本語標準表記\t品詞\t日本語異表記\t英語標準表記1\t品詞\t英語標準表記2\t品詞\t英語異表記\t解説\t図\t\t\t\t分野･出典\r\n\t生成辞書\r\n"_qs;
+    // Kanji of the Japanese sample, all of them in code page 932, as the dictionary's keys are.
+    QString terms;
+    for (const QChar c : testsupport::fileText(testsupport::sampleFile("sample_ja.txt")))
+        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && !terms.contains(c)) terms += c;
+    for (int n = 0; n < terms.size(); ++n) {
+        const QChar kanji = terms[n];
+        QStringList columns(15);
+        columns[1] = kanji;
+        columns[2] = u"10"_qs;
+        columns[4] = u"term "_qs + QString::number(n);
+        columns[5] = u"1"_qs;
+        source += columns.join(u'\t') + u"\r\n"_qs;
+    }
+    const QString sourcePath = folder + u"/hits.txt"_qs;
+    if (!QFile::exists(folder + u"/hits.qv5"_qs)) {
+        if (!testsupport::writeBytes(sourcePath.toStdString(), cp932::fromUtf8(source.toStdString()))) return false;
+        const int32_t code =
+            testsupport::runDicCreate(sourcePath.toStdString(), (folder + u"/hits.qv5"_qs).toStdString()).code;
+        if (code != DicCreateOk && code != DicCreateWarning) return false;
+    }
+    std::mt19937 random(23);
+    for (const int size : sizes) {
+        QString text;
+        for (int n = 0; n < size; ++n) text += terms[static_cast<qsizetype>(random() % terms.size())];
+        if (!writeBenchDocx(folder + u"/hits"_qs + QString::number(size) + u".docx"_qs, benchParagraphXml(text)))
+            return false;
+    }
+    return true;
+}
+
+int runParagraphOfHits(const std::string &termscan, const QString &folder, int rounds, bool largest)
+{
+    std::vector<int> sizes{100'000, 400'000};
+    if (largest) sizes.push_back(800'000);
+    if (!Bench_RunApart([&] { return writeParagraphsOfHits(folder, sizes); })) {
+        std::fprintf(stderr, "termscan_bench: the dictionary or documents could not be made in %s\n",
+                     qPrintable(folder));
+        return 1;
+    }
+    const std::string f = folder.toStdString();
+    std::vector<double> firstTimes;
+    for (const int size : sizes) {
+        const std::string document = f + "/hits" + std::to_string(size) + ".docx";
+        std::vector<double> times;
+        long peak = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const Measure m = run({termscan, "--dic", f + "/hits.qv5", "--text", document}, f + "/hits.out");
+            if (!m.ok) {
+                std::fprintf(stderr, "termscan_bench: termscan failed (see %s/hits.out.err)\n", f.c_str());
+                return 1;
+            }
+            times.push_back(m.seconds);
+            peak = std::max(peak, m.peakKb);
+        }
+        const QByteArray said = testsupport::fileBytes(folder + u"/hits.out.err"_qs);
+        const double t = median(times);
+        if (firstTimes.empty()) firstTimes.push_back(t);
+        std::printf("one paragraph of %d hits: %.2f s (median of %d), %.2f times the first size; peak memory %.0f MB\n",
+                    size, t, rounds, t / firstTimes.front(), peak / 1024.0);
+        std::printf("  termscan said: %s\n", said.trimmed().replace('\n', "; ").constData());
+    }
+    return 0;
+}
+
 int runWordMemory(const std::string &termscan, const QString &folder)
 {
     const struct {
@@ -359,7 +435,8 @@ int main(int argc, char **argv)
 {
     int entries = 250'000, rounds = 5;
     QString folder;
-    bool scanOnly = false, longParagraph = false, wordMemory = false, heavyOnly = false;
+    bool scanOnly = false, longParagraph = false, wordMemory = false, heavyOnly = false, paragraphOfHits = false;
+    bool largest = false;
     std::string baseline;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -377,6 +454,10 @@ int main(int argc, char **argv)
             wordMemory = true;
         else if (a == "--heavy-only")
             heavyOnly = true;
+        else if (a == "--paragraph-of-hits")
+            paragraphOfHits = true;
+        else if (a == "--largest")
+            largest = true;
         else if (a == "--baseline" && i + 1 < argc)
             baseline = argv[++i];
         else {
@@ -384,23 +465,28 @@ int main(int argc, char **argv)
                 stderr,
                 "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
                 "[--baseline TERMSCAN]\n       termscan_bench --long-paragraph [--entries N] "
-                "[--rounds R] [--folder DIR]\n       termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR]\n");
+                "[--rounds R] [--folder DIR]\n       termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR]\n"
+                "       termscan_bench --paragraph-of-hits [--rounds R] [--folder DIR] [--largest]\n");
             return 2;
         }
     }
     QTemporaryDir temporary;
     if (folder.isEmpty()) folder = temporary.path();
     QDir().mkpath(folder);
-    if (!QFile::exists(folder + u"/dic.qv5"_qs) && !Bench_RunApart([&] { return generate(folder, entries); })) {
-        std::fprintf(stderr, "termscan_bench: the dictionary could not be made in %s\n", qPrintable(folder));
-        return 1;
-    }
-
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     const std::string binDir =
         length > 0 ? std::string(self, static_cast<std::size_t>(length)).substr(0, std::string(self).rfind('/'))
                    : std::string(".");
+    if (paragraphOfHits) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return runParagraphOfHits(binDir + "/termscan", folder, rounds, largest);
+    }
+    if (!QFile::exists(folder + u"/dic.qv5"_qs) && !Bench_RunApart([&] { return generate(folder, entries); })) {
+        std::fprintf(stderr, "termscan_bench: the dictionary could not be made in %s\n", qPrintable(folder));
+        return 1;
+    }
+
     const std::string f = folder.toStdString();
     if (wordMemory) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

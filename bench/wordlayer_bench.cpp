@@ -242,6 +242,39 @@ void BM_ClearParagraphOfRuns(benchmark::State &state)
     report(state);
 }
 
+// One paragraph of N kanji in one run, each character a hit of the same class, marked in order as the
+// term check marks them: each mark joins the run of the marks before it, which grows to the paragraph.
+QString paragraphOfHits(int hits)
+{
+    static QTemporaryDir dir;
+    std::mt19937 rng(5);
+    QString text;
+    for (int n = 0; n < hits; ++n) text += QChar(char16_t(0x4E00 + rng() % 0x5000));
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("hits%1.docx").arg(hits));
+    writeBenchDocx(path, benchParagraphXml(text));
+    return path;
+}
+
+void BM_MarkParagraphOfHits(benchmark::State &state)
+{
+    const QString path = paragraphOfHits(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc;
+        if (doc.open(path) != OpenStatus::Ok) state.SkipWithError("open failed");
+        state.ResumeTiming();
+        const int start = doc.range().paragraphs().item(1).start();
+        for (int n = 0; n < state.range(0); ++n) {
+            Range r = doc.range(start + n, start + n + 1);
+            r.select();
+            benchmark::DoNotOptimize(r.copy());
+            r.font().setColorIndex(6);
+            r.font().setUnderline(11);
+        }
+    }
+    report(state);
+}
+
 // The same hits with the document shown in its view (offscreen), events handled every 100 hits as a
 // run's pump does; the first case is opening the view on the document.
 QApplication &application() { return *qobject_cast<QApplication *>(QCoreApplication::instance()); }
@@ -411,6 +444,12 @@ BENCHMARK(BM_ColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReplaceByFragments)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SaveEdited)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClearParagraphOfRuns)->Arg(1536)->Arg(6144)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MarkParagraphOfHits)
+    ->Arg(100'000)
+    ->Arg(400'000)
+    ->Arg(800'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_ViewOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ViewColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ViewLongParagraphPages)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -175,7 +175,9 @@ QByteArray DocumentData::serializedMainPart() const
         std::vector<pugi::xml_node> found;
         bool for_each(pugi::xml_node &node) override
         {
-            if (node.type() == pugi::node_element && node.attribute(kContinuesText)) found.push_back(node);
+            if (node.type() != pugi::node_element) return true;
+            node.remove_attribute(kJoinedText);
+            if (node.attribute(kContinuesText)) found.push_back(node);
             return true;
         }
     } chunks;

@@ -3,6 +3,7 @@
 // runs left alike by the edit are joined again. Nothing else of document.xml is touched.
 
 #include "platform/wordlayer/internal/document_p.h"
+#include "platform/wordlayer/internal/joinlog.h"
 #include "platform/wordlayer/internal/runprops.h"
 #include "platform/wordlayer/internal/story.h"
 
@@ -10,7 +11,6 @@
 #include <sstream>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace wordlayer {
@@ -199,6 +199,16 @@ bool DocumentData::headMovable(const pugi::xml_node &run, const pugi::xml_node &
     return true;
 }
 
+bool DocumentData::headSmaller(const pugi::xml_node &run, const pugi::xml_node &item) const
+{
+    // Both halves are walked at once, so the walk ends within the smaller one.
+    for (pugi::xml_node before = run.first_child(), after = item;;
+         before = before.next_sibling(), after = after.next_sibling()) {
+        if (before == item) return true;
+        if (!after) return false;
+    }
+}
+
 pugi::xml_node DocumentData::moveHead(pugi::xml_node run, pugi::xml_node item)
 {
     pugi::xml_node first = run.parent().insert_child_before(w->r.c_str(), run);
@@ -228,7 +238,8 @@ bool DocumentData::boundary(int paragraph, int local)
         return boundary(paragraph, local);
     if (local > piece.start) {
         // Inside a w:t: cut its text in two and the run between the halves. The head goes into a new
-        // w:t that takes over the attributes; the w:t keeps the tail, in its own buffer where it fits.
+        // w:t that takes over the attributes (kJoinedText holds for it, the last w:t of its half); the
+        // w:t keeps the tail, in its own buffer where it fits.
         pugi::xml_node tail = piece.item;
         const int cut = local - piece.start;
         pugi::xml_node head = run.insert_child_before(w->t.c_str(), tail);
@@ -256,10 +267,11 @@ bool DocumentData::boundary(int paragraph, int local)
     } else {
         return false;
     }
-    // The run's half before the cut goes into a new run where that gives the same XML, else the half
-    // after it: a text cut again and again from its start moves a few children each time, not the
-    // rest of the text. The pieces of the moved half take the new run; the text is as it was.
-    if (headMovable(run, cutItem)) {
+    // The smaller half of the run goes into a new run (the half before the cut only where that gives
+    // the same XML): a text cut again and again from its start, or from its end, moves a few children
+    // each time, not the rest of the text. The pieces of the moved half take the new run; the text is
+    // as it was.
+    if (headSmaller(run, cutItem) && headMovable(run, cutItem)) {
         const pugi::xml_node first = moveHead(run, cutItem);
         for (size_t n = firstAfter; n-- > 0 && para.pieces[n].run == run;) para.pieces[n].run = first;
     } else {
@@ -375,201 +387,85 @@ std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
     return runs;
 }
 
-bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b) const
+bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b, const StoryReader &reader,
+                            const std::string &paraStyle) const
 {
     if (!a || !b || w->r != a.name() || w->r != b.name()) return false;
     auto plain = [&](const pugi::xml_node &run) {
-        for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling())
+        for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element || !(w->rPr == c.name() || w->t == c.name())) return false;
+            if (c.attribute(kJoinedText)) return true;  // the rest continues this text
+        }
         return true;
     };
-    return plain(a) && plain(b) && printed(a.child(w->rPr.c_str())) == printed(b.child(w->rPr.c_str()));
+    if (printed(a.child(w->rPr.c_str())) != printed(b.child(w->rPr.c_str()))) {
+        // LibreOffice puts a ruby's reading over the first run of its base only: runs of a base whose
+        // characters look alike are one run, whatever their properties spell.
+        const pugi::xml_node base = rubyBaseOf(a, *w);
+        if (!base || base != rubyBaseOf(b, *w) || reader.runFormat(a, paraStyle) != reader.runFormat(b, paraStyle))
+            return false;
+    }
+    return plain(a) && plain(b);
 }
 
-namespace {
-
-// What one join did, kept until its end: the text of a run that took the text of others (written into
-// its first w:t once, at the end, instead of at every merge), where each absorbed run went, and which
-// runs are known to hold chunks of a longer text. A paragraph of n runs so joins in time linear in n.
-class JoinLog {
-public:
-    explicit JoinLog(const WordNames &names) : w(names) {}
-
-    struct Went {
-        pugi::xml_node into;
-        bool textMerged = false;  // its text went into into's first w:t; else its w:t elements moved
-    };
-
-    bool holdsChunks(const pugi::xml_node &run)
-    {
-        const auto known = m_chunks.find(run.internal_object());
-        if (known != m_chunks.end()) return known->second;
-        bool chunks = false;
-        for (pugi::xml_node t = run.child(w.t.c_str()); t && !chunks; t = t.next_sibling(w.t.c_str()))
-            chunks = continues(t);
-        m_chunks.emplace(run.internal_object(), chunks);
-        return chunks;
-    }
-
-    // Takes the text of from after into's; the XML of into is written by flush.
-    void mergeText(pugi::xml_node into, pugi::xml_node from)
-    {
-        auto [pending, fresh] = m_pending.try_emplace(into.internal_object());
-        if (fresh) {
-            pending->second = textOf(into);
-            if (!into.child(w.t.c_str())) into.append_child(w.t.c_str());
-            m_firstText.emplace(into.internal_object(), into.child(w.t.c_str()));
-        }
-        if (const auto taken = m_pending.find(from.internal_object()); taken != m_pending.end()) {
-            pending->second += taken->second;
-            m_pending.erase(taken);
-        } else {
-            pending->second += textOf(from);
-        }
-        m_went[from.internal_object()] = {into, true};
-        m_chunks[into.internal_object()] = false;
-    }
-
-    // Moves the w:t elements of from to the end of into: the chunks move over and count as one text
-    // with into's.
-    void moveTexts(pugi::xml_node into, pugi::xml_node from)
-    {
-        flush(into);
-        flush(from);
-        pugi::xml_node first = into.child(w.t.c_str());
-        if (m_marked.insert(into.internal_object()).second)
-            for (pugi::xml_node t = first; t; t = t.next_sibling(w.t.c_str()))
-                if (t != first && !continues(t)) t.append_attribute(kContinuesText) = "";
-        for (pugi::xml_node t = from.child(w.t.c_str()); t;) {
-            const pugi::xml_node next = t.next_sibling(w.t.c_str());
-            pugi::xml_node moved = into.append_move(t);
-            if (!first)
-                first = moved;
-            else if (!continues(moved))
-                moved.append_attribute(kContinuesText) = "";
-            t = next;
-        }
-        if (first) preserveSpace(first);
-        m_went[from.internal_object()] = {into, false};
-        m_chunks[into.internal_object()] = true;
-    }
-
-    // Writes the text gathered for run into its first w:t, the only one it keeps.
-    void flush(pugi::xml_node run)
-    {
-        const auto pending = m_pending.find(run.internal_object());
-        if (pending == m_pending.end()) return;
-        pugi::xml_node t = run.child(w.t.c_str());
-        while (pugi::xml_node extra = t.next_sibling(w.t.c_str())) run.remove_child(extra);
-        t.text().set(pending->second.c_str());
-        preserveSpace(t);
-        m_pending.erase(pending);
-    }
-
-    void flushAll()
-    {
-        while (!m_pending.empty()) flush(pugi::xml_node(m_pending.begin()->first));
-    }
-
-    // Where a run's pieces now belong: the run that holds them, and, when its text was merged with
-    // others', the run whose first w:t holds that text (else an empty node).
-    std::pair<pugi::xml_node, pugi::xml_node> placeOf(pugi::xml_node run) const
-    {
-        pugi::xml_node textRun = m_firstText.count(run.internal_object()) ? run : pugi::xml_node();
-        bool textChain = true;
-        for (auto went = m_went.find(run.internal_object()); went != m_went.end();
-             went = m_went.find(run.internal_object())) {
-            textChain = textChain && went->second.textMerged;
-            run = went->second.into;
-            if (textChain) textRun = run;
-        }
-        return {run, textRun};
-    }
-
-    pugi::xml_node firstText(const pugi::xml_node &run) const { return m_firstText.at(run.internal_object()); }
-
-private:
-    std::string textOf(const pugi::xml_node &run) const
-    {
-        std::string text;
-        for (pugi::xml_node t = run.child(w.t.c_str()); t; t = t.next_sibling(w.t.c_str())) text += t.text().get();
-        return text;
-    }
-
-    const WordNames &w;
-    std::unordered_map<pugi::xml_node_struct *, std::string> m_pending;
-    std::unordered_map<pugi::xml_node_struct *, pugi::xml_node> m_firstText;  // of runs that took text
-    std::unordered_map<pugi::xml_node_struct *, Went> m_went;
-    std::unordered_map<pugi::xml_node_struct *, bool> m_chunks;
-    std::unordered_set<pugi::xml_node_struct *> m_marked;  // every w:t but the first marked continuing
-};
-
-// The pieces first..last after a join: a piece of a run that went into another belongs to that run;
-// the pieces of runs whose text was merged become one piece of that text. One pass, one erase.
-void rejoinPieces(std::vector<Piece> &pieces, size_t first, size_t &last, const JoinLog &log)
-{
-    size_t out = first;
-    pugi::xml_node placedRun, holder, textRun, previousTextRun;
-    for (size_t n = first; n < last; ++n) {
-        Piece piece = pieces[n];
-        if (piece.run != placedRun) {
-            placedRun = piece.run;
-            std::tie(holder, textRun) = log.placeOf(piece.run);
-        }
-        piece.run = holder;
-        if (textRun) {
-            if (out > first && previousTextRun == textRun) {
-                Piece &merged = pieces[out - 1];
-                merged.length = piece.start + piece.length - merged.start;
-                continue;
-            }
-            piece.item = log.firstText(textRun);
-            piece.kind = PieceKind::Text;
-        }
-        previousTextRun = textRun;
-        pieces[out++] = piece;
-    }
-    pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(out), pieces.begin() + static_cast<std::ptrdiff_t>(last));
-    last = out;
-}
-
-}  // namespace
-
-bool DocumentData::join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t first, size_t &last)
+bool DocumentData::join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t &first, size_t &last)
 {
     bool merged = false;
     std::unordered_set<pugi::xml_node_struct *> alive;
     for (const pugi::xml_node &run : touched) alive.insert(run.internal_object());
+    std::unordered_set<pugi::xml_node_struct *> edited = alive;
     JoinLog log(*w);
+    const StoryReader reader(*w, styles);
+    const std::string paraStyle = reader.paragraphStyle(paras[static_cast<size_t>(paragraph)].node);
+    const auto joinable = [&](const pugi::xml_node &a, const pugi::xml_node &b) {
+        return this->joinable(a, b, reader, paraStyle);
+    };
 
-    // Joins from to the end of into and removes from: their text as one w:t, or, when either holds
-    // text kept in chunks, the w:t elements as they are.
+    // Makes one run of into and from, its neighbour after it, and returns it. Runs that only look alike
+    // keep the properties the document had, not those an edit wrote.
     auto absorb = [&](pugi::xml_node into, pugi::xml_node from) {
-        if (log.holdsChunks(into) || log.holdsChunks(from))
-            log.moveTexts(into, from);
-        else
-            log.mergeText(into, from);
-        alive.erase(from.internal_object());
-        from.parent().remove_child(from);
+        const pugi::xml_node intoProps = into.child(w->rPr.c_str()), fromProps = from.child(w->rPr.c_str());
+        const pugi::xml_node props = edited.count(into.internal_object()) && !edited.count(from.internal_object()) &&
+                                             printed(intoProps) != printed(fromProps)
+                                         ? fromProps
+                                         : intoProps;
+        pugi::xml_node kept = log.absorb(into, from);
+        const pugi::xml_node gone = kept == into ? from : into;
+        if (const pugi::xml_node keptProps = kept.child(w->rPr.c_str());
+            keptProps != props && printed(keptProps) != printed(props)) {
+            if (keptProps) kept.remove_child(keptProps);
+            if (props) kept.prepend_copy(props);
+        }
+        if (alive.erase(gone.internal_object())) alive.insert(kept.internal_object());
+        if (edited.count(gone.internal_object())) edited.insert(kept.internal_object());
+        gone.parent().remove_child(gone);
         merged = true;
+        return kept;
     };
 
     for (const pugi::xml_node &start : touched) {
         if (!alive.count(start.internal_object())) continue;
         pugi::xml_node run = start;
-        if (const pugi::xml_node prev = previousElement(run); joinable(prev, run)) {
-            absorb(prev, run);
-            run = prev;
-        }
+        if (const pugi::xml_node prev = previousElement(run); joinable(prev, run)) run = absorb(prev, run);
         for (pugi::xml_node next = nextElement(run); joinable(run, next); next = nextElement(run)) {
             const bool wasTouched = alive.count(next.internal_object()) > 0;
-            absorb(run, next);
+            run = absorb(run, next);
             if (!wasTouched) break;  // one untouched neighbour at most
         }
     }
     log.flushAll();
-    if (merged) rejoinPieces(paras[static_cast<size_t>(paragraph)].pieces, first, last, log);
-    return merged;
+    chunked = chunked || log.madeChunks();
+    if (!merged) return false;
+    // The pieces that merging changes: those of the runs that went, and the piece beside them of each
+    // run that stayed (text may have gone into its w:t); the other pieces of a run that stayed are as
+    // they were, so that a run that grows at every join costs no more each time.
+    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    while (first > 0 && log.absorbed(pieces[first - 1].run)) --first;
+    if (first > 0) --first;
+    while (last < pieces.size() && log.absorbed(pieces[last].run)) ++last;
+    if (last < pieces.size()) ++last;
+    rejoinPieces(pieces, first, last, log);
+    return true;
 }
 
 void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
@@ -601,25 +497,17 @@ std::pair<int, int> DocumentData::format(int start, int end, const std::function
         const int ps = index.start(i);
         const Paragraph &para = paras[static_cast<size_t>(i)];
         if (!para.node) continue;
-        const int a = alignToCodePoint(i, std::max(start, ps) - ps);
-        const int b = alignToCodePoint(i, std::min(end - ps, para.contentLength()));
+        int a = alignToCodePoint(i, std::max(start, ps) - ps);
+        int b = alignToCodePoint(i, std::min(end - ps, para.contentLength()));
         if (a >= b) continue;
+        std::tie(a, b) = wholeRubyBases(i, a, b);
         const std::vector<pugi::xml_node> runs = isolate(i, a, b);
         if (runs.empty()) continue;
         for (const pugi::xml_node &run : runs) set(ensureRunProperties(run, *w));
         xmlDirty = true;
-        // A format change moves no text: only the pieces of the touched runs and of the neighbours
-        // that join merges with them change, so those are updated where they stand.
-        const std::pair<size_t, size_t> within = piecesWithin(i, a, b);
-        size_t from = within.first, to = within.second;
-        if (from > 0) {
-            const pugi::xml_node before = para.pieces[from - 1].run;
-            while (from > 0 && para.pieces[from - 1].run == before) --from;
-        }
-        if (to < para.pieces.size()) {
-            const pugi::xml_node after = para.pieces[to].run;
-            while (to < para.pieces.size() && para.pieces[to].run == after) ++to;
-        }
+        // A format change moves no text: only the pieces of the touched runs and those that join
+        // merges with them change, so those are updated where they stand.
+        auto [from, to] = piecesWithin(i, a, b);
         join(i, runs, from, to);
         refreshFormats(i, from, to);
         changedFirst = std::min(changedFirst, i);
@@ -713,6 +601,21 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
     // The new runs' pieces, read from what fillRun wrote; the text moves on behind them.
     const StoryReader reader(*w, styles);
     const std::string paraStyle = reader.paragraphStyle(para.node);
+    // A ruby's base keeps one format (see wholeRubyBases): new text of another look gives the base its
+    // properties.
+    std::vector<pugi::xml_node> touched = added;
+    if (inside && !added.empty()) {
+        const CharFormat look = reader.runFormat(added.front(), paraStyle);
+        const pugi::xml_node props = added.front().child(w->rPr.c_str());
+        for (pugi::xml_node run = inside.child(w->r.c_str()); run; run = run.next_sibling(w->r.c_str())) {
+            if (std::find(added.begin(), added.end(), run) != added.end() || run.child(w->ruby.c_str()) ||
+                reader.runFormat(run, paraStyle) == look)
+                continue;
+            if (const pugi::xml_node old = run.child(w->rPr.c_str())) run.remove_child(old);
+            if (props) run.prepend_copy(props);
+            touched.push_back(run);
+        }
+    }
     std::vector<Piece> fresh;
     int start = local;
     for (const pugi::xml_node &run : added) {
@@ -748,16 +651,37 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
     index.setLength(paragraph, para.length());
 
     size_t from = at, to = at + fresh.size();
-    if (from > 0) {
-        const pugi::xml_node neighbour = pieces[from - 1].run;
-        while (from > 0 && pieces[from - 1].run == neighbour) --from;
+    if (inside) {
+        while (from > 0 && inRubyBase(pieces[from - 1].run, inside, *w)) --from;
+        while (to < pieces.size() && inRubyBase(pieces[to].run, inside, *w)) ++to;
     }
-    if (to < pieces.size()) {
-        const pugi::xml_node neighbour = pieces[to].run;
-        while (to < pieces.size() && pieces[to].run == neighbour) ++to;
-    }
-    join(paragraph, added, from, to);
+    join(paragraph, touched, from, to);
     refreshFormats(paragraph, from, to);
+}
+
+std::pair<int, int> DocumentData::wholeRubyBases(int paragraph, int a, int b) const
+{
+    const std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    if (pieces.empty()) return {a, b};
+    const auto outermostBase = [&](const pugi::xml_node &run) {
+        pugi::xml_node outer;
+        for (pugi::xml_node base = rubyBaseOf(run, *w); base; base = enclosingRubyBase(base, *w)) outer = base;
+        return outer;
+    };
+    const auto holds = [](const Piece &piece, int local) {
+        return piece.start <= local && local < piece.start + piece.length;
+    };
+    size_t k = pieceAt(paragraph, a);
+    if (const pugi::xml_node base = holds(pieces[k], a) ? outermostBase(pieces[k].run) : pugi::xml_node()) {
+        while (k > 0 && inRubyBase(pieces[k - 1].run, base, *w)) --k;
+        a = std::min(a, pieces[k].start);
+    }
+    k = pieceAt(paragraph, b - 1);
+    if (const pugi::xml_node base = holds(pieces[k], b - 1) ? outermostBase(pieces[k].run) : pugi::xml_node()) {
+        while (k + 1 < pieces.size() && inRubyBase(pieces[k + 1].run, base, *w)) ++k;
+        b = std::max(b, pieces[k].start + pieces[k].length);
+    }
+    return {a, b};
 }
 
 pugi::xml_node DocumentData::rubyBaseAround(int paragraph, int a, int b) const
@@ -810,6 +734,19 @@ void DocumentData::dropEmptiedRubies(int paragraph, size_t removedAt, std::vecto
     }
 }
 
+void DocumentData::joinAcrossCut(int paragraph, size_t at)
+{
+    std::vector<Piece> &pieces = paras[static_cast<size_t>(paragraph)].pieces;
+    if (at == 0 || at >= pieces.size()) return;
+    const pugi::xml_node base = rubyBaseOf(pieces[at - 1].run, *w);
+    if (!base || base != rubyBaseOf(pieces[at].run, *w)) return;
+    size_t from = at, to = at;
+    while (from > 0 && inRubyBase(pieces[from - 1].run, base, *w)) --from;
+    while (to < pieces.size() && inRubyBase(pieces[to].run, base, *w)) ++to;
+    join(paragraph, {pieces[at - 1].run, pieces[at].run}, from, to);
+    refreshFormats(paragraph, from, to);
+}
+
 PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, std::pair<int, int> &changed,
                                   bool &selectionMoved, int &insertedAt)
 {
@@ -859,6 +796,7 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
         para.text.remove(a, b - a);
         index.setLength(i, para.length());
         xmlDirty = true;
+        if (fragment.length() == 0) joinAcrossCut(i, first);
     }
     if (fragment.length() > 0) {
         insertRuns(i, a, fragment, inside);

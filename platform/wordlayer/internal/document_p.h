@@ -20,6 +20,9 @@ namespace wordlayer {
 // A long text that edits cut again and again is kept as chunks, w:t elements that carry this
 // attribute: each continues the text of the w:t before it. The saved part joins them again.
 constexpr const char *kContinuesText = "wordlayer-continues";
+// The first w:t of a run whose every later w:t continues it carries this attribute, so that joins that
+// append to the run again and again need not look at its other w:t elements. The saved part drops it.
+constexpr const char *kJoinedText = "wordlayer-joined";
 constexpr size_t kChunkBytes = 16384;
 // Texts longer than twice this are chunked before they are cut; no chunk is (one unit a byte at most).
 constexpr int kChunkUnits = static_cast<int>(kChunkBytes) / 2;
@@ -87,23 +90,32 @@ private:
     void splitText(pugi::xml_node text, pugi::xml_node head, int cut);
     std::vector<pugi::xml_node> isolate(int paragraph, int a, int b);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node item);
+    // Whether fewer children of run stand before item than from it on.
+    bool headSmaller(const pugi::xml_node &run, const pugi::xml_node &item) const;
     // Whether moveHead writes the same XML as splitRunBefore at item.
     bool headMovable(const pugi::xml_node &run, const pugi::xml_node &item) const;
     // Moves what comes before item into a new run before run, which it returns.
     pugi::xml_node moveHead(pugi::xml_node run, pugi::xml_node item);
-    // Merges the touched runs of paragraph with like neighbours; the pieces first..last, which hold
-    // theirs, follow, and last moves with the pieces that merge. Returns whether it merged any.
-    bool join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t first, size_t &last);
+    // Merges the touched runs of paragraph with like neighbours. first..last holds the touched runs'
+    // pieces; it widens to the pieces that the merge changed, which follow it. Returns whether it
+    // merged any.
+    bool join(int paragraph, const std::vector<pugi::xml_node> &touched, size_t &first, size_t &last);
     // Splits the long w:t of piece k into chunks of about kChunkBytes, w:t siblings marked as
     // continuing the one before, so that later cuts copy one chunk, not the rest of the text; false
     // (nothing changed) when its text is not well-formed UTF-8 or too short.
     bool chunkText(int paragraph, size_t k);
     // After a format change: the pieces first..last take their runs' formats as they now stand.
     void refreshFormats(int paragraph, size_t first, size_t last);
-    bool joinable(const pugi::xml_node &a, const pugi::xml_node &b) const;
+    // Whether two neighbouring runs can be one: text alone, and the same properties, or, inside one ruby
+    // base, the same look.
+    bool joinable(const pugi::xml_node &a, const pugi::xml_node &b, const StoryReader &reader,
+                  const std::string &paraStyle) const;
     // The new runs go inside the ruby base inside (its reading stays over them), or at the paragraph's
     // level when inside is empty.
     void insertRuns(int paragraph, int local, const Fragment &fragment, pugi::xml_node inside);
+    // a..b widened to whole ruby bases: a ruby's base keeps one format, since LibreOffice reads only
+    // the first run of a base as the text under its reading.
+    std::pair<int, int> wholeRubyBases(int paragraph, int a, int b) const;
     // The innermost ruby base that holds every character of a..b, or both characters beside an empty
     // a..b; an empty node when there is none.
     pugi::xml_node rubyBaseAround(int paragraph, int a, int b) const;
@@ -111,6 +123,9 @@ private:
     // take no new text (kept holds the new text); the pieces are as the edit left them, at removedAt.
     void dropEmptiedRubies(int paragraph, size_t removedAt, std::vector<pugi::xml_node> bases, pugi::xml_node kept);
     void fillRun(pugi::xml_node run, const FragmentRun &part);
+    // After a cut that left the pieces before and from at side by side: where both stand in one ruby
+    // base, their runs are joined, so that the base stays one run.
+    void joinAcrossCut(int paragraph, size_t at);
 };
 
 }  // namespace wordlayer

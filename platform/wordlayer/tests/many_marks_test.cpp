@@ -96,6 +96,14 @@ std::vector<Case> cases()
              return marks;
          }()},
         {"long, scattered over each other", 30'000, scatteredMarks(30'000, 5, 3000)},
+        {"long, every character a mark of one colour, left to right", 60'000,
+         [] {
+             const QString text = textOf(60'000);
+             std::vector<Mark> marks;
+             for (int at = 0; at < text.size(); at += text[at].isHighSurrogate() ? 2 : 1)
+                 marks.push_back({at, text[at].isHighSurrogate() ? 2 : 1, 6});
+             return marks;
+         }()},
         {"long, whole text then marks", 30'000,
          [] {
              std::vector<Mark> marks{{0, 29'990, 2}};
@@ -144,7 +152,7 @@ TEST(ManyMarks, SavedAsOneRunPerStretchAndReadBackAlike)
         ASSERT_GE(from, 0);
         ASSERT_GT(to, from);
         EXPECT_EQ(part.mid(from, to + 6 - from), expectedParagraph(text, colorOf));
-        EXPECT_FALSE(part.contains("continues"));
+        EXPECT_FALSE(part.contains("wordlayer-"));
 
         Document reopened;
         ASSERT_EQ(reopened.open(saved), OpenStatus::Ok);
@@ -260,7 +268,7 @@ TEST(ManyMarks, AParagraphOfManyRunsIsJoinedAsOneRunPerStretch)
         ASSERT_EQ(doc.range().text(), text + u'\r');
         ASSERT_EQ(doc.saveAs(saved), SaveStatus::Ok);
         EXPECT_EQ(savedRuns(saved), expected);
-        EXPECT_FALSE(test::readPart(saved, "word/document.xml").contains("continues"));
+        EXPECT_FALSE(test::readPart(saved, "word/document.xml").contains("wordlayer-"));
         Document reopened;
         ASSERT_EQ(reopened.open(saved), OpenStatus::Ok);
         EXPECT_EQ(describe(reopened.paragraphView(0)), describe(doc.paragraphView(0)));

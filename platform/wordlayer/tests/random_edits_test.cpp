@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace wordlayer;
@@ -33,7 +34,55 @@ const char *kContainers =
     "<w:rubyBase><w:r><w:t>base</w:t></w:r><w:r><w:rPr><w:b/></w:rPr><w:t>bold</w:t></w:r></w:rubyBase></w:ruby>"
     "<w:t>rest</w:t></w:r><w:r><w:ruby><w:rt/><w:rubyBase><w:r><w:t>next</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>";
 
-void runEdits(const QString &path, unsigned seed)
+// The ruby bases of the model, as start..end of the text. A base keeps one format: a format set on
+// part of it is set on all of it, and text pasted into it gives all of it the text's format.
+struct Base {
+    int start, end;
+};
+
+// s..e widened to the bases it reaches into.
+std::pair<int, int> widened(const std::vector<Base> &bases, int s, int e)
+{
+    for (const Base &b : bases)
+        if (s < e && b.start < e && s < b.end) s = std::min(s, b.start), e = std::max(e, b.end);
+    return {s, e};
+}
+
+// The base that new text replacing s..e goes into: the one that holds all of s..e, or, for an empty
+// s..e, the characters on both sides; -1 for none.
+int baseTakingText(const std::vector<Base> &bases, int s, int e)
+{
+    for (size_t n = 0; n < bases.size(); ++n) {
+        const Base &b = bases[n];
+        if (s < e ? b.start <= s && e <= b.end : b.start < s && s < b.end) return static_cast<int>(n);
+    }
+    return -1;
+}
+
+// The bases after added characters replaced s..e: a base whose text went as a whole goes, unless it
+// takes the new text. Returns the base that holds the new text, or -1.
+int replaceInBases(std::vector<Base> &bases, int s, int e, int added)
+{
+    const int inside = added > 0 ? baseTakingText(bases, s, e) : -1;
+    const auto removed = [&](int p) { return p <= s ? p : std::max(s, p - (e - s)); };
+    std::vector<Base> kept;
+    int keptInside = -1;
+    for (size_t n = 0; n < bases.size(); ++n) {
+        Base b{removed(bases[n].start), removed(bases[n].end)};
+        const bool takes = static_cast<int>(n) == inside;
+        if (b.start == b.end && !takes) continue;
+        if (takes)
+            b.end += added;
+        else if (b.start >= s)
+            b.start += added, b.end += added;
+        if (takes) keptInside = static_cast<int>(kept.size());
+        kept.push_back(b);
+    }
+    bases = kept;
+    return keptInside;
+}
+
+void runEdits(const QString &path, unsigned seed, std::vector<Base> bases = {})
 {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     Document doc;
@@ -65,7 +114,8 @@ void runEdits(const QString &path, unsigned seed)
         case 0: {
             const int index = static_cast<int>(rng() % 17);
             doc.range(s, e).font().setColorIndex(index);
-            for (int i = s; i < e; ++i)
+            const auto [from, to] = widened(bases, s, e);
+            for (int i = from; i < to; ++i)
                 if (!marks.contains(text[i])) formats[i].color = colorOfIndex(index);
             ++formatsSet;
             break;
@@ -73,7 +123,8 @@ void runEdits(const QString &path, unsigned seed)
         case 1: {
             const int code = std::vector<int>{0, 1, 3, 7, 11}[rng() % 5];
             doc.range(s, e).font().setUnderline(code);
-            for (int i = s; i < e; ++i)
+            const auto [from, to] = widened(bases, s, e);
+            for (int i = from; i < to; ++i)
                 if (!marks.contains(text[i])) formats[i].underline = code;
             ++formatsSet;
             break;
@@ -81,7 +132,8 @@ void runEdits(const QString &path, unsigned seed)
         case 2: {
             const bool on = rng() % 2;
             doc.range(s, e).font().setBold(on);
-            for (int i = s; i < e; ++i)
+            const auto [from, to] = widened(bases, s, e);
+            for (int i = from; i < to; ++i)
                 if (!marks.contains(text[i])) formats[i].bold = on;
             ++formatsSet;
             break;
@@ -103,6 +155,9 @@ void runEdits(const QString &path, unsigned seed)
                 text.replace(s, e - s, fragment.text());
                 formats.erase(formats.begin() + s, formats.begin() + e);
                 formats.insert(formats.begin() + s, static_cast<size_t>(fragment.length()), f);
+                if (const int inside = replaceInBases(bases, s, e, static_cast<int>(fragment.length())); inside >= 0)
+                    std::fill(formats.begin() + bases[static_cast<size_t>(inside)].start,
+                              formats.begin() + bases[static_cast<size_t>(inside)].end, f);
             }
             break;
         }
@@ -145,5 +200,8 @@ TEST(RandomEdits, RunsInsideContainersAndFields)
     Document doc;
     ASSERT_EQ(doc.open(path), OpenStatus::Ok);
     EXPECT_EQ(doc.range().text(), QStringLiteral("ablinkctlcd\rtodaynew78tail\router\rinner\a\aafter\a\ax\vy\tz\rpqbaseboldrestnext\r"));
-    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) runEdits(path, seed);
+    const QString text = doc.range().text();
+    const int withBold = static_cast<int>(text.indexOf(QStringLiteral("basebold")));
+    const int next = static_cast<int>(text.indexOf(QStringLiteral("next")));
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) runEdits(path, seed, {{withBold, withBold + 8}, {next, next + 4}});
 }

@@ -6,6 +6,9 @@
 
 #include "platform/wordlayer/document.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@ struct Ruby {
     std::string settings;  // w:rubyPr
     std::string reading;   // w:rt
     QString base;          // the text of w:rubyBase's runs
+    int baseRuns = 0;      // LibreOffice reads the first of them only as the base
 };
 
 std::vector<Ruby> rubiesOf(const QByteArray &part)
@@ -59,6 +63,7 @@ std::vector<Ruby> rubiesOf(const QByteArray &part)
         r.reading = printed(ruby.child("w:rt"));
         for (const pugi::xpath_node &t : ruby.child("w:rubyBase").select_nodes(".//w:t"))
             r.base += QString::fromUtf8(t.node().text().get());
+        r.baseRuns = static_cast<int>(ruby.child("w:rubyBase").select_nodes(".//w:r").size());
         out.push_back(r);
     }
     return out;
@@ -95,18 +100,34 @@ TEST_F(RubyText, TheBaseIsTextOfItsParagraph)
     EXPECT_FALSE(doc.range(3, 6).copy().formatAt(0).bold);
 }
 
+// A ruby's base is saved as one run in one format, since LibreOffice takes the first run of a base
+// for the whole base: a colour set on part of a base colours all of it, typed text joins the base's
+// run, and pasted text of another look gives the whole base that look.
 TEST_F(RubyText, ColoursAndEditsKeepTheRubyAndItsReading)
 {
     const auto colour = [](int start, int end) {
         return [start, end](Document &d) { d.range(start, end).font().setColorIndex(6); };
     };
-    const auto type = [](int start, int end, const char *text) {
-        return [start, end, text](Document &d) {
+    const auto paste = [](int start, int end, const char *text, CharFormat look = {}) {
+        return [start, end, text, look](Document &d) {
             Fragment f;
-            if (*text) f.append(QString::fromUtf8(text), CharFormat{});
+            if (*text) f.append(QString::fromUtf8(text), look);
             ASSERT_EQ(d.range(start, end).paste(f), PasteStatus::Ok);
         };
     };
+    const auto type = [](int start, int end, const char *text) {
+        return [start, end, text](Document &d) {
+            ASSERT_EQ(d.typeText(start, end, QString::fromUtf8(text)), PasteStatus::Ok);
+        };
+    };
+    const auto then = [](std::function<void(Document &)> first, std::function<void(Document &)> second) {
+        return [first, second](Document &d) {
+            first(d);
+            second(d);
+        };
+    };
+    CharFormat red;
+    red.color = colorOfIndex(6);
     const struct {
         const char *name;
         std::function<void(Document &)> edit;
@@ -114,15 +135,24 @@ TEST_F(RubyText, ColoursAndEditsKeepTheRubyAndItsReading)
         QString base;        // the ruby's base text afterwards
         int colouredFrom = -1, colouredTo = -1;
     } cases[] = {
-        {"a colour inside the base", colour(4, 5), "関数に引き数を渡す\r", "引き数", 4, 5},
+        {"a colour inside the base colours the whole base", colour(4, 5), "関数に引き数を渡す\r", "引き数", 3, 6},
         {"a colour over the whole base", colour(3, 6), "関数に引き数を渡す\r", "引き数", 3, 6},
         {"a colour across both ends of the base", colour(2, 7), "関数に引き数を渡す\r", "引き数", 2, 7},
+        {"a colour across the base's start takes in its end", colour(2, 4), "関数に引き数を渡す\r", "引き数", 2, 6},
+        {"a colour across the base's end takes in its start", colour(5, 7), "関数に引き数を渡す\r", "引き数", 3, 7},
+        {"text pasted inside the base", paste(4, 4, "X"), "関数に引Xき数を渡す\r", "引Xき数"},
         {"text typed inside the base", type(4, 4, "X"), "関数に引Xき数を渡す\r", "引Xき数"},
-        {"the whole base replaced", type(3, 6, "引数"), "関数に引数を渡す\r", "引数"},
-        {"the base's head replaced", type(3, 5, "引"), "関数に引数を渡す\r", "引数"},
-        {"text typed before the base", type(3, 3, "Y"), "関数にY引き数を渡す\r", "引き数"},
-        {"text typed after the base", type(6, 6, "Y"), "関数に引き数Yを渡す\r", "引き数"},
-        {"a cut across the base's end", type(5, 7, ""), "関数に引き渡す\r", "引き"},
+        {"text typed inside a coloured base", then(colour(4, 5), type(5, 5, "X")), "関数に引きX数を渡す\r", "引きX数",
+         3, 7},
+        {"red text pasted inside the base colours the whole base", paste(4, 5, "X", red), "関数に引X数を渡す\r",
+         "引X数", 3, 6},
+        {"the whole base replaced", paste(3, 6, "引数"), "関数に引数を渡す\r", "引数"},
+        {"the base's head replaced", paste(3, 5, "引"), "関数に引数を渡す\r", "引数"},
+        {"the base's head typed over", type(3, 5, "引"), "関数に引数を渡す\r", "引数"},
+        {"a cut inside the base", paste(4, 5, ""), "関数に引数を渡す\r", "引数"},
+        {"text typed before the base", paste(3, 3, "Y"), "関数にY引き数を渡す\r", "引き数"},
+        {"text typed after the base", paste(6, 6, "Y"), "関数に引き数Yを渡す\r", "引き数"},
+        {"a cut across the base's end", paste(5, 7, ""), "関数に引き渡す\r", "引き"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +167,7 @@ TEST_F(RubyText, ColoursAndEditsKeepTheRubyAndItsReading)
         EXPECT_EQ(rubies[0].settings, original.settings);
         EXPECT_EQ(rubies[0].reading, original.reading);
         EXPECT_EQ(rubies[0].base, c.base);
+        EXPECT_EQ(rubies[0].baseRuns, 1);
 
         Document back;
         ASSERT_EQ(back.open(saved()), OpenStatus::Ok);
@@ -161,5 +192,60 @@ TEST_F(RubyText, ARemovedBaseTakesItsReadingWithIt)
         Document back;
         ASSERT_EQ(back.open(saved()), OpenStatus::Ok);
         EXPECT_EQ(back.range().text(), doc.range().text());
+    }
+}
+
+// LibreOffice, when it is installed, reads a ruby edited inside its base whole: one ruby whose base is
+// the whole base text, under its reading.
+TEST_F(RubyText, TheOfficeSuiteReadsABaseEditedInsideWhole)
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    const struct {
+        const char *name;
+        std::function<void(Document &)> edit;
+        QString base;
+    } cases[] = {
+        {"typed", [](Document &d) { d.typeText(4, 4, QStringLiteral("X")); }, "引Xき数"},
+        {"marked", [](Document &d) { d.range(4, 5).font().setColorIndex(6); }, "引き数"},
+        {"marked-typed",
+         [](Document &d) {
+             d.range().font().setColorIndex(1);
+             d.range(2, 4).font().setColorIndex(6);
+             d.typeText(5, 5, QStringLiteral("X"));
+         },
+         "引きX数"},
+        {"cut", [](Document &d) { d.range(4, 5).paste(Fragment{}); }, "引数"},
+    };
+    QStringList arguments = {"-env:UserInstallation=file://" + dir.filePath("profile"),
+                             "--headless",
+                             "--convert-to",
+                             "fodt",
+                             "--outdir",
+                             dir.filePath("read")};
+    for (const auto &c : cases) {
+        ASSERT_EQ(doc.open(source()), OpenStatus::Ok);
+        c.edit(doc);
+        ASSERT_EQ(doc.saveAs(dir.filePath(QString::fromUtf8(c.name) + ".docx")), SaveStatus::Ok);
+        arguments << dir.filePath(QString::fromUtf8(c.name) + ".docx");
+    }
+    QProcess office;
+    office.start(soffice, arguments);
+    ASSERT_TRUE(office.waitForFinished(180000));
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pugi::xml_document read;
+        const QString path = QDir(dir.filePath("read")).filePath(QString::fromUtf8(c.name) + ".fodt");
+        ASSERT_TRUE(read.load_file(path.toUtf8().constData())) << path.toStdString();
+        const pugi::xpath_node_set rubies = read.select_nodes("//office:text//text:ruby");
+        ASSERT_EQ(rubies.size(), 1u);
+        const auto textOf = [](const pugi::xml_node &n) {
+            QString text;
+            for (const pugi::xpath_node &t : n.select_nodes(".//text()")) text += QString::fromUtf8(t.node().value());
+            return text;
+        };
+        EXPECT_EQ(textOf(rubies[0].node().child("text:ruby-base")), c.base);
+        EXPECT_EQ(textOf(rubies[0].node().child("text:ruby-text")), QStringLiteral("ひきすう"));
     }
 }
