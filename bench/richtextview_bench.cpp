@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -30,8 +32,11 @@ void loadShown(benchmark::State &state, const QByteArray &bytes, FileType type)
         return;
     }
     file.close();
-    QElapsedTimer sincePump;
+    // The longest stretch of the load without a call of the pump: how long the window takes no input.
+    QElapsedTimer sincePump, sinceCall;
+    qint64 longestWithoutInput = 0;
     const auto pump = [&] {
+        longestWithoutInput = std::max(longestWithoutInput, sinceCall.restart());
         if (sincePump.isValid() && sincePump.elapsed() < 15) return;
         QApplication::processEvents();
         sincePump.restart();
@@ -46,12 +51,16 @@ void loadShown(benchmark::State &state, const QByteArray &bytes, FileType type)
         box.setText(QString());
         QApplication::processEvents();
         state.ResumeTiming();
+        sinceCall.start();
         if (!box.LoadFile(path, type, pump, [] { return false; })) state.SkipWithError("the document did not load");
+        // What the view does with the document next, before it hears input again, counts too.
         QApplication::processEvents();
+        longestWithoutInput = std::max(longestWithoutInput, sinceCall.elapsed());
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         QApplication::processEvents();
     }
     state.counters["chars"] = double(box.TextLength());
+    state.counters["no_input_ms"] = double(longestWithoutInput);
     state.counters["KB"] = double(bytes.size()) / 1024;
 }
 

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
 
 namespace richtext {
 
@@ -69,7 +70,8 @@ void RichTextBox::swapHeld(Held &other)
     connectDocument();
 }
 
-bool RichTextBox::takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<bool()> &layOutBetween)
+bool RichTextBox::takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<void()> &takeInput,
+                               const std::function<bool()> &stopRequested)
 {
     const bool shown = m_viewer && (m_shownAfterLoad || !isModelDocument(*m_doc));
     Held other{std::move(doc), std::make_unique<BlockIndex>(), QTextCursor(), QString(), false};
@@ -77,13 +79,17 @@ bool RichTextBox::takeDocument(std::unique_ptr<QTextDocument> doc, const std::fu
     swapHeld(other);
     rebuildIndex();
     if (m_viewer) m_viewer->showBoxDocument();
+    const auto goOn = [&] {
+        if (takeInput) takeInput();
+        return !stopRequested();
+    };
     bool laidOut = true;
-    if (shown && layOutBetween) {
+    if (shown && stopRequested) {
         // Giving the document Qt's layout is a pass over every paragraph, a step of its own.
-        laidOut = layOutBetween();
+        laidOut = goOn();
         if (laidOut) {
             setDisplayed(true);
-            laidOut = m_viewer->layOutInSteps(layOutBetween);
+            laidOut = m_viewer->layOutInSteps(goOn, INT_MAX);
         }
     } else if (shown) {
         setDisplayed(true);  // Qt lays it out as the view asks
@@ -92,7 +98,18 @@ bool RichTextBox::takeDocument(std::unique_ptr<QTextDocument> doc, const std::fu
         // The document the box held goes back as it was; the one loaded goes once the view let go of it.
         swapHeld(other);
         m_viewer->showBoxDocument();
-        notifySelection();  // the view, given the document anew, shows its selection again
+        if (shown) {
+            // Given to the view anew, the document is laid out anew: as far as its selection, which the
+            // view shows next, in steps too, so that the window keeps drawing.
+            setDisplayed(true);
+            m_viewer->layOutInSteps(
+                [&] {
+                    if (takeInput) takeInput();
+                    return true;
+                },
+                m_cursor.position());
+        }
+        notifySelection();
         return false;
     }
     notifySelection();

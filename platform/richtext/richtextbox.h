@@ -64,9 +64,10 @@ public:
     // The box holds another document: the view shows that one from now on. The document it showed lives
     // until this returns.
     virtual void showBoxDocument() = 0;
-    // Lays the document shown out from its start to its end, in steps, calling between after each; false
-    // when between answered false, the layout ending there.
-    virtual bool layOutInSteps(const std::function<bool()> &between) = 0;
+    // Lays the document shown out from its start through the paragraph that holds document position
+    // through (to its end for INT_MAX), in steps, calling between after each; false when between
+    // answered false, the layout ending there.
+    virtual bool layOutInSteps(const std::function<bool()> &between, int through) = 0;
 
 protected:
     ~DocumentViewer() = default;
@@ -205,10 +206,12 @@ private:
     std::unique_ptr<QTextDocument> newDocument() const;
     void connectDocument();
     void swapHeld(Held &other);
-    // The box holds doc from now on, its view shows it. With layOutBetween given, a document that is to
-    // be shown is first laid out by the view in steps, layOutBetween after each; when that answers false
-    // the box and its view go back to the document they held, as it was, and the answer is false.
-    bool takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<bool()> &layOutBetween);
+    // The box holds doc from now on, its view shows it. With stopRequested given, a document that is to
+    // be shown is first laid out by the view in steps, takeInput and stopRequested after each; when a stop
+    // is asked for, the box and its view go back to the document they held, as it was, and the answer
+    // is false.
+    bool takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<void()> &takeInput,
+                      const std::function<bool()> &stopRequested);
 
     void onContentsChange(int from, int removed, int added);
     void rebuildIndex();

@@ -143,7 +143,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
         if (!fillText(*doc, std::move(decoded->text), betweenSteps)) return stopped;
         form = std::move(decoded->form);
     }
-    if (!takeDocument(std::move(doc), stopRequested ? std::function<bool()>(betweenSteps) : nullptr)) return stopped;
+    if (!takeDocument(std::move(doc), takeInput, stopRequested)) return stopped;
     m_textForm = std::move(form);
     return {};
 }

@@ -192,3 +192,50 @@ TEST(OpenStop, AStopAtAnyMomentOfTheOpenKeepsTheWindowAsItWas)
 }
 
 }  // namespace
+
+namespace {
+
+// The document given back after a stop is laid out anew as far as its selection, which the window shows
+// next: for a long document with the selection at its end, in steps that take input, the window
+// drawing, and not at once when the window shows the document again.
+TEST(OpenStop, ALongDocumentGivenBackIsLaidOutInStepsAsFarAsItsSelection)
+{
+    WindowFixture f;
+    frmRichMode &w = f.w();
+    w.resize(900, 600);
+    w.show();
+    const QString previous = f.file(u"previous.txt"_s);
+    testsupport::writeFile(previous, documentToOpen(false, 8'000));
+    f.fileDialog.answers.push_back(previous);
+    ASSERT_EQ(w.mnuOpen_Click(), frmRichMode::FileStep::Done);
+    w.RichTextBox1.setSelStart(w.RichTextBox1.TextLength());
+    QApplication::processEvents();
+    QTextDocument *document = w.RichTextBox1.document();
+    const int selStart = w.RichTextBox1.SelStart();
+
+    const QString path = f.file(u"next.txt"_s);
+    testsupport::writeFile(path, documentToOpen(false, 4'000));
+    int layoutPumps = 0, pumpsAfterTheStop = 0;
+    bool stopped = false;
+    w.pump = [&] {
+        if (stopped) {
+            ++pumpsAfterTheStop;
+            return;
+        }
+        if (w.RichTextBox1.document() != document && ++layoutPumps == 3) {
+            stopped = true;
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+        }
+    };
+    f.fileDialog.answers.push_back(path);
+    EXPECT_EQ(w.mnuOpen_Click(), frmRichMode::FileStep::Cancelled);
+
+    ASSERT_TRUE(stopped);
+    EXPECT_GT(pumpsAfterTheStop, 2);
+    EXPECT_EQ(w.RichTextBox1.document(), document);
+    EXPECT_EQ(w.RichTextBox1.SelStart(), selStart);
+    EXPECT_EQ(w.RichTextBox1View->textCursor().position(), document->characterCount() - 1);
+    EXPECT_EQ(w.windowTitle(), u"テルマＱＶ５("_s + previous + u')');
+}
+
+}  // namespace

@@ -89,9 +89,9 @@ void RichTextBoxView::showBoxDocument()
     doc->setUndoRedoEnabled(true);
 }
 
-bool RichTextBoxView::layOutInSteps(const std::function<bool()> &between)
+bool RichTextBoxView::layOutInSteps(const std::function<bool()> &between, int through)
 {
-    return richtext::layOutInSteps(*document(), between);
+    return richtext::layOutInSteps(*document(), between, through);
 }
 
 void RichTextBoxView::showBoxSelection()

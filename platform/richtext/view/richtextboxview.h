@@ -33,7 +33,7 @@ public:
     // What the box asks of its view (richtextbox.h). The view shows the box's new document from its top;
     // the box's selection stays as the box holds it.
     void showBoxDocument() override;
-    bool layOutInSteps(const std::function<bool()> &between) override;
+    bool layOutInSteps(const std::function<bool()> &between, int through) override;
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;

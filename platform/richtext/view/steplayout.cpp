@@ -42,7 +42,7 @@ private:
 
 }  // namespace
 
-bool layOutInSteps(QTextDocument &doc, const std::function<bool()> &between)
+bool layOutInSteps(QTextDocument &doc, const std::function<bool()> &between, int through)
 {
     QAbstractTextDocumentLayout *const layout = doc.documentLayout();
     if (isModelDocument(doc)) return true;
@@ -50,18 +50,20 @@ bool layOutInSteps(QTextDocument &doc, const std::function<bool()> &between)
     QSizeF page = doc.pageSize();
     int stepChars = kFirstStepChars;
     int laidOut = 0;  // the document is laid out up to here
+    // One past the last position to lay out.
+    const int end = through < doc.characterCount() ? std::max(through, 0) + 1 : doc.characterCount();
     for (;;) {
         // Asked for the place of a paragraph, Qt's layout lays out every paragraph before it that it has
         // not laid out yet, and that one.
         QElapsedTimer clock;
         clock.start();
-        const QTextBlock block = doc.findBlock(std::min(laidOut + stepChars, doc.characterCount() - 1));
+        const QTextBlock block = doc.findBlock(std::min(laidOut + stepChars, end - 1));
         layout->blockBoundingRect(block);
         laidOut = block.position() + block.length();
         const qint64 ms = clock.elapsed();
         if (ms < kStepMs / 2) stepChars = std::min(stepChars * 2, kMaxStepChars);
         if (ms > kStepMs * 2) stepChars = std::max(stepChars / 2, kMinStepChars);
-        if (laidOut >= doc.characterCount()) return true;
+        if (laidOut >= end) return true;
         if (!between()) return false;
         if (doc.documentLayout() != layout) return true;  // another layout: it lays out as it will
         if (doc.pageSize() != page) {

@@ -10,10 +10,11 @@ class QTextDocument;
 
 namespace richtext {
 
-// Lays doc out (when it has Qt's layout; otherwise there is nothing to do) in steps of some milliseconds,
-// each a run of whole paragraphs, calling between after each step but the last. Qt's own timed steps
-// wait meanwhile. A change of the page width starts the layout again from the start, as Qt does. False
-// when between answered false: the layout ends there, Qt's timed steps taking the rest.
-bool layOutInSteps(QTextDocument &doc, const std::function<bool()> &between);
+// Lays doc out (when it has Qt's layout; otherwise there is nothing to do) from its start through the
+// paragraph that holds position through (INT_MAX: to its end) in steps of some milliseconds, each a run
+// of whole paragraphs, calling between after each step but the last. Qt's own timed steps wait
+// meanwhile. A change of the page width starts the layout again from the start, as Qt does. False when
+// between answered false: the layout ends there, Qt's timed steps taking the rest.
+bool layOutInSteps(QTextDocument &doc, const std::function<bool()> &between, int through);
 
 }  // namespace richtext
