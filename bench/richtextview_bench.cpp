@@ -1,17 +1,21 @@
 // A document loaded into a shown box (the view on the offscreen platform, 1200 x 800): the load and Qt's
 // layout, up to the picture of the document's end (the view scrolled down, so that every line is laid
-// out). The documents are written to a temporary folder first and loaded with LoadFile, as the text
-// window's ﾌｧｲﾙを開く loads them.
+// out). The documents are written to a temporary folder first and loaded with LoadFile as the text
+// window's ﾌｧｲﾙを開く loads them: with a pump that lets the application process its events every 15 ms
+// and a stop that is never asked for, so that the load fills and lays out the document in its steps.
 #include "bench/benchApplication.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +32,15 @@ void loadShown(benchmark::State &state, const QByteArray &bytes, FileType type)
         return;
     }
     file.close();
+    // The longest stretch of the load without a call of the pump: how long the window takes no input.
+    QElapsedTimer sincePump, sinceCall;
+    qint64 longestWithoutInput = 0;
+    const auto pump = [&] {
+        longestWithoutInput = std::max(longestWithoutInput, sinceCall.restart());
+        if (sincePump.isValid() && sincePump.elapsed() < 15) return;
+        QApplication::processEvents();
+        sincePump.restart();
+    };
     richtext::RichTextBox box;
     richtext::RichTextBoxView view(box);
     view.resize(1200, 800);
@@ -38,12 +51,16 @@ void loadShown(benchmark::State &state, const QByteArray &bytes, FileType type)
         box.setText(QString());
         QApplication::processEvents();
         state.ResumeTiming();
-        if (!box.LoadFile(path, type)) state.SkipWithError("the document did not load");
+        sinceCall.start();
+        if (!box.LoadFile(path, type, pump, [] { return false; })) state.SkipWithError("the document did not load");
+        // What the view does with the document next, before it hears input again, counts too.
         QApplication::processEvents();
+        longestWithoutInput = std::max(longestWithoutInput, sinceCall.elapsed());
         view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
         QApplication::processEvents();
     }
     state.counters["chars"] = double(box.TextLength());
+    state.counters["no_input_ms"] = double(longestWithoutInput);
     state.counters["KB"] = double(bytes.size()) / 1024;
 }
 

@@ -72,7 +72,7 @@ void frmRichMode::buildControls()
     Label5 = Layout_StatusLabel(Picture2, 9600, 975);
     Label5->setText(u"分割しない"_s);
     connect(Label5, &StatusLabel::doubleClicked, this, &frmRichMode::Label5_DblClick);
-    connect(RichTextBox1.document(), &QTextDocument::contentsChanged, this, [this] { changed_ = true; });
+    RichTextBox1.setChangeListener([this] { changed_ = true; });
 }
 
 void frmRichMode::buildMenus()

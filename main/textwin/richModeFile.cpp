@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -88,12 +90,15 @@ frmRichMode::FileStep frmRichMode::loadDocument(const QString &path, QString &re
 {
     richtext::FileResult loaded;
     {
-        // The load runs as a run does: the window locked but for 中止 and Esc, which end the load before
-        // the document changes, and the view frozen, so that the new document is laid out once, when
-        // the window shows it.
+        // The load runs as a run does: the window locked but for 中止 and Esc, and the view frozen. The
+        // box reads the file, fills a document of its own and has the view lay it out, all in steps with
+        // the pump between them, and only then takes it in place of the one shown: 中止 and Esc end the
+        // load at any of its steps with the window as it was. The window says that it is loading until
+        // the guard has shown the document again.
+        std::optional<DocumentLoading> busy;
         RunGuard run(*this);
         if (!run.active()) return FileStep::Cancelled;
-        const DocumentLoading busy(*this);
+        busy.emplace(*this);
         RichTextBox1.setShownAfterLoad(true);
         loaded = RichTextBox1.LoadFile(path, documentKind(path), pump, [this] { return gblnAbort; });
         RichTextBox1.setShownAfterLoad(false);

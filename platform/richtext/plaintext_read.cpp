@@ -278,14 +278,23 @@ std::vector<SourceChar> charsOf(QByteArrayView content, TextEncoding encoding)
     return chars;
 }
 
-QString decodeLines(const QByteArray &bytes, TextEncoding encoding, std::vector<SourceLine> &lines,
-                    Unreadable &unreadable)
+namespace {
+
+// decodeLines, calling between after each kDecodeStepBytes; nothing when it answered false.
+std::optional<QString> decodeLinesInSteps(const QByteArray &bytes, TextEncoding encoding,
+                                          std::vector<SourceLine> &lines, Unreadable &unreadable,
+                                          const std::function<bool()> &between)
 {
     // A character takes at least one byte for each unit it gives, a line end at least one byte for its two.
     QString text(bytes.size() + static_cast<qsizetype>(lines.size()), Qt::Uninitialized);
     auto *out = reinterpret_cast<char16_t *>(text.data());
     qsizetype at = 0;
+    qsizetype nextLook = kDecodeStepBytes;
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (between && lines[i].byteStart >= nextLook) {
+            nextLook = lines[i].byteStart + kDecodeStepBytes;
+            if (!between()) return std::nullopt;
+        }
         SourceLine &line = lines[i];
         qsizetype marks = 0;
         line.textStart = at;
@@ -308,6 +317,14 @@ QString decodeLines(const QByteArray &bytes, TextEncoding encoding, std::vector<
     return text;
 }
 
+}  // namespace
+
+QString decodeLines(const QByteArray &bytes, TextEncoding encoding, std::vector<SourceLine> &lines,
+                    Unreadable &unreadable)
+{
+    return *decodeLinesInSteps(bytes, encoding, lines, unreadable, {});
+}
+
 QString decodedText(const TextSource &source)
 {
     std::vector<SourceLine> lines = source.lines;
@@ -315,7 +332,9 @@ QString decodedText(const TextSource &source)
     return decodeLines(source.bytes, source.encoding, lines, counted);
 }
 
-DecodedText decodePlainText(const QByteArray &bytes)
+DecodedText decodePlainText(const QByteArray &bytes) { return *decodePlainText(bytes, {}); }
+
+std::optional<DecodedText> decodePlainText(const QByteArray &bytes, const std::function<bool()> &between)
 {
     auto source = std::make_shared<TextSource>();
     source->bytes = bytes;
@@ -327,7 +346,10 @@ DecodedText decodePlainText(const QByteArray &bytes)
     for (const RawLine &line : raw) source->lines.push_back({line.start, line.length, 0, 0, line.end, false});
 
     DecodedText result;
-    result.text = decodeLines(bytes, source->encoding, source->lines, result.form.unreadable);
+    std::optional<QString> text =
+        decodeLinesInSteps(bytes, source->encoding, source->lines, result.form.unreadable, between);
+    if (!text) return std::nullopt;
+    result.text = std::move(*text);
     result.form.encoding = source->encoding;
     result.form.lineEnd = mostCommonEnd(source->lines);
     result.form.source = std::move(source);

@@ -10,29 +10,117 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <climits>
 
 namespace richtext {
 
+struct RichTextBox::Held {
+    std::unique_ptr<QTextDocument> doc;
+    std::unique_ptr<BlockIndex> index;
+    QTextCursor cursor;
+    QString textCache;
+    bool textCacheValid = false;
+};
+
 RichTextBox::RichTextBox(const QString &defaultFontName, double defaultFontSize)
     : m_defaultFont(defaultFontName), m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5),
-      m_doc(std::make_unique<QTextDocument>()), m_index(std::make_unique<BlockIndex>())
+      m_doc(newDocument()), m_index(std::make_unique<BlockIndex>())
 {
-    m_doc->setUndoRedoEnabled(false);
-    m_doc->setDocumentLayout(new ModelLayout(m_doc.get()));
-    QFont font(m_defaultFont);
-    font.setPointSizeF(m_defaultSize);
-    m_doc->setDefaultFont(font);
     m_cursor = QTextCursor(m_doc.get());
-    m_connection =
-        QObject::connect(m_doc.get(), &QTextDocument::contentsChange, m_doc.get(),
-                         [this](int from, int removed, int added) { onContentsChange(from, removed, added); });
+    connectDocument();
     rebuildIndex();
 }
 
-RichTextBox::~RichTextBox() { QObject::disconnect(m_connection); }
+RichTextBox::~RichTextBox()
+{
+    QObject::disconnect(m_connection);
+    QObject::disconnect(m_changedConnection);
+}
+
+std::unique_ptr<QTextDocument> RichTextBox::newDocument() const
+{
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDocumentLayout(new ModelLayout(doc.get()));
+    QFont font(m_defaultFont);
+    font.setPointSizeF(m_defaultSize);
+    doc->setDefaultFont(font);
+    return doc;
+}
+
+void RichTextBox::connectDocument()
+{
+    QObject::disconnect(m_connection);
+    QObject::disconnect(m_changedConnection);
+    m_connection =
+        QObject::connect(m_doc.get(), &QTextDocument::contentsChange, m_doc.get(),
+                         [this](int from, int removed, int added) { onContentsChange(from, removed, added); });
+    m_changedConnection = QObject::connect(m_doc.get(), &QTextDocument::contentsChanged, m_doc.get(), [this] {
+        if (m_changeListener) m_changeListener();
+    });
+}
+
+void RichTextBox::swapHeld(Held &other)
+{
+    std::swap(m_doc, other.doc);
+    std::swap(m_index, other.index);
+    std::swap(m_cursor, other.cursor);
+    std::swap(m_textCache, other.textCache);
+    std::swap(m_textCacheValid, other.textCacheValid);
+    connectDocument();
+}
+
+bool RichTextBox::takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<void()> &takeInput,
+                               const std::function<bool()> &stopRequested)
+{
+    const bool shown = m_viewer && (m_shownAfterLoad || !isModelDocument(*m_doc));
+    Held other{std::move(doc), std::make_unique<BlockIndex>(), QTextCursor(), QString(), false};
+    other.cursor = QTextCursor(other.doc.get());
+    swapHeld(other);
+    rebuildIndex();
+    if (m_viewer) m_viewer->showBoxDocument();
+    const auto goOn = [&] {
+        if (takeInput) takeInput();
+        return !stopRequested();
+    };
+    bool laidOut = true;
+    if (shown && stopRequested) {
+        // Giving the document Qt's layout is a pass over every paragraph, a step of its own.
+        laidOut = goOn();
+        if (laidOut) {
+            setDisplayed(true);
+            laidOut = m_viewer->layOutInSteps(goOn, INT_MAX);
+        }
+    } else if (shown) {
+        setDisplayed(true);  // Qt lays it out as the view asks
+    }
+    if (!laidOut) {
+        // The document the box held goes back as it was; the one loaded goes once the view let go of it.
+        swapHeld(other);
+        m_viewer->showBoxDocument();
+        if (shown) {
+            // Given to the view anew, the document is laid out anew: as far as its selection, which the
+            // view shows next, in steps too, so that the window keeps drawing.
+            setDisplayed(true);
+            m_viewer->layOutInSteps(
+                [&] {
+                    if (takeInput) takeInput();
+                    return true;
+                },
+                m_cursor.position());
+        }
+        notifySelection();
+        return false;
+    }
+    notifySelection();
+    return true;
+}
 
 void RichTextBox::setDisplayed(bool displayed)
 {
+    // A document keeps the layout it has: one laid out by a load while its view was frozen is shown as
+    // it is when the view shows again.
+    if (displayed == !isModelDocument(*m_doc)) return;
     if (displayed) {
         // Qt's own layout, made at once so that no change goes unreported. Dropping the box's layout is
         // kept quiet: a view hearing of it would ask for Qt's layout at once, which the document lays
@@ -45,7 +133,6 @@ void RichTextBox::setDisplayed(bool displayed)
     } else {
         m_doc->setDocumentLayout(new ModelLayout(m_doc.get()));
     }
-    rebuildIndex();
 }
 
 // --- position index ---
@@ -63,6 +150,8 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
 {
     const int oldTotal = m_index->docLength();
     const int newTotal = m_doc->characterCount();
+    // A new layout of the document reports all of it as added; its text has not changed.
+    if (from == 0 && removed == 0 && added == newTotal && oldTotal == newTotal) return;
     if (from < 0 || from >= oldTotal || removed < 0 || added < 0 || oldTotal - removed + added != newTotal) {
         rebuildIndex();
         return;

@@ -56,6 +56,23 @@ struct FileResult {
 
 class BlockIndex;
 
+// What the box asks of the view that shows it. A load fills a document of its own and puts it in the
+// place of the box's only at its end: the view is told whenever the box holds another document (also
+// when a stopped load gives the earlier one back).
+class DocumentViewer {
+public:
+    // The box holds another document: the view shows that one from now on. The document it showed lives
+    // until this returns.
+    virtual void showBoxDocument() = 0;
+    // Lays the document shown out from its start through the paragraph that holds document position
+    // through (to its end for INT_MAX), in steps, calling between after each; false when between
+    // answered false, the layout ending there.
+    virtual bool layOutInSteps(const std::function<bool()> &between, int through) = 0;
+
+protected:
+    ~DocumentViewer() = default;
+};
+
 // A change of character format for mergeStyles: what is set is merged, what is not stays.
 struct CharStyle {
     std::optional<QColor> color;
@@ -135,10 +152,14 @@ public:
     void setTextRTF(const QByteArray &rtf);  // the whole content; non-RTF bytes as UTF-8 text
 
     // --- files (saves go to a temporary file renamed over the target) ---
-    // takeInput, when given, is called between the steps of the load that go before the document
-    // changes (the file read, its text or RTF read), so that a window can take pending input while a
-    // long document loads. It must not touch the box. stopRequested, when given, is asked after each
-    // such call: when it answers true the load ends there, stopped, and the box keeps what it held.
+    // A load reads the file, fills a document of its own in steps and only then puts it in the place of
+    // the box's document. takeInput, when given, is called between the steps (the file read, its text or
+    // RTF read, each piece of the fill and, see below, of the layout), so that a window can take pending
+    // input while a long document loads. It must not touch the box. stopRequested, when given, is asked
+    // after each such call: when it answers true the load ends there, stopped, and the box keeps what it
+    // held as it held it (document, selection, formats, the view's undo steps). With stopRequested given,
+    // a document that a view is to show (the box is displayed, or setShownAfterLoad says so) is laid out
+    // by the view, in steps too, before the load ends: a stop reaches the layout as well.
     FileResult LoadFile(const QString &path, FileType type = FileType::RTF,
                         const std::function<void()> &takeInput = {},
                         const std::function<bool()> &stopRequested = {});
@@ -168,11 +189,29 @@ public:
     void setShownAfterLoad(bool shown) { m_shownAfterLoad = shown; }
     // Called after the box changed its selection or its whole content (not for the view's own changes).
     void setSelectionListener(std::function<void()> listener) { m_listener = std::move(listener); }
+    // Called after each change of the text or the formats of the box's document, the program's or the
+    // user's, whichever document the box holds.
+    void setChangeListener(std::function<void()> listener) { m_changeListener = std::move(listener); }
+    // The view that shows the box (nullptr: none).
+    void setViewer(DocumentViewer *viewer) { m_viewer = viewer; }
     const QString &defaultFontName() const { return m_defaultFont; }
     double defaultFontSize() const { return m_defaultSize; }
 
 private:
     class ProgramEdit;
+    // What the box holds of one document: the document, its position index, the selection, the text.
+    struct Held;
+
+    // An empty document as the box keeps one: no undo steps, no layout, the default font.
+    std::unique_ptr<QTextDocument> newDocument() const;
+    void connectDocument();
+    void swapHeld(Held &other);
+    // The box holds doc from now on, its view shows it. With stopRequested given, a document that is to
+    // be shown is first laid out by the view in steps, takeInput and stopRequested after each; when a stop
+    // is asked for, the box and its view go back to the document they held, as it was, and the answer
+    // is false.
+    bool takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<void()> &takeInput,
+                      const std::function<bool()> &stopRequested);
 
     void onContentsChange(int from, int removed, int added);
     void rebuildIndex();
@@ -196,7 +235,10 @@ private:
     QTextCursor m_cursor;
     TextFileForm m_textForm;
     std::function<void()> m_listener;
+    std::function<void()> m_changeListener;
+    DocumentViewer *m_viewer = nullptr;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_changedConnection;
     mutable QString m_textCache;
     mutable bool m_textCacheValid = false;
     MergeWork m_mergeWork;

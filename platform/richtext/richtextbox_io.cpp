@@ -5,6 +5,7 @@
 #include "platform/richtext/docformat.h"
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/internal/programedit.h"
+#include "platform/richtext/internal/stepfill.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
 
@@ -119,24 +120,31 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
         m_textForm = {};
         return {};
     }
-    // The file's bytes are let go once read or decoded, before the document takes the text.
+    // The file's bytes are let go once read or decoded, before the document takes the text. The box's
+    // document stays as it is until the new one is filled (and, for a stoppable load of a document to be
+    // shown, laid out): a stop at any step leaves it untouched.
+    std::unique_ptr<QTextDocument> doc = newDocument();
+    TextFileForm form;
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, reasonOf(path, u"RTFファイルではありません。"_s)};
-        const RtfReadResult read = readRtf(view, m_defaultFont);
-        if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(read, bytes.size()), displayed))
+        std::optional<RtfReadResult> read = readRtf(view, m_defaultFont, betweenSteps);
+        if (!read) return stopped;
+        if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(*read, bytes.size()), displayed))
             return *refused;
         bytes.clear();
         if (!betweenSteps()) return stopped;
-        replaceAll([&](QTextCursor &c) { insertFragment(c, read.fragment, true); });
-        m_textForm = {};
-        return {};
+        if (!fillFragment(*doc, std::move(read->fragment), betweenSteps)) return stopped;
+    } else {
+        std::optional<DecodedText> decoded = decodePlainText(bytes, betweenSteps);
+        if (!decoded) return stopped;
+        bytes.clear();
+        if (!betweenSteps()) return stopped;
+        if (!fillText(*doc, std::move(decoded->text), betweenSteps)) return stopped;
+        form = std::move(decoded->form);
     }
-    DecodedText decoded = decodePlainText(bytes);
-    bytes.clear();
-    if (!betweenSteps()) return stopped;
-    setText(std::move(decoded.text));
-    m_textForm = decoded.form;
+    if (!takeDocument(std::move(doc), takeInput, stopRequested)) return stopped;
+    m_textForm = std::move(form);
     return {};
 }
 

@@ -80,13 +80,22 @@ class Reader {
 public:
     Reader(std::string_view input, const QString &fallbackFont) : m_in(input), m_fallbackFont(fallbackFont) {}
 
-    RtfReadResult run()
+    // between, when given, is called after each kRtfReadStepBytes of the input; nothing when it answered
+    // false.
+    std::optional<RtfReadResult> run(const std::function<bool()> &between = {})
     {
         RtfReadResult result;
         if (!looksLikeRtf(m_in)) return result;
         result.isRtf = true;
         m_pos = m_in.find('{');
-        while (m_pos < m_in.size() && !m_done) step();
+        std::size_t nextLook = kRtfReadStepBytes;
+        while (m_pos < m_in.size() && !m_done) {
+            step();
+            if (between && m_pos >= nextLook) {
+                nextLook = m_pos + kRtfReadStepBytes;
+                if (!between()) return std::nullopt;
+            }
+        }
         flushRun();
         repairAll();
         result.truncated = !m_done;
@@ -616,7 +625,14 @@ bool looksLikeRtf(std::string_view input)
 RtfReadResult readRtf(std::string_view input, const QString &fallbackFontName)
 {
     Reader reader(input, fallbackFontName);
-    return reader.run();
+    return *reader.run();
+}
+
+std::optional<RtfReadResult> readRtf(std::string_view input, const QString &fallbackFontName,
+                                     const std::function<bool()> &between)
+{
+    Reader reader(input, fallbackFontName);
+    return reader.run(between);
 }
 
 }  // namespace richtext

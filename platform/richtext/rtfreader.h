@@ -9,7 +9,10 @@
 
 #include "platform/richtext/richcontent.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
 
 namespace richtext {
@@ -31,5 +34,10 @@ bool looksLikeRtf(std::string_view input);
 
 // fallbackFontName names text for which the file gives no font.
 RtfReadResult readRtf(std::string_view input, const QString &fallbackFontName);
+// The same, calling between after each kRtfReadStepBytes of the input read, so that a window takes input
+// while a long file is read; nothing when between answered false (the reading ends there).
+constexpr std::size_t kRtfReadStepBytes = std::size_t(1) << 20;
+std::optional<RtfReadResult> readRtf(std::string_view input, const QString &fallbackFontName,
+                                     const std::function<bool()> &between);
 
 }  // namespace richtext

@@ -841,15 +841,22 @@ TEST(SplitWindow, AStopPressedWhileTheRunsEndShowsTheDocumentIsAskedAbout)
         frmRichMode &w = *f.window;
         w.RichTextBox1.setText(kHitsToTheEnd);
         const QString work = f.workFolder();
-        QTextDocument *document = w.RichTextBox1.document();
         bool pressed = false;
-        // The last part's files are written; the view gets Qt's layout back and lays the document out.
-        QObject::connect(document, &QTextDocument::documentLayoutChanged, &w, [&] {
-            const QByteArray layout = document->documentLayout()->metaObject()->className();
-            if (pressed || layout != "QTextDocumentLayout" || !QFile::exists(Split_TermsFile(work, 4))) return;
-            pressed = true;
-            pressStop(w, c.press);
-        });
+        // The last part's files are written; the view gets Qt's layout back and lays the document out. The
+        // run loads each part as a document of its own: the watch follows the one the view is given.
+        QMetaObject::Connection watch;
+        const auto follow = [&] {
+            QObject::disconnect(watch);
+            QTextDocument *document = w.RichTextBox1.document();
+            watch = QObject::connect(document, &QTextDocument::documentLayoutChanged, &w, [&, document] {
+                const QByteArray layout = document->documentLayout()->metaObject()->className();
+                if (pressed || layout != "QTextDocumentLayout" || !QFile::exists(Split_TermsFile(work, 4))) return;
+                pressed = true;
+                pressStop(w, c.press);
+            });
+        };
+        follow();
+        QObject::connect(w.RichTextBox1View, &QTextEdit::textChanged, &w, follow);
         testsupport::BoxAnswerer answerer(c.answer);
         QTest::mouseClick(w.*c.run, Qt::LeftButton);
 

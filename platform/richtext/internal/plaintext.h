@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,6 +58,10 @@ struct DecodedText {
 };
 
 DecodedText decodePlainText(const QByteArray &bytes);
+// The same, calling between after each kDecodeStepBytes of the file decoded, so that a window takes
+// input while a long file is read; nothing when between answered false (the decoding ends there).
+constexpr qsizetype kDecodeStepBytes = qsizetype(1) << 20;
+std::optional<DecodedText> decodePlainText(const QByteArray &bytes, const std::function<bool()> &between);
 
 // A character that the encoding of a save cannot write, and where it is.
 struct UnwritableChar {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -64,10 +65,85 @@ TEST(ViewLoad, ALargeTextIsLaidOutOnceAndNotInsideTheLoad)
         QApplication::processEvents();
         layouts.look();
     }
-    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    EXPECT_EQ(box.SelStart(), 0);
+    EXPECT_EQ(view.textCursor().position(), 0);
+    // The end of the document shown, which Qt lays out up to then.
+    view.moveCursor(QTextCursor::End);
     QApplication::processEvents();
     layouts.look();
     EXPECT_EQ(layouts.count, 1);
-    EXPECT_EQ(box.SelStart(), 0);
-    EXPECT_EQ(view.textCursor().position(), 0);
+}
+
+// A load that can be stopped lays a shown document out to its end before it ends, in steps that take
+// input between them; Qt's own timed steps wait meanwhile.
+TEST(ViewLoad, AStoppableLoadLaysTheDocumentOutInStepsBeforeItEnds)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"lines.txt"_qs);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 20'000; ++i) file.write("line " + QByteArray::number(i) + "\r\n");
+    }
+    RichTextBox box;
+    RichTextBoxView view(box);
+    view.resize(600, 300);
+    view.show();
+    QApplication::processEvents();
+    const QTextDocument *previous = box.document();
+
+    int layoutSteps = 0;
+    const auto takeInput = [&] {
+        if (box.document() != previous) ++layoutSteps;
+        QApplication::processEvents();
+    };
+    ASSERT_TRUE(box.LoadFile(path, FileType::Text, takeInput, [] { return false; }));
+    LastParagraphLayouts layouts(*box.document());
+    layouts.look();
+    EXPECT_EQ(layouts.count, 1) << "the document was not laid out to its end";
+    EXPECT_GT(layoutSteps, 2);
+    EXPECT_EQ(view.document(), box.document());
+    for (int round = 0; round < 50; ++round) QApplication::processEvents();
+    view.moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    layouts.look();
+    EXPECT_EQ(layouts.count, 1) << "the document was laid out again";
+}
+
+// A stop while the new document is laid out gives the box and its view the document they held, with
+// its selection and its undo steps.
+TEST(ViewLoad, AStopWhileTheDocumentIsLaidOutKeepsTheDocumentShown)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"lines.txt"_qs);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 20'000; ++i) file.write("line " + QByteArray::number(i) + "\r\n");
+    }
+    RichTextBox box;
+    box.setText(u"an earlier document\r\nof two lines"_qs);
+    RichTextBoxView view(box);
+    view.resize(600, 300);
+    view.show();
+    QApplication::processEvents();
+    QTest::keyClicks(&view, u"typed "_qs);
+    box.select(3, 7);
+    QApplication::processEvents();
+    const QString text = box.Text();
+    QTextDocument *previous = box.document();
+
+    int layoutSteps = 0;
+    const auto stop = [&] { return box.document() != previous && ++layoutSteps == 3; };
+    const FileResult result = box.LoadFile(path, FileType::Text, [] { QApplication::processEvents(); }, stop);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(layoutSteps, 3);
+    EXPECT_EQ(box.document(), previous);
+    EXPECT_EQ(view.document(), previous);
+    EXPECT_EQ(box.Text(), text);
+    EXPECT_EQ(box.SelStart(), 3);
+    EXPECT_EQ(box.SelLength(), 7);
+    EXPECT_TRUE(previous->isUndoAvailable());
+    QApplication::processEvents();
+    EXPECT_EQ(view.textCursor().selectedText(), text.mid(3, 7));
 }

@@ -137,13 +137,16 @@ bool LongStretches::holdsIn(const QTextBlock &block) const
 
 void LongStretches::holdStretchesIn(int first, int last)
 {
-    // A paragraph end breaks: each paragraph is looked at alone.
+    // A paragraph end breaks: each paragraph is looked at alone. Positions are counted along: asking a
+    // paragraph for its own walks up the document's tree, a tenth of a second for a new document of
+    // 500,000 short lines.
     const bool noneHeld = m_held.empty();
     QTextCursor cursor(&m_doc);
-    for (QTextBlock block = m_doc.findBlock(first); block.isValid() && block.position() < last;
-         block = block.next()) {
-        const int from = std::max(first, block.position());
-        const int to = std::min(last, block.position() + block.length() - 1);
+    QTextBlock block = m_doc.findBlock(first);
+    for (int position = block.isValid() ? block.position() : last; block.isValid() && position < last;
+         position += block.length(), block = block.next()) {
+        const int from = std::max(first, position);
+        const int to = std::min(last, position + block.length() - 1);
         if (to - from < kLongStretch || (!noneHeld && holdsIn(block))) continue;
         cursor.setPosition(from);
         cursor.setPosition(to, QTextCursor::KeepAnchor);

@@ -4,9 +4,11 @@
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/clipboard.h"
 #include "platform/richtext/view/linewrap.h"
+#include "platform/richtext/view/steplayout.h"
 
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -22,16 +24,8 @@ RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
     followStretches();
     box.setDisplayed(true);
     setDocument(box.document());
-    // A new layout of the document makes new layouts of its paragraphs.
-    connect(box.document(), &QTextDocument::documentLayoutChanged, this, [this] { keepCursorParagraphLayout(true); });
+    connectDocument();
     box.document()->setUndoRedoEnabled(true);
-    connect(box.document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
-        // A new layout of the document reports all of it as added; its text has not changed.
-        if (from == 0 && removed == 0 && added == m_box.document()->characterCount()) return;
-        m_stretches->changed(from, added);
-        followStretches();
-        keepCursorParagraphLayout(false);
-    });
     setTextCursor(box.textCursor());
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBoxView::takeUserSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBoxView::takeUserSelection);
@@ -42,10 +36,12 @@ RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
             if (m_showPending) showBoxSelection();
         });
     });
+    box.setViewer(this);
 }
 
 RichTextBoxView::~RichTextBoxView()
 {
+    m_box.setViewer(nullptr);
     m_box.setSelectionListener({});
     // Let go of the document before its layout goes back to the box's own.
     disconnect(this, nullptr, this, nullptr);
@@ -54,6 +50,48 @@ RichTextBoxView::~RichTextBoxView()
     setDocument(new QTextDocument(this));
     m_box.document()->setUndoRedoEnabled(false);
     m_box.setDisplayed(false);
+}
+
+void RichTextBoxView::connectDocument()
+{
+    QTextDocument *doc = m_box.document();
+    // A new layout of the document makes new layouts of its paragraphs.
+    connect(doc, &QTextDocument::documentLayoutChanged, this, [this] { keepCursorParagraphLayout(true); });
+    connect(doc, &QTextDocument::contentsChange, this, [this](int from, int removed, int added) {
+        // A new layout of the document reports all of it as added; its text has not changed.
+        if (from == 0 && removed == 0 && added == m_box.document()->characterCount()) return;
+        m_stretches->changed(from, added);
+        followStretches();
+        keepCursorParagraphLayout(false);
+    });
+}
+
+void RichTextBoxView::showBoxDocument()
+{
+    QTextDocument *doc = m_box.document();
+    if (document() == doc) return;
+    disconnect(document(), nullptr, this, nullptr);
+    forgetKeptLayouts();
+    // The wrap is chosen before the document is laid out.
+    m_stretches = std::make_unique<LongStretches>(*doc);
+    m_stretches->reset();
+    followStretches();
+    // Scrolled as it was, the view would have Qt lay the new document out at once down to where the
+    // earlier one was shown.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    {
+        // The view's cursor, new at the document's start, is not the box's selection.
+        const QScopedValueRollback<bool> guard(m_showing, true);
+        setDocument(doc);
+    }
+    connectDocument();
+    doc->setUndoRedoEnabled(true);
+}
+
+bool RichTextBoxView::layOutInSteps(const std::function<bool()> &between, int through)
+{
+    return richtext::layOutInSteps(*document(), between, through);
 }
 
 void RichTextBoxView::showBoxSelection()

@@ -6,6 +6,8 @@
 // program next changes the text. Lines wrap at word boundaries, in a document with a long stretch
 // without break opportunities anywhere (linewrap.h).
 
+#include "platform/richtext/richtextbox.h"
+
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -15,9 +17,8 @@
 namespace richtext {
 
 class LongStretches;
-class RichTextBox;
 
-class RichTextBoxView : public QTextEdit {
+class RichTextBoxView : public QTextEdit, public DocumentViewer {
     Q_OBJECT
 public:
     // The box must outlive the view.
@@ -29,6 +30,11 @@ public:
     // Shows the box's selection now rather than at the next turn of the event loop.
     void showBoxSelection();
 
+    // What the box asks of its view (richtextbox.h). The view shows the box's new document from its top;
+    // the box's selection stays as the box holds it.
+    void showBoxDocument() override;
+    bool layOutInSteps(const std::function<bool()> &between, int through) override;
+
 protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -36,6 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Follows the changes of the document shown.
+    void connectDocument();
     void takeUserSelection();
     // Wraps anywhere while the document holds a long stretch, at word boundaries otherwise.
     void followStretches();

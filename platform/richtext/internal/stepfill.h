@@ -1,0 +1,28 @@
+#pragma once
+// Inside the box only.
+
+#include "platform/richtext/richcontent.h"
+
+#include <QString>
+
+#include <functional>
+
+class QTextDocument;
+
+namespace richtext {
+
+// A load fills a document of its own in steps of this many characters or runs of one format, whichever
+// comes first: some milliseconds each, so that a window answers between two of them.
+constexpr int kFillStepChars = 1 << 14;
+constexpr int kFillStepRuns = 512;
+
+// Fills the empty document doc with text in the default format, as insertPlainText does at once, in
+// steps: between, after each step but the last, answers whether to go on. False when it answered false;
+// doc then holds the steps done.
+bool fillText(QTextDocument &doc, QString text, const std::function<bool()> &between);
+
+// Fills the empty document doc with a whole fragment, as insertFragment does for a whole-document load,
+// in steps likewise. The fragment is taken apart as it goes in.
+bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function<bool()> &between);
+
+}  // namespace richtext
