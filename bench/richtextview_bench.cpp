@@ -72,7 +72,7 @@ void BM_LoadShownRtfOfManySizes(benchmark::State &state)
 }
 BENCHMARK(BM_LoadShownRtfOfManySizes)->Arg(1'500)->Arg(12'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// An RTF of range(0) fonts, each in 64 sizes (8 to 71.5 points by halves) and each size in the four
+// An RTF of range(0) fonts, each in 64 sizes (8 to 71 points) and each size in the four
 // styles: one short word a run, a font a paragraph (250 fonts are 64,000 runs, 1.3 MB).
 void BM_LoadShownRtfOfManyFonts(benchmark::State &state)
 {

@@ -16,16 +16,21 @@ namespace richtext {
 // Property of QTextCharFormat that holds the character offset in twips (RTF's \up and \dn).
 constexpr int kCharOffsetProperty = QTextFormat::UserProperty + 0x5201;
 
-// A font is given to a format by its name and size, within a document. The name and the size that the
-// box reports and saves are kept as properties of the format: the name always (which also makes formats
-// of different fonts hash apart: Qt hashes a list of families by its type alone, so that a document's
-// table of formats held every font in one bucket and compared each new format with all the earlier
-// ones), the size where it is not the size drawn. Qt draws the text in the family and size the
-// document draws that font and size in (internal/drawnfonts.h): at most kMaxDrawnFonts pairs of family
-// and size, each in up to four styles, and no size above kMaxDrawnSize.
+// At most this many pairs of family and size are drawn in a document, each in up to four styles. A
+// document of the installed fonts in 64 sizes and four styles was shown in 0.3 s drawn in 128 pairs, in
+// 1.7 s in 512 and in 11 s in 1,024: every font Qt adds costs more than the last.
 constexpr int kMaxDrawnFonts = 128;
-// Above this the glyphs are larger than what a heading needs, and laying them out cost more each.
+// The largest size drawn: the largest that word processors offer in their lists of sizes. Text drawn in
+// sizes up to 1,500 points made a document of 12,000 short runs about 17 million pixels tall, and the
+// layout of a shown document taller than about 8.4 million (2^23) pixels can loop without end in Qt.
 constexpr double kMaxDrawnSize = 72.0;
+
+// Gives the format the font `name` in `points`. The name and the size that the box reports and saves
+// are kept as properties of the format: the name always (which also makes formats of different fonts
+// hash apart: Qt hashes a list of families by its type alone, so that a document's table of formats
+// held every font in one bucket and compared each new format with all the earlier ones), the size where
+// it is not the size drawn. Qt draws the text in the family and size that the document draws that font
+// and size in (internal/drawnfonts.h), which a merge of the name or the size alone cannot work out.
 void setFont(QTextCharFormat &f, const QString &name, double points, QTextDocument &doc);
 // The size the text of the format has (not necessarily the size drawn), or 0 when the format sets none.
 double fontSizeOf(const QTextCharFormat &f);

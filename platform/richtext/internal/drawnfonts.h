@@ -3,7 +3,7 @@
 //
 // Qt builds a font for every family, size and style it draws, and once its font cache holds a few
 // hundred it walks all of them for each one it adds: a document of 250 fonts in 64 sizes and four
-// styles took minutes to lay out. Text in a giant size costs layout for glyphs no view can show. So a
+// styles took minutes to lay out. Text in giant sizes made documents too tall for Qt's layout. So a
 // document draws at most kMaxDrawnFonts pairs of family and size, the first it takes after it was last
 // filled whole, and no size above kMaxDrawnSize; text of any further pair is drawn in the nearest kept
 // one, in its own bold and italic (a pair is drawn in at most four styles).
