@@ -62,6 +62,7 @@ void loadShown(benchmark::State &state, const QByteArray &bytes, FileType type)
     state.counters["chars"] = double(box.TextLength());
     state.counters["no_input_ms"] = double(longestWithoutInput);
     state.counters["KB"] = double(bytes.size()) / 1024;
+    state.counters["height"] = box.document()->size().height();
 }
 
 // A plain text of range(0) short lines ("line N").
@@ -87,6 +88,41 @@ void BM_LoadShownRtfOfManySizes(benchmark::State &state)
     loadShown(state, rtf + "}", FileType::RTF);
 }
 BENCHMARK(BM_LoadShownRtfOfManySizes)->Arg(1'500)->Arg(12'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An RTF of range(0) fonts, each in 64 sizes (8 to 71 points) and each size in the four
+// styles: one short word a run, a font a paragraph (250 fonts are 64,000 runs, 1.3 MB).
+void BM_LoadShownRtfOfManyFonts(benchmark::State &state)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (int64_t f = 0; f < state.range(0); ++f)
+        rtf += "{\\f" + QByteArray::number(f) + "\\fnil Font" + QByteArray::number(f) + ";}";
+    rtf += "}";
+    for (int64_t f = 0; f < state.range(0); ++f) {
+        for (int size = 16; size < 16 + 128; size += 2) {
+            for (int style = 0; style < 4; ++style) {
+                rtf += "{\\f" + QByteArray::number(f) + "\\fs" + QByteArray::number(size) + (style % 2 ? "\\b" : "") +
+                       (style >= 2 ? "\\i" : "") + " word }";
+            }
+        }
+        rtf += "\\par ";
+    }
+    loadShown(state, rtf + "}", FileType::RTF);
+}
+BENCHMARK(BM_LoadShownRtfOfManyFonts)->Arg(60)->Arg(250)->Arg(1'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// An RTF of range(0) runs of a short word in sizes from 8 to 1,507 points met out of order (each size
+// once before any comes again), the styles taking turns, ten runs a paragraph.
+void BM_LoadShownRtfOfGiantSizes(benchmark::State &state)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}";
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        const int64_t size = 8 + i * 617 % 1500;  // 617 is prime to 1,500
+        rtf += "{\\fs" + QByteArray::number(size * 2) + (i % 2 ? "\\b" : "") + (i % 4 >= 2 ? "\\i" : "") + " word}" +
+               (i % 10 == 9 ? "\\par " : "");
+    }
+    loadShown(state, rtf + "}", FileType::RTF);
+}
+BENCHMARK(BM_LoadShownRtfOfGiantSizes)->Arg(3'000)->Arg(12'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

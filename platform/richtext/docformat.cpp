@@ -1,82 +1,31 @@
 #include "platform/richtext/docformat.h"
 
+#include "platform/richtext/internal/drawnfonts.h"
 #include "platform/richtext/internal/modellayout.h"
 
-#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
-#include <iterator>
-#include <set>
 
 namespace richtext {
 
 namespace {
 
-// The name of the font, as the box reports and saves it (see setFontName).
+// The name of the font, as the box reports and saves it (see setFont).
 constexpr int kFontNameProperty = QTextFormat::UserProperty + 0x5202;
-// The size of text drawn in another size, as the box reports and saves it (see setFontSize).
+// The size of text drawn in another size, as the box reports and saves it (see setFont).
 constexpr int kFontSizeProperty = QTextFormat::UserProperty + 0x5203;
-
-// The names that a document's text is drawn in, kept with the document.
-class ShownFonts : public QObject {
-public:
-    explicit ShownFonts(QTextDocument *doc) : QObject(doc) {}
-
-    static ShownFonts &of(QTextDocument &doc)
-    {
-        for (QObject *child : doc.children()) {
-            if (auto *shown = dynamic_cast<ShownFonts *>(child)) return *shown;
-        }
-        return *new ShownFonts(&doc);
-    }
-
-    bool shows(const QString &name)
-    {
-        if (m_names.contains(name)) return true;
-        if (m_names.size() >= kMaxShownFonts) return false;
-        m_names.insert(name);
-        return true;
-    }
-    // The size to draw text of the given size in: its own while it is kept, else the nearest kept one.
-    double shownSize(double points)
-    {
-        const auto above = m_sizes.lower_bound(points);
-        if (above != m_sizes.end() && *above == points) return points;
-        if (static_cast<int>(m_sizes.size()) < kMaxShownSizes) {
-            m_sizes.insert(above, points);
-            return points;
-        }
-        if (above == m_sizes.begin()) return *above;
-        const double below = *std::prev(above);
-        return above == m_sizes.end() || points - below <= *above - points ? below : *above;
-    }
-    void clear()
-    {
-        m_names.clear();
-        m_sizes.clear();
-    }
-
-private:
-    QSet<QString> m_names;
-    std::set<double> m_sizes;
-};
 
 }  // namespace
 
-void setFontName(QTextCharFormat &f, const QString &name, QTextDocument &doc)
+void setFont(QTextCharFormat &f, const QString &name, double points, QTextDocument &doc)
 {
-    // A name is always drawn in one way, so that two formats of one font stay equal.
-    f.setFontFamilies(ShownFonts::of(doc).shows(name) ? QStringList{name} : doc.defaultFont().families());
+    const DrawnFont drawn = DrawnFonts::of(doc).drawnFor(name, points);
+    f.setFontFamilies(QStringList{drawn.family});
     f.setProperty(kFontNameProperty, name);
-}
-
-void setFontSize(QTextCharFormat &f, double points, QTextDocument &doc, bool ownSizeAlways)
-{
-    const double shown = ShownFonts::of(doc).shownSize(points);
-    f.setFontPointSize(shown);
-    if (ownSizeAlways || shown != points)
+    f.setFontPointSize(drawn.points);
+    if (drawn.points != points)
         f.setProperty(kFontSizeProperty, points);
     else
         f.clearProperty(kFontSizeProperty);
@@ -89,7 +38,7 @@ double fontSizeOf(const QTextCharFormat &f)
     return f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0 ? f.fontPointSize() : 0.0;
 }
 
-void forgetShownFonts(QTextDocument &doc) { ShownFonts::of(doc).clear(); }
+void forgetShownFonts(QTextDocument &doc) { DrawnFonts::of(doc).clear(); }
 
 CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults)
 {
@@ -132,8 +81,7 @@ void setCharOffsetDrawing(QTextCharFormat &f, int twips, double pointSize)
 QTextCharFormat textCharFormatOf(const CharFormat &c, QTextDocument &doc)
 {
     QTextCharFormat f;
-    setFontName(f, c.fontName, doc);
-    setFontSize(f, c.fontSize, doc);
+    setFont(f, c.fontName, c.fontSize, doc);
     f.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(c.italic);
     f.setFontUnderline(c.underline);

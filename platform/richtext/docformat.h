@@ -16,27 +16,25 @@ namespace richtext {
 // Property of QTextCharFormat that holds the character offset in twips (RTF's \up and \dn).
 constexpr int kCharOffsetProperty = QTextFormat::UserProperty + 0x5201;
 
-// A font is given to a format by its name, and within a document: the name that the box reports and
-// saves is kept as a string property of the format, which also makes formats of different fonts hash
-// apart (Qt hashes a list of families by its type alone, so that a document's table of formats held
-// every font in one bucket and compared each new format with all the earlier ones). Qt shows a name as
-// the font to draw for the first kMaxShownFonts names that a document takes after it was last filled
-// whole; text in any further font is drawn in the document's default font, its name kept: once Qt's
-// font cache holds a few hundred fonts it walks all of them for every font it adds.
-constexpr int kMaxShownFonts = 1000;
-void setFontName(QTextCharFormat &f, const QString &name, QTextDocument &doc);
-// Sizes likewise: Qt builds a font for every size it draws in each style, and a document of thousands of
-// sizes (each run in its own) took minutes to lay out. A document draws the first kMaxShownSizes sizes it
-// takes after it was last filled whole in their sizes, and text of any further size in the nearest of
-// those, bold and italic as they are; such text keeps its own size as a property of the format, which
-// the box reports and saves.
-constexpr int kMaxShownSizes = 64;
-// Gives the format the size in points. ownSizeAlways: the own size is written also when it is the size
-// drawn, so that merging the format replaces the own size of the text it is merged into.
-void setFontSize(QTextCharFormat &f, double points, QTextDocument &doc, bool ownSizeAlways = false);
+// At most this many pairs of family and size are drawn in a document, each in up to four styles. A
+// document of the installed fonts in 64 sizes and four styles was shown in 0.3 s drawn in 128 pairs, in
+// 1.7 s in 512 and in 11 s in 1,024: every font Qt adds costs more than the last.
+constexpr int kMaxDrawnFonts = 128;
+// The largest size drawn: the largest that word processors offer in their lists of sizes. Text drawn in
+// sizes up to 1,500 points made a document of 12,000 short runs about 17 million pixels tall, and the
+// layout of a shown document taller than about 8.4 million (2^23) pixels can loop without end in Qt.
+constexpr double kMaxDrawnSize = 72.0;
+
+// Gives the format the font `name` in `points`. The name and the size that the box reports and saves
+// are kept as properties of the format: the name always (which also makes formats of different fonts
+// hash apart: Qt hashes a list of families by its type alone, so that a document's table of formats
+// held every font in one bucket and compared each new format with all the earlier ones), the size where
+// it is not the size drawn. Qt draws the text in the family and size that the document draws that font
+// and size in (internal/drawnfonts.h), which a merge of the name or the size alone cannot work out.
+void setFont(QTextCharFormat &f, const QString &name, double points, QTextDocument &doc);
 // The size the text of the format has (not necessarily the size drawn), or 0 when the format sets none.
 double fontSizeOf(const QTextCharFormat &f);
-// The document is filled anew: the fonts and sizes it showed before count no more.
+// The document is filled anew: the fonts and sizes it drew before count no more.
 void forgetShownFonts(QTextDocument &doc);
 
 struct DefaultFont {

@@ -226,6 +226,7 @@ private:
     template <typename T, typename Get>
     std::optional<T> uniform(Get get) const;
     bool mergeFormat(const QTextCharFormat &format);
+    void setSelFont(const std::optional<QString> &name, std::optional<double> points);
     void refreshOffsetDrawing();
 
     QString m_defaultFont;

@@ -116,9 +116,8 @@ std::optional<QString> RichTextBox::SelFontName() const
 bool RichTextBox::setSelFontName(const QString &name)
 {
     if (name.isEmpty()) return false;
-    QTextCharFormat f;
-    setFontName(f, name, *m_doc);
-    return mergeFormat(f);
+    setSelFont(name, std::nullopt);
+    return true;
 }
 
 std::optional<double> RichTextBox::SelFontSize() const
@@ -131,11 +130,52 @@ bool RichTextBox::setSelFontSize(double points)
 {
     // Beyond 1638 points RTF cannot write the size (\fs counts half points in 16 bits).
     if (!(points > 0)) return false;
-    QTextCharFormat f;
-    setFontSize(f, std::min(points, 1638.0), *m_doc, true);
-    mergeFormat(f);
-    refreshOffsetDrawing();
+    setSelFont(std::nullopt, std::min(points, 1638.0));
     return true;
+}
+
+// Each stretch of the selection takes the font or the size and keeps the rest of its format; it is drawn
+// as the document draws its new font and size, which depends on both and so on each stretch.
+void RichTextBox::setSelFont(const std::optional<QString> &name, std::optional<double> points)
+{
+    ProgramEdit edit(m_doc.get());
+    const DefaultFont defaults{m_defaultFont, m_defaultSize};
+    const auto changed = [&](QTextCharFormat f) {
+        const CharFormat now = charFormatOf(f, defaults);
+        setFont(f, name.value_or(now.fontName), points.value_or(now.fontSize), *m_doc);
+        // The drawn offset is a percentage of the size drawn.
+        if (f.hasProperty(kCharOffsetProperty))
+            setCharOffsetDrawing(f, f.intProperty(kCharOffsetProperty), f.fontPointSize());
+        return f;
+    };
+    if (!m_cursor.hasSelection()) {
+        m_cursor.setCharFormat(changed(m_cursor.charFormat()));
+        return;
+    }
+    struct Stretch {
+        int start, end;
+        QTextCharFormat format;
+    };
+    std::vector<Stretch> stretches;
+    walkRange(
+        *m_doc, m_cursor.selectionStart(), m_cursor.selectionEnd(),
+        [&](int s, int e, const QTextCharFormat &f) {
+            stretches.push_back({s, e, changed(f)});
+            return true;
+        },
+        [&](int separator) {
+            // A paragraph end carries the format of the paragraph after it, in which an empty line is drawn.
+            stretches.push_back({separator, separator + 1, changed(m_doc->findBlock(separator).next().charFormat())});
+            return true;
+        });
+    QTextCursor c(m_doc.get());
+    c.beginEditBlock();
+    for (const Stretch &p : stretches) {
+        c.setPosition(p.start);
+        c.setPosition(p.end, QTextCursor::KeepAnchor);
+        c.setCharFormat(p.format);
+    }
+    c.endEditBlock();
 }
 
 std::optional<int> RichTextBox::SelCharOffset() const

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,24 @@ TEST(View, TypingCanBeUndoneUntilTheProgramChangesTheText)
     EXPECT_FALSE(box.document()->isUndoAvailable());
     view.undo();
     EXPECT_EQ(box.Text(), u"yab"_qs);
+}
+
+TEST(View, TextTypedIntoTextDrawnSmallerThanItIsTakesItsOwnSize)
+{
+    RichTextBox box;
+    box.setTextRTF("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}\\f0\\fs400\\b ab}");  // 200 points, drawn smaller
+    RichTextBoxView view(box);
+    QTextCursor c = view.textCursor();
+    c.setPosition(1);
+    view.setTextCursor(c);
+    typeKey(&view, Qt::Key_X, Qt::NoModifier, u"x"_qs);
+    ASSERT_EQ(box.Text(), u"axb"_qs);
+    box.select(1, 1);
+    EXPECT_EQ(box.SelFontSize(), 200.0);
+    EXPECT_EQ(box.SelFontName(), u"Arial"_qs);
+    EXPECT_EQ(box.SelBold(), true);
+    EXPECT_LT(box.document()->begin().begin().fragment().charFormat().fontPointSize(), 200.0);
+    EXPECT_TRUE(box.TextRTF().contains("\\fs400\\b axb")) << box.TextRTF().toStdString();
 }
 
 TEST(View, TheDocumentIsDrawn)
