@@ -67,6 +67,7 @@ void RichTextBox::swapHeld(Held &other)
     std::swap(m_cursor, other.cursor);
     std::swap(m_textCache, other.textCache);
     std::swap(m_textCacheValid, other.textCacheValid);
+    ++m_changes;
     connectDocument();
 }
 
@@ -152,6 +153,7 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
     const int newTotal = m_doc->characterCount();
     // A new layout of the document reports all of it as added; its text has not changed.
     if (from == 0 && removed == 0 && added == newTotal && oldTotal == newTotal) return;
+    ++m_changes;
     if (from < 0 || from >= oldTotal || removed < 0 || added < 0 || oldTotal - removed + added != newTotal) {
         rebuildIndex();
         return;

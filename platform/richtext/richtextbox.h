@@ -19,6 +19,7 @@
 #include "platform/richtext/richcontent.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ class QTextDocument;
 namespace richtext {
 
 enum class FileType { RTF = 0, Text = 1 };
+// Where a file that a box loads comes from (see LoadFile).
+enum class FileOrigin { Outside, Own };
 
 struct FileResult {
     FileResult() = default;
@@ -149,6 +152,10 @@ public:
     // Replaces the selection by an RTF fragment; bytes that are not RTF are inserted as UTF-8 text.
     void setSelRTF(const QByteArray &rtf);
     QByteArray TextRTF() const;
+    // The same RTF handed over in pieces of some tens of kilobytes as it is made, so that the RTF of a
+    // large document is never held whole: piece takes each in order and answers whether to go on. False
+    // when it answered false.
+    bool writeTextRTF(const std::function<bool(QByteArrayView piece)> &piece) const;
     void setTextRTF(const QByteArray &rtf);  // the whole content; non-RTF bytes as UTF-8 text
 
     // --- files (saves go to a temporary file renamed over the target) ---
@@ -160,10 +167,20 @@ public:
     // held as it held it (document, selection, formats, the view's undo steps). With stopRequested given,
     // a document that a view is to show (the box is displayed, or setShownAfterLoad says so) is laid out
     // by the view, in steps too, before the load ends: a stop reaches the layout as well.
+    //
+    // A file from outside is refused when it is larger than kMaxFileBytes or its document would cost more
+    // memory than kMaxLoadMemoryBytes (loadcost.h). A file the program wrote itself from a document it
+    // held (FileOrigin::Own: the parts of a split document, the document saved for a run, the joined
+    // parts) is never refused for its size: it costs what holding that document cost, and a refusal
+    // would leave the user's work unreadable.
     FileResult LoadFile(const QString &path, FileType type = FileType::RTF,
                         const std::function<void()> &takeInput = {},
-                        const std::function<bool()> &stopRequested = {});
-    FileResult SaveFile(const QString &path, FileType type = FileType::RTF) const;
+                        const std::function<bool()> &stopRequested = {}, FileOrigin origin = FileOrigin::Outside);
+    // An RTF save writes the file as its RTF is made, never holding it whole. between, when given, is
+    // called after each piece written (a run's pump, so that the window answers while a large document is
+    // written); a change of the box meanwhile fails the save, the file left as it was.
+    FileResult SaveFile(const QString &path, FileType type = FileType::RTF,
+                        const std::function<void()> &between = {}) const;
     // How a save as plain text writes the text: as the plain-text file last loaded (plaintext.h: its
     // encoding, and the bytes and line end of every line left alone); after any other load, and for
     // text that came from no file, code page 932 and CR LF. Whoever reloads the box with the same
@@ -213,6 +230,7 @@ private:
     bool takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<void()> &takeInput,
                       const std::function<bool()> &stopRequested);
 
+    FileResult saveRtf(const QString &path, const std::function<void()> &between) const;
     void onContentsChange(int from, int removed, int added);
     void rebuildIndex();
     std::vector<int> lengthsOf(int firstBlock, int lastBlock) const;
@@ -244,6 +262,7 @@ private:
     mutable bool m_textCacheValid = false;
     MergeWork m_mergeWork;
     bool m_shownAfterLoad = false;
+    uint64_t m_changes = 0;  // changes of the text or formats, and documents taken: a save watches it
 };
 
 }  // namespace richtext

@@ -3,6 +3,7 @@
 
 #include "platform/host/save_file.h"
 #include "platform/richtext/docformat.h"
+#include "platform/richtext/internal/documentrtf.h"
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/internal/stepfill.h"
@@ -75,8 +76,17 @@ void RichTextBox::setSelRTF(const QByteArray &rtf)
 
 QByteArray RichTextBox::TextRTF() const
 {
-    const DefaultFont defaults{m_defaultFont, m_defaultSize};
-    return writeRtf(fragmentOf(*m_doc, 0, m_doc->characterCount() - 1, defaults), m_defaultFont);
+    QByteArray rtf;
+    writeTextRTF([&rtf](QByteArrayView piece) {
+        rtf.append(piece);
+        return true;
+    });
+    return rtf;
+}
+
+bool RichTextBox::writeTextRTF(const std::function<bool(QByteArrayView piece)> &piece) const
+{
+    return writeDocumentRtf(*m_doc, DefaultFont{m_defaultFont, m_defaultSize}, m_defaultFont, piece);
 }
 
 void RichTextBox::setTextRTF(const QByteArray &rtf)
@@ -91,8 +101,9 @@ void RichTextBox::setTextRTF(const QByteArray &rtf)
 }
 
 FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::function<void()> &takeInput,
-                                 const std::function<bool()> &stopRequested)
+                                 const std::function<bool()> &stopRequested, FileOrigin origin)
 {
+    const bool bounded = origin == FileOrigin::Outside;
     // True when the load is to go on.
     const auto betweenSteps = [&] {
         if (takeInput) takeInput();
@@ -102,7 +113,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
     stopped.stopped = true;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {false, unopenedReason(path)};
-    if (file.size() > kMaxFileBytes) {
+    if (bounded && file.size() > kMaxFileBytes) {
         return {false, reasonOf(path, u"ファイルが大きすぎるため開けません（%1MB）。開けるファイルは%2MBまでです。"_s
                                           .arg(file.size() >> 20)
                                           .arg(kMaxFileBytes >> 20))};
@@ -111,8 +122,10 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
     if (file.error() != QFileDevice::NoError)
         return {false, reasonOf(path, u"ファイルを最後まで読み取れませんでした。"_s)};
     const bool displayed = m_shownAfterLoad || !isModelDocument(*m_doc);
-    if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
-        return *refused;
+    if (bounded) {
+        if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
+            return *refused;
+    }
     if (!betweenSteps()) return stopped;
     if (bytes.isEmpty()) {
         // An empty file is an empty document, whatever its name says it holds.
@@ -130,8 +143,11 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
         if (!looksLikeRtf(view)) return {false, reasonOf(path, u"RTFファイルではありません。"_s)};
         std::optional<RtfReadResult> read = readRtf(view, m_defaultFont, betweenSteps);
         if (!read) return stopped;
-        if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(*read, bytes.size()), displayed))
-            return *refused;
+        if (bounded) {
+            if (std::optional<FileResult> refused =
+                    refusedAsTooLarge(path, loadCostOf(*read, bytes.size()), displayed))
+                return *refused;
+        }
         bytes.clear();
         if (!betweenSteps()) return stopped;
         if (!fillFragment(*doc, std::move(read->fragment), betweenSteps)) return stopped;
@@ -148,24 +164,38 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
     return {};
 }
 
-FileResult RichTextBox::SaveFile(const QString &path, FileType type) const
+FileResult RichTextBox::SaveFile(const QString &path, FileType type, const std::function<void()> &between) const
 {
-    QByteArray bytes;
-    if (type == FileType::RTF) {
-        bytes = TextRTF();
-    } else {
-        EncodedText encoded = encodePlainText(Text(), m_textForm);
-        if (encoded.unwritable)
-            return {false,
-                    QStringLiteral("%1: line %2 holds %3, which the file's encoding cannot write")
-                        .arg(path)
-                        .arg(encoded.unwritable->line)
-                        .arg(encoded.unwritable->character),
-                    encoded.unwritable};
-        bytes = std::move(encoded.bytes);
-    }
-    if (const std::optional<QString> reason = host::saveWhole(path, bytes))
+    if (type == FileType::RTF) return saveRtf(path, between);
+    EncodedText encoded = encodePlainText(Text(), m_textForm);
+    if (encoded.unwritable)
+        return {false,
+                QStringLiteral("%1: line %2 holds %3, which the file's encoding cannot write")
+                    .arg(path)
+                    .arg(encoded.unwritable->line)
+                    .arg(encoded.unwritable->character),
+                encoded.unwritable};
+    if (const std::optional<QString> reason = host::saveWhole(path, encoded.bytes))
         return {false, QStringLiteral("%1: %2").arg(path, *reason)};
+    return {};
+}
+
+FileResult RichTextBox::saveRtf(const QString &path, const std::function<void()> &between) const
+{
+    host::WholeFileWriter file(host::fileSystemPath(path));
+    const uint64_t changes = m_changes;
+    bool changed = false;
+    writeTextRTF([&](QByteArrayView piece) {
+        if (!file.write(std::string_view(piece.data(), std::size_t(piece.size())))) return false;
+        if (between) between();
+        // The walk over the document would go on over a document that is no more what it was.
+        changed = m_changes != changes;
+        return !changed;
+    });
+    // Without a commit the new file goes and the old one stays.
+    if (changed) return {false, reasonOf(path, u"保存している間に文書が変わったため、保存しませんでした。"_s)};
+    if (const int error = file.error() != 0 ? file.error() : file.commit())
+        return {false, reasonOf(path, host::failureReason(error))};
     return {};
 }
 
