@@ -287,7 +287,8 @@ int main(int argc, char **argv)
         else if (!std::strcmp(argv[i], "--own"))
             own = true;
         else {
-            std::fprintf(stderr, "usage: loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--own]\n");
+            std::fprintf(stderr,
+                         "usage: loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--own]\n");
             return 2;
         }
     }

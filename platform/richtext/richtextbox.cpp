@@ -4,6 +4,7 @@
 #include "platform/richtext/internal/blockindex.h"
 #include "platform/richtext/internal/modellayout.h"
 #include "platform/richtext/internal/programedit.h"
+#include "platform/richtext/loadcost.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -23,8 +24,8 @@ struct RichTextBox::Held {
 };
 
 RichTextBox::RichTextBox(const QString &defaultFontName, double defaultFontSize)
-    : m_defaultFont(defaultFontName), m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5),
-      m_doc(newDocument()), m_index(std::make_unique<BlockIndex>())
+    : m_defaultFont(defaultFontName), m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5), m_doc(newDocument()),
+      m_index(std::make_unique<BlockIndex>()), m_maxLoadMemory(kMaxLoadMemoryBytes)
 {
     m_cursor = QTextCursor(m_doc.get());
     connectDocument();

@@ -173,8 +173,7 @@ public:
     // held (FileOrigin::Own: the parts of a split document, the document saved for a run, the joined
     // parts) is never refused for its size: it costs what holding that document cost, and a refusal
     // would leave the user's work unreadable.
-    FileResult LoadFile(const QString &path, FileType type = FileType::RTF,
-                        const std::function<void()> &takeInput = {},
+    FileResult LoadFile(const QString &path, FileType type = FileType::RTF, const std::function<void()> &takeInput = {},
                         const std::function<bool()> &stopRequested = {}, FileOrigin origin = FileOrigin::Outside);
     // An RTF save writes the file as its RTF is made, never holding it whole. between, when given, is
     // called after each piece written (a run's pump, so that the window answers while a large document is
@@ -204,6 +203,9 @@ public:
     // A load counts the memory of Qt's layout when the box is displayed, or when its view, frozen for the
     // load, is to show the document once the load is over: its window says so for the load's time.
     void setShownAfterLoad(bool shown) { m_shownAfterLoad = shown; }
+    // The most a document from outside may cost, kMaxLoadMemoryBytes unless a test makes it smaller to
+    // see a refusal without a document of hundreds of megabytes.
+    void setMaxLoadMemory(int64_t bytes) { m_maxLoadMemory = bytes; }
     // Called after the box changed its selection or its whole content (not for the view's own changes).
     void setSelectionListener(std::function<void()> listener) { m_listener = std::move(listener); }
     // Called after each change of the text or the formats of the box's document, the program's or the
@@ -262,6 +264,7 @@ private:
     mutable bool m_textCacheValid = false;
     MergeWork m_mergeWork;
     bool m_shownAfterLoad = false;
+    int64_t m_maxLoadMemory;
     uint64_t m_changes = 0;  // changes of the text or formats, and documents taken: a save watches it
 };
 

@@ -4,9 +4,9 @@
 #include "platform/host/save_file.h"
 #include "platform/richtext/docformat.h"
 #include "platform/richtext/internal/documentrtf.h"
-#include "platform/richtext/loadcost.h"
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/internal/stepfill.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
 
@@ -37,10 +37,11 @@ QString unopenedReason(const QString &path)
 
 // The refusal of a document that would take more memory than a document may: what it holds, as far as
 // it counts, and the memory that would take.
-std::optional<FileResult> refusedAsTooLarge(const QString &path, const LoadCost &cost, bool displayed)
+std::optional<FileResult> refusedAsTooLarge(const QString &path, const LoadCost &cost, bool displayed,
+                                            int64_t maxMemory)
 {
     const int64_t memory = cost.memoryBytes(displayed);
-    if (memory <= kMaxLoadMemoryBytes) return std::nullopt;
+    if (memory <= maxMemory) return std::nullopt;
     QStringList holds{u"%1MB"_s.arg(QString::number(static_cast<double>(cost.bytes) / (1 << 20), 'f', 1)),
                       u"%1行"_s.arg(cost.textLines), u"書式の切り替え%1か所"_s.arg(cost.runs)};
     if (cost.formats > 0) holds << u"書式%1種類"_s.arg(cost.formats);
@@ -50,7 +51,7 @@ std::optional<FileResult> refusedAsTooLarge(const QString &path, const LoadCost 
         false, reasonOf(path, u"文書が大きすぎるため開けません。この文書（%1）を開くには約%2MBの"
                               u"メモリーが必要ですが、1つの文書に使えるのは%3MBまでです。"_s.arg(holds.join(u"、"_s))
                                   .arg(memory >> 20)
-                                  .arg(kMaxLoadMemoryBytes >> 20))};
+                                  .arg(maxMemory >> 20))};
 }
 
 }  // namespace
@@ -123,7 +124,8 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
         return {false, reasonOf(path, u"ファイルを最後まで読み取れませんでした。"_s)};
     const bool displayed = m_shownAfterLoad || !isModelDocument(*m_doc);
     if (bounded) {
-        if (std::optional<FileResult> refused = refusedAsTooLarge(path, loadCostOf(bytes, type), displayed))
+        if (std::optional<FileResult> refused =
+                refusedAsTooLarge(path, loadCostOf(bytes, type), displayed, m_maxLoadMemory))
             return *refused;
     }
     if (!betweenSteps()) return stopped;
@@ -145,7 +147,7 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
         if (!read) return stopped;
         if (bounded) {
             if (std::optional<FileResult> refused =
-                    refusedAsTooLarge(path, loadCostOf(*read, bytes.size()), displayed))
+                    refusedAsTooLarge(path, loadCostOf(*read, bytes.size()), displayed, m_maxLoadMemory))
                 return *refused;
         }
         bytes.clear();
