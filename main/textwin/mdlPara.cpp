@@ -157,7 +157,7 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
         part.setText(QString());
         Para_PasteRtf(part, clip);
         part.setSelAlignment(behind);
-        if (!Split_WriteFile(Split_InputFile(folder, k), part.TextRTF() + kCrLf.toLatin1())) {
+        if (!Split_WriteRtf(Split_InputFile(folder, k), part, [&progress] { progress.pump(); })) {
             written = false;
             break;
         }
@@ -178,30 +178,34 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
 {
     const int32_t n = state.gintPartCount;
     if (n < 1) return false;
-    richtext::RichTextBox merged(target.defaultFontName(), target.defaultFontSize());
-    richtext::RichTextBox holder(target.defaultFontName(), target.defaultFontSize());
-    ParaClip clip;
-    std::vector<int32_t> starts;
-    for (int32_t i = 1; i <= n; ++i) {
-        progress.showPart(i, n);
-        progress.pump();
-        if (!holder.LoadFile(Split_PartText(folder, i), richtext::FileType::RTF)) return false;
-        const int length = holder.TextLength();
-        // A part's last paragraph has no paragraph mark in the fragment to carry its alignment.
-        const richtext::Alignment last = alignmentAt(holder, length);
-        holder.select(0, length);
-        Para_CutRtf(holder, clip);
-        starts.push_back(merged.TextLength());
-        merged.setSelStart(merged.TextLength());
-        Para_PasteRtf(merged, clip);
-        merged.setSelAlignment(last);
-    }
     const QString mergeFile = Split_MergeFile(folder);
-    if (!merged.SaveFile(mergeFile, richtext::FileType::RTF)) {
-        QFile::remove(mergeFile);
-        return false;
+    std::vector<int32_t> starts;
+    {
+        // Each part moves into the joined box whole, without its RTF, and is let go before the next is
+        // read; the joined box goes before the target reads the joined document. A part of one long line
+        // full of marks holds millions of runs: as RTF on its way, and beside the part and the joined
+        // box, it took over a gigabyte.
+        richtext::RichTextBox merged(target.defaultFontName(), target.defaultFontSize());
+        for (int32_t i = 1; i <= n; ++i) {
+            progress.showPart(i, n);
+            progress.pump();
+            richtext::RichTextBox holder(target.defaultFontName(), target.defaultFontSize());
+            if (!holder.LoadFile(Split_PartText(folder, i), richtext::FileType::RTF, {}, {}, richtext::FileOrigin::Own))
+                return false;
+            // A part's last paragraph has no paragraph mark to carry its alignment into the joined box.
+            const richtext::Alignment last = alignmentAt(holder, holder.TextLength());
+            starts.push_back(merged.TextLength());
+            merged.setSelStart(merged.TextLength());
+            merged.setSelContentOf(holder);
+            merged.setSelAlignment(last);
+        }
+        if (!merged.SaveFile(mergeFile, richtext::FileType::RTF)) {
+            QFile::remove(mergeFile);
+            return false;
+        }
     }
-    const bool loaded = static_cast<bool>(target.LoadFile(mergeFile, richtext::FileType::RTF));
+    const bool loaded =
+        static_cast<bool>(target.LoadFile(mergeFile, richtext::FileType::RTF, {}, {}, richtext::FileOrigin::Own));
     QFile::remove(mergeFile);
     progress.finished();
     if (loaded && partStarts) *partStarts = std::move(starts);

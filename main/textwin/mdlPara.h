@@ -3,10 +3,11 @@
 // lines, each written into the work folder as one RTF document (d1.rtf, d2.rtf, ...), and the parts
 // (each part's output t<k>.rtf when it exists, else its input d<k>.rtf) are joined back into one box.
 //
-// Fragments move from box to box in memory (ParaClip), never through the system clipboard, so the
-// user's clipboard survives a split and a join. A part is cut as one fragment of its whole lines, each
-// line with its line end, so that the parts joined in order give back the document exactly: its text,
-// the formats of its characters and the alignment of every paragraph. Cutting a part at once instead
+// Fragments move from box to box in memory (ParaClip, and whole parts of a join from box to box
+// directly), never through the system clipboard, so the user's clipboard survives a split and a join.
+// A part is cut as one fragment of its whole lines, each line with its line end, so that the parts
+// joined in order give back the document exactly: its text, the formats of its characters and the
+// alignment of every paragraph. Cutting a part at once instead
 // of line by line is what keeps a 1 MB document of 20,000 lines at a fraction of a second.
 //
 // No widgets here: a split or a join reports its progress to a ParaProgress, which the split window

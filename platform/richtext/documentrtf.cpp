@@ -38,27 +38,6 @@ private:
     std::size_t m_next = m_entries.size() - 1;
 };
 
-// The text of the paragraph a stretch lies in, read once for all the stretches of that paragraph.
-class ParagraphText {
-public:
-    explicit ParagraphText(const QTextDocument &doc) : m_doc(doc) {}
-
-    QStringView of(int start, int end)
-    {
-        if (start < m_position || end > m_position + m_text.size()) {
-            const QTextBlock block = m_doc.findBlock(start);
-            m_text = block.text();
-            m_position = block.position();
-        }
-        return QStringView(m_text).mid(start - m_position, end - start);
-    }
-
-private:
-    const QTextDocument &m_doc;
-    QString m_text;
-    int m_position = 0;
-};
-
 }  // namespace
 
 bool writeDocumentRtf(const QTextDocument &doc, const DefaultFont &defaults, const QString &defaultFontName,
@@ -88,15 +67,14 @@ bool writeDocumentRtf(const QTextDocument &doc, const DefaultFont &defaults, con
     RtfStreamWriter writer(tables, out);
     // An empty document is one paragraph of its own, whatever its block says.
     writer.startParagraph(end > 0 ? alignmentOf(doc.begin().blockFormat()) : Alignment::Left);
-    ParagraphText text(doc);
-    walkRange(
+    walkText(
         doc, 0, end,
-        [&](int s, int e, const QTextCharFormat &f) {
+        [&](QStringView text, const QTextCharFormat &f) {
             // A long run goes in slices, each handed on when the piece is full: a paragraph of one format
             // is as long as a document. Each character is written on its own, so a slice may end anywhere.
             const CharFormat &format = formats.of(f);
-            for (int from = s; from < e; from += kSliceChars) {
-                writer.text(text.of(from, std::min(from + kSliceChars, e)), format);
+            for (qsizetype from = 0; from < text.size(); from += kSliceChars) {
+                writer.text(text.mid(from, kSliceChars), format);
                 if (!handOn(kRtfPieceBytes)) return false;
             }
             return true;

@@ -151,6 +151,10 @@ public:
     QByteArray SelRTF() const;
     // Replaces the selection by an RTF fragment; bytes that are not RTF are inserted as UTF-8 text.
     void setSelRTF(const QByteArray &rtf);
+    // Replaces the selection by the whole content of source (another box), as
+    // setSelRTF(source.TextRTF()) would, without the RTF on the way: a part of millions of runs is never
+    // held as runs or as RTF.
+    void setSelContentOf(const RichTextBox &source);
     QByteArray TextRTF() const;
     // The same RTF handed over in pieces of some tens of kilobytes as it is made, so that the RTF of a
     // large document is never held whole: piece takes each in order and answers whether to go on. False

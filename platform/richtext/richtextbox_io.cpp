@@ -75,6 +75,13 @@ void RichTextBox::setSelRTF(const QByteArray &rtf)
     notifySelection();
 }
 
+void RichTextBox::setSelContentOf(const RichTextBox &source)
+{
+    ProgramEdit edit(m_doc.get());
+    insertDocument(m_cursor, *source.m_doc, DefaultFont{source.m_defaultFont, source.m_defaultSize});
+    notifySelection();
+}
+
 QByteArray RichTextBox::TextRTF() const
 {
     QByteArray rtf;
