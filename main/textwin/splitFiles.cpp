@@ -56,11 +56,15 @@ bool Split_WriteFile(const QString &path, const QByteArray &bytes)
 bool Split_WriteRtf(const QString &path, const richtext::RichTextBox &box, const std::function<void()> &between)
 {
     host::WholeFileWriter file(host::fileSystemPath(path), host::Links::Replace);
-    const bool whole = box.writeTextRTF([&](QByteArrayView piece) {
-        if (!file.write(std::string_view(piece.data(), std::size_t(piece.size())))) return false;
+    const auto turn = [&between] {
         if (between) between();
         return true;
-    });
+    };
+    const bool whole = box.writeTextRTF(
+        [&](QByteArrayView piece) {
+            return file.write(std::string_view(piece.data(), std::size_t(piece.size()))) && turn();
+        },
+        turn);
     return whole && file.write("\r\n") && file.commit() == 0;
 }
 

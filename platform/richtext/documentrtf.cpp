@@ -41,22 +41,25 @@ private:
 }  // namespace
 
 bool writeDocumentRtf(const QTextDocument &doc, const DefaultFont &defaults, const QString &defaultFontName,
-                      const RtfPiece &piece)
+                      const RtfPiece &piece, const std::function<bool()> &turn)
 {
     const int end = doc.characterCount() - 1;
     RecentFormats formats(defaults);
     RtfTables tables(defaultFontName);
+    bool goOn = true;
+    int stretches = 0;
     walkRange(
         doc, 0, end,
         [&](int, int, const QTextCharFormat &f) {
             tables.add(formats.of(f));
-            return true;
+            if (turn && ++stretches % kRtfTurnStretches == 0) goOn = turn();
+            return goOn;
         },
         [](int) { return true; });
+    if (!goOn) return false;
 
     QByteArray out;
     out.reserve(kRtfPieceBytes + 4096);
-    bool goOn = true;
     const auto handOn = [&](qsizetype atLeast) {
         if (out.size() >= atLeast) {
             goOn = piece(QByteArrayView(out));

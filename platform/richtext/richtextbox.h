@@ -157,9 +157,11 @@ public:
     void setSelContentOf(const RichTextBox &source);
     QByteArray TextRTF() const;
     // The same RTF handed over in pieces of some tens of kilobytes as it is made, so that the RTF of a
-    // large document is never held whole: piece takes each in order and answers whether to go on. False
-    // when it answered false.
-    bool writeTextRTF(const std::function<bool(QByteArrayView piece)> &piece) const;
+    // large document is never held whole: piece takes each in order and answers whether to go on. Before
+    // the first piece the fonts and colours of the whole text are gathered, calling turn (when given) now
+    // and then, which answers likewise. False when either answered false.
+    bool writeTextRTF(const std::function<bool(QByteArrayView piece)> &piece,
+                      const std::function<bool()> &turn = {}) const;
     void setTextRTF(const QByteArray &rtf);  // the whole content; non-RTF bytes as UTF-8 text
 
     // --- files (saves go to a temporary file renamed over the target) ---

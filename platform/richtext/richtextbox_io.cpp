@@ -92,9 +92,10 @@ QByteArray RichTextBox::TextRTF() const
     return rtf;
 }
 
-bool RichTextBox::writeTextRTF(const std::function<bool(QByteArrayView piece)> &piece) const
+bool RichTextBox::writeTextRTF(const std::function<bool(QByteArrayView piece)> &piece,
+                               const std::function<bool()> &turn) const
 {
-    return writeDocumentRtf(*m_doc, DefaultFont{m_defaultFont, m_defaultSize}, m_defaultFont, piece);
+    return writeDocumentRtf(*m_doc, DefaultFont{m_defaultFont, m_defaultSize}, m_defaultFont, piece, turn);
 }
 
 void RichTextBox::setTextRTF(const QByteArray &rtf)
@@ -194,13 +195,17 @@ FileResult RichTextBox::saveRtf(const QString &path, const std::function<void()>
     host::WholeFileWriter file(host::fileSystemPath(path));
     const uint64_t changes = m_changes;
     bool changed = false;
-    writeTextRTF([&](QByteArrayView piece) {
-        if (!file.write(std::string_view(piece.data(), std::size_t(piece.size())))) return false;
+    const auto turn = [&] {
         if (between) between();
         // The walk over the document would go on over a document that is no more what it was.
         changed = m_changes != changes;
         return !changed;
-    });
+    };
+    writeTextRTF(
+        [&](QByteArrayView piece) {
+            return file.write(std::string_view(piece.data(), std::size_t(piece.size()))) && turn();
+        },
+        turn);
     // Without a commit the new file goes and the old one stays.
     if (changed) return {false, reasonOf(path, u"保存している間に文書が変わったため、保存しませんでした。"_s)};
     if (const int error = file.error() != 0 ? file.error() : file.commit())
