@@ -1,13 +1,17 @@
 #include "main/textwin/mdlPara.h"
 
 #include "main/textwin/splitFiles.h"
+#include "platform/richtext/docformat.h"
 #include "platform/richtext/richtextbox.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +26,13 @@ richtext::Alignment alignmentAt(richtext::RichTextBox &box, int position)
 {
     box.select(position, 0);
     return box.SelAlignment().value_or(richtext::Alignment::Left);
+}
+
+// The alignment of the box's last paragraph, its selection left alone.
+richtext::Alignment lastAlignment(const richtext::RichTextBox &box)
+{
+    const QTextDocument &doc = *box.document();
+    return richtext::alignmentOf(doc.findBlock(doc.characterCount() - 1).blockFormat());
 }
 
 std::optional<int64_t> sumOf(const std::vector<int32_t> &values)
@@ -174,10 +185,17 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
 }
 
 bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::RichTextBox &target,
-                     ParaProgress &progress, std::vector<int32_t> *partStarts)
+                     ParaProgress &progress, std::vector<int32_t> *partStarts, int32_t targetPart)
 {
     const int32_t n = state.gintPartCount;
     if (n < 1) return false;
+    if (n == 1 && targetPart == 1) {
+        progress.showPart(1, 1);
+        progress.pump();
+        progress.finished();
+        if (partStarts) *partStarts = {0};
+        return true;
+    }
     const QString mergeFile = Split_MergeFile(folder);
     std::vector<int32_t> starts;
     {
@@ -189,14 +207,19 @@ bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::Ri
         for (int32_t i = 1; i <= n; ++i) {
             progress.showPart(i, n);
             progress.pump();
-            richtext::RichTextBox holder(target.defaultFontName(), target.defaultFontSize());
-            if (!holder.LoadFile(Split_PartText(folder, i), richtext::FileType::RTF, {}, {}, richtext::FileOrigin::Own))
-                return false;
+            std::optional<richtext::RichTextBox> holder;
+            if (i != targetPart) {
+                holder.emplace(target.defaultFontName(), target.defaultFontSize());
+                if (!holder->LoadFile(Split_PartText(folder, i), richtext::FileType::RTF, {}, {},
+                                      richtext::FileOrigin::Own))
+                    return false;
+            }
+            const richtext::RichTextBox &part = holder ? *holder : target;
             // A part's last paragraph has no paragraph mark to carry its alignment into the joined box.
-            const richtext::Alignment last = alignmentAt(holder, holder.TextLength());
+            const richtext::Alignment last = lastAlignment(part);
             starts.push_back(merged.TextLength());
             merged.setSelStart(merged.TextLength());
-            merged.setSelContentOf(holder);
+            merged.setSelContentOf(part);
             merged.setSelAlignment(last);
         }
         if (!merged.SaveFile(mergeFile, richtext::FileType::RTF)) {

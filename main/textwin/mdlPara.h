@@ -115,5 +115,9 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
 // False with target unchanged when there is no part, a part cannot be read, or Merge.rtf cannot be
 // written or read back. partStarts, when given, receives where each part begins in target (part k at
 // index k - 1), in the box's positions.
+//   targetPart: the part target shows, its file just written from it (0: none). It is taken from target
+//               rather than read back; when it is the only part, target holds the joined document
+//               already and keeps it as it is (a part of one long line full of marks took half a minute
+//               and hundreds of megabytes to be read back twice, and as long again to be laid out anew).
 bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::RichTextBox &target,
-                     ParaProgress &progress, std::vector<int32_t> *partStarts = nullptr);
+                     ParaProgress &progress, std::vector<int32_t> *partStarts = nullptr, int32_t targetPart = 0);

@@ -153,7 +153,7 @@ bool SplitDocument::mergeBack(bool tellUser, JoinedLists lists)
     bool merged = false;
     {
         const std::unique_ptr<ParaProgress> progress = window_.showMergeProgress();
-        merged = Para_MergeParts(para, folder, box_, *progress, &partStarts);
+        merged = Para_MergeParts(para, folder, box_, *progress, &partStarts, shown);
     }
     if (!merged) {
         if (tellUser) prompter_.ask(Run_ErrorMessage(u"分割した文書を元に戻せませんでした。"_s));
