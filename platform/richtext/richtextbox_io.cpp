@@ -151,16 +151,27 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
     if (type == FileType::RTF) {
         const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         if (!looksLikeRtf(view)) return {false, reasonOf(path, u"RTFファイルではありません。"_s)};
-        std::optional<RtfReadResult> read = readRtf(view, m_defaultFont, betweenSteps);
-        if (!read) return stopped;
         if (bounded) {
+            // A file from outside is counted again, exactly, from the reader's whole result before the
+            // document takes any of it.
+            std::optional<RtfReadResult> read = readRtf(view, m_defaultFont, betweenSteps);
+            if (!read) return stopped;
             if (std::optional<FileResult> refused =
                     refusedAsTooLarge(path, loadCostOf(*read, bytes.size()), displayed, m_maxLoadMemory))
                 return *refused;
+            bytes.clear();
+            if (!betweenSteps()) return stopped;
+            if (!fillFragment(*doc, std::move(read->fragment), betweenSteps)) return stopped;
+        } else {
+            // The program's own file is not counted: the document takes what is read as it is read, so
+            // that the reader's result of millions of runs (twice the document they make) is never whole.
+            FragmentFill fill(*doc);
+            const auto take = [&](RichFragment piece, bool last) {
+                return fill.add(std::move(piece), last, betweenSteps);
+            };
+            if (!readRtfInPieces(view, m_defaultFont, take)) return stopped;
+            bytes.clear();
         }
-        bytes.clear();
-        if (!betweenSteps()) return stopped;
-        if (!fillFragment(*doc, std::move(read->fragment), betweenSteps)) return stopped;
     } else {
         std::optional<DecodedText> decoded = decodePlainText(bytes, betweenSteps);
         if (!decoded) return stopped;
