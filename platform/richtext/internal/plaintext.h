@@ -3,9 +3,9 @@
 //
 // Reading decides the encoding by the bytes: a UTF-16 byte-order mark means UTF-16; non-ASCII text that
 // is valid UTF-8, or UTF-8 but for a few damaged bytes among enough Japanese (a UTF-8 byte-order mark
-// counts with it), means UTF-8; anything else is code page 932. Bytes that do not decode in the chosen encoding (a byte
-// code page 932 does not use, a character cut off, an invalid UTF-8 sequence, a lone UTF-16 surrogate), NUL, and the
-// few characters the box cannot hold are shown as marks (U+FFFD, one for every damaged byte) and counted.
+// counts with it), means UTF-8; anything else is code page 932. Bytes that do not decode in the chosen encoding (a byte code page 932 does not use, a
+// character cut off, an invalid UTF-8 sequence, a lone UTF-16 surrogate), NUL, and the few characters the
+// box cannot hold are shown as marks (U+FFFD, one for every damaged byte) and counted.
 //
 // Inside the box every line end is CR LF. A file's own line ends are LF, CR LF, CR alone, or CR CR LF (a
 // CR LF file that went through a conversion of LF to CR LF once more), each one line end of the box.
