@@ -5,13 +5,15 @@
 // the estimate, whether the loader admitted the file, the peak resident memory the load added and the
 // time it took.
 //
-//   loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view]
+//   loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--own]
 //
 // The shapes: ordinary Japanese text and RTF, texts of long paragraphs or of one line, a text of empty
 // lines, RTF of many bold runs, of many groups, of empty paragraphs, of one line, of a large font or
 // colour table, of many fonts or colours each used. --mb sets the file size (default 8); --file
 // measures a file of the user's instead (RTF when its name ends in .rtf); --no-view leaves the shown
-// load out (Qt's layout of hundreds of thousands of lines can take minutes).
+// load out (Qt's layout of hundreds of thousands of lines can take minutes); --own loads each file as
+// one the program wrote itself (a part file of a split document), which no estimate refuses, so that
+// what a refused document would cost can be measured.
 
 #include "bench/processMemory.h"
 #include "platform/richtext/loadcost.h"
@@ -173,7 +175,7 @@ const Shape kShapes[] = {
 };
 
 // Loads the file in this process, started for it alone, and prints one line.
-int measure(int argc, char **argv, const char *name, const QString &path, FileType type, bool view)
+int measure(int argc, char **argv, const char *name, const QString &path, FileType type, bool view, bool own)
 {
     QApplication app(argc, argv);
     richtext::RichTextBox box;
@@ -188,7 +190,8 @@ int measure(int argc, char **argv, const char *name, const QString &path, FileTy
     if (!Bench_ResetPeak()) std::fprintf(stderr, "loadcost_bench: the peak cannot be reset here\n");
     QElapsedTimer clock;
     clock.start();
-    const richtext::FileResult loaded = box.LoadFile(path, type);
+    const richtext::FileResult loaded =
+        box.LoadFile(path, type, {}, {}, own ? richtext::FileOrigin::Own : richtext::FileOrigin::Outside);
     if (view && loaded.ok) {
         // The view lays the document out as it shows it: its full size needs every block laid out.
         box.document()->documentLayout()->documentSize();
@@ -205,13 +208,18 @@ int measure(int argc, char **argv, const char *name, const QString &path, FileTy
 
 // The measure in a process of its own: memory that this one allocated and freed would be reused by the
 // load without showing in its peak.
-void measureApart(const char *name, const QString &path, FileType type, bool view)
+void measureApart(const char *name, const QString &path, FileType type, bool view, bool own)
 {
     std::fflush(stdout);
     const QByteArray file = path.toLocal8Bit();
-    const char *args[] = {
-        "loadcost_bench",          "--measure", name, type == FileType::RTF ? "rtf" : "text", file.constData(),
-        view ? "--view" : nullptr, nullptr};
+    const char *args[] = {"loadcost_bench",
+                          "--measure",
+                          name,
+                          type == FileType::RTF ? "rtf" : "text",
+                          file.constData(),
+                          view ? "--view" : "--box",
+                          own ? "--own" : nullptr,
+                          nullptr};
     const pid_t child = fork();
     if (child == 0) {
         execv("/proc/self/exe", const_cast<char **>(args));
@@ -222,7 +230,8 @@ void measureApart(const char *name, const QString &path, FileType type, bool vie
 }
 
 // Prints the estimate of a file and measures its load.
-void estimateAndMeasure(const char *name, const QString &path, const QByteArray &bytes, FileType type, bool views)
+void estimateAndMeasure(const char *name, const QString &path, const QByteArray &bytes, FileType type, bool views,
+                        bool own)
 {
     QElapsedTimer clock;
     clock.start();
@@ -246,8 +255,8 @@ void estimateAndMeasure(const char *name, const QString &path, const QByteArray 
                     static_cast<long long>(read.memoryBytes(false) >> 20),
                     static_cast<long long>(read.memoryBytes(true) >> 20));
     }
-    measureApart(name, path, type, false);
-    if (views) measureApart(name, path, type, true);
+    measureApart(name, path, type, false, own);
+    if (views) measureApart(name, path, type, true, own);
 }
 
 }  // namespace
@@ -258,10 +267,12 @@ int main(int argc, char **argv)
     if (argc >= 5 && !std::strcmp(argv[1], "--measure")) {
         const FileType type = std::strcmp(argv[3], "rtf") ? FileType::Text : FileType::RTF;
         const bool view = argc >= 6 && !std::strcmp(argv[5], "--view");
-        return measure(argc, argv, argv[2], QString::fromLocal8Bit(argv[4]), type, view);
+        const bool own = argc >= 7 && !std::strcmp(argv[6], "--own");
+        return measure(argc, argv, argv[2], QString::fromLocal8Bit(argv[4]), type, view, own);
     }
     double mb = 8;
     bool views = true;
+    bool own = false;
     std::vector<std::string> only;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -273,8 +284,11 @@ int main(int argc, char **argv)
             files.emplace_back(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-view"))
             views = false;
+        else if (!std::strcmp(argv[i], "--own"))
+            own = true;
         else {
-            std::fprintf(stderr, "usage: loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view]\n");
+            std::fprintf(stderr,
+                         "usage: loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--own]\n");
             return 2;
         }
     }
@@ -284,7 +298,7 @@ int main(int argc, char **argv)
         if (!file.open(QIODevice::ReadOnly)) return 1;
         const FileType type =
             path.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive) ? FileType::RTF : FileType::Text;
-        estimateAndMeasure(name.c_str(), path, file.readAll(), type, views);
+        estimateAndMeasure(name.c_str(), path, file.readAll(), type, views, own);
     }
     if (!files.empty() && only.empty()) return 0;
     QTemporaryDir dir;
@@ -295,7 +309,7 @@ int main(int argc, char **argv)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 1;
         file.close();
-        estimateAndMeasure(shape.name, path, bytes, shape.type, views);
+        estimateAndMeasure(shape.name, path, bytes, shape.type, views, own);
     }
     return 0;
 }

@@ -464,6 +464,75 @@ void BM_SplitCheckDenseParagraph(benchmark::State &state)
     }
 }
 
+// The dense paragraph of range(0) hits checked as above (untimed), then 用語確認 again (a later run: the
+// checked part, two runs a hit, is written back, promoted and read again) and 名前を付けてﾌｧｲﾙの保存
+// (the part joined back and the document written). For each: the time, the process's peak and the
+// longest time the window took no input; and whether anything but the later run's notice was asked
+// (a refusal of the part, a failed save).
+void BM_DenseParagraphCheckedAgainAndSaved(benchmark::State &state)
+{
+    const int64_t hits = state.range(0);
+    Program p(Program::denseDictionary);
+    p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
+    p.config.loadDevStrLen();
+    const QString path = p.folder.filePath(u"dense.rtf"_s);
+    const QString saved = p.folder.filePath(u"saved.rtf"_s);
+    {
+        const QByteArray rtf = denseParagraphRtf(hits);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
+            state.SkipWithError("the document could not be written");
+            return;
+        }
+    }
+    frmRichMode window(p.services);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *form = qobject_cast<frmStartMes *>(widget); form && form->isVisible()) form->cmdDo[0]->click();
+    });
+    confirm.start(0);
+    DeafTime deaf;
+    double againMs = 0, againPeak = 0, againDeaf = 0, saveMs = 0, savePeak = 0, saveDeaf = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.fileDialog.answers = {path};
+        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the document did not open");
+        window.cmdIroWake_Click();
+        QApplication::processEvents();
+        p.prompter.asked.clear();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        Bench_ResetPeak();
+        clock.start();
+        deaf.start();
+        window.cmdIroWake_Click();
+        againDeaf = deaf.stopMs();
+        againMs = double(clock.elapsed());
+        againPeak = double(Bench_StatusKb("VmHWM:")) / 1024;
+        QApplication::processEvents();
+        p.fileDialog.answers = {saved};
+        Bench_ResetPeak();
+        clock.start();
+        deaf.start();
+        if (window.mnuSave_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the document was not saved");
+        saveDeaf = deaf.stopMs();
+        saveMs = double(clock.elapsed());
+        savePeak = double(Bench_StatusKb("VmHWM:")) / 1024;
+    }
+    if (p.prompter.asked.size() != 1) state.SkipWithError("something besides the later run's notice was asked");
+    state.counters["hits"] = double(window.vaSpread1.maxRows());
+    state.counters["again_ms"] = againMs;
+    state.counters["again_peak_MB"] = againPeak;
+    state.counters["again_deaf_ms"] = againDeaf;
+    state.counters["save_ms"] = saveMs;
+    state.counters["save_peak_MB"] = savePeak;
+    state.counters["save_deaf_ms"] = saveDeaf;
+}
+
 BENCHMARK(BM_OpenLongLine)
     ->ArgsProduct({{0, 1}, {1, 2}})
     ->ArgNames({"japanese", "MB"})
@@ -477,6 +546,12 @@ BENCHMARK(BM_SplitCheckLongLine)
 BENCHMARK(BM_SplitCheckDenseParagraph)
     ->ArgsProduct({{250'000, 1'000'000}, {0, 1}})
     ->ArgNames({"hits", "stopInSave"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_DenseParagraphCheckedAgainAndSaved)
+    ->Arg(250'000)
+    ->Arg(1'000'000)
+    ->ArgName("hits")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_HiddenWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -498,7 +573,8 @@ int main(int argc, char **argv)
     }
     Program::denseDictionary = folder.filePath(u"dense.qv5"_s);
     Program::denseTerms = twoKanjiTerms(kDenseTerms);
-    if (!Bench_RunApart([&] { return buildTermDictionary(folder.path(), Program::denseDictionary, Program::denseTerms); })) {
+    if (!Bench_RunApart(
+            [&] { return buildTermDictionary(folder.path(), Program::denseDictionary, Program::denseTerms); })) {
         std::fprintf(stderr, "textwin_bench: the dictionary of two-kanji terms could not be built\n");
         return 1;
     }

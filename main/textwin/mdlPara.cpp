@@ -1,13 +1,17 @@
 #include "main/textwin/mdlPara.h"
 
 #include "main/textwin/splitFiles.h"
+#include "platform/richtext/docformat.h"
 #include "platform/richtext/richtextbox.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +26,13 @@ richtext::Alignment alignmentAt(richtext::RichTextBox &box, int position)
 {
     box.select(position, 0);
     return box.SelAlignment().value_or(richtext::Alignment::Left);
+}
+
+// The alignment of the box's last paragraph, its selection left alone.
+richtext::Alignment lastAlignment(const richtext::RichTextBox &box)
+{
+    const QTextDocument &doc = *box.document();
+    return richtext::alignmentOf(doc.findBlock(doc.characterCount() - 1).blockFormat());
 }
 
 std::optional<int64_t> sumOf(const std::vector<int32_t> &values)
@@ -157,7 +168,7 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
         part.setText(QString());
         Para_PasteRtf(part, clip);
         part.setSelAlignment(behind);
-        if (!Split_WriteFile(Split_InputFile(folder, k), part.TextRTF() + kCrLf.toLatin1())) {
+        if (!Split_WriteRtf(Split_InputFile(folder, k), part, [&progress] { progress.pump(); })) {
             written = false;
             break;
         }
@@ -174,34 +185,50 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
 }
 
 bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::RichTextBox &target,
-                     ParaProgress &progress, std::vector<int32_t> *partStarts)
+                     ParaProgress &progress, std::vector<int32_t> *partStarts, int32_t targetPart)
 {
     const int32_t n = state.gintPartCount;
     if (n < 1) return false;
-    richtext::RichTextBox merged(target.defaultFontName(), target.defaultFontSize());
-    richtext::RichTextBox holder(target.defaultFontName(), target.defaultFontSize());
-    ParaClip clip;
-    std::vector<int32_t> starts;
-    for (int32_t i = 1; i <= n; ++i) {
-        progress.showPart(i, n);
+    if (n == 1 && targetPart == 1) {
+        progress.showPart(1, 1);
         progress.pump();
-        if (!holder.LoadFile(Split_PartText(folder, i), richtext::FileType::RTF)) return false;
-        const int length = holder.TextLength();
-        // A part's last paragraph has no paragraph mark in the fragment to carry its alignment.
-        const richtext::Alignment last = alignmentAt(holder, length);
-        holder.select(0, length);
-        Para_CutRtf(holder, clip);
-        starts.push_back(merged.TextLength());
-        merged.setSelStart(merged.TextLength());
-        Para_PasteRtf(merged, clip);
-        merged.setSelAlignment(last);
+        progress.finished();
+        if (partStarts) *partStarts = {0};
+        return true;
     }
     const QString mergeFile = Split_MergeFile(folder);
-    if (!merged.SaveFile(mergeFile, richtext::FileType::RTF)) {
-        QFile::remove(mergeFile);
-        return false;
+    std::vector<int32_t> starts;
+    {
+        // Each part moves into the joined box whole, without its RTF, and is let go before the next is
+        // read; the joined box goes before the target reads the joined document. A part of one long line
+        // full of marks holds millions of runs: as RTF on its way, and beside the part and the joined
+        // box, it took over a gigabyte.
+        richtext::RichTextBox merged(target.defaultFontName(), target.defaultFontSize());
+        for (int32_t i = 1; i <= n; ++i) {
+            progress.showPart(i, n);
+            progress.pump();
+            std::optional<richtext::RichTextBox> holder;
+            if (i != targetPart) {
+                holder.emplace(target.defaultFontName(), target.defaultFontSize());
+                if (!holder->LoadFile(Split_PartText(folder, i), richtext::FileType::RTF, {}, {},
+                                      richtext::FileOrigin::Own))
+                    return false;
+            }
+            const richtext::RichTextBox &part = holder ? *holder : target;
+            // A part's last paragraph has no paragraph mark to carry its alignment into the joined box.
+            const richtext::Alignment last = lastAlignment(part);
+            starts.push_back(merged.TextLength());
+            merged.setSelStart(merged.TextLength());
+            merged.setSelContentOf(part);
+            merged.setSelAlignment(last);
+        }
+        if (!merged.SaveFile(mergeFile, richtext::FileType::RTF)) {
+            QFile::remove(mergeFile);
+            return false;
+        }
     }
-    const bool loaded = static_cast<bool>(target.LoadFile(mergeFile, richtext::FileType::RTF));
+    const bool loaded =
+        static_cast<bool>(target.LoadFile(mergeFile, richtext::FileType::RTF, {}, {}, richtext::FileOrigin::Own));
     QFile::remove(mergeFile);
     progress.finished();
     if (loaded && partStarts) *partStarts = std::move(starts);

@@ -3,10 +3,11 @@
 // lines, each written into the work folder as one RTF document (d1.rtf, d2.rtf, ...), and the parts
 // (each part's output t<k>.rtf when it exists, else its input d<k>.rtf) are joined back into one box.
 //
-// Fragments move from box to box in memory (ParaClip), never through the system clipboard, so the
-// user's clipboard survives a split and a join. A part is cut as one fragment of its whole lines, each
-// line with its line end, so that the parts joined in order give back the document exactly: its text,
-// the formats of its characters and the alignment of every paragraph. Cutting a part at once instead
+// Fragments move from box to box in memory (ParaClip, and whole parts of a join from box to box
+// directly), never through the system clipboard, so the user's clipboard survives a split and a join.
+// A part is cut as one fragment of its whole lines, each line with its line end, so that the parts
+// joined in order give back the document exactly: its text, the formats of its characters and the
+// alignment of every paragraph. Cutting a part at once instead
 // of line by line is what keeps a 1 MB document of 20,000 lines at a fraction of a second.
 //
 // No widgets here: a split or a join reports its progress to a ParaProgress, which the split window
@@ -114,5 +115,9 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
 // False with target unchanged when there is no part, a part cannot be read, or Merge.rtf cannot be
 // written or read back. partStarts, when given, receives where each part begins in target (part k at
 // index k - 1), in the box's positions.
+//   targetPart: the part target shows, its file just written from it (0: none). It is taken from target
+//               rather than read back; when it is the only part, target holds the joined document
+//               already and keeps it as it is (a part of one long line full of marks took half a minute
+//               and hundreds of megabytes to be read back twice, and as long again to be laid out anew).
 bool Para_MergeParts(const ParaState &state, const QString &folder, richtext::RichTextBox &target,
-                     ParaProgress &progress, std::vector<int32_t> *partStarts = nullptr);
+                     ParaProgress &progress, std::vector<int32_t> *partStarts = nullptr, int32_t targetPart = 0);

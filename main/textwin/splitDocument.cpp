@@ -42,14 +42,21 @@ bool SplitDocument::tellWriteFailure(const QString &path)
 
 QByteArray SplitDocument::boxFingerprint() const
 {
-    return QCryptographicHash::hash(box_.TextRTF(), QCryptographicHash::Sha256);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    box_.writeTextRTF([&digest](QByteArrayView piece) {
+        digest.addData(piece);
+        return true;
+    });
+    return digest.result();
 }
 
 bool SplitDocument::loadPart(int part, PendingInput input)
 {
     std::function<void()> takeInput;
     if (input == PendingInput::Taken) takeInput = [this] { window_.pump(); };
-    if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF, takeInput)) return false;
+    if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF, takeInput, {},
+                       richtext::FileOrigin::Own))
+        return false;
     shownPart_ = part;
     return true;
 }
@@ -98,11 +105,13 @@ void SplitDocument::cmbPara_Click(int index)
     loadPartLists(part);
 }
 
-bool SplitDocument::writeBackShownPart()
+bool SplitDocument::writeBackShownPart(PendingInput input)
 {
     if (shownPart_ < 1) return true;
     const QString path = Split_OutputFile(workFolder(), shownPart_);
-    if (box_.SaveFile(path, richtext::FileType::RTF)) return true;
+    std::function<void()> takeInput;
+    if (input == PendingInput::Taken) takeInput = [this] { window_.pump(); };
+    if (box_.SaveFile(path, richtext::FileType::RTF, takeInput)) return true;
     return tellWriteFailure(path);
 }
 
@@ -125,7 +134,7 @@ bool SplitDocument::savePart(int part)
     };
     beforeFile();
     const QString output = Split_OutputFile(folder, part);
-    if (!box_.SaveFile(output, richtext::FileType::RTF)) return tellWriteFailure(output);
+    if (!box_.SaveFile(output, richtext::FileType::RTF, whileWritten)) return tellWriteFailure(output);
     beforeFile();
     if (!Split_SaveHits(vaSpread1_, folder, part, whileWritten)) return tellWriteFailure(Split_HitsFile(folder, part));
     beforeFile();
@@ -144,7 +153,7 @@ bool SplitDocument::mergeBack(bool tellUser, JoinedLists lists)
     bool merged = false;
     {
         const std::unique_ptr<ParaProgress> progress = window_.showMergeProgress();
-        merged = Para_MergeParts(para, folder, box_, *progress, &partStarts);
+        merged = Para_MergeParts(para, folder, box_, *progress, &partStarts, shown);
     }
     if (!merged) {
         if (tellUser) prompter_.ask(Run_ErrorMessage(u"分割した文書を元に戻せませんでした。"_s));

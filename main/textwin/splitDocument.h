@@ -139,9 +139,15 @@ public:
     // The part in the box (1-based), 0 when the box holds the whole document.
     int shownPart() const { return shownPart_; }
 
+    // How a load or a write of a part treats the window's pending input. A run, which holds the window
+    // locked, lets the window take it meanwhile, so that a stop pressed then is heard then and not only
+    // once the part is in; the part chooser, outside runs, keeps it for afterwards.
+    enum class PendingInput { Kept, Taken };
+
     // Writes the part in the box to its output t<k>.rtf, so that the next load of part files sees
     // every edit. True when no part is shown. False when the write failed; the user has been told.
-    bool writeBackShownPart();
+    // A run lets the window take its input while the part is written (input Taken).
+    bool writeBackShownPart(PendingInput input = PendingInput::Kept);
 
     // What becomes of the lists of the shown part when the parts are joined: emptied, or kept with every
     // occurrence moved to where it now stands in the whole document (a save keeps what it saved).
@@ -157,11 +163,6 @@ public:
     // Opening or saving removed the part files, and an unsplit term check removes them: the document
     // in the box is whole again and the next split run cuts it.
     void partsRemoved();
-
-    // How a load of a part treats the window's pending input. A run, which holds the window locked,
-    // lets the window take it while the part loads, so that a stop pressed meanwhile is heard then and
-    // not only once the part is in; the part chooser, outside runs, keeps it for after the load.
-    enum class PendingInput { Kept, Taken };
 
     // For the runs over parts that load parts themselves (unification, translated words) and the part
     // chooser: part into the box, its output t<k>.rtf when it exists else its input d<k>.rtf, after

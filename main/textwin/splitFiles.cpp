@@ -3,6 +3,7 @@
 #include "main/textwin/partFiles.h"
 #include "platform/grid/gridfiles.h"
 #include "platform/host/save_file.h"
+#include "platform/richtext/richtextbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,21 @@ bool Split_WriteFile(const QString &path, const QByteArray &bytes)
 {
     // The work folder is the program's own: a link in a part's place is replaced, not written through.
     return !host::saveWhole(path, bytes, host::Links::Replace);
+}
+
+bool Split_WriteRtf(const QString &path, const richtext::RichTextBox &box, const std::function<void()> &between)
+{
+    host::WholeFileWriter file(host::fileSystemPath(path), host::Links::Replace);
+    const auto turn = [&between] {
+        if (between) between();
+        return true;
+    };
+    const bool whole = box.writeTextRTF(
+        [&](QByteArrayView piece) {
+            return file.write(std::string_view(piece.data(), std::size_t(piece.size()))) && turn();
+        },
+        turn);
+    return whole && file.write("\r\n") && file.commit() == 0;
 }
 
 bool Split_PromoteOutputs(const QString &folder)

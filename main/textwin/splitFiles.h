@@ -17,6 +17,9 @@
 namespace grid {
 class GridModel;
 }
+namespace richtext {
+class RichTextBox;
+}
 
 QString Split_WorkFile(const QString &folder);
 QString Split_MergeFile(const QString &folder);
@@ -36,6 +39,10 @@ int Split_CountInputs(const QString &folder);
 
 // Writes bytes to path through a temporary file renamed over it.
 bool Split_WriteFile(const QString &path, const QByteArray &bytes);
+// Writes the RTF of box's whole text followed by CR LF to path the same way, as it is made (a part of
+// one long line would otherwise be held whole as RTF); between, when given, after each piece written (a
+// run's pump, which must leave the box alone).
+bool Split_WriteRtf(const QString &path, const richtext::RichTextBox &box, const std::function<void()> &between = {});
 
 // A later run's inputs: every t<k>.rtf of the folder takes the name d<k>.rtf, replacing it in one step,
 // so that the outputs of the last run become the inputs of this one; parts without an output keep their

@@ -90,11 +90,11 @@ bool SplitDocument::laterRunApplies() const
 
 bool SplitDocument::prepareSplitRun()
 {
-    if (!writeBackShownPart()) return false;
+    if (!writeBackShownPart(PendingInput::Taken)) return false;
     const QString folder = workFolder();
     if (!Split_MakeFolder(folder)) return tellWriteFailure(folder);
     const QString work = Split_WorkFile(folder);
-    if (!box_.SaveFile(work, richtext::FileType::RTF)) return tellWriteFailure(work);
+    if (!box_.SaveFile(work, richtext::FileType::RTF, [this] { window_.pump(); })) return tellWriteFailure(work);
     mblnStopAll = false;
     para.gintStartAnswer = StartNone;
     int count = window_.chooserCount();
@@ -129,7 +129,8 @@ bool SplitDocument::firstRun()
     std::unique_ptr<ParaProgress> frmMain = window_.showSplitProgress();
     richtext::RichTextBox rtf1(box_.defaultFontName(), box_.defaultFontSize());
     const QString work = Split_WorkFile(folder);
-    if (!rtf1.LoadFile(work, richtext::FileType::RTF, [this] { window_.pump(); })) {
+    if (!rtf1.LoadFile(
+            work, richtext::FileType::RTF, [this] { window_.pump(); }, {}, richtext::FileOrigin::Own)) {
         frmMain.reset();
         return tellWriteFailure(work);
     }
@@ -182,7 +183,9 @@ bool SplitDocument::scanPart(int part)
 {
     const MainConfig &config = engine_.config();
     const QString folder = workFolder();
-    if (!box_.LoadFile(Split_InputFile(folder, part), richtext::FileType::RTF, [this] { window_.pump(); })) {
+    if (!box_.LoadFile(
+            Split_InputFile(folder, part), richtext::FileType::RTF, [this] { window_.pump(); }, {},
+            richtext::FileOrigin::Own)) {
         prompter_.ask(Run_ErrorMessage(u"ファイルを開けませんでした。"_s));
         return false;
     }

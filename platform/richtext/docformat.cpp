@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace richtext {
@@ -204,6 +206,24 @@ void walkRange(const QTextDocument &doc, int from, int to, const StretchVisitor 
     }
 }
 
+void walkText(const QTextDocument &doc, int from, int to, const TextStretchVisitor &stretch,
+              const ParagraphEndVisitor &paragraphEnd)
+{
+    QString text;  // of the paragraph the last stretch lay in
+    int textStart = 0;
+    walkRange(
+        doc, from, to,
+        [&](int s, int e, const QTextCharFormat &f) {
+            if (s < textStart || e > textStart + text.size()) {
+                const QTextBlock block = doc.findBlock(s);
+                text = block.text();
+                textStart = block.position();
+            }
+            return stretch(QStringView(text).mid(s - textStart, e - s), f);
+        },
+        paragraphEnd);
+}
+
 QString textWithCrLf(const QTextDocument &doc, int from, int to)
 {
     to = std::min(to, doc.characterCount() - 1);
@@ -257,6 +277,39 @@ void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setL
         last.setAlignment(qtAlignmentOf(paragraphs.back().alignment));
         cursor.setBlockFormat(last);
     }
+    cursor.endEditBlock();
+}
+
+void insertDocument(QTextCursor &cursor, const QTextDocument &source, const DefaultFont &defaults)
+{
+    cursor.beginEditBlock();
+    if (cursor.hasSelection()) cursor.removeSelectedText();
+    const QTextBlockFormat original = cursor.blockFormat();
+    // The formats of the last stretches, made anew for this document: runs take turns among a few.
+    std::array<std::pair<QTextCharFormat, QTextCharFormat>, 8> recent;
+    std::size_t used = 0, next = 0;
+    const auto formatFor = [&](const QTextCharFormat &f) -> const QTextCharFormat & {
+        for (std::size_t i = 0; i < used; ++i)
+            if (recent[i].first == f) return recent[i].second;
+        recent[next] = {f, textCharFormatOf(charFormatOf(f, defaults), *cursor.document())};
+        const std::size_t made = next;
+        next = (next + 1) % recent.size();
+        used = std::max(used, made + 1);
+        return recent[made].second;
+    };
+    walkText(
+        source, 0, source.characterCount() - 1,
+        [&](QStringView text, const QTextCharFormat &f) {
+            cursor.insertText(text.toString(), formatFor(f));
+            return true;
+        },
+        [&](int separator) {
+            QTextBlockFormat ended = cursor.blockFormat();
+            ended.setAlignment(qtAlignmentOf(alignmentOf(source.findBlock(separator).blockFormat())));
+            cursor.setBlockFormat(ended);
+            cursor.insertBlock(original);
+            return true;
+        });
     cursor.endEditBlock();
 }
 

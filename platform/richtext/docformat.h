@@ -64,6 +64,11 @@ using ParagraphEndVisitor = std::function<bool(int position)>;
 void walkRange(const QTextDocument &doc, int from, int to, const StretchVisitor &stretch,
                const ParagraphEndVisitor &paragraphEnd);
 
+// walkRange with the text of each stretch, which is read a paragraph at a time.
+using TextStretchVisitor = std::function<bool(QStringView text, const QTextCharFormat &format)>;
+void walkText(const QTextDocument &doc, int from, int to, const TextStretchVisitor &stretch,
+              const ParagraphEndVisitor &paragraphEnd);
+
 // The text of document positions from..to with every paragraph end inside as CR LF.
 QString textWithCrLf(const QTextDocument &doc, int from, int to);
 
@@ -82,6 +87,11 @@ RichFragment fragmentOf(const QTextDocument &doc, int from, int to, const Defaul
 // of the fragment ends takes the fragment's alignment; the paragraph the insertion started in keeps its
 // own alignment for the text after the insertion, unless setLastAlignment (whole-document loads).
 void insertFragment(QTextCursor &cursor, const RichFragment &fragment, bool setLastAlignment);
+
+// Replaces the cursor's selection by the whole of source, as insertFragment(cursor, fragmentOf(source, 0,
+// its end, defaults), false) does, a stretch at a time: a document of millions of runs is never held as
+// runs on its way.
+void insertDocument(QTextCursor &cursor, const QTextDocument &source, const DefaultFont &defaults);
 
 // Replaces the cursor's selection by text in one format; CR LF, CR, LF and U+2029 become paragraph ends.
 // Text handed over whole (moved in) is rewritten in place rather than copied.

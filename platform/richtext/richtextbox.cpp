@@ -4,6 +4,7 @@
 #include "platform/richtext/internal/blockindex.h"
 #include "platform/richtext/internal/modellayout.h"
 #include "platform/richtext/internal/programedit.h"
+#include "platform/richtext/loadcost.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -23,8 +24,8 @@ struct RichTextBox::Held {
 };
 
 RichTextBox::RichTextBox(const QString &defaultFontName, double defaultFontSize)
-    : m_defaultFont(defaultFontName), m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5),
-      m_doc(newDocument()), m_index(std::make_unique<BlockIndex>())
+    : m_defaultFont(defaultFontName), m_defaultSize(defaultFontSize > 0 ? defaultFontSize : 10.5), m_doc(newDocument()),
+      m_index(std::make_unique<BlockIndex>()), m_maxLoadMemory(kMaxLoadMemoryBytes)
 {
     m_cursor = QTextCursor(m_doc.get());
     connectDocument();
@@ -67,6 +68,7 @@ void RichTextBox::swapHeld(Held &other)
     std::swap(m_cursor, other.cursor);
     std::swap(m_textCache, other.textCache);
     std::swap(m_textCacheValid, other.textCacheValid);
+    ++m_changes;
     connectDocument();
 }
 
@@ -152,6 +154,7 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
     const int newTotal = m_doc->characterCount();
     // A new layout of the document reports all of it as added; its text has not changed.
     if (from == 0 && removed == 0 && added == newTotal && oldTotal == newTotal) return;
+    ++m_changes;
     if (from < 0 || from >= oldTotal || removed < 0 || added < 0 || oldTotal - removed + added != newTotal) {
         rebuildIndex();
         return;

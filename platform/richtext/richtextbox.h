@@ -19,6 +19,7 @@
 #include "platform/richtext/richcontent.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -36,6 +37,8 @@ class QTextDocument;
 namespace richtext {
 
 enum class FileType { RTF = 0, Text = 1 };
+// Where a file that a box loads comes from (see LoadFile).
+enum class FileOrigin { Outside, Own };
 
 struct FileResult {
     FileResult() = default;
@@ -148,7 +151,17 @@ public:
     QByteArray SelRTF() const;
     // Replaces the selection by an RTF fragment; bytes that are not RTF are inserted as UTF-8 text.
     void setSelRTF(const QByteArray &rtf);
+    // Replaces the selection by the whole content of source (another box), as
+    // setSelRTF(source.TextRTF()) would, without the RTF on the way: a part of millions of runs is never
+    // held as runs or as RTF.
+    void setSelContentOf(const RichTextBox &source);
     QByteArray TextRTF() const;
+    // The same RTF handed over in pieces of some tens of kilobytes as it is made, so that the RTF of a
+    // large document is never held whole: piece takes each in order and answers whether to go on. Before
+    // the first piece the fonts and colours of the whole text are gathered, calling turn (when given) now
+    // and then, which answers likewise. False when either answered false.
+    bool writeTextRTF(const std::function<bool(QByteArrayView piece)> &piece,
+                      const std::function<bool()> &turn = {}) const;
     void setTextRTF(const QByteArray &rtf);  // the whole content; non-RTF bytes as UTF-8 text
 
     // --- files (saves go to a temporary file renamed over the target) ---
@@ -160,10 +173,19 @@ public:
     // held as it held it (document, selection, formats, the view's undo steps). With stopRequested given,
     // a document that a view is to show (the box is displayed, or setShownAfterLoad says so) is laid out
     // by the view, in steps too, before the load ends: a stop reaches the layout as well.
-    FileResult LoadFile(const QString &path, FileType type = FileType::RTF,
-                        const std::function<void()> &takeInput = {},
-                        const std::function<bool()> &stopRequested = {});
-    FileResult SaveFile(const QString &path, FileType type = FileType::RTF) const;
+    //
+    // A file from outside is refused when it is larger than kMaxFileBytes or its document would cost more
+    // memory than kMaxLoadMemoryBytes (loadcost.h). A file the program wrote itself from a document it
+    // held (FileOrigin::Own: the parts of a split document, the document saved for a run, the joined
+    // parts) is never refused for its size: it costs what holding that document cost, and a refusal
+    // would leave the user's work unreadable.
+    FileResult LoadFile(const QString &path, FileType type = FileType::RTF, const std::function<void()> &takeInput = {},
+                        const std::function<bool()> &stopRequested = {}, FileOrigin origin = FileOrigin::Outside);
+    // An RTF save writes the file as its RTF is made, never holding it whole. between, when given, is
+    // called after each piece written (a run's pump, so that the window answers while a large document is
+    // written); a change of the box meanwhile fails the save, the file left as it was.
+    FileResult SaveFile(const QString &path, FileType type = FileType::RTF,
+                        const std::function<void()> &between = {}) const;
     // How a save as plain text writes the text: as the plain-text file last loaded (plaintext.h: its
     // encoding, and the bytes and line end of every line left alone); after any other load, and for
     // text that came from no file, code page 932 and CR LF. Whoever reloads the box with the same
@@ -187,6 +209,9 @@ public:
     // A load counts the memory of Qt's layout when the box is displayed, or when its view, frozen for the
     // load, is to show the document once the load is over: its window says so for the load's time.
     void setShownAfterLoad(bool shown) { m_shownAfterLoad = shown; }
+    // The most a document from outside may cost, kMaxLoadMemoryBytes unless a test makes it smaller to
+    // see a refusal without a document of hundreds of megabytes.
+    void setMaxLoadMemory(int64_t bytes) { m_maxLoadMemory = bytes; }
     // Called after the box changed its selection or its whole content (not for the view's own changes).
     void setSelectionListener(std::function<void()> listener) { m_listener = std::move(listener); }
     // Called after each change of the text or the formats of the box's document, the program's or the
@@ -213,6 +238,7 @@ private:
     bool takeDocument(std::unique_ptr<QTextDocument> doc, const std::function<void()> &takeInput,
                       const std::function<bool()> &stopRequested);
 
+    FileResult saveRtf(const QString &path, const std::function<void()> &between) const;
     void onContentsChange(int from, int removed, int added);
     void rebuildIndex();
     std::vector<int> lengthsOf(int firstBlock, int lastBlock) const;
@@ -244,6 +270,8 @@ private:
     mutable bool m_textCacheValid = false;
     MergeWork m_mergeWork;
     bool m_shownAfterLoad = false;
+    int64_t m_maxLoadMemory;
+    uint64_t m_changes = 0;  // changes of the text or formats, and documents taken: a save watches it
 };
 
 }  // namespace richtext

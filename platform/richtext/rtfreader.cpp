@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace richtext {
@@ -100,6 +102,30 @@ public:
         repairAll();
         result.truncated = !m_done;
         result.fragment = std::move(m_fragment);
+        result.fonts = static_cast<int64_t>(m_fonts.size());
+        result.colors = static_cast<int64_t>(m_colors.size());
+        return result;
+    }
+
+    // The same reading, the fragment handed to take as it goes (see readRtfInPieces).
+    std::optional<RtfReadResult> runInPieces(const RtfPieceTaker &take)
+    {
+        RtfReadResult result;
+        if (!looksLikeRtf(m_in)) return result;
+        result.isRtf = true;
+        m_pos = m_in.find('{');
+        std::size_t nextLook = kRtfReadStepBytes;
+        while (m_pos < m_in.size() && !m_done) {
+            step();
+            if (m_pos >= nextLook) {
+                nextLook = m_pos + kRtfReadStepBytes;
+                if (!take(takePiece(), false)) return std::nullopt;
+            }
+        }
+        flushRun();
+        repairAll();
+        result.truncated = !m_done;
+        if (!take(std::exchange(m_fragment, RichFragment()), true)) return std::nullopt;
         result.fonts = static_cast<int64_t>(m_fonts.size());
         result.colors = static_cast<int64_t>(m_colors.size());
         return result;
@@ -293,6 +319,25 @@ private:
         }
         m_fragment.breakParagraph(m_st.alignment);
         m_fragment.paragraphs.back().alignment = m_st.alignment;
+    }
+
+    // What was read since the last piece but the last run of the open paragraph, which the text read
+    // next may still join (a surrogate pair's second half included). The open paragraph goes on in the
+    // reader with its alignment, which its break or the end of the input settles.
+    RichFragment takePiece()
+    {
+        RichFragment piece = std::exchange(m_fragment, RichFragment());
+        Paragraph &open = piece.paragraphs.back();
+        Paragraph &kept = m_fragment.paragraphs.back();
+        kept.alignment = open.alignment;
+        if (!open.runs.empty()) {
+            kept.runs.push_back(std::move(open.runs.back()));
+            open.runs.pop_back();
+        }
+        for (Paragraph &p : piece.paragraphs) {
+            for (TextRun &r : p.runs) repairSurrogates(r.text);
+        }
+        return piece;
     }
 
     void repairAll()
@@ -633,6 +678,13 @@ std::optional<RtfReadResult> readRtf(std::string_view input, const QString &fall
 {
     Reader reader(input, fallbackFontName);
     return reader.run(between);
+}
+
+std::optional<RtfReadResult> readRtfInPieces(std::string_view input, const QString &fallbackFontName,
+                                             const RtfPieceTaker &take)
+{
+    Reader reader(input, fallbackFontName);
+    return reader.runInPieces(take);
 }
 
 }  // namespace richtext

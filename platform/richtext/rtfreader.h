@@ -40,4 +40,15 @@ constexpr std::size_t kRtfReadStepBytes = std::size_t(1) << 20;
 std::optional<RtfReadResult> readRtf(std::string_view input, const QString &fallbackFontName,
                                      const std::function<bool()> &between);
 
+// The same reading, the fragment handed over in pieces as it is read, so that it is never held whole:
+// take gets a piece after each kRtfReadStepBytes of the input and, last true, the rest. Each piece's
+// first paragraph continues the last paragraph of the piece before, and every paragraph but a piece's
+// last ends in it: the pieces inserted one after the other, each paragraph taking its alignment from
+// the piece that ends it and the last paragraph from the last piece, give the document the whole
+// fragment gives. The result holds no fragment. Nothing when take answered false (the reading ends
+// there).
+using RtfPieceTaker = std::function<bool(RichFragment piece, bool last)>;
+std::optional<RtfReadResult> readRtfInPieces(std::string_view input, const QString &fallbackFontName,
+                                             const RtfPieceTaker &take);
+
 }  // namespace richtext

@@ -2,8 +2,6 @@
 
 #include "platform/cp932/cp932.h"
 
-#include <QHash>
-
 #include <array>
 #include <cmath>
 #include <memory>
@@ -49,7 +47,7 @@ void appendHexByte(QByteArray &out, unsigned b)
 }
 
 // Text in RTF form. Control words written before it end in a blank, so the text needs no delimiter.
-void appendText(QByteArray &out, const QString &text)
+void appendText(QByteArray &out, QStringView text)
 {
     const auto &table = cp932Table();
     for (QChar qc : text) {
@@ -76,120 +74,112 @@ void appendText(QByteArray &out, const QString &text)
 
 int halfPoints(double points) { return std::max(1, static_cast<int>(std::lround(points * 2.0))); }
 
-class Writer {
-public:
-    Writer(const RichFragment &fragment, const QString &defaultFont) : m_fragment(fragment)
-    {
-        fontIndex(defaultFont);
-        for (const Paragraph &p : fragment.paragraphs) {
-            for (const TextRun &r : p.runs) {
-                fontIndex(r.format.fontName);
-                colorIndex(r.format.color);
-            }
-        }
-    }
-
-    QByteArray write()
-    {
-        QByteArray out;
-        out.reserve(4096);
-        out.append("{\\rtf1\\ansi\\ansicpg932\\deff0\\uc1\r\n{\\fonttbl");
-        for (int i = 0; i < static_cast<int>(m_fonts.size()); ++i) {
-            out.append("{\\f" + QByteArray::number(i) + "\\fnil\\fcharset128 ");
-            appendText(out, m_fonts[i]);
-            out.append(";}");
-        }
-        out.append("}\r\n{\\colortbl ;");
-        for (const QColor &c : m_colors) {
-            out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
-                       QByteArray::number(c.blue()) + ";");
-        }
-        out.append("}\r\n");
-
-        // The state after the header: RTF's defaults.
-        CharFormat state;
-        state.fontName = m_fonts.front();
-        int stateFont = 0;
-        const auto &paragraphs = m_fragment.paragraphs;
-        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-            const Paragraph &p = paragraphs[i];
-            out.append("\\pard");
-            if (p.alignment == Alignment::Center)
-                out.append("\\qc");
-            else if (p.alignment == Alignment::Right)
-                out.append("\\qr");
-            out.append(' ');
-            for (const TextRun &r : p.runs) {
-                if (r.text.isEmpty()) continue;
-                appendFormatChange(out, state, stateFont, r.format);
-                appendText(out, r.text);
-            }
-            if (i + 1 < paragraphs.size()) out.append("\\par\r\n");
-        }
-        out.append("}\r\n");
-        return out;
-    }
-
-private:
-    int fontIndex(const QString &name)
-    {
-        const auto it = m_fontIndex.constFind(name);
-        if (it != m_fontIndex.constEnd()) return it.value();
-        m_fonts.push_back(name);
-        const int index = static_cast<int>(m_fonts.size()) - 1;
-        m_fontIndex.insert(name, index);
-        return index;
-    }
-
-    int colorIndex(const QColor &c)
-    {
-        if (!c.isValid()) return 0;
-        const QRgb rgb = c.rgb();
-        const auto it = m_colorIndex.constFind(rgb);
-        if (it != m_colorIndex.constEnd()) return it.value();
-        m_colors.push_back(c);
-        const int index = static_cast<int>(m_colors.size());
-        m_colorIndex.insert(rgb, index);
-        return index;
-    }
-
-    void appendFormatChange(QByteArray &out, CharFormat &state, int &stateFont, const CharFormat &f)
-    {
-        const std::size_t before = out.size();
-        const int font = fontIndex(f.fontName);
-        if (font != stateFont) out.append("\\f" + QByteArray::number(font));
-        if (halfPoints(f.fontSize) != halfPoints(state.fontSize))
-            out.append("\\fs" + QByteArray::number(halfPoints(f.fontSize)));
-        if (f.bold != state.bold) out.append(f.bold ? "\\b" : "\\b0");
-        if (f.italic != state.italic) out.append(f.italic ? "\\i" : "\\i0");
-        if (f.underline != state.underline) out.append(f.underline ? "\\ul" : "\\ulnone");
-        if (colorIndex(f.color) != colorIndex(state.color))
-            out.append("\\cf" + QByteArray::number(colorIndex(f.color)));
-        if (f.charOffset / 10 != state.charOffset / 10) {
-            const int hp = f.charOffset / 10;
-            out.append(hp >= 0 ? "\\up" + QByteArray::number(hp) : "\\dn" + QByteArray::number(-hp));
-        }
-        if (f.script != state.script) {
-            out.append(f.script == Script::Super ? "\\super" : f.script == Script::Sub ? "\\sub" : "\\nosupersub");
-        }
-        if (static_cast<std::size_t>(out.size()) != before) out.append(' ');
-        state = f;
-        stateFont = font;
-    }
-
-    const RichFragment &m_fragment;
-    std::vector<QString> m_fonts;
-    QHash<QString, int> m_fontIndex;  // a document may use tens of thousands of fonts
-    std::vector<QColor> m_colors;  // colour table entries 1..n
-    QHash<QRgb, int> m_colorIndex;
-};
-
 }  // namespace
+
+RtfTables::RtfTables(const QString &defaultFontName)
+{
+    m_fonts.push_back(defaultFontName);
+    m_fontIndex.insert(defaultFontName, 0);
+}
+
+void RtfTables::add(const CharFormat &format)
+{
+    if (!m_fontIndex.contains(format.fontName)) {
+        m_fontIndex.insert(format.fontName, static_cast<int>(m_fonts.size()));
+        m_fonts.push_back(format.fontName);
+    }
+    if (format.color.isValid() && !m_colorIndex.contains(format.color.rgb())) {
+        m_colors.push_back(format.color);
+        m_colorIndex.insert(format.color.rgb(), static_cast<int>(m_colors.size()));
+    }
+}
+
+int RtfTables::fontIndex(const QString &name) const { return m_fontIndex.value(name, 0); }
+
+int RtfTables::colorIndex(const QColor &color) const
+{
+    return color.isValid() ? m_colorIndex.value(color.rgb(), 0) : 0;
+}
+
+RtfStreamWriter::RtfStreamWriter(const RtfTables &tables, QByteArray &out) : m_tables(tables), m_out(out)
+{
+    m_out.append("{\\rtf1\\ansi\\ansicpg932\\deff0\\uc1\r\n{\\fonttbl");
+    const std::vector<QString> &fonts = tables.fonts();
+    for (int i = 0; i < static_cast<int>(fonts.size()); ++i) {
+        m_out.append("{\\f" + QByteArray::number(i) + "\\fnil\\fcharset128 ");
+        appendText(m_out, fonts[std::size_t(i)]);
+        m_out.append(";}");
+    }
+    m_out.append("}\r\n{\\colortbl ;");
+    for (const QColor &c : tables.colors()) {
+        m_out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                     QByteArray::number(c.blue()) + ";");
+    }
+    m_out.append("}\r\n");
+    m_state.fontName = fonts.front();
+}
+
+void RtfStreamWriter::startParagraph(Alignment alignment)
+{
+    m_out.append("\\pard");
+    if (alignment == Alignment::Center)
+        m_out.append("\\qc");
+    else if (alignment == Alignment::Right)
+        m_out.append("\\qr");
+    m_out.append(' ');
+}
+
+void RtfStreamWriter::text(QStringView text, const CharFormat &format)
+{
+    if (text.isEmpty()) return;
+    formatChange(format);
+    appendText(m_out, text);
+}
+
+void RtfStreamWriter::breakParagraph() { m_out.append("\\par\r\n"); }
+
+void RtfStreamWriter::finish() { m_out.append("}\r\n"); }
+
+void RtfStreamWriter::formatChange(const CharFormat &f)
+{
+    const qsizetype before = m_out.size();
+    const int font = m_tables.fontIndex(f.fontName);
+    if (font != m_stateFont) m_out.append("\\f" + QByteArray::number(font));
+    if (halfPoints(f.fontSize) != halfPoints(m_state.fontSize))
+        m_out.append("\\fs" + QByteArray::number(halfPoints(f.fontSize)));
+    if (f.bold != m_state.bold) m_out.append(f.bold ? "\\b" : "\\b0");
+    if (f.italic != m_state.italic) m_out.append(f.italic ? "\\i" : "\\i0");
+    if (f.underline != m_state.underline) m_out.append(f.underline ? "\\ul" : "\\ulnone");
+    const int color = m_tables.colorIndex(f.color);
+    if (color != m_tables.colorIndex(m_state.color)) m_out.append("\\cf" + QByteArray::number(color));
+    if (f.charOffset / 10 != m_state.charOffset / 10) {
+        const int hp = f.charOffset / 10;
+        m_out.append(hp >= 0 ? "\\up" + QByteArray::number(hp) : "\\dn" + QByteArray::number(-hp));
+    }
+    if (f.script != m_state.script) {
+        m_out.append(f.script == Script::Super ? "\\super" : f.script == Script::Sub ? "\\sub" : "\\nosupersub");
+    }
+    if (m_out.size() != before) m_out.append(' ');
+    m_state = f;
+    m_stateFont = font;
+}
 
 QByteArray writeRtf(const RichFragment &fragment, const QString &defaultFontName)
 {
-    Writer writer(fragment, defaultFontName);
-    return writer.write();
+    RtfTables tables(defaultFontName);
+    for (const Paragraph &p : fragment.paragraphs)
+        for (const TextRun &r : p.runs) tables.add(r.format);
+    QByteArray out;
+    out.reserve(4096);
+    RtfStreamWriter writer(tables, out);
+    const auto &paragraphs = fragment.paragraphs;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        writer.startParagraph(paragraphs[i].alignment);
+        for (const TextRun &r : paragraphs[i].runs) writer.text(r.text, r.format);
+        if (i + 1 < paragraphs.size()) writer.breakParagraph();
+    }
+    writer.finish();
+    return out;
 }
 
 }  // namespace richtext

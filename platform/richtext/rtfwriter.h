@@ -7,10 +7,54 @@
 #include "platform/richtext/richcontent.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QStringView>
+
+#include <vector>
 
 namespace richtext {
 
 // defaultFontName becomes font 0 (\deff0), whether or not a run uses it.
 QByteArray writeRtf(const RichFragment &fragment, const QString &defaultFontName);
+
+// The font and colour tables of an RTF: each font and colour in the order the runs first take it,
+// after the default font.
+class RtfTables {
+public:
+    explicit RtfTables(const QString &defaultFontName);
+    // A format that a run will take: every one before the writer starts.
+    void add(const CharFormat &format);
+    int fontIndex(const QString &name) const;
+    int colorIndex(const QColor &color) const;  // 0: the automatic colour
+    const std::vector<QString> &fonts() const { return m_fonts; }
+    const std::vector<QColor> &colors() const { return m_colors; }  // entries 1..n
+
+private:
+    std::vector<QString> m_fonts;
+    QHash<QString, int> m_fontIndex;  // a document may use tens of thousands of fonts
+    std::vector<QColor> m_colors;
+    QHash<QRgb, int> m_colorIndex;
+};
+
+// The RTF that writeRtf makes, made a paragraph and a run at a time into out, which the caller may
+// empty whenever it likes (hand its bytes on): a text too large to be held twice is never held whole
+// as runs or as bytes. The tables must hold every format the runs take.
+class RtfStreamWriter {
+public:
+    RtfStreamWriter(const RtfTables &tables, QByteArray &out);  // writes the header
+    void startParagraph(Alignment alignment);
+    void text(QStringView text, const CharFormat &format);
+    // Ends the paragraph with a paragraph mark (every paragraph but the last).
+    void breakParagraph();
+    void finish();
+
+private:
+    void formatChange(const CharFormat &f);
+
+    const RtfTables &m_tables;
+    QByteArray &m_out;
+    CharFormat m_state;  // the format after the last run written; RTF's defaults after the header
+    int m_stateFont = 0;
+};
 
 }  // namespace richtext

@@ -45,23 +45,25 @@ bool fillText(QTextDocument &doc, QString text, const std::function<bool()> &bet
     return true;
 }
 
-bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function<bool()> &between)
+FragmentFill::FragmentFill(QTextDocument &doc) : m_cursor(startOf(doc)) {}
+
+bool FragmentFill::add(RichFragment fragment, bool last, const std::function<bool()> &between)
 {
     // Each step is a fragment of its own. A step that ends inside a paragraph leaves it open for the next
     // one (its last paragraph has no break after it); the paragraph's alignment is set by the step that
     // holds its break, as a whole insertion sets it, and the last paragraph's by the last step. A run
-    // longer than a step goes in over several steps, in its one format.
-    QTextCursor c = startOf(doc);
+    // longer than a step goes in over several steps, in its one format. A fragment that is not the last
+    // ends the same way: its last paragraph goes on in the next.
     std::vector<Paragraph> &paragraphs = fragment.paragraphs;
     RichFragment step;
     step.paragraphs.front().alignment = paragraphs.front().alignment;
     int chars = 0, runs = 0;
-    const auto flush = [&](bool last) {
-        insertFragment(c, step, last);
+    const auto flush = [&](bool end) {
+        insertFragment(m_cursor, step, end && last);
         const Alignment open = step.paragraphs.back().alignment;
         step.paragraphs.assign(1, Paragraph{open, {}});
         chars = runs = 0;
-        return last || !between || between();
+        return (end && last) || !between || between();
     };
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         for (TextRun &run : paragraphs[i].runs) {
@@ -81,6 +83,11 @@ bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function
         if (i + 1 < paragraphs.size()) step.paragraphs.back().alignment = paragraphs[i + 1].alignment;
     }
     return flush(true);
+}
+
+bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function<bool()> &between)
+{
+    return FragmentFill(doc).add(std::move(fragment), true, between);
 }
 
 }  // namespace richtext

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -429,6 +430,70 @@ TEST(ParaMergeParts, GivesBackTheSplitDocumentExactly)
         EXPECT_FALSE(QFile::exists(Split_MergeFile(dir.path())));
         EXPECT_EQ(joining.parts.back(), std::make_pair(state.gintPartCount, state.gintPartCount));
     }
+}
+
+// The part the document box shows (the join's target) has just been written to its file: the join takes
+// it from the box, as it would have read it back, and a document of one part is in the box already.
+TEST(ParaMergeParts, TakesThePartTheTargetShowsFromTheTarget)
+{
+    for (const int32_t shown : {1, 2, 3}) {
+        SCOPED_TRACE(shown);
+        QTemporaryDir dir;
+        richtext::RichTextBox source;
+        formatDocument(source, false);
+        ParaState state;
+        RecordingProgress progress;
+        ASSERT_TRUE(Para_SplitDoc(state, source, 3, dir.path(), progress));
+        ASSERT_EQ(state.gintPartCount, 3);
+        // The part shown, edited; the join through its file is the one to match.
+        richtext::RichTextBox target;
+        ASSERT_TRUE(target.LoadFile(Split_InputFile(dir.path(), shown)));
+        target.setSelStart(0);
+        target.setSelText(u"＊"_s);
+        target.select(0, 1);
+        target.setSelBold(true);
+        QTemporaryDir written;
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath(name), QDir(written.path()).filePath(name)));
+        ASSERT_TRUE(target.SaveFile(Split_OutputFile(written.path(), shown)));
+        richtext::RichTextBox throughFile;
+        ASSERT_TRUE(Para_MergeParts(state, written.path(), throughFile, progress));
+
+        std::vector<int32_t> starts;
+        ASSERT_TRUE(Para_MergeParts(state, dir.path(), target, progress, &starts, shown));
+        EXPECT_EQ(target.Text(), throughFile.Text());
+        EXPECT_EQ(target.TextRTF(), throughFile.TextRTF());
+        EXPECT_EQ(starts.size(), 3u);
+    }
+}
+
+TEST(ParaMergeParts, LeavesADocumentOfOnePartInTheBoxThatShowsIt)
+{
+    QTemporaryDir dir;
+    richtext::RichTextBox source;
+    formatDocument(source, true);
+    ParaState state;
+    RecordingProgress progress;
+    ASSERT_TRUE(Para_SplitDoc(state, source, 1, dir.path(), progress));
+    ASSERT_EQ(state.gintPartCount, 1);
+    richtext::RichTextBox target;
+    ASSERT_TRUE(target.LoadFile(Split_InputFile(dir.path(), 1)));
+    target.setSelStart(0);
+    target.setSelText(u"＊"_s);
+    target.select(3, 2);
+    const QByteArray before = target.TextRTF();
+    const QTextDocument *document = target.document();
+
+    RecordingProgress joining;
+    std::vector<int32_t> starts;
+    ASSERT_TRUE(Para_MergeParts(state, dir.path(), target, joining, &starts, 1));
+    EXPECT_EQ(target.document(), document) << "not read back";
+    EXPECT_EQ(target.TextRTF(), before);
+    EXPECT_EQ(target.SelStart(), 3);
+    EXPECT_EQ(target.SelLength(), 2);
+    EXPECT_EQ(starts, std::vector<int32_t>{0});
+    EXPECT_EQ(joining.parts.back(), std::make_pair(1, 1));
+    EXPECT_FALSE(QFile::exists(Split_MergeFile(dir.path())));
 }
 
 TEST(ParaMergeParts, TakesEachPartsOutputBeforeItsInput)

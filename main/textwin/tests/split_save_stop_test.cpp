@@ -8,6 +8,7 @@
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/grid/gridfiles.h"
+#include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/richtextboxview.h"
 #include "testsupport/realBoxes.h"
 
@@ -42,6 +43,12 @@ QString documentWithALongFirstPart()
 bool occurrenceListBeingWritten(const QString &work)
 {
     return !QDir(work).entryList({u".s1.sp1.*"_s}, QDir::Files | QDir::Hidden).isEmpty();
+}
+
+// The temporary file of t1.rtf while the part's text is written beside it.
+bool partTextBeingWritten(const QString &work)
+{
+    return !QDir(work).entryList({u".t1.rtf.*"_s}, QDir::Files | QDir::Hidden).isEmpty();
 }
 
 QStringList hiddenFiles(const QString &work) { return QDir(work).entryList({u".*"_s}, QDir::Files | QDir::Hidden); }
@@ -129,5 +136,50 @@ TEST(SplitSaveStop, AStopPressedWhileAPartsListIsWrittenIsAskedThenAndTheListIsW
         EXPECT_EQ(w.cmbPara->count(), parts);
         EXPECT_FALSE(w.isRunning());
         EXPECT_FALSE(w.gblnAbort);
+    }
+}
+
+// The same for the part's text, which a part of one long line full of marks also takes seconds to write:
+// the stop is asked about while t1.rtf is written, and the part's text and lists are all written whole.
+TEST(SplitSaveStop, AStopPressedWhileAPartsTextIsWrittenIsAskedThen)
+{
+    for (const bool stopsAll : {true, false}) {
+        SCOPED_TRACE(stopsAll ? "はい: every part ends" : "いいえ: the run goes on with part 2");
+        RealBoxWindow f(u"6000"_s);
+        frmRichMode &w = *f.window;
+        w.RichTextBox1.setText(documentWithALongFirstPart());
+        f.showActive();
+        const QString work = f.workFolder();
+        bool pressed = false;
+        std::optional<bool> askedWhileWritten;
+        w.pump = [&] {
+            if (pressed && !askedWhileWritten) {
+                askedWhileWritten = f.boxes.asked.size() == 1 && partTextBeingWritten(work) &&
+                                    !QFile::exists(Split_OutputFile(work, 1));
+            }
+            if (pressed || !partTextBeingWritten(work)) return;
+            pressed = true;
+            QTest::mouseClick(w.Command1, Qt::LeftButton);
+        };
+        testsupport::BoxAnswerer answerer(BoxInput::click(stopsAll ? QMessageBox::Yes : QMessageBox::No));
+        ConfirmOk ok;
+        QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+
+        ASSERT_TRUE(pressed) << "the window had no turn while the part's text was written";
+        EXPECT_EQ(askedWhileWritten, true) << "asked only once the part's text was in place";
+        EXPECT_EQ(answerer.deaf, 0);
+        EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
+        EXPECT_EQ(w.splitDocument().mblnStopAll, stopsAll);
+        richtext::RichTextBox part;
+        ASSERT_TRUE(part.LoadFile(Split_OutputFile(work, 1)));
+        EXPECT_TRUE(part.Text().startsWith(documentWithALongFirstPart().section(u"\r\n"_s, 0, 0) + u"\r\n"_s))
+            << "the whole long line";
+        EXPECT_TRUE(QFile::exists(Split_HitsFile(work, 1)));
+        EXPECT_TRUE(QFile::exists(Split_TermsFile(work, 1)));
+        EXPECT_EQ(hiddenFiles(work), QStringList()) << "a file left half written";
+        const int parts = w.splitDocument().para.gintPartCount;
+        for (int part = 2; part <= parts; ++part)
+            EXPECT_EQ(QFile::exists(Split_OutputFile(work, part)), !stopsAll) << "part " << part;
+        EXPECT_FALSE(w.isRunning());
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/richtext/richcontent.h"
 
 #include <QString>
+#include <QTextCursor>
 
 #include <functional>
 
@@ -24,5 +25,18 @@ bool fillText(QTextDocument &doc, QString text, const std::function<bool()> &bet
 // Fills the empty document doc with a whole fragment, as insertFragment does for a whole-document load,
 // in steps likewise. The fragment is taken apart as it goes in.
 bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function<bool()> &between);
+
+// The same fill from a fragment given in pieces as readRtfInPieces hands them over: each piece's first
+// paragraph continues the last paragraph of the piece before; the last piece ends the fill.
+class FragmentFill {
+public:
+    explicit FragmentFill(QTextDocument &doc);  // doc: empty
+    // Adds a piece in steps, calling between after each but the last step of the last piece; false when
+    // it answered false.
+    bool add(RichFragment piece, bool last, const std::function<bool()> &between);
+
+private:
+    QTextCursor m_cursor;
+};
 
 }  // namespace richtext

@@ -61,4 +61,38 @@ TEST(LoadRefusal, EveryReasonIsSaidInJapaneseAfterThePath)
     }
 }
 
+// A file the program wrote itself from a document it held is read back whatever the count says it
+// costs; the same file from outside is refused.
+TEST(LoadRefusal, TheProgramsOwnFileIsNotRefusedForItsCost)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString bold = dir.filePath(u"bold.rtf"_qs);
+    ASSERT_TRUE(testsupport::writeFile(bold, "{\\rtf1 " + QByteArray("{\\b x}y").repeated(100'000) + "}"));
+    const QString colors = dir.filePath(u"colors.rtf"_qs);
+    ASSERT_TRUE(testsupport::writeFile(colors, "{\\rtf1{\\colortbl" + QByteArray(30 << 20, ';') + "}x}"));
+    const struct {
+        const char *name;
+        QString path;
+        int64_t bound;
+    } cases[] = {
+        {"200,000 runs over a bound of 8 MB", bold, int64_t(8) << 20},
+        {"a colour table of 30 MB", colors, kMaxLoadMemoryBytes},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        RichTextBox outside;
+        outside.setMaxLoadMemory(c.bound);
+        const FileResult refused = outside.LoadFile(c.path, FileType::RTF);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_TRUE(refused.message.startsWith(c.path + u": 文書が大きすぎるため開けません。"_qs))
+            << refused.message.toStdString();
+        RichTextBox own;
+        own.setMaxLoadMemory(c.bound);
+        const FileResult loaded = own.LoadFile(c.path, FileType::RTF, {}, {}, FileOrigin::Own);
+        EXPECT_TRUE(loaded.ok) << loaded.message.toStdString();
+        EXPECT_FALSE(own.Text().isEmpty());
+    }
+}
+
 }  // namespace

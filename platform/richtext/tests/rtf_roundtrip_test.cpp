@@ -3,6 +3,7 @@
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
+#include "platform/richtext/tests/samedocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <string>
 
 using namespace richtext;
 
@@ -170,6 +173,47 @@ TEST(RtfRoundTrip, ReplacingASelectionByRtfKeepsPositionsRight)
     doc.select(2, 8);
     EXPECT_EQ(doc.SelBold(), true);
     EXPECT_EQ(doc.SelColor(), QColor(255, 0, 255));
+}
+
+// The join of a split document moves whole parts from box to box without their RTF: the target gets
+// what the RTF would have given it.
+TEST(RtfRoundTrip, AWholeBoxMovedWithoutRtfArrivesAsItsRtfWould)
+{
+    const struct {
+        const char *name;
+        std::function<void(RichTextBox &)> fill;
+    } sources[] = {
+        {"every format", fillSample},
+        {"an empty box", [](RichTextBox &) {}},
+        {"a text ending in a line end, its last paragraph centred",
+         [](RichTextBox &b) {
+             b.setText(u"本文\r\n"_qs);
+             b.select(b.TextLength(), 0);
+             b.setSelAlignment(Alignment::Center);
+         }},
+    };
+    const struct {
+        const char *name;
+        int caret;
+    } targets[] = {{"at the start", 0}, {"inside a right-aligned line", 4}, {"at the end", 7}};
+    for (const auto &source : sources) {
+        for (const auto &target : targets) {
+            SCOPED_TRACE(std::string(source.name) + ", " + target.name);
+            RichTextBox from;
+            source.fill(from);
+            RichTextBox viaRtf, moved;
+            for (RichTextBox *box : {&viaRtf, &moved}) {
+                box->setText(u"前\r\n右の行"_qs);
+                box->select(4, 1);
+                box->setSelAlignment(Alignment::Right);
+                box->setSelStart(target.caret);
+            }
+            viaRtf.setSelRTF(from.TextRTF());
+            moved.setSelContentOf(from);
+            EXPECT_EQ(moved.SelStart(), viaRtf.SelStart());
+            richtext_test::expectSameDocument(*moved.document(), *viaRtf.document());
+        }
+    }
 }
 
 TEST(RtfRoundTrip, PlainTextGivenAsRtfIsInsertedAsText)
