@@ -4,9 +4,11 @@
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/clipboard.h"
 #include "platform/richtext/view/linewrap.h"
+#include "platform/richtext/view/pagedlayout.h"
 #include "platform/richtext/view/steplayout.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -19,11 +21,12 @@ namespace richtext {
 RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
     : QTextEdit(parent), m_box(box), m_stretches(std::make_unique<LongStretches>(*box.document()))
 {
-    // The wrap is chosen before the document is first laid out.
+    // The wrap is chosen before the document is first laid out. A scroll bar that came and went would
+    // change the width, for which QTextEdit lays the document out anew without pages.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_stretches->reset();
     followStretches();
-    box.setDisplayed(true);
-    setDocument(box.document());
+    takeDocument(*box.document(), true);
     connectDocument();
     box.document()->setUndoRedoEnabled(true);
     setTextCursor(box.textCursor());
@@ -83,10 +86,37 @@ void RichTextBoxView::showBoxDocument()
     {
         // The view's cursor, new at the document's start, is not the box's selection.
         const QScopedValueRollback<bool> guard(m_showing, true);
-        setDocument(doc);
+        takeDocument(*doc, false);
     }
     connectDocument();
     doc->setUndoRedoEnabled(true);
+}
+
+void RichTextBoxView::takeDocument(QTextDocument &doc, bool display)
+{
+    // QTextEdit lays a document it takes out anew without pages, and at once down to the view's foot:
+    // given the box's layout, which lays nothing out, it lays out nothing, and Qt's layout comes once
+    // the document has its pages.
+    const bool laidOut = !isModelDocument(doc);
+    if (laidOut) m_box.setDisplayed(false);
+    setDocument(&doc);
+    layOutPages();
+    if (laidOut || display) m_box.setDisplayed(true);
+}
+
+void RichTextBoxView::layOutPages()
+{
+    layOutInPages(*document(), viewport()->width(), verticalScrollBar()->value() + viewport()->height());
+}
+
+void RichTextBoxView::resizeEvent(QResizeEvent *event)
+{
+    // For a new width QTextEdit would lay the document out anew without pages.
+    if (event->oldSize().width() != event->size().width()) {
+        layOutPages();
+        return;
+    }
+    QTextEdit::resizeEvent(event);
 }
 
 bool RichTextBoxView::layOutInSteps(const std::function<bool()> &between, int through)

@@ -40,8 +40,14 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Shows doc, the box's document, in pages (pagedlayout.h); display: with Qt's layout, which a
+    // document that has it keeps.
+    void takeDocument(QTextDocument &doc, bool display);
+    // Lays the document out anew in pages as wide as the view.
+    void layOutPages();
     // Follows the changes of the document shown.
     void connectDocument();
     void takeUserSelection();
