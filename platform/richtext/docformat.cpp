@@ -40,6 +40,8 @@ double fontSizeOf(const QTextCharFormat &f)
 
 void forgetShownFonts(QTextDocument &doc) { DrawnFonts::of(doc).clear(); }
 
+void limitDrawnSize(QTextDocument &doc, double points) { DrawnFonts::of(doc).limitSize(points); }
+
 CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults)
 {
     CharFormat c;

@@ -1,6 +1,7 @@
 #include "platform/richtext/internal/stepfill.h"
 
 #include "platform/richtext/docformat.h"
+#include "platform/richtext/drawnheight.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,6 +36,7 @@ QTextCursor startOf(QTextDocument &doc)
 
 bool fillText(QTextDocument &doc, QString text, const std::function<bool()> &between)
 {
+    keepHeight(doc, KeptHeight{drawnHeightOf(text, doc.defaultFont().pointSizeF()), true});
     QTextCursor c = startOf(doc);
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = stepEnd(text, start);
@@ -51,6 +53,11 @@ bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function
     // one (its last paragraph has no break after it); the paragraph's alignment is set by the step that
     // holds its break, as a whole insertion sets it, and the last paragraph's by the last step. A run
     // longer than a step goes in over several steps, in its one format.
+    // Sizes too tall for Qt's layout in the fragment's lines are drawn smaller.
+    const FittingSize fitting =
+        largestSizeFitting(fragment, doc.defaultFont().pointSizeF(), kMaxDrawnSize, screenPixelsPerPoint());
+    limitDrawnSize(doc, fitting.largest);
+    keepHeight(doc, KeptHeight{fitting.height, true});
     QTextCursor c = startOf(doc);
     std::vector<Paragraph> &paragraphs = fragment.paragraphs;
     RichFragment step;

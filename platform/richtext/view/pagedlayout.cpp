@@ -16,7 +16,7 @@ void layOutInPages(QTextDocument &doc, qreal width, qreal bottom)
         return;
     }
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
-    {
+    if (doc.pageSize() != pages) {
         // A view that heard of the new layout's first step would size its scroll bars to it, losing its
         // place further down.
         const QSignalBlocker quiet(layout);

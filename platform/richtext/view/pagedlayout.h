@@ -22,9 +22,9 @@ namespace richtext {
 
 constexpr qreal kPageHeight = INT_MAX / 256 - 1;
 
-// Gives doc pages width wide, laying it out anew: at once down to bottom (a y of the document, the
-// view's foot), as QTextEdit does for a new width, so that a view scrolled down keeps its place; the
-// rest in Qt's steps. The document's new size is announced once that is done (a view sizes its scroll
+// Gives doc pages width wide, laying it out anew when they are new: at once down to bottom (a y of the
+// document, the view's foot), as QTextEdit does for a new width, so that a view scrolled down keeps its
+// place; the rest in Qt's steps. The document's size is announced afterwards (a view sizes its scroll
 // bars to it). Nothing is laid out for a document without Qt's layout.
 void layOutInPages(QTextDocument &doc, qreal width, qreal bottom);
 

@@ -3,11 +3,14 @@
 #include "platform/richtext/docformat.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/clipboard.h"
+#include "platform/richtext/view/heightguard.h"
 #include "platform/richtext/view/linewrap.h"
 #include "platform/richtext/view/pagedlayout.h"
 #include "platform/richtext/view/steplayout.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -66,6 +69,8 @@ void RichTextBoxView::connectDocument()
         m_stretches->changed(from, added);
         followStretches();
         keepCursorParagraphLayout(false);
+        m_height->changed(from, added);
+        followHeight();
     });
 }
 
@@ -100,13 +105,36 @@ void RichTextBoxView::takeDocument(QTextDocument &doc, bool display)
     const bool laidOut = !isModelDocument(doc);
     if (laidOut) m_box.setDisplayed(false);
     setDocument(&doc);
+    m_height = std::make_unique<HeightGuard>(doc);
+    m_height->reset();
     layOutPages();
     if (laidOut || display) m_box.setDisplayed(true);
 }
 
-void RichTextBoxView::layOutPages()
+double RichTextBoxView::pixelsPerPoint() const { return viewport()->logicalDpiY() / 72.0; }
+
+void RichTextBoxView::layOutPages(const DrawnHeight &more)
 {
-    layOutInPages(*document(), viewport()->width(), verticalScrollBar()->value() + viewport()->height());
+    const double width = viewport()->width();
+    layOutInPages(*document(), std::max(width, m_height->narrowestWrap(pixelsPerPoint(), width, more)),
+                  verticalScrollBar()->value() + viewport()->height());
+}
+
+bool RichTextBoxView::wantsWiderPages(const DrawnHeight &more)
+{
+    const double width = viewport()->width();
+    return m_height->narrowestWrap(pixelsPerPoint(), width, more) > std::max(width, document()->pageSize().width());
+}
+
+void RichTextBoxView::followHeight()
+{
+    if (m_heightPending) return;
+    m_heightPending = true;
+    // After the edit, which Qt lays out as it ends: an edit adds a few lines (a paste is seen to before).
+    QTimer::singleShot(0, this, [this] {
+        m_heightPending = false;
+        if (wantsWiderPages()) layOutPages();
+    });
 }
 
 void RichTextBoxView::resizeEvent(QResizeEvent *event)
@@ -189,9 +217,25 @@ bool RichTextBoxView::canInsertFromMimeData(const QMimeData *source) const { ret
 void RichTextBoxView::insertFromMimeData(const QMimeData *source)
 {
     QTextCursor c = textCursor();
-    if (!insertMimeData(c, source, m_box.defaultFontName())) return;
-    setTextCursor(c);
-    ensureCursorVisible();
+    const auto fits = [this](const DrawnHeight &pasted) {
+        if (!m_height->fitsWith(pasted, pixelsPerPoint())) return false;
+        // Wider first where the document with the paste wants wider lines: Qt lays the paste out at once.
+        if (wantsWiderPages(pasted)) layOutPages(pasted);
+        return true;
+    };
+    switch (insertMimeData(c, source, m_box.defaultFontName(), fits)) {
+    case MimeInsert::Inserted:
+        setTextCursor(c);
+        ensureCursorVisible();
+        return;
+    case MimeInsert::Refused:
+        if (isSignalConnected(QMetaMethod::fromSignal(&RichTextBoxView::pasteRefused)))
+            emit pasteRefused();
+        else
+            QApplication::beep();
+        return;
+    case MimeInsert::NothingToInsert: return;
+    }
 }
 
 void RichTextBoxView::keyPressEvent(QKeyEvent *event)
