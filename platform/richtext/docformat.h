@@ -39,6 +39,9 @@ void forgetShownFonts(QTextDocument &doc);
 // No text of the document is drawn in a size above points, until it forgets what it drew: set before
 // it is filled.
 void limitDrawnSize(QTextDocument &doc, double points);
+// The largest size the document's text is drawn in: of the sizes it drew since it was filled and its
+// default font's.
+double largestDrawnSize(QTextDocument &doc);
 
 struct DefaultFont {
     QString family;

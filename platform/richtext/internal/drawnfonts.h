@@ -34,6 +34,8 @@ public:
     DrawnFont drawnFor(const QString &name, double points);
     // No size above points (nor above kMaxDrawnSize) is drawn: set before the document is filled.
     void limitSize(double points);
+    // The largest size the document draws text in (0 when it draws only its default font).
+    double largestSize() const { return m_firstFamilyAt.empty() ? 0 : m_firstFamilyAt.rbegin()->first; }
     void clear();
 
 private:

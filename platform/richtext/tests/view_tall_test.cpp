@@ -187,24 +187,42 @@ TEST(TallDocument, LinesTooTallForQtsLayoutInTheirSizeOpenDrawnSmallerAndLayOutW
 TEST(TallDocument, AViewTooNarrowForALongParagraphWrapsItWiderThanItself)
 {
     // 400,000 ideographs of 72 points, one a line 150 pixels wide: 42 million pixels.
+    const QByteArray rtf = rtfOfIdeographs(400'000, 144);
     QTemporaryDir folder;
-    const QString path = writeFile(folder, u"paragraph.rtf"_qs, rtfOfIdeographs(400'000, 144));
+    const QString path = writeFile(folder, u"paragraph.rtf"_qs, rtf);
     ASSERT_FALSE(path.isEmpty());
-    const std::string report = inChild([&]() -> std::string {
-        RichTextBox box;
-        RichTextBoxView view(box);
-        view.resize(150, 400);
-        view.show();
-        QApplication::processEvents();
-        if (!openShown(box, path)) return "not opened";
-        QApplication::processEvents();
-        view.moveCursor(QTextCursor::End);
-        QApplication::processEvents();
-        if (std::string height = heightReport(*box.document(), kUnpagedHeight); !height.empty()) return height;
-        if (box.document()->pageSize().width() <= view.viewport()->width()) return "wrapped as wide as the view";
-        return {};
-    });
-    EXPECT_EQ(report, "");
+    struct Case {
+        const char *name;
+        std::function<bool(RichTextBox &)> put;
+    };
+    const Case cases[] = {
+        {"opened", [&](RichTextBox &box) { return openShown(box, path); }},
+        {"inserted by the program at the end of a short text",
+         [&](RichTextBox &box) {
+             box.setText(u"short"_qs);
+             box.select(5, 0);
+             box.setSelRTF(rtf);
+             return true;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string report = inChild([&]() -> std::string {
+            RichTextBox box;
+            RichTextBoxView view(box);
+            view.resize(150, 400);
+            view.show();
+            QApplication::processEvents();
+            if (!c.put(box)) return "not opened";
+            QApplication::processEvents();
+            view.moveCursor(QTextCursor::End);
+            QApplication::processEvents();
+            if (std::string height = heightReport(*box.document(), kUnpagedHeight); !height.empty()) return height;
+            if (box.document()->pageSize().width() <= view.viewport()->width()) return "wrapped as wide as the view";
+            return {};
+        });
+        EXPECT_EQ(report, "");
+    }
 }
 
 TEST(TallDocument, APasteThatWouldMakeTheDocumentTooTallForQtsLayoutIsRefusedAndAnnounced)

@@ -1,5 +1,7 @@
 #include "platform/richtext/view/heightguard.h"
 
+#include "platform/richtext/docformat.h"
+
 #include <QTextDocument>
 
 #include <algorithm>
@@ -8,6 +10,8 @@ namespace richtext {
 
 void HeightGuard::reset()
 {
+    m_paragraphs = m_doc.blockCount();
+    m_stale = false;
     if (const std::optional<KeptHeight> kept = keptHeight(m_doc)) {
         m_height = kept->height;
         m_counted = kept->exact;
@@ -16,24 +20,33 @@ void HeightGuard::reset()
     }
 }
 
-void HeightGuard::changed(int from, int added)
+void HeightGuard::changed(int from, int removed, int added)
 {
     if (from == 0 && added >= m_doc.characterCount() - 1) {
         reset();
         return;
     }
+    const int paragraphs = m_doc.blockCount();
+    const bool formatsOnly = removed == added && paragraphs == m_paragraphs;
+    m_paragraphs = paragraphs;
+    if (formatsOnly) {
+        // A term check changes the formats of a whole document at once: a walk over it each time cost a
+        // fifth of the check.
+        if (largestDrawnSize(m_doc) > m_height.largest) m_stale = true;
+        return;
+    }
     if (added <= 0) return;
     m_height += drawnHeightOfInsert(m_doc, from, from + added, m_height.largest);
     m_counted = false;
-    keepHeight(m_doc, KeptHeight{m_height, false});
 }
 
-double HeightGuard::narrowestWrap(double pixelsPerPoint, double viewWidth, const DrawnHeight &more)
+double HeightGuard::narrowestWrap(double pixelsPerPoint, double width, const DrawnHeight &more)
 {
+    if (m_stale) count();
     DrawnHeight height = m_height;
     height += more;
     double narrowest = narrowestFor(height, pixelsPerPoint);
-    if (narrowest > viewWidth && !m_counted) {
+    if (narrowest > width && !m_counted) {
         count();
         height = m_height;
         height += more;
@@ -44,6 +57,7 @@ double HeightGuard::narrowestWrap(double pixelsPerPoint, double viewWidth, const
 
 bool HeightGuard::fitsWith(const DrawnHeight &more, double pixelsPerPoint)
 {
+    if (m_stale) count();
     const auto fits = [&] {
         DrawnHeight height = m_height;
         height += more;
@@ -68,7 +82,13 @@ void HeightGuard::count()
 {
     m_height = drawnHeightOf(m_doc);
     m_counted = true;
-    keepHeight(m_doc, KeptHeight{m_height, true});
+    m_stale = false;
+}
+
+HeightGuard::~HeightGuard()
+{
+    // What was added since the document was filled stays with it, for a view that shows it again.
+    keepHeight(m_doc, KeptHeight{m_height, m_counted && !m_stale});
 }
 
 }  // namespace richtext

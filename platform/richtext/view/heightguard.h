@@ -23,16 +23,22 @@ class HeightGuard {
 public:
     // doc must outlive the guard.
     explicit HeightGuard(QTextDocument &doc) : m_doc(doc) {}
+    ~HeightGuard();
+    HeightGuard(const HeightGuard &) = delete;
+    HeightGuard &operator=(const HeightGuard &) = delete;
 
     // The whole document is new: the estimate kept with it, or a count.
     void reset();
-    // Follows the change at from .. from + added that the document reported (its contentsChange).
-    void changed(int from, int added);
+    // Follows the change that the document reported (its contentsChange). A change that keeps the text
+    // and its paragraphs changes formats: it is taken to keep the sizes it met (the box changes sizes
+    // only where it puts text in), unless the document now draws a size larger than any it drew, when
+    // the document is counted anew at the next question.
+    void changed(int from, int removed, int added);
 
     // The narrowest lines, in pixels, at which the document with `more` added is estimated within
     // kMaxDrawnHeight (kWidestWrap at the most), at pixelsPerPoint. Counts the document anew before it
-    // answers more than viewWidth.
-    double narrowestWrap(double pixelsPerPoint, double viewWidth, const DrawnHeight &more = {});
+    // answers more than width (the lines it has).
+    double narrowestWrap(double pixelsPerPoint, double width, const DrawnHeight &more = {});
     // Whether the document with `more` added is estimated within kMaxDrawnHeight in lines kWidestWrap
     // wide.
     bool fitsWith(const DrawnHeight &more, double pixelsPerPoint);
@@ -44,6 +50,8 @@ private:
     QTextDocument &m_doc;
     DrawnHeight m_height;
     bool m_counted = false;  // m_height is the document as it is, with no changes added since
+    bool m_stale = false;    // m_height may be too low: a count is due
+    int m_paragraphs = 0;    // the document's paragraphs at the last change
 };
 
 }  // namespace richtext

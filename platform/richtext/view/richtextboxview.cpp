@@ -69,8 +69,9 @@ void RichTextBoxView::connectDocument()
         m_stretches->changed(from, added);
         followStretches();
         keepCursorParagraphLayout(false);
-        m_height->changed(from, added);
-        followHeight();
+        m_height->changed(from, removed, added);
+        // Before Qt lays the change out, which it does as soon as this returns.
+        if (wantsWiderPages()) layOutPages();
     });
 }
 
@@ -116,25 +117,17 @@ double RichTextBoxView::pixelsPerPoint() const { return viewport()->logicalDpiY(
 void RichTextBoxView::layOutPages(const DrawnHeight &more)
 {
     const double width = viewport()->width();
-    layOutInPages(*document(), std::max(width, m_height->narrowestWrap(pixelsPerPoint(), width, more)),
+    const double narrowest =
+        m_height->narrowestWrap(pixelsPerPoint(), std::max(width, document()->pageSize().width()), more);
+    // Lines wider than the document needs now, so that the text the next edits add fits as well.
+    layOutInPages(*document(), narrowest > width ? narrowest * 9 / 8 : width,
                   verticalScrollBar()->value() + viewport()->height());
 }
 
 bool RichTextBoxView::wantsWiderPages(const DrawnHeight &more)
 {
-    const double width = viewport()->width();
-    return m_height->narrowestWrap(pixelsPerPoint(), width, more) > std::max(width, document()->pageSize().width());
-}
-
-void RichTextBoxView::followHeight()
-{
-    if (m_heightPending) return;
-    m_heightPending = true;
-    // After the edit, which Qt lays out as it ends: an edit adds a few lines (a paste is seen to before).
-    QTimer::singleShot(0, this, [this] {
-        m_heightPending = false;
-        if (wantsWiderPages()) layOutPages();
-    });
+    const double width = std::max<double>(viewport()->width(), document()->pageSize().width());
+    return m_height->narrowestWrap(pixelsPerPoint(), width, more) > width;
 }
 
 void RichTextBoxView::resizeEvent(QResizeEvent *event)

@@ -59,8 +59,6 @@ private:
     void layOutPages(const DrawnHeight &more = {});
     // Whether the document with `more` added wants wider lines than it has (view/heightguard.h).
     bool wantsWiderPages(const DrawnHeight &more = {});
-    // Once the edit is done, lays the document out wider if it now wants wider lines than it has.
-    void followHeight();
     double pixelsPerPoint() const;
     // Follows the changes of the document shown.
     void connectDocument();
@@ -81,7 +79,6 @@ private:
     std::vector<QTextCursor> m_keptLayouts;  // at the paragraphs whose layouts keep their data, the cursor's first
     bool m_showing = false;
     bool m_showPending = false;
-    bool m_heightPending = false;
     bool m_wrapAnywhere = false;
 };
 
