@@ -124,6 +124,17 @@ void BM_LoadShownRtfOfGiantSizes(benchmark::State &state)
 }
 BENCHMARK(BM_LoadShownRtfOfGiantSizes)->Arg(3'000)->Arg(12'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// An RTF of range(0) lines of "x" in 54 points, as many as make a document some 4.3, 8.6 and 34 million
+// pixels tall in the default font: the second past the 8,388,607 pixels at which Qt's layout of a
+// document without pages looped, the third past the 2^25 that its layout holds at all.
+void BM_LoadShownRtfOfTallLines(benchmark::State &state)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\fs108 ";
+    for (int64_t i = 0; i < state.range(0); ++i) rtf += "x\\par ";
+    loadShown(state, rtf + "}", FileType::RTF);
+}
+BENCHMARK(BM_LoadShownRtfOfTallLines)->Arg(43'000)->Arg(86'000)->Arg(340'000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char **argv) { return Bench_RunInApplication<QApplication>(argc, argv); }

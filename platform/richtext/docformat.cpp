@@ -42,6 +42,13 @@ double fontSizeOf(const QTextCharFormat &f)
 
 void forgetShownFonts(QTextDocument &doc) { DrawnFonts::of(doc).clear(); }
 
+void limitDrawnSize(QTextDocument &doc, double points) { DrawnFonts::of(doc).limitSize(points); }
+
+double largestDrawnSize(QTextDocument &doc)
+{
+    return std::max(DrawnFonts::of(doc).largestSize(), doc.defaultFont().pointSizeF());
+}
+
 CharFormat charFormatOf(const QTextCharFormat &f, const DefaultFont &defaults)
 {
     CharFormat c;

@@ -21,8 +21,8 @@ constexpr int kCharOffsetProperty = QTextFormat::UserProperty + 0x5201;
 // 1.7 s in 512 and in 11 s in 1,024: every font Qt adds costs more than the last.
 constexpr int kMaxDrawnFonts = 128;
 // The largest size drawn: the largest that word processors offer in their lists of sizes. Text drawn in
-// sizes up to 1,500 points made a document of 12,000 short runs about 17 million pixels tall, and the
-// layout of a shown document taller than about 8.4 million (2^23) pixels can loop without end in Qt.
+// sizes up to 1,500 points made a document of 12,000 short runs about 17 million pixels tall, half of
+// what Qt's layout holds (drawnheight.h).
 constexpr double kMaxDrawnSize = 72.0;
 
 // Gives the format the font `name` in `points`. The name and the size that the box reports and saves
@@ -36,6 +36,12 @@ void setFont(QTextCharFormat &f, const QString &name, double points, QTextDocume
 double fontSizeOf(const QTextCharFormat &f);
 // The document is filled anew: the fonts and sizes it drew before count no more.
 void forgetShownFonts(QTextDocument &doc);
+// No text of the document is drawn in a size above points, until it forgets what it drew: set before
+// it is filled.
+void limitDrawnSize(QTextDocument &doc, double points);
+// The largest size the document's text is drawn in: of the sizes it drew since it was filled and its
+// default font's.
+double largestDrawnSize(QTextDocument &doc);
 
 struct DefaultFont {
     QString family;

@@ -25,7 +25,7 @@ auto nearestIn(const Ordered &sizes, double points, KeyOf key)
 
 }  // namespace
 
-DrawnFonts::DrawnFonts(QTextDocument *doc) : QObject(doc) {}
+DrawnFonts::DrawnFonts(QTextDocument *doc) : QObject(doc), m_largest(kMaxDrawnSize) {}
 
 DrawnFonts &DrawnFonts::of(QTextDocument &doc)
 {
@@ -39,7 +39,7 @@ DrawnFont DrawnFonts::drawnFor(const QString &name, double points)
 {
     std::map<double, DrawnFont> &ofName = m_drawn[name];
     if (const auto met = ofName.find(points); met != ofName.end()) return met->second;
-    const double size = std::min(points, kMaxDrawnSize);
+    const double size = std::min(points, m_largest);
     std::set<double> &sizes = m_sizesOf[name];
     DrawnFont drawn{name, size};
     if (!sizes.contains(size)) {
@@ -68,8 +68,11 @@ DrawnFont DrawnFonts::nearestKept(const QString &family, double points) const
     return nearest;
 }
 
+void DrawnFonts::limitSize(double points) { m_largest = std::min(points, kMaxDrawnSize); }
+
 void DrawnFonts::clear()
 {
+    m_largest = kMaxDrawnSize;
     m_sizesOf.clear();
     m_firstFamilyAt.clear();
     m_kept = 0;

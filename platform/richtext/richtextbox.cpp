@@ -1,6 +1,7 @@
 #include "platform/richtext/richtextbox.h"
 
 #include "platform/richtext/docformat.h"
+#include "platform/richtext/drawnheight.h"
 #include "platform/richtext/internal/blockindex.h"
 #include "platform/richtext/internal/modellayout.h"
 #include "platform/richtext/internal/programedit.h"
@@ -257,6 +258,7 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
     c.setBlockCharFormat(QTextCharFormat());
     c.setCharFormat(QTextCharFormat());
     forgetShownFonts(*m_doc);
+    keepHeight(*m_doc, std::nullopt);
     fill(c);
     c.endEditBlock();
     m_cursor = QTextCursor(m_doc.get());
@@ -269,7 +271,10 @@ void RichTextBox::replaceAll(const std::function<void(QTextCursor &)> &fill)
 
 void RichTextBox::setText(QString text)
 {
-    replaceAll([&](QTextCursor &c) { insertPlainText(c, std::move(text), QTextCharFormat()); });
+    replaceAll([&](QTextCursor &c) {
+        keepHeight(*m_doc, KeptHeight{drawnHeightOf(text, m_defaultSize), true});
+        insertPlainText(c, std::move(text), QTextCharFormat());
+    });
 }
 
 // --- selection ---

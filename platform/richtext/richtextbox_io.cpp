@@ -3,6 +3,7 @@
 
 #include "platform/host/save_file.h"
 #include "platform/richtext/docformat.h"
+#include "platform/richtext/drawnheight.h"
 #include "platform/richtext/internal/documentrtf.h"
 #include "platform/richtext/internal/programedit.h"
 #include "platform/richtext/internal/stepfill.h"
@@ -170,6 +171,16 @@ FileResult RichTextBox::LoadFile(const QString &path, FileType type, const std::
                 return fill.add(std::move(piece), last, betweenSteps);
             };
             if (!readRtfInPieces(view, m_defaultFont, take)) return stopped;
+            if (fill.fitsQtsLayout()) {
+                keepHeight(*doc, KeptHeight{fill.height(), true});
+            } else {
+                // Too tall for Qt's layout in its own sizes: read whole, so that the sizes it is drawn in
+                // are chosen before it is filled again.
+                doc = newDocument();
+                std::optional<RtfReadResult> read = readRtf(view, m_defaultFont, betweenSteps);
+                if (!read) return stopped;
+                if (!fillFragment(*doc, std::move(read->fragment), betweenSteps)) return stopped;
+            }
             bytes.clear();
         }
     } else {

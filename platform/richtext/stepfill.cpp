@@ -1,6 +1,7 @@
 #include "platform/richtext/internal/stepfill.h"
 
 #include "platform/richtext/docformat.h"
+#include "platform/richtext/drawnheight.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -35,6 +36,7 @@ QTextCursor startOf(QTextDocument &doc)
 
 bool fillText(QTextDocument &doc, QString text, const std::function<bool()> &between)
 {
+    keepHeight(doc, KeptHeight{drawnHeightOf(text, doc.defaultFont().pointSizeF()), true});
     QTextCursor c = startOf(doc);
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = stepEnd(text, start);
@@ -45,7 +47,17 @@ bool fillText(QTextDocument &doc, QString text, const std::function<bool()> &bet
     return true;
 }
 
-FragmentFill::FragmentFill(QTextDocument &doc) : m_cursor(startOf(doc)) {}
+FragmentFill::FragmentFill(QTextDocument &doc, double largestDrawn)
+    : m_cursor(startOf(doc)), m_defaultPoints(doc.defaultFont().pointSizeF()), m_largestDrawn(largestDrawn),
+      m_carried(std::min(m_defaultPoints, m_largestDrawn))
+{
+}
+
+bool FragmentFill::fitsQtsLayout() const
+{
+    const double pixelsPerPoint = screenPixelsPerPoint();
+    return m_height.result().at(kNarrowestWrap / pixelsPerPoint) * pixelsPerPoint <= kMaxDrawnHeight;
+}
 
 bool FragmentFill::add(RichFragment fragment, bool last, const std::function<bool()> &between)
 {
@@ -68,6 +80,10 @@ bool FragmentFill::add(RichFragment fragment, bool last, const std::function<boo
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         for (TextRun &run : paragraphs[i].runs) {
             QString text = std::move(run.text);
+            if (!text.isEmpty()) {
+                m_carried = std::min(run.format.fontSize > 0 ? run.format.fontSize : m_defaultPoints, m_largestDrawn);
+                m_height.add(text, m_carried);
+            }
             for (qsizetype start = 0; start < text.size();) {
                 const qsizetype end = stepEnd(text, start);
                 step.paragraphs.back().runs.push_back(
@@ -79,6 +95,7 @@ bool FragmentFill::add(RichFragment fragment, bool last, const std::function<boo
             }
         }
         paragraphs[i].runs = {};
+        if (i + 1 < paragraphs.size() || last) m_height.endParagraph(m_carried);
         if (i + 1 < paragraphs.size()) step.breakParagraph(paragraphs[i].alignment);
         if (i + 1 < paragraphs.size()) step.paragraphs.back().alignment = paragraphs[i + 1].alignment;
     }
@@ -87,7 +104,12 @@ bool FragmentFill::add(RichFragment fragment, bool last, const std::function<boo
 
 bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function<bool()> &between)
 {
-    return FragmentFill(doc).add(std::move(fragment), true, between);
+    // Sizes too tall for Qt's layout in the fragment's lines are drawn smaller.
+    const FittingSize fitting =
+        largestSizeFitting(fragment, doc.defaultFont().pointSizeF(), kMaxDrawnSize, screenPixelsPerPoint());
+    limitDrawnSize(doc, fitting.largest);
+    keepHeight(doc, KeptHeight{fitting.height, true});
+    return FragmentFill(doc, fitting.largest).add(std::move(fragment), true, between);
 }
 
 }  // namespace richtext

@@ -1,6 +1,8 @@
 #pragma once
 // Inside the box only.
 
+#include "platform/richtext/docformat.h"
+#include "platform/richtext/drawnheight.h"
 #include "platform/richtext/richcontent.h"
 
 #include <QString>
@@ -30,13 +32,23 @@ bool fillFragment(QTextDocument &doc, RichFragment fragment, const std::function
 // paragraph continues the last paragraph of the piece before; the last piece ends the fill.
 class FragmentFill {
 public:
-    explicit FragmentFill(QTextDocument &doc);  // doc: empty
+    // doc: empty; largestDrawn: the largest size it draws (docformat.h limitDrawnSize)
+    explicit FragmentFill(QTextDocument &doc, double largestDrawn = kMaxDrawnSize);
     // Adds a piece in steps, calling between after each but the last step of the last piece; false when
     // it answered false.
     bool add(RichFragment piece, bool last, const std::function<bool()> &between);
+    // How tall the pieces added are drawn, estimated as drawnHeightOf estimates a whole fragment.
+    DrawnHeight height() const { return m_height.result(); }
+    // Whether that height is within what Qt's layout holds in lines of the narrowest wrap. The sizes are
+    // chosen before a fill, so a fill in pieces that does not fit is done again from the whole fragment.
+    bool fitsQtsLayout() const;
 
 private:
     QTextCursor m_cursor;
+    double m_defaultPoints;
+    double m_largestDrawn;
+    double m_carried;  // the size an empty paragraph is drawn in: of the text before it
+    DrawnHeightCounter m_height;
 };
 
 }  // namespace richtext

@@ -37,20 +37,28 @@ bool canInsertMimeData(const QMimeData *data)
     return data->hasText();
 }
 
-bool insertMimeData(QTextCursor &cursor, const QMimeData *data, const QString &defaultFontName)
+MimeInsert insertMimeData(QTextCursor &cursor, const QMimeData *data, const QString &defaultFontName,
+                          const std::function<bool(const DrawnHeight &)> &accept)
 {
-    if (!data) return false;
+    if (!data) return MimeInsert::NothingToInsert;
+    QTextDocument &doc = *cursor.document();
+    const double defaultPoints = doc.defaultFont().pointSizeF();
     for (const char *format : kRtfFormats) {
         const QByteArray rtf = data->data(QLatin1String(format));
         const std::string_view bytes(rtf.constData(), static_cast<std::size_t>(rtf.size()));
         if (!rtf.isEmpty() && looksLikeRtf(bytes)) {
-            insertFragment(cursor, readRtf(bytes, defaultFontName).fragment, false);
-            return true;
+            const RichFragment fragment = readRtf(bytes, defaultFontName).fragment;
+            if (!accept(drawnHeightOf(fragment, defaultPoints, kMaxDrawnSize))) return MimeInsert::Refused;
+            insertFragment(cursor, fragment, false);
+            return MimeInsert::Inserted;
         }
     }
-    if (!data->hasText()) return false;
-    insertPlainText(cursor, data->text(), cursor.charFormat());
-    return true;
+    if (!data->hasText()) return MimeInsert::NothingToInsert;
+    QString text = data->text();
+    const double points = cursor.charFormat().fontPointSize();
+    if (!accept(drawnHeightOf(text, points > 0 ? points : defaultPoints))) return MimeInsert::Refused;
+    insertPlainText(cursor, std::move(text), cursor.charFormat());
+    return MimeInsert::Inserted;
 }
 
 void copySelectionToClipboard(const RichTextBox &box)

@@ -3,7 +3,10 @@
 // application/rtf) and text/plain, and comes back as RTF when the clipboard offers it, else as text.
 // Inside the program, formatted fragments move through RichTextBox::SelRTF, never through here.
 
+#include "platform/richtext/drawnheight.h"
 #include "platform/richtext/richcontent.h"
+
+#include <functional>
 
 class QMimeData;
 class QTextCursor;
@@ -18,9 +21,13 @@ QMimeData *mimeDataOf(const RichFragment &fragment, const QString &defaultFontNa
 // True when data carries RTF or text.
 bool canInsertMimeData(const QMimeData *data);
 
-// Replaces the cursor's selection by the data: its RTF when that is RTF, else its text. False when the
-// data carries neither.
-bool insertMimeData(QTextCursor &cursor, const QMimeData *data, const QString &defaultFontName);
+enum class MimeInsert { Inserted, Refused, NothingToInsert };
+
+// Replaces the cursor's selection by the data: its RTF when that is RTF, else its text, once accept,
+// told what the data adds at most to the height of the document (drawnheight.h), agrees. Nothing to
+// insert when the data carries neither.
+MimeInsert insertMimeData(QTextCursor &cursor, const QMimeData *data, const QString &defaultFontName,
+                          const std::function<bool(const DrawnHeight &)> &accept);
 
 // The box's selection onto the system clipboard, replacing what it held.
 void copySelectionToClipboard(const RichTextBox &box);

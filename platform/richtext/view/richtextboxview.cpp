@@ -3,10 +3,15 @@
 #include "platform/richtext/docformat.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/clipboard.h"
+#include "platform/richtext/view/heightguard.h"
 #include "platform/richtext/view/linewrap.h"
+#include "platform/richtext/view/pagedlayout.h"
 #include "platform/richtext/view/steplayout.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -19,11 +24,12 @@ namespace richtext {
 RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
     : QTextEdit(parent), m_box(box), m_stretches(std::make_unique<LongStretches>(*box.document()))
 {
-    // The wrap is chosen before the document is first laid out.
+    // The wrap is chosen before the document is first laid out. A scroll bar that came and went would
+    // change the width, for which QTextEdit lays the document out anew without pages.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_stretches->reset();
     followStretches();
-    box.setDisplayed(true);
-    setDocument(box.document());
+    takeDocument(*box.document(), true);
     connectDocument();
     box.document()->setUndoRedoEnabled(true);
     setTextCursor(box.textCursor());
@@ -63,6 +69,9 @@ void RichTextBoxView::connectDocument()
         m_stretches->changed(from, added);
         followStretches();
         keepCursorParagraphLayout(false);
+        m_height->changed(from, removed, added);
+        // Before Qt lays the change out, which it does as soon as this returns.
+        if (wantsWiderPages()) layOutPages();
     });
 }
 
@@ -83,10 +92,52 @@ void RichTextBoxView::showBoxDocument()
     {
         // The view's cursor, new at the document's start, is not the box's selection.
         const QScopedValueRollback<bool> guard(m_showing, true);
-        setDocument(doc);
+        takeDocument(*doc, false);
     }
     connectDocument();
     doc->setUndoRedoEnabled(true);
+}
+
+void RichTextBoxView::takeDocument(QTextDocument &doc, bool display)
+{
+    // QTextEdit lays a document it takes out anew without pages, and at once down to the view's foot:
+    // given the box's layout, which lays nothing out, it lays out nothing, and Qt's layout comes once
+    // the document has its pages.
+    const bool laidOut = !isModelDocument(doc);
+    if (laidOut) m_box.setDisplayed(false);
+    setDocument(&doc);
+    m_height = std::make_unique<HeightGuard>(doc);
+    m_height->reset();
+    layOutPages();
+    if (laidOut || display) m_box.setDisplayed(true);
+}
+
+double RichTextBoxView::pixelsPerPoint() const { return viewport()->logicalDpiY() / 72.0; }
+
+void RichTextBoxView::layOutPages(const DrawnHeight &more)
+{
+    const double width = viewport()->width();
+    const double narrowest =
+        m_height->narrowestWrap(pixelsPerPoint(), std::max(width, document()->pageSize().width()), more);
+    // Lines wider than the document needs now, so that the text the next edits add fits as well.
+    layOutInPages(*document(), narrowest > width ? narrowest * 9 / 8 : width,
+                  verticalScrollBar()->value() + viewport()->height());
+}
+
+bool RichTextBoxView::wantsWiderPages(const DrawnHeight &more)
+{
+    const double width = std::max<double>(viewport()->width(), document()->pageSize().width());
+    return m_height->narrowestWrap(pixelsPerPoint(), width, more) > width;
+}
+
+void RichTextBoxView::resizeEvent(QResizeEvent *event)
+{
+    // For a new width QTextEdit would lay the document out anew without pages.
+    if (event->oldSize().width() != event->size().width()) {
+        layOutPages();
+        return;
+    }
+    QTextEdit::resizeEvent(event);
 }
 
 bool RichTextBoxView::layOutInSteps(const std::function<bool()> &between, int through)
@@ -159,9 +210,25 @@ bool RichTextBoxView::canInsertFromMimeData(const QMimeData *source) const { ret
 void RichTextBoxView::insertFromMimeData(const QMimeData *source)
 {
     QTextCursor c = textCursor();
-    if (!insertMimeData(c, source, m_box.defaultFontName())) return;
-    setTextCursor(c);
-    ensureCursorVisible();
+    const auto fits = [this](const DrawnHeight &pasted) {
+        if (!m_height->fitsWith(pasted, pixelsPerPoint())) return false;
+        // Wider first where the document with the paste wants wider lines: Qt lays the paste out at once.
+        if (wantsWiderPages(pasted)) layOutPages(pasted);
+        return true;
+    };
+    switch (insertMimeData(c, source, m_box.defaultFontName(), fits)) {
+    case MimeInsert::Inserted:
+        setTextCursor(c);
+        ensureCursorVisible();
+        return;
+    case MimeInsert::Refused:
+        if (isSignalConnected(QMetaMethod::fromSignal(&RichTextBoxView::pasteRefused)))
+            emit pasteRefused();
+        else
+            QApplication::beep();
+        return;
+    case MimeInsert::NothingToInsert: return;
+    }
 }
 
 void RichTextBoxView::keyPressEvent(QKeyEvent *event)

@@ -4,8 +4,10 @@
 // returns to the event loop, so a run that moves the selection thousands of times draws once). Copy,
 // cut, paste and drag and drop carry RTF and plain text; typing and pasting can be undone until the
 // program next changes the text. Lines wrap at word boundaries, in a document with a long stretch
-// without break opportunities anywhere (linewrap.h).
+// without break opportunities anywhere (linewrap.h). Qt lays the document out in pages (pagedlayout.h)
+// as wide as the view, or wider where the document would be too tall for Qt's layout (heightguard.h).
 
+#include "platform/richtext/drawnheight.h"
 #include "platform/richtext/richtextbox.h"
 
 #include <QTextCursor>
@@ -16,6 +18,7 @@
 
 namespace richtext {
 
+class HeightGuard;
 class LongStretches;
 
 class RichTextBoxView : public QTextEdit, public DocumentViewer {
@@ -35,13 +38,28 @@ public:
     void showBoxDocument() override;
     bool layOutInSteps(const std::function<bool()> &between, int through) override;
 
+signals:
+    // A paste or a drop was refused: the document with it would be too tall for Qt's layout at any
+    // width (view/heightguard.h). When nothing listens, the view beeps.
+    void pasteRefused();
+
 protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Shows doc, the box's document, in pages (pagedlayout.h); display: with Qt's layout, which a
+    // document that has it keeps.
+    void takeDocument(QTextDocument &doc, bool display);
+    // Lays the document out anew in pages as wide as the view, or as the document with `more` added
+    // wants at the least (view/heightguard.h).
+    void layOutPages(const DrawnHeight &more = {});
+    // Whether the document with `more` added wants wider lines than it has (view/heightguard.h).
+    bool wantsWiderPages(const DrawnHeight &more = {});
+    double pixelsPerPoint() const;
     // Follows the changes of the document shown.
     void connectDocument();
     void takeUserSelection();
@@ -57,6 +75,7 @@ private:
 
     RichTextBox &m_box;
     std::unique_ptr<LongStretches> m_stretches;
+    std::unique_ptr<HeightGuard> m_height;
     std::vector<QTextCursor> m_keptLayouts;  // at the paragraphs whose layouts keep their data, the cursor's first
     bool m_showing = false;
     bool m_showPending = false;
