@@ -14,6 +14,7 @@
 #include "main/textwin/richModeSplit.h"
 #include "main/textwin/richModeUsedList.h"
 #include "platform/grid/gridview.h"
+#include "platform/host/prompter.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QAction>
@@ -73,6 +74,11 @@ void frmRichMode::buildControls()
     Label5->setText(u"分割しない"_s);
     connect(Label5, &StatusLabel::doubleClicked, this, &frmRichMode::Label5_DblClick);
     RichTextBox1.setChangeListener([this] { changed_ = true; });
+    connect(RichTextBox1View, &richtext::RichTextBoxView::pasteRefused, this, [this] {
+        services_.prompter.ask(host::Message(u"文書が大きすぎるため貼り付けられません。"_s, u"メッセージ"_s,
+                                             host::Icon::Warning, host::Buttons::Ok,
+                                             u"貼り付けると、文書が長すぎてこの画面に表示できなくなります。"_s));
+    });
 }
 
 void frmRichMode::buildMenus()
