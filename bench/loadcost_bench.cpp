@@ -1,24 +1,29 @@
 // loadcost_bench: what a document costs in memory once the box has loaded it, beside what the loader
 // estimated from its bytes. Each shape is generated at the given size, written to a file and loaded
-// through RichTextBox::LoadFile in a child process of its own, once into a box alone (as termscan
-// loads) and once into a box shown in a view (as the text window loads, Qt's layout included). Prints
-// the estimate, whether the loader admitted the file, the peak resident memory the load added and the
-// time it took.
+// through RichTextBox::LoadFile in child processes of their own: an RTF file once only read (the file
+// and the reader's result, held together), then once into a box alone (as termscan loads), once into
+// a box shown in a view during the load (as the text window loads, Qt's layout included) and once
+// into a box shown after the load, the heap having given back what the load let go of (the document
+// and its layout alone). Prints the estimate, whether the loader admitted the file, the peak resident
+// memory each added, what it left resident and what of that the heap holds in use, and the time.
 //
-//   loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--own]
+//   loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--estimate-only]
+//                  [--own | --no-limit]
 //
 // The shapes: ordinary Japanese text and RTF, texts of long paragraphs or of one line, a text of empty
 // lines, RTF of many bold runs, of many groups, of empty paragraphs, of one line, of a large font or
-// colour table, of many fonts or colours each used. --mb sets the file size (default 8); --file
+// colour table, of many fonts or colours each used, and a checked document saved by the text window,
+// its hits in one paragraph or in paragraphs of 20. --mb sets the file size (default 8); --file
 // measures a file of the user's instead (RTF when its name ends in .rtf); --no-view leaves the shown
-// load out (Qt's layout of hundreds of thousands of lines can take minutes); --own loads each file as
-// one the program wrote itself (a part file of a split document), which no estimate refuses, so that
-// what a refused document would cost can be measured.
+// loads out; --estimate-only prints the estimates alone; --own loads each file as one the program wrote
+// itself (a part file of a split document), which no estimate refuses; --no-limit loads each file from
+// outside without a limit: both measure what a refused document would cost.
 
 #include "bench/processMemory.h"
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfreader.h"
+#include "platform/richtext/rtfwriter.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -29,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +43,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -145,6 +152,35 @@ QByteArray colorsRtf(qsizetype bytes, bool used)
     return table + "}" + body + "}";
 }
 
+// A document the text window's 用語確認 has marked and 名前を付けてﾌｧｲﾙの保存 has written: two-kanji hits,
+// each followed by 、, every hit in the colour and underline of its class, the rest black, so two runs a
+// hit, as the window's writer writes them (about 44 bytes a hit). hitsPerParagraph 0: one paragraph.
+QByteArray colouredHits(qsizetype bytes, int hitsPerParagraph)
+{
+    static const QString kKanji =
+        QStringLiteral("電子計算機記憶装置制御回路情報処理通信網構造設計試験測定温度圧力流量速度時間動作");
+    richtext::CharFormat plain;
+    plain.fontName = QStringLiteral("MS Mincho");
+    plain.fontSize = 10.5;
+    plain.color = QColor(Qt::black);
+    richtext::CharFormat hit = plain;
+    hit.color = QColor(Qt::cyan);
+    hit.underline = true;
+    richtext::RichFragment fragment;
+    std::mt19937 rng(7);
+    const qsizetype hits = bytes / 44;
+    for (qsizetype i = 0; i < hits; ++i) {
+        const qsizetype first = rng() % kKanji.size();
+        const qsizetype second = (first + 1 + rng() % (kKanji.size() - 1)) % kKanji.size();
+        fragment.paragraphs.back().runs.push_back({QString(kKanji[first]) + kKanji[second], hit});
+        fragment.paragraphs.back().runs.push_back({QStringLiteral("、"), plain});
+        if (hitsPerParagraph > 0 && i % hitsPerParagraph == hitsPerParagraph - 1)
+            fragment.breakParagraph(richtext::Alignment::Left);
+    }
+    fragment.breakParagraph(richtext::Alignment::Left);
+    return richtext::writeRtf(fragment, QStringLiteral("ＭＳ 明朝"));
+}
+
 struct Shape {
     const char *name;
     FileType type;
@@ -162,6 +198,9 @@ const Shape kShapes[] = {
     {"bold-runs", FileType::RTF, [](qsizetype n) { return repeatedRtf("{\\b x}y", n); }},
     {"bold-lines", FileType::RTF,
      [](qsizetype n) { return repeatedRtf(QByteArray("{\\b x}y").repeated(20) + "\\par ", n); }},
+    // Paragraphs of 33 runs: each paragraph's list of runs keeps room for 31 more.
+    {"bold-lines-33", FileType::RTF,
+     [](qsizetype n) { return repeatedRtf(QByteArray("{\\b x}y").repeated(16) + "{\\b x}\\par ", n); }},
     {"bold-words", FileType::RTF, [](qsizetype n) { return repeatedRtf("\\b x\\b0 y", n); }},
     {"same-groups", FileType::RTF, [](qsizetype n) { return repeatedRtf("{x}", n); }},
     {"deep-groups", FileType::RTF,
@@ -172,43 +211,119 @@ const Shape kShapes[] = {
     {"fonts-used", FileType::RTF, [](qsizetype n) { return fontsRtf(n, true); }},
     {"colour-table", FileType::RTF, [](qsizetype n) { return colorsRtf(n, false); }},
     {"colours-used", FileType::RTF, [](qsizetype n) { return colorsRtf(n, true); }},
+    {"coloured-hits", FileType::RTF, [](qsizetype n) { return colouredHits(n, 0); }},
+    {"coloured-lines", FileType::RTF, [](qsizetype n) { return colouredHits(n, 20); }},
 };
 
-// Loads the file in this process, started for it alone, and prints one line.
-int measure(int argc, char **argv, const char *name, const QString &path, FileType type, bool view, bool own)
+// How a measure shows the document: not at all (a box alone, as termscan loads), in a view shown during
+// the load (the text window), or in a view shown once the box has loaded it and the heap has given back
+// what the load let go of, which measures the document held and its layout alone. "read" loads nothing:
+// it holds the file and what the reader makes of it (the RTF reader's result, or the decoded text).
+enum class Showing { None, During, After, Read };
+
+const char *const kShowingNames[] = {"box", "view", "after", "read"};
+
+// How the box takes the file: as a document from outside, counted and refused above the limit; the same
+// without a limit, so that what a refused document would cost can be measured; or as a file the program
+// wrote itself, which is never counted.
+enum class Origin { Outside, Unlimited, Own };
+
+const char *const kOriginNames[] = {"outside", "unlimited", "own"};
+
+// Shows the box in a view and lays the whole document out, as the view does to size itself.
+std::unique_ptr<richtext::RichTextBoxView> shownView(richtext::RichTextBox &box)
 {
+    auto view = std::make_unique<richtext::RichTextBoxView>(box);
+    view->resize(1200, 800);
+    view->show();
+    QApplication::processEvents();
+    return view;
+}
+
+void layOutWhole(richtext::RichTextBox &box, richtext::RichTextBoxView &view)
+{
+    box.document()->documentLayout()->documentSize();
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+}
+
+// The bytes the heap has handed out and not had back, those of its own mappings included.
+long heapInUseKb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) >> 10);
+}
+
+// Reads an RTF file and what the reader makes of it, both held, as a load holds them before the
+// document takes any of it; prints the peak. (A text is decoded by the box's own code alone: its reading
+// is measured within the box's peak.)
+int measureRead(const char *name, const QString &path, FileType type)
+{
+    if (type != FileType::RTF) return 0;
+    const long before = Bench_StatusKb("VmRSS:");
+    Bench_ResetPeak();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray bytes = file.readAll();
+    const richtext::RtfReadResult read = richtext::readRtf(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), QStringLiteral("Mincho"));
+    const int64_t runs = richtext::loadCostOf(read, bytes.size()).runs;
+    std::printf("%-15s %-5s %s peak +%7.1f MB (%lld runs)\n", name, "read", "          ",
+                (Bench_StatusKb("VmHWM:") - before) / 1024.0, static_cast<long long>(runs));
+    std::fflush(stdout);
+    return 0;
+}
+
+// Loads the file in this process, started for it alone, and prints one line: the peak the load added,
+// what it left resident and what of that the heap holds in use ("after": the peak over the same start,
+// the layout's included).
+int measure(int argc, char **argv, const char *name, const QString &path, FileType type, Showing showing, Origin origin)
+{
+    if (showing == Showing::Read) return measureRead(name, path, type);
     QApplication app(argc, argv);
     richtext::RichTextBox box;
+    if (origin == Origin::Unlimited) box.setMaxLoadMemory(std::numeric_limits<int64_t>::max());
     std::unique_ptr<richtext::RichTextBoxView> shown;
-    if (view) {
-        shown = std::make_unique<richtext::RichTextBoxView>(box);
-        shown->resize(1200, 800);
-        shown->show();
-        QApplication::processEvents();
+    if (showing == Showing::During) shown = shownView(box);
+    if (showing == Showing::After) {
+        // A view shown and gone first, so that what any view takes for itself (its window, fonts, style)
+        // is not counted as the layout's.
+        richtext::RichTextBox empty;
+        layOutWhole(empty, *shownView(empty));
     }
     const long before = Bench_StatusKb("VmRSS:");
+    const long inUseBefore = heapInUseKb();
     if (!Bench_ResetPeak()) std::fprintf(stderr, "loadcost_bench: the peak cannot be reset here\n");
     QElapsedTimer clock;
     clock.start();
-    const richtext::FileResult loaded =
-        box.LoadFile(path, type, {}, {}, own ? richtext::FileOrigin::Own : richtext::FileOrigin::Outside);
-    if (view && loaded.ok) {
+    const richtext::FileResult loaded = box.LoadFile(
+        path, type, {}, {}, origin == Origin::Own ? richtext::FileOrigin::Own : richtext::FileOrigin::Outside);
+    long held = Bench_StatusKb("VmRSS:") - before;
+    long peak = Bench_StatusKb("VmHWM:") - before;
+    long inUse = heapInUseKb() - inUseBefore;
+    if (loaded.ok && showing != Showing::None) {
+        if (showing == Showing::After) {
+            malloc_trim(0);
+            Bench_ResetPeak();
+            shown = shownView(box);
+        }
         // The view lays the document out as it shows it: its full size needs every block laid out.
-        box.document()->documentLayout()->documentSize();
-        shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
-        QApplication::processEvents();
+        layOutWhole(box, *shown);
+        peak = Bench_StatusKb("VmHWM:") - before;
+        held = Bench_StatusKb("VmRSS:") - before;
+        inUse = heapInUseKb() - inUseBefore;
     }
     const double seconds = clock.nsecsElapsed() / 1e9;
-    const long peak = Bench_StatusKb("VmHWM:");
-    std::printf("%-15s %-5s %8.1f s  %s peak +%7.0f MB\n", name, view ? "view" : "box", seconds,
-                loaded.ok ? "loaded " : "refused", (peak - before) / 1024.0);
+    std::printf("%-15s %-5s %8.1f s  %s peak +%7.0f MB, held +%7.0f MB, in use +%7.0f MB\n", name,
+                kShowingNames[int(showing)], seconds, loaded.ok ? "loaded " : "refused", peak / 1024.0, held / 1024.0,
+                inUse / 1024.0);
     std::fflush(stdout);  // the child ends with _exit
     return loaded.ok || !loaded.message.isEmpty() ? 0 : 1;
 }
 
 // The measure in a process of its own: memory that this one allocated and freed would be reused by the
 // load without showing in its peak.
-void measureApart(const char *name, const QString &path, FileType type, bool view, bool own)
+void measureApart(const char *name, const QString &path, FileType type, Showing showing, Origin origin)
 {
     std::fflush(stdout);
     const QByteArray file = path.toLocal8Bit();
@@ -217,8 +332,8 @@ void measureApart(const char *name, const QString &path, FileType type, bool vie
                           name,
                           type == FileType::RTF ? "rtf" : "text",
                           file.constData(),
-                          view ? "--view" : "--box",
-                          own ? "--own" : nullptr,
+                          kShowingNames[int(showing)],
+                          kOriginNames[int(origin)],
                           nullptr};
     const pid_t child = fork();
     if (child == 0) {
@@ -231,7 +346,7 @@ void measureApart(const char *name, const QString &path, FileType type, bool vie
 
 // Prints the estimate of a file and measures its load.
 void estimateAndMeasure(const char *name, const QString &path, const QByteArray &bytes, FileType type, bool views,
-                        bool own)
+                        bool loads, Origin origin)
 {
     QElapsedTimer clock;
     clock.start();
@@ -255,8 +370,13 @@ void estimateAndMeasure(const char *name, const QString &path, const QByteArray 
                     static_cast<long long>(read.memoryBytes(false) >> 20),
                     static_cast<long long>(read.memoryBytes(true) >> 20));
     }
-    measureApart(name, path, type, false, own);
-    if (views) measureApart(name, path, type, true, own);
+    if (!loads) return;
+    measureApart(name, path, type, Showing::Read, origin);
+    measureApart(name, path, type, Showing::None, origin);
+    if (views) {
+        measureApart(name, path, type, Showing::During, origin);
+        measureApart(name, path, type, Showing::After, origin);
+    }
 }
 
 }  // namespace
@@ -264,15 +384,20 @@ void estimateAndMeasure(const char *name, const QString &path, const QByteArray 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc >= 5 && !std::strcmp(argv[1], "--measure")) {
+    if (argc >= 7 && !std::strcmp(argv[1], "--measure")) {
         const FileType type = std::strcmp(argv[3], "rtf") ? FileType::Text : FileType::RTF;
-        const bool view = argc >= 6 && !std::strcmp(argv[5], "--view");
-        const bool own = argc >= 7 && !std::strcmp(argv[6], "--own");
-        return measure(argc, argv, argv[2], QString::fromLocal8Bit(argv[4]), type, view, own);
+        Showing showing = Showing::None;
+        Origin origin = Origin::Outside;
+        for (int i = 0; i < 4; ++i) {
+            if (!std::strcmp(argv[5], kShowingNames[i])) showing = Showing(i);
+            if (i < 3 && !std::strcmp(argv[6], kOriginNames[i])) origin = Origin(i);
+        }
+        return measure(argc, argv, argv[2], QString::fromLocal8Bit(argv[4]), type, showing, origin);
     }
     double mb = 8;
     bool views = true;
-    bool own = false;
+    bool loads = true;
+    Origin origin = Origin::Outside;
     std::vector<std::string> only;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -284,11 +409,17 @@ int main(int argc, char **argv)
             files.emplace_back(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-view"))
             views = false;
+        else if (!std::strcmp(argv[i], "--estimate-only"))
+            loads = false;
         else if (!std::strcmp(argv[i], "--own"))
-            own = true;
+            origin = Origin::Own;
+        else if (!std::strcmp(argv[i], "--no-limit"))
+            origin = Origin::Unlimited;
         else {
-            std::fprintf(stderr,
-                         "usage: loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--own]\n");
+            std::fprintf(
+                stderr,
+                "usage: loadcost_bench [--mb N] [--shape NAME]... [--file PATH]... [--no-view] [--estimate-only]\n"
+                "                     [--own | --no-limit]\n");
             return 2;
         }
     }
@@ -298,7 +429,7 @@ int main(int argc, char **argv)
         if (!file.open(QIODevice::ReadOnly)) return 1;
         const FileType type =
             path.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive) ? FileType::RTF : FileType::Text;
-        estimateAndMeasure(name.c_str(), path, file.readAll(), type, views, own);
+        estimateAndMeasure(name.c_str(), path, file.readAll(), type, views, loads, origin);
     }
     if (!files.empty() && only.empty()) return 0;
     QTemporaryDir dir;
@@ -309,7 +440,7 @@ int main(int argc, char **argv)
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 1;
         file.close();
-        estimateAndMeasure(shape.name, path, bytes, shape.type, views, own);
+        estimateAndMeasure(shape.name, path, bytes, shape.type, views, loads, origin);
     }
     return 0;
 }

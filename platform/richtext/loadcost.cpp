@@ -17,14 +17,44 @@
 
 namespace richtext {
 
+namespace {
+
+// The file and the reader's result, as the reader makes it.
+int64_t readingBytes(const LoadCost &c)
+{
+    return c.bytes * LoadCost::kPerFileByte + c.chars * LoadCost::kReadPerChar + c.lines * LoadCost::kReadPerLine +
+           c.runs * LoadCost::kReadPerRun + c.fonts * LoadCost::kPerFont + c.colors * LoadCost::kPerColor +
+           c.formats * LoadCost::kReadPerFormat;
+}
+
+// The reader's result, held whole.
+int64_t heldReadBytes(const LoadCost &c)
+{
+    const int64_t roomRuns = std::min(c.runs, (c.lines + 1) * LoadCost::kRoomRunsPerParagraph);
+    return c.chars * LoadCost::kHeldReadPerChar + c.lines * LoadCost::kHeldReadPerLine +
+           c.runs * LoadCost::kHeldReadPerRun + roomRuns * LoadCost::kPerRunRoom;
+}
+
+int64_t documentBytes(const LoadCost &c)
+{
+    return c.chars * LoadCost::kPerChar + c.lines * LoadCost::kPerLine + c.runs * LoadCost::kPerRun +
+           c.formats * LoadCost::kPerFormat;
+}
+
+// Qt's layout of the shown document.
+int64_t layoutBytes(const LoadCost &c)
+{
+    return c.chars * LoadCost::kPerShownChar + c.lines * LoadCost::kPerShownLine +
+           c.longestLine * LoadCost::kPerLaidOutChar + c.formats * LoadCost::kPerShownFormat;
+}
+
+}  // namespace
+
 int64_t LoadCost::memoryBytes(bool displayed) const
 {
-    int64_t total = bytes * kPerFileByte + chars * kPerChar + lines * kPerLine + runs * kPerRun + fonts * kPerFont +
-                    colors * kPerColor + formats * kPerFormat;
-    if (displayed)
-        total +=
-            chars * kPerShownChar + lines * kPerShownLine + longestLine * kPerLaidOutChar + formats * kPerShownFormat;
-    return total;
+    const int64_t document = documentBytes(*this);
+    const int64_t loading = std::max(readingBytes(*this), heldReadBytes(*this) + document);
+    return kPerLoad + (displayed ? std::max(loading, document + layoutBytes(*this)) : loading);
 }
 
 namespace {

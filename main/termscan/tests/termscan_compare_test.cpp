@@ -376,7 +376,7 @@ TEST(TermscanRefusal, SaysTheLoadersReasonInJapanese)
         {"a colour table of 30 MB", colors,
          colors +
              u": 文書が大きすぎるため開けません。この文書（30.0MB、1行、書式の切り替え2か所、色の表31457280項目）を"
-             u"開くには約600MBのメモリーが必要ですが、1つの文書に使えるのは512MBまでです。"_qs},
+             u"開くには約572MBのメモリーが必要ですが、1つの文書に使えるのは512MBまでです。"_qs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -48,7 +48,7 @@ TEST(LoadRefusal, EveryReasonIsSaidInJapaneseAfterThePath)
          u"ファイルが大きすぎるため開けません（257MB）。開けるファイルは256MBまでです。"_qs},
         {"a colour table of 30 MB", colors, FileType::RTF,
          u"文書が大きすぎるため開けません。この文書（30.0MB、1行、書式の切り替え2か所、色の表31457280項目）を"
-         u"開くには約600MBのメモリーが必要ですが、1つの文書に使えるのは512MBまでです。"_qs},
+         u"開くには約572MBのメモリーが必要ですが、1つの文書に使えるのは512MBまでです。"_qs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -335,25 +335,24 @@ TEST(LoadCost, DocumentsThatOnceLoadedPastTheLimitAreRefused)
     EXPECT_EQ(loadCostOf(cases[0].file, FileType::RTF).runs, (20 << 20) / 7 * 2);
 }
 
-// 700,000 fonts, each used, took 551 MB in a box, counted as 231 MB; 400,000 are counted from the
-// bytes below the limit, but not once the reader's formats are known, one a font.
+// Fonts each used by a word: the reader holds the font table while it reads, and the document a format
+// for every font. Reading 838,860 of them (32 MB) took 403 MB, the load 944 MB: the count from the bytes
+// lets such a file be read, and the count of what was read, its formats known, refuses it.
 TEST(LoadCost, DocumentsOfManyFontsAreCountedByTheirFonts)
 {
     const struct {
         const char *name;
         int fonts;
-        bool refusedUnread;
     } cases[] = {
-        {"700,000 fonts", 700000, true},
-        {"400,000 fonts", 400000, false},
+        {"700,000 fonts", 700000},
+        {"400,000 fonts", 400000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray file = fontsUsed(c.fonts);
         const LoadCost unread = loadCostOf(file, FileType::RTF);
         EXPECT_EQ(unread.fonts, c.fonts);
-        EXPECT_EQ(unread.memoryBytes(false) > kMaxLoadMemoryBytes, c.refusedUnread);
-        if (c.refusedUnread) continue;  // never read
+        EXPECT_LE(unread.memoryBytes(false), kMaxLoadMemoryBytes);
         const LoadCost read = builtFrom(file, FileType::RTF);
         EXPECT_EQ(read.formats, c.fonts);
         EXPECT_GT(read.memoryBytes(false), kMaxLoadMemoryBytes);
