@@ -40,6 +40,11 @@ double DrawnHeight::at(double width) const
     return lines + wrapped / std::max(width - largest, 1.0);
 }
 
+bool DrawnHeight::fits(double wrapPixels, double pixelsPerPoint) const
+{
+    return at(wrapPixels / pixelsPerPoint) * pixelsPerPoint <= kMaxDrawnHeight;
+}
+
 DrawnHeight &DrawnHeight::operator+=(const DrawnHeight &other)
 {
     lines += other.lines;
@@ -192,8 +197,7 @@ FittingSize largestSizeFitting(const RichFragment &fragment, double defaultPoint
                                double pixelsPerPoint)
 {
     const auto fits = [&](double largest) {
-        return drawnHeightOf(fragment, defaultPoints, largest).at(kNarrowestWrap / pixelsPerPoint) * pixelsPerPoint <=
-               kMaxDrawnHeight;
+        return drawnHeightOf(fragment, defaultPoints, largest).fits(kNarrowestWrap, pixelsPerPoint);
     };
     double largest = largestDrawn;
     if (!fits(largest)) {

@@ -36,6 +36,8 @@ struct DrawnHeight {
 
     // At most how tall, in points, the text is when its lines are width points wide.
     double at(double width) const;
+    // Whether the text is estimated no taller than kMaxDrawnHeight in lines wrapPixels wide.
+    bool fits(double wrapPixels, double pixelsPerPoint) const;
     DrawnHeight &operator+=(const DrawnHeight &other);
 };
 

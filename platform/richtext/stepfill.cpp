@@ -53,11 +53,7 @@ FragmentFill::FragmentFill(QTextDocument &doc, double largestDrawn)
 {
 }
 
-bool FragmentFill::fitsQtsLayout() const
-{
-    const double pixelsPerPoint = screenPixelsPerPoint();
-    return m_height.result().at(kNarrowestWrap / pixelsPerPoint) * pixelsPerPoint <= kMaxDrawnHeight;
-}
+bool FragmentFill::fitsQtsLayout() const { return m_height.result().fits(kNarrowestWrap, screenPixelsPerPoint()); }
 
 bool FragmentFill::add(RichFragment fragment, bool last, const std::function<bool()> &between)
 {
@@ -95,10 +91,12 @@ bool FragmentFill::add(RichFragment fragment, bool last, const std::function<boo
             }
         }
         paragraphs[i].runs = {};
-        if (i + 1 < paragraphs.size() || last) m_height.endParagraph(m_carried);
-        if (i + 1 < paragraphs.size()) step.breakParagraph(paragraphs[i].alignment);
-        if (i + 1 < paragraphs.size()) step.paragraphs.back().alignment = paragraphs[i + 1].alignment;
+        if (i + 1 == paragraphs.size()) break;
+        m_height.endParagraph(m_carried);
+        step.breakParagraph(paragraphs[i].alignment);
+        step.paragraphs.back().alignment = paragraphs[i + 1].alignment;
     }
+    if (last) m_height.endParagraph(m_carried);
     return flush(true);
 }
 
