@@ -43,6 +43,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -388,10 +389,10 @@ int main(int argc, char **argv)
         const FileType type = std::strcmp(argv[3], "rtf") ? FileType::Text : FileType::RTF;
         Showing showing = Showing::None;
         Origin origin = Origin::Outside;
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < std::size(kShowingNames); ++i)
             if (!std::strcmp(argv[5], kShowingNames[i])) showing = Showing(i);
-            if (i < 3 && !std::strcmp(argv[6], kOriginNames[i])) origin = Origin(i);
-        }
+        for (std::size_t i = 0; i < std::size(kOriginNames); ++i)
+            if (!std::strcmp(argv[6], kOriginNames[i])) origin = Origin(i);
         return measure(argc, argv, argv[2], QString::fromLocal8Bit(argv[4]), type, showing, origin);
     }
     double mb = 8;

@@ -2,12 +2,12 @@
 
 #include "platform/richtext/internal/drawnfonts.h"
 #include "platform/richtext/internal/modellayout.h"
+#include "platform/richtext/internal/recentformats.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace richtext {
@@ -292,22 +292,13 @@ void insertDocument(QTextCursor &cursor, const QTextDocument &source, const Defa
     cursor.beginEditBlock();
     if (cursor.hasSelection()) cursor.removeSelectedText();
     const QTextBlockFormat original = cursor.blockFormat();
-    // The formats of the last stretches, made anew for this document: runs take turns among a few.
-    std::array<std::pair<QTextCharFormat, QTextCharFormat>, 8> recent;
-    std::size_t used = 0, next = 0;
-    const auto formatFor = [&](const QTextCharFormat &f) -> const QTextCharFormat & {
-        for (std::size_t i = 0; i < used; ++i)
-            if (recent[i].first == f) return recent[i].second;
-        recent[next] = {f, textCharFormatOf(charFormatOf(f, defaults), *cursor.document())};
-        const std::size_t made = next;
-        next = (next + 1) % recent.size();
-        used = std::max(used, made + 1);
-        return recent[made].second;
-    };
+    // The formats of the source's stretches, made anew for this document.
+    RecentFormats<QTextCharFormat> formats(
+        [&](const QTextCharFormat &f) { return textCharFormatOf(charFormatOf(f, defaults), *cursor.document()); });
     walkText(
         source, 0, source.characterCount() - 1,
         [&](QStringView text, const QTextCharFormat &f) {
-            cursor.insertText(text.toString(), formatFor(f));
+            cursor.insertText(text.toString(), formats.of(f));
             return true;
         },
         [&](int separator) {

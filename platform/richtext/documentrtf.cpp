@@ -1,12 +1,10 @@
 #include "platform/richtext/internal/documentrtf.h"
 
+#include "platform/richtext/internal/recentformats.h"
 #include "platform/richtext/rtfwriter.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
-
-#include <algorithm>
-#include <array>
 
 namespace richtext {
 
@@ -15,36 +13,13 @@ namespace {
 // Characters of a run written at a time: at most 8 bytes of RTF each.
 constexpr int kSliceChars = 4096;
 
-// The formats of the last few stretches met: a document's runs take turns among a handful of formats
-// (a mark and the text between marks), and each stretch would otherwise read its format's properties.
-class RecentFormats {
-public:
-    explicit RecentFormats(const DefaultFont &defaults) : m_defaults(defaults) {}
-
-    const CharFormat &of(const QTextCharFormat &f)
-    {
-        for (std::size_t i = 0; i < m_used; ++i)
-            if (m_entries[i].first == f) return m_entries[i].second;
-        m_next = (m_next + 1) % m_entries.size();
-        m_entries[m_next] = {f, charFormatOf(f, m_defaults)};
-        m_used = std::max(m_used, m_next + 1);
-        return m_entries[m_next].second;
-    }
-
-private:
-    const DefaultFont &m_defaults;
-    std::array<std::pair<QTextCharFormat, CharFormat>, 8> m_entries;
-    std::size_t m_used = 0;
-    std::size_t m_next = m_entries.size() - 1;
-};
-
 }  // namespace
 
 bool writeDocumentRtf(const QTextDocument &doc, const DefaultFont &defaults, const QString &defaultFontName,
                       const RtfPiece &piece, const std::function<bool()> &turn)
 {
     const int end = doc.characterCount() - 1;
-    RecentFormats formats(defaults);
+    RecentFormats<CharFormat> formats([&](const QTextCharFormat &f) { return charFormatOf(f, defaults); });
     RtfTables tables(defaultFontName);
     bool goOn = true;
     int stretches = 0;

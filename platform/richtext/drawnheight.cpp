@@ -40,6 +40,11 @@ double DrawnHeight::at(double width) const
     return lines + wrapped / std::max(width - largest, 1.0);
 }
 
+bool DrawnHeight::fits(double wrapPixels, double pixelsPerPoint) const
+{
+    return at(wrapPixels / pixelsPerPoint) * pixelsPerPoint <= kMaxDrawnHeight;
+}
+
 DrawnHeight &DrawnHeight::operator+=(const DrawnHeight &other)
 {
     lines += other.lines;
@@ -77,19 +82,24 @@ DrawnHeight DrawnHeightCounter::result() const
     return all;
 }
 
+FragmentHeightCounter::FragmentHeightCounter(double defaultPoints, double largestDrawn)
+    : m_defaultPoints(defaultPoints), m_largestDrawn(largestDrawn), m_carried(std::min(defaultPoints, largestDrawn))
+{
+}
+
+void FragmentHeightCounter::add(QStringView text, const CharFormat &format)
+{
+    if (text.isEmpty()) return;
+    m_carried = std::min(format.fontSize > 0 ? format.fontSize : m_defaultPoints, m_largestDrawn);
+    m_counter.add(text, m_carried);
+}
+
 DrawnHeight drawnHeightOf(const RichFragment &fragment, double defaultPoints, double largestDrawn)
 {
-    DrawnHeightCounter counter;
-    // A paragraph the fragment ends empty takes the size of the text before it, as the cursor that
-    // inserts it carries that text's format.
-    double carried = std::min(defaultPoints, largestDrawn);
+    FragmentHeightCounter counter(defaultPoints, largestDrawn);
     for (const Paragraph &paragraph : fragment.paragraphs) {
-        for (const TextRun &run : paragraph.runs) {
-            if (run.text.isEmpty()) continue;
-            carried = std::min(run.format.fontSize > 0 ? run.format.fontSize : defaultPoints, largestDrawn);
-            counter.add(run.text, carried);
-        }
-        counter.endParagraph(carried);
+        for (const TextRun &run : paragraph.runs) counter.add(run.text, run.format);
+        counter.endParagraph();
     }
     return counter.result();
 }
@@ -192,8 +202,7 @@ FittingSize largestSizeFitting(const RichFragment &fragment, double defaultPoint
                                double pixelsPerPoint)
 {
     const auto fits = [&](double largest) {
-        return drawnHeightOf(fragment, defaultPoints, largest).at(kNarrowestWrap / pixelsPerPoint) * pixelsPerPoint <=
-               kMaxDrawnHeight;
+        return drawnHeightOf(fragment, defaultPoints, largest).fits(kNarrowestWrap, pixelsPerPoint);
     };
     double largest = largestDrawn;
     if (!fits(largest)) {

@@ -12,6 +12,7 @@ class QTextDocument;
 
 namespace richtext {
 
+struct CharFormat;
 struct RichFragment;
 
 // The most a shown document may be estimated to be tall, in pixels: three quarters of what Qt's layout
@@ -36,6 +37,8 @@ struct DrawnHeight {
 
     // At most how tall, in points, the text is when its lines are width points wide.
     double at(double width) const;
+    // Whether the text is estimated no taller than kMaxDrawnHeight in lines wrapPixels wide.
+    bool fits(double wrapPixels, double pixelsPerPoint) const;
     DrawnHeight &operator+=(const DrawnHeight &other);
 };
 
@@ -54,8 +57,25 @@ private:
     double m_width = 0;
 };
 
-// A whole fragment as a document draws it: each run in its size, none above largestDrawn, runs
-// without a size in defaultPoints.
+// Counts a fragment run by run as a document draws it: each run in its size, none above largestDrawn,
+// runs without a size in defaultPoints.
+class FragmentHeightCounter {
+public:
+    FragmentHeightCounter(double defaultPoints, double largestDrawn);
+    void add(QStringView text, const CharFormat &format);
+    // A paragraph the fragment ends empty takes the size of the text before it, as the cursor that
+    // inserts it carries that text's format.
+    void endParagraph() { m_counter.endParagraph(m_carried); }
+    DrawnHeight result() const { return m_counter.result(); }
+
+private:
+    double m_defaultPoints;
+    double m_largestDrawn;
+    double m_carried;  // the size of the last text added
+    DrawnHeightCounter m_counter;
+};
+
+// A whole fragment as FragmentHeightCounter counts it.
 DrawnHeight drawnHeightOf(const RichFragment &fragment, double defaultPoints, double largestDrawn);
 // A plain text (CR LF, CR, LF and U+2029 end its paragraphs) in points.
 DrawnHeight drawnHeightOf(QStringView text, double points);

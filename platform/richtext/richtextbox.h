@@ -253,6 +253,11 @@ private:
     std::optional<T> uniform(Get get) const;
     bool mergeFormat(const QTextCharFormat &format);
     void setSelFont(const std::optional<QString> &name, std::optional<double> points);
+    // Each stretch of the selection (the caret's format when nothing is selected) takes the format that
+    // restyled makes of its own; nothing: the stretch stays as it is. paragraphEnds: the paragraph ends
+    // inside the selection too, each restyled from the format of the paragraph after it.
+    void restyleSelection(const std::function<std::optional<QTextCharFormat>(QTextCharFormat)> &restyled,
+                          bool paragraphEnds);
     void refreshOffsetDrawing();
 
     QString m_defaultFont;

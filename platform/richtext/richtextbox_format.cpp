@@ -138,18 +138,25 @@ bool RichTextBox::setSelFontSize(double points)
 // as the document draws its new font and size, which depends on both and so on each stretch.
 void RichTextBox::setSelFont(const std::optional<QString> &name, std::optional<double> points)
 {
-    ProgramEdit edit(m_doc.get());
     const DefaultFont defaults{m_defaultFont, m_defaultSize};
-    const auto changed = [&](QTextCharFormat f) {
-        const CharFormat now = charFormatOf(f, defaults);
-        setFont(f, name.value_or(now.fontName), points.value_or(now.fontSize), *m_doc);
-        // The drawn offset is a percentage of the size drawn.
-        if (f.hasProperty(kCharOffsetProperty))
-            setCharOffsetDrawing(f, f.intProperty(kCharOffsetProperty), f.fontPointSize());
-        return f;
-    };
+    restyleSelection(
+        [&](QTextCharFormat f) -> std::optional<QTextCharFormat> {
+            const CharFormat now = charFormatOf(f, defaults);
+            setFont(f, name.value_or(now.fontName), points.value_or(now.fontSize), *m_doc);
+            // The drawn offset is a percentage of the size drawn.
+            if (f.hasProperty(kCharOffsetProperty))
+                setCharOffsetDrawing(f, f.intProperty(kCharOffsetProperty), f.fontPointSize());
+            return f;
+        },
+        true);
+}
+
+void RichTextBox::restyleSelection(const std::function<std::optional<QTextCharFormat>(QTextCharFormat)> &restyled,
+                                   bool paragraphEnds)
+{
+    ProgramEdit edit(m_doc.get());
     if (!m_cursor.hasSelection()) {
-        m_cursor.setCharFormat(changed(m_cursor.charFormat()));
+        if (std::optional<QTextCharFormat> f = restyled(m_cursor.charFormat())) m_cursor.setCharFormat(*f);
         return;
     }
     struct Stretch {
@@ -157,22 +164,18 @@ void RichTextBox::setSelFont(const std::optional<QString> &name, std::optional<d
         QTextCharFormat format;
     };
     std::vector<Stretch> stretches;
-    walkRange(
-        *m_doc, m_cursor.selectionStart(), m_cursor.selectionEnd(),
-        [&](int s, int e, const QTextCharFormat &f) {
-            stretches.push_back({s, e, changed(f)});
-            return true;
-        },
-        [&](int separator) {
-            // A paragraph end carries the format of the paragraph after it, in which an empty line is drawn.
-            stretches.push_back({separator, separator + 1, changed(m_doc->findBlock(separator).next().charFormat())});
-            return true;
-        });
+    const auto add = [&](int start, int end, const QTextCharFormat &format) {
+        if (std::optional<QTextCharFormat> f = restyled(format)) stretches.push_back({start, end, std::move(*f)});
+        return true;
+    };
+    walkRange(*m_doc, m_cursor.selectionStart(), m_cursor.selectionEnd(), add, [&](int separator) {
+        // A paragraph end carries the format of the paragraph after it, in which an empty line is drawn.
+        return !paragraphEnds || add(separator, separator + 1, m_doc->findBlock(separator).next().charFormat());
+    });
     QTextCursor c(m_doc.get());
     c.beginEditBlock();
     for (const Stretch &p : stretches) {
-        c.setPosition(p.start);
-        c.setPosition(p.end, QTextCursor::KeepAnchor);
+        placeCursor(c, p.start, p.end);
         c.setCharFormat(p.format);
     }
     c.endEditBlock();
@@ -195,38 +198,19 @@ bool RichTextBox::setSelCharOffset(int twips)
     return true;
 }
 
-// The drawn offset is a percentage of the size, so it follows every change of offset or size.
+// The drawn offset is a percentage of the size, so it follows every change of offset (setSelFont
+// follows the changes of size).
 void RichTextBox::refreshOffsetDrawing()
 {
-    ProgramEdit edit(m_doc.get());
-    const auto drawn = [&](QTextCharFormat f) {
-        const double size = f.fontPointSize() > 0 ? f.fontPointSize() : m_defaultSize;
-        setCharOffsetDrawing(f, f.intProperty(kCharOffsetProperty), size);
-        return f;
-    };
-    if (!m_cursor.hasSelection()) {
-        m_cursor.setCharFormat(drawn(m_cursor.charFormat()));
-        return;
-    }
-    struct Stretch {
-        int start, end;
-        QTextCharFormat format;
-    };
-    std::vector<Stretch> stretches;
-    walkRange(
-        *m_doc, m_cursor.selectionStart(), m_cursor.selectionEnd(),
-        [&](int s, int e, const QTextCharFormat &f) {
-            if (f.hasProperty(kCharOffsetProperty) || f.hasProperty(QTextFormat::TextBaselineOffset)) {
-                stretches.push_back({s, e, drawn(f)});
-            }
-            return true;
+    restyleSelection(
+        [&](QTextCharFormat f) -> std::optional<QTextCharFormat> {
+            if (!f.hasProperty(kCharOffsetProperty) && !f.hasProperty(QTextFormat::TextBaselineOffset))
+                return std::nullopt;
+            const double size = f.fontPointSize() > 0 ? f.fontPointSize() : m_defaultSize;
+            setCharOffsetDrawing(f, f.intProperty(kCharOffsetProperty), size);
+            return f;
         },
-        [](int) { return true; });
-    QTextCursor c(m_doc.get());
-    for (const Stretch &p : stretches) {
-        placeCursor(c, p.start, p.end);
-        c.setCharFormat(p.format);
-    }
+        false);
 }
 
 std::optional<Alignment> RichTextBox::SelAlignment() const

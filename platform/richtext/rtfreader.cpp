@@ -86,29 +86,23 @@ public:
     // false.
     std::optional<RtfReadResult> run(const std::function<bool()> &between = {})
     {
-        RtfReadResult result;
-        if (!looksLikeRtf(m_in)) return result;
-        result.isRtf = true;
-        m_pos = m_in.find('{');
-        std::size_t nextLook = kRtfReadStepBytes;
-        while (m_pos < m_in.size() && !m_done) {
-            step();
-            if (between && m_pos >= nextLook) {
-                nextLook = m_pos + kRtfReadStepBytes;
-                if (!between()) return std::nullopt;
-            }
-        }
-        flushRun();
-        repairAll();
-        result.truncated = !m_done;
-        result.fragment = std::move(m_fragment);
-        result.fonts = static_cast<int64_t>(m_fonts.size());
-        result.colors = static_cast<int64_t>(m_colors.size());
+        std::optional<RtfReadResult> result = readThrough(between);
+        if (result) result->fragment = std::move(m_fragment);
         return result;
     }
 
     // The same reading, the fragment handed to take as it goes (see readRtfInPieces).
     std::optional<RtfReadResult> runInPieces(const RtfPieceTaker &take)
+    {
+        std::optional<RtfReadResult> result = readThrough([&] { return take(takePiece(), false); });
+        if (result && result->isRtf && !take(std::exchange(m_fragment, RichFragment()), true)) return std::nullopt;
+        return result;
+    }
+
+private:
+    // Reads the whole input into m_fragment, calling atStep (when given) after each kRtfReadStepBytes;
+    // nothing when it answered false. The result holds all but the fragment.
+    std::optional<RtfReadResult> readThrough(const std::function<bool()> &atStep)
     {
         RtfReadResult result;
         if (!looksLikeRtf(m_in)) return result;
@@ -117,21 +111,19 @@ public:
         std::size_t nextLook = kRtfReadStepBytes;
         while (m_pos < m_in.size() && !m_done) {
             step();
-            if (m_pos >= nextLook) {
+            if (atStep && m_pos >= nextLook) {
                 nextLook = m_pos + kRtfReadStepBytes;
-                if (!take(takePiece(), false)) return std::nullopt;
+                if (!atStep()) return std::nullopt;
             }
         }
         flushRun();
-        repairAll();
+        repairSurrogatesIn(m_fragment);
         result.truncated = !m_done;
-        if (!take(std::exchange(m_fragment, RichFragment()), true)) return std::nullopt;
         result.fonts = static_cast<int64_t>(m_fonts.size());
         result.colors = static_cast<int64_t>(m_colors.size());
         return result;
     }
 
-private:
     void step()
     {
         const char c = m_in[m_pos++];
@@ -334,15 +326,13 @@ private:
             kept.runs.push_back(std::move(open.runs.back()));
             open.runs.pop_back();
         }
-        for (Paragraph &p : piece.paragraphs) {
-            for (TextRun &r : p.runs) repairSurrogates(r.text);
-        }
+        repairSurrogatesIn(piece);
         return piece;
     }
 
-    void repairAll()
+    static void repairSurrogatesIn(RichFragment &fragment)
     {
-        for (Paragraph &p : m_fragment.paragraphs) {
+        for (Paragraph &p : fragment.paragraphs) {
             for (TextRun &r : p.runs) repairSurrogates(r.text);
         }
     }

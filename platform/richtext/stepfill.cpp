@@ -48,16 +48,11 @@ bool fillText(QTextDocument &doc, QString text, const std::function<bool()> &bet
 }
 
 FragmentFill::FragmentFill(QTextDocument &doc, double largestDrawn)
-    : m_cursor(startOf(doc)), m_defaultPoints(doc.defaultFont().pointSizeF()), m_largestDrawn(largestDrawn),
-      m_carried(std::min(m_defaultPoints, m_largestDrawn))
+    : m_cursor(startOf(doc)), m_height(doc.defaultFont().pointSizeF(), largestDrawn)
 {
 }
 
-bool FragmentFill::fitsQtsLayout() const
-{
-    const double pixelsPerPoint = screenPixelsPerPoint();
-    return m_height.result().at(kNarrowestWrap / pixelsPerPoint) * pixelsPerPoint <= kMaxDrawnHeight;
-}
+bool FragmentFill::fitsQtsLayout() const { return m_height.result().fits(kNarrowestWrap, screenPixelsPerPoint()); }
 
 bool FragmentFill::add(RichFragment fragment, bool last, const std::function<bool()> &between)
 {
@@ -80,10 +75,7 @@ bool FragmentFill::add(RichFragment fragment, bool last, const std::function<boo
     for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         for (TextRun &run : paragraphs[i].runs) {
             QString text = std::move(run.text);
-            if (!text.isEmpty()) {
-                m_carried = std::min(run.format.fontSize > 0 ? run.format.fontSize : m_defaultPoints, m_largestDrawn);
-                m_height.add(text, m_carried);
-            }
+            m_height.add(text, run.format);
             for (qsizetype start = 0; start < text.size();) {
                 const qsizetype end = stepEnd(text, start);
                 step.paragraphs.back().runs.push_back(
@@ -95,10 +87,12 @@ bool FragmentFill::add(RichFragment fragment, bool last, const std::function<boo
             }
         }
         paragraphs[i].runs = {};
-        if (i + 1 < paragraphs.size() || last) m_height.endParagraph(m_carried);
-        if (i + 1 < paragraphs.size()) step.breakParagraph(paragraphs[i].alignment);
-        if (i + 1 < paragraphs.size()) step.paragraphs.back().alignment = paragraphs[i + 1].alignment;
+        if (i + 1 == paragraphs.size()) break;
+        m_height.endParagraph();
+        step.breakParagraph(paragraphs[i].alignment);
+        step.paragraphs.back().alignment = paragraphs[i + 1].alignment;
     }
+    if (last) m_height.endParagraph();
     return flush(true);
 }
 

@@ -45,10 +45,7 @@ public:
 
 private:
     QTextCursor m_cursor;
-    double m_defaultPoints;
-    double m_largestDrawn;
-    double m_carried;  // the size an empty paragraph is drawn in: of the text before it
-    DrawnHeightCounter m_height;
+    FragmentHeightCounter m_height;
 };
 
 }  // namespace richtext

@@ -4,8 +4,9 @@
 #include "platform/richtext/drawnheight.h"
 #include "platform/richtext/richcontent.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/tests/rtfoflines.h"
+#include "testsupport/qt_files.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -44,15 +45,6 @@ double largestDrawn(const QTextDocument &doc)
             largest = std::max(largest, it.fragment().charFormat().fontPointSize());
     }
     return largest;
-}
-
-// An RTF of lines lines of "x" in halfPoints half points.
-QByteArray rtfOfLines(int lines, int halfPoints)
-{
-    QByteArray rtf =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil IPAGothic;}}\\fs" + QByteArray::number(halfPoints) + " ";
-    for (int i = 0; i < lines; ++i) rtf += "x\\par ";
-    return rtf + "}";
 }
 
 }  // namespace
@@ -94,14 +86,11 @@ TEST(DrawnHeight, TextIsCountedAParagraphALineInItsLargestSizeAndItsWidthForTheL
 TEST(DrawnHeight, AFilledDocumentKeepsWhatItsFillEstimatedAndACountFindsTheSame)
 {
     QTemporaryDir folder;
-    const auto written = [&](const char *name, const QByteArray &bytes) {
-        const QString path = folder.filePath(QString::fromUtf8(name));
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
-    };
-    const QString rtf =
-        written("a.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 IPAGothic;}}\\fs20 ab\\par {\\fs40 c\\tab d}\\par\\par e}");
-    const QString text = written("a.txt", "one\r\n\r\nthree\tthree\r\n");
+    const QString rtf = folder.filePath(u"a.rtf"_qs);
+    ASSERT_TRUE(testsupport::writeFile(
+        rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 IPAGothic;}}\\fs20 ab\\par {\\fs40 c\\tab d}\\par\\par e}"));
+    const QString text = folder.filePath(u"a.txt"_qs);
+    ASSERT_TRUE(testsupport::writeFile(text, "one\r\n\r\nthree\tthree\r\n"));
     struct Case {
         const char *name;
         std::function<void(RichTextBox &)> fill;
@@ -165,11 +154,7 @@ TEST(DrawnHeight, ADocumentTooTallInItsOwnSizesIsDrawnSmallerAndKeepsReportsAndS
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(origin == FileOrigin::Own ? "the program's own file" : "a file from outside");
             const QString path = folder.filePath(u"lines.rtf"_qs);
-            {
-                QFile file(path);
-                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                file.write(rtfOfLines(c.lines, 144));
-            }
+            ASSERT_TRUE(testsupport::writeFile(path, richtext_test::rtfOfLines(c.lines, 144)));
             RichTextBox box;
             ASSERT_TRUE(box.LoadFile(path, FileType::RTF, {}, {}, origin));
             const double drawn = largestDrawn(*box.document());

@@ -3,6 +3,7 @@
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfreader.h"
 #include "platform/richtext/rtfwriter.h"
+#include "platform/richtext/tests/everyformat.h"
 #include "platform/richtext/tests/samedocument.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <string>
 
 using namespace richtext;
+using richtext_test::fillEveryFormat;
 
 namespace {
 
@@ -53,41 +55,12 @@ void expectSameContent(const RichFragment &a, const RichFragment &b)
     }
 }
 
-// A document in every format the box knows, Japanese and characters outside code page 932 included.
-void fillSample(RichTextBox &box)
-{
-    box.setText(u"日本語の標準表記 H2O\r\n"
-                u"ｶﾀｶﾅ and café ¥100 \U0001F600 \\{braces}\ttab\r\n"
-                u"\r\n"
-                u"last"_qs);
-    const struct {
-        int start, length;
-        std::function<void()> apply;
-    } edits[] = {
-        {0, 3, [&] { box.setSelBold(true); }},
-        {2, 3, [&] { box.setSelColor(QColor(255, 0, 255)); }},
-        {4, 4, [&] { box.setSelUnderline(true); }},
-        {5, 2, [&] { box.setSelItalic(true); }},
-        {10, 1, [&] { box.setSelCharOffset(-60); }},
-        {9, 1, [&] { box.setSelCharOffset(60); }},
-        {13, 4, [&] { box.setSelFontName(u"ＭＳ ゴシック"_qs); }},
-        {13, 4, [&] { box.setSelFontSize(14.5); }},
-        {18, 5, [&] { box.setSelColor(QColor(0, 0, 0)); }},
-        {0, 1, [&] { box.setSelAlignment(Alignment::Center); }},
-        {box.TextLength() - 1, 1, [&] { box.setSelAlignment(Alignment::Right); }},
-    };
-    for (const auto &e : edits) {
-        box.select(e.start, e.length);
-        e.apply();
-    }
-}
-
 }  // namespace
 
 TEST(RtfRoundTrip, TheWholeTextComesBackWithItsFormats)
 {
     RichTextBox original;
-    fillSample(original);
+    fillEveryFormat(original);
     RichTextBox copy;
     copy.setTextRTF(original.TextRTF());
     EXPECT_EQ(copy.Text(), original.Text());
@@ -114,7 +87,7 @@ TEST(RtfRoundTrip, JapaneseIsWrittenInCodePage932AndTheRestAsUnicodeEscapes)
 TEST(RtfRoundTrip, SelectionsCarryTheirFormatsIntoAnotherBox)
 {
     RichTextBox source;
-    fillSample(source);
+    fillEveryFormat(source);
     struct Case {
         const char *name;
         int start;
@@ -183,7 +156,7 @@ TEST(RtfRoundTrip, AWholeBoxMovedWithoutRtfArrivesAsItsRtfWould)
         const char *name;
         std::function<void(RichTextBox &)> fill;
     } sources[] = {
-        {"every format", fillSample},
+        {"every format", fillEveryFormat},
         {"an empty box", [](RichTextBox &) {}},
         {"a text ending in a line end, its last paragraph centred",
          [](RichTextBox &b) {
@@ -246,7 +219,7 @@ TEST(RtfRoundTrip, FilesSaveAndLoadAsRtfAndFailWithAMessage)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     RichTextBox box;
-    fillSample(box);
+    fillEveryFormat(box);
     const QString path = dir.filePath(u"文書.rtf"_qs);
     ASSERT_TRUE(box.SaveFile(path, FileType::RTF));
     RichTextBox loaded;

@@ -4,6 +4,7 @@
 #include "platform/richtext/internal/documentrtf.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfwriter.h"
+#include "platform/richtext/tests/everyformat.h"
 #include "testsupport/qt_files.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,7 @@
 #include <functional>
 
 using namespace richtext;
+using richtext_test::fillEveryFormat;
 
 namespace {
 
@@ -32,40 +34,6 @@ QByteArray savedBytes(const RichTextBox &box, const QString &path)
     const FileResult saved = box.SaveFile(path, FileType::RTF);
     EXPECT_TRUE(saved.ok) << saved.message.toStdString();
     return testsupport::fileBytes(path);
-}
-
-// Every format and alignment the box keeps, in paragraphs of their own.
-void fillEveryFormat(RichTextBox &box)
-{
-    box.setText(u"中央の見出し H2O\r\n"
-                u"ｶﾀｶﾅ and café ¥100 \U0001F600 \\{braces}\ttab\x01\r\n"
-                u"\r\n"
-                u"上付きと下付き x2 y3\r\n"
-                u"右の行"_qs);
-    const struct {
-        int start, length;
-        std::function<void()> apply;
-    } edits[] = {
-        {0, 3, [&] { box.setSelBold(true); }},
-        {2, 3, [&] { box.setSelColor(QColor(255, 0, 255)); }},
-        {4, 4, [&] { box.setSelUnderline(true); }},
-        {5, 2, [&] { box.setSelItalic(true); }},
-        {8, 1, [&] { box.setSelCharOffset(-60); }},
-        {9, 1, [&] { box.setSelCharOffset(60); }},
-        {13, 4, [&] { box.setSelFontName(u"ＭＳ ゴシック"_qs); }},
-        {13, 4, [&] { box.setSelFontSize(14.5); }},
-        {18, 5, [&] { box.setSelColor(QColor(0, 0, 0)); }},
-        {20, 3, [&] { box.setSelFontName(u"Arial"_qs); }},
-        {0, 1, [&] { box.setSelAlignment(Alignment::Center); }},
-        {box.TextLength() - 1, 1, [&] { box.setSelAlignment(Alignment::Right); }},
-    };
-    for (const auto &e : edits) {
-        box.select(e.start, e.length);
-        e.apply();
-    }
-    // Superscript and subscript come only from RTF.
-    box.select(static_cast<int>(box.Text().indexOf(u"x2"_qs)), 5);
-    box.setSelRTF("{\\rtf1\\ansi x{\\super 2} y{\\sub 3}}");
 }
 
 TEST(RtfSave, WritesTheBytesOfTheWholeTextsRuns)
