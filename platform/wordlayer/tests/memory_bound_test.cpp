@@ -8,6 +8,7 @@
 #include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/internal/memorybudget.h"
+#include "testsupport/docx_files.h"
 #include "testsupport/heavy_docx.h"
 
 #include <QTemporaryDir>
@@ -70,10 +71,7 @@ const BoundCase kBoundCases[] = {
     {"the paragraph of a million tabs passes where its pieces are made, not where it is priced",
      [](const QString &p) {
          return testsupport::writeStreamedZip(
-             p, {{"_rels/.rels",
-                  {{"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                    "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"}}},
+             p, {{"_rels/.rels", {{testsupport::docxPackageRelsXml()}}},
                  {"word/document.xml",
                   {{"<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
                     "<w:p><w:r>"},
