@@ -141,10 +141,11 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     }
     if (budget.passed()) return tooLarge(&cost);
 
-    // The paragraphs' places are reserved at once from the count; each paragraph's text and pieces are
-    // charged as it is made.
+    // The paragraphs' places are reserved at once from the count, the most the story can make: one for
+    // every paragraph and row end, for every cell (its mark, where no paragraph of its own ends it), and
+    // for the last mark. Each paragraph's text and pieces are charged as it is made.
     budget.setStage(QStringLiteral("本文の段落を組むところ"));
-    const int64_t places = cost.paragraphs + 1;
+    const int64_t places = cost.paragraphs + cost.cells + 1;
     if (!budget.charge(places * static_cast<int64_t>(sizeof(Paragraph)))) return tooLarge(&cost);
     paras.reserve(static_cast<size_t>(places));
     StoryReader reader(*w, styles);
