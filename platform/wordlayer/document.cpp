@@ -36,7 +36,7 @@ bool admitPart(const PackagePart &part, MemoryBudget &budget, int64_t price)
 {
     budget.setStage(part.name + QStringLiteral(" を読むところ"));
     if (budget.fits(price)) return true;
-    budget.pass(price);
+    budget.pass();
     return false;
 }
 
