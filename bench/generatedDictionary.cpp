@@ -17,6 +17,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The source line of an entry: term, a noun with the English notation "term N".
+QString entryLine(const QString &term, qsizetype n)
+{
+    QStringList columns(15);
+    columns[1] = term;
+    columns[2] = u"10"_s;
+    columns[4] = u"term "_s + QString::number(n);
+    columns[5] = u"1"_s;
+    return columns.join(u'\t') + u"\r\n"_s;
+}
+
 bool buildFromSource(const QString &folder, const QString &dictionary, const QString &source)
 {
     const QString sourcePath = folder + u"/generated.txt"_s;
@@ -54,22 +65,23 @@ bool buildGeneratedDictionary(const QString &folder, const QString &dictionary, 
         for (int n = parts(random); n > 0; --n) term += morphemes[index(random)];
         if (seen.contains(term)) continue;
         seen.insert(term);
-        QStringList columns(15);
-        columns[1] = term;
-        columns[2] = u"10"_s;
-        columns[4] = u"term "_s + QString::number(made);
-        columns[5] = u"1"_s;
-        source += columns.join(u'\t') + u"\r\n"_s;
+        source += entryLine(term, made);
         ++made;
     }
     return buildFromSource(folder, dictionary, source);
 }
 
-QStringList twoKanjiTerms(int count)
+QString sampleKanji()
 {
     QString kanji;
     for (const QChar c : fileText(sampleFile("sample_ja.txt")))
         if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && !kanji.contains(c)) kanji += c;
+    return kanji;
+}
+
+QStringList twoKanjiTerms(int count)
+{
+    const QString kanji = sampleKanji();
     QStringList terms;
     for (qsizetype i = 0; i < kanji.size() && terms.size() < count; ++i)
         for (qsizetype j = 0; j < kanji.size() && terms.size() < count; ++j)
@@ -86,14 +98,7 @@ bool buildTermDictionary(const QString &folder, const QString &dictionary, const
         QString::fromStdString(cp932::toUtf8(sample.readAll().toStdString())).split(QRegularExpression(u"\r?\n"_s));
     if (sampleLines.size() < 2) return false;
     QString source = sampleLines[0] + u"\r\n"_s + sampleLines[1] + u"\r\n"_s;
-    for (qsizetype made = 0; made < terms.size(); ++made) {
-        QStringList columns(15);
-        columns[1] = terms[made];
-        columns[2] = u"10"_s;
-        columns[4] = u"term "_s + QString::number(made);
-        columns[5] = u"1"_s;
-        source += columns.join(u'\t') + u"\r\n"_s;
-    }
+    for (qsizetype made = 0; made < terms.size(); ++made) source += entryLine(terms[made], made);
     return buildFromSource(folder, dictionary, source);
 }
 

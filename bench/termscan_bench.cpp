@@ -34,6 +34,7 @@
 // the second part alone.
 
 #include "bench/benchDocx.h"
+#include "bench/generatedDictionary.h"
 #include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
@@ -284,28 +285,11 @@ Counted makeApart(const QString &path, Write write)
 // of those kanji.
 bool writeParagraphsOfHits(const QString &folder, const std::vector<int> &sizes)
 {
-    QString source =
-        u"読み\t日本語標準表記\t品詞\t日本語異表記\t英語標準表記1\t品詞\t英語標準表記2\t品詞\t英語異表記\t解説\t図\t\t\t\t分野･出典\r\n\t生成辞書\r\n"_qs;
-    // Kanji of the Japanese sample, all of them in code page 932, as the dictionary's keys are.
-    QString terms;
-    for (const QChar c : testsupport::fileText(testsupport::sampleFile("sample_ja.txt")))
-        if (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF && !terms.contains(c)) terms += c;
-    for (int n = 0; n < terms.size(); ++n) {
-        const QChar kanji = terms[n];
-        QStringList columns(15);
-        columns[1] = kanji;
-        columns[2] = u"10"_qs;
-        columns[4] = u"term "_qs + QString::number(n);
-        columns[5] = u"1"_qs;
-        source += columns.join(u'\t') + u"\r\n"_qs;
-    }
-    const QString sourcePath = folder + u"/hits.txt"_qs;
-    if (!QFile::exists(folder + u"/hits.qv5"_qs)) {
-        if (!testsupport::writeBytes(sourcePath.toStdString(), cp932::fromUtf8(source.toStdString()))) return false;
-        const int32_t code =
-            testsupport::runDicCreate(sourcePath.toStdString(), (folder + u"/hits.qv5"_qs).toStdString()).code;
-        if (code != DicCreateOk && code != DicCreateWarning) return false;
-    }
+    const QString terms = sampleKanji();
+    QStringList oneKanjiTerms;
+    for (const QChar kanji : terms) oneKanjiTerms << QString(kanji);
+    const QString dictionary = folder + u"/hits.qv5"_qs;
+    if (!QFile::exists(dictionary) && !buildTermDictionary(folder, dictionary, oneKanjiTerms)) return false;
     std::mt19937 random(23);
     for (const int size : sizes) {
         QString text;

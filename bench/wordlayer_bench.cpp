@@ -109,6 +109,16 @@ std::vector<Place> places(Document &doc, int count, unsigned seed)
     return out;
 }
 
+// As the term check marks a hit: select it, copy it, colour and underline it.
+void markHit(Document &doc, int start, int end)
+{
+    Range r = doc.range(start, end);
+    r.select();
+    benchmark::DoNotOptimize(r.copy());
+    r.font().setColorIndex(6);
+    r.font().setUnderline(11);
+}
+
 void report(benchmark::State &state)
 {
     rusage usage{};
@@ -152,15 +162,10 @@ void BM_ColourHits(benchmark::State &state)
         doc.open(benchFile());
         const std::vector<Place> hits = places(doc, 20000, 11);
         state.ResumeTiming();
-        // As the term check marks a hit: select it, copy it, colour and underline it.
         const Paragraphs paragraphs = doc.range().paragraphs();
         for (const Place &h : hits) {
             const int start = paragraphs.item(h.paragraph).start() + h.offset;
-            Range r = doc.range(start, start + h.length);
-            r.select();
-            benchmark::DoNotOptimize(r.copy());
-            r.font().setColorIndex(6);
-            r.font().setUnderline(11);
+            markHit(doc, start, start + h.length);
         }
     }
     report(state);
@@ -264,13 +269,7 @@ void BM_MarkParagraphOfHits(benchmark::State &state)
         if (doc.open(path) != OpenStatus::Ok) state.SkipWithError("open failed");
         state.ResumeTiming();
         const int start = doc.range().paragraphs().item(1).start();
-        for (int n = 0; n < state.range(0); ++n) {
-            Range r = doc.range(start + n, start + n + 1);
-            r.select();
-            benchmark::DoNotOptimize(r.copy());
-            r.font().setColorIndex(6);
-            r.font().setUnderline(11);
-        }
+        for (int n = 0; n < state.range(0); ++n) markHit(doc, start + n, start + n + 1);
     }
     report(state);
 }
@@ -314,11 +313,7 @@ void BM_ViewColourHits(benchmark::State &state)
         int n = 0;
         for (const Place &h : hits) {
             const int start = paragraphs.item(h.paragraph).start() + h.offset;
-            Range r = doc.range(start, start + h.length);
-            r.select();
-            benchmark::DoNotOptimize(r.copy());
-            r.font().setColorIndex(6);
-            r.font().setUnderline(11);
+            markHit(doc, start, start + h.length);
             if (++n % 100 == 0) app.processEvents();
         }
         app.processEvents();
@@ -424,11 +419,7 @@ void BM_ViewLongParagraphMarks(benchmark::State &state)
         state.ResumeTiming();
         int n = 0;
         for (int at = p.start; at + 3 < p.end; at += 10) {
-            Range r = p.doc.range(at, at + 3);
-            r.select();
-            benchmark::DoNotOptimize(r.copy());
-            r.font().setColorIndex(6);
-            r.font().setUnderline(11);
+            markHit(p.doc, at, at + 3);
             if (++n % 100 == 0) application().processEvents();
         }
         application().processEvents();

@@ -4,6 +4,29 @@
 
 namespace testsupport {
 
+QByteArray docxContentTypesXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+           "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+           "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+           "</Types>";
+}
+
+QByteArray docxPackageRelsXml()
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+           "</Relationships>";
+}
+
+QByteArray docxStylesRelsXml()
+{
+    return "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+           "Target=\"styles.xml\"/></Relationships>";
+}
+
 bool writeZip(const QString &path, const std::vector<std::pair<QString, QByteArray>> &parts)
 {
     int error = 0;
@@ -22,27 +45,14 @@ bool writeZip(const QString &path, const std::vector<std::pair<QString, QByteArr
 
 bool writeDocx(const QString &path, const QString &bodyXml, const QString &stylesXml)
 {
-    const QByteArray types =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-        "</Types>";
-    const QByteArray rels =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-        "</Relationships>";
     const QByteArray document =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
         bodyXml.toUtf8() + "</w:body></w:document>";
-    std::vector<std::pair<QString, QByteArray>> parts = {
-        {"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", document}};
+    std::vector<std::pair<QString, QByteArray>> parts = {{"[Content_Types].xml", docxContentTypesXml()},
+                                                         {"_rels/.rels", docxPackageRelsXml()},
+                                                         {"word/document.xml", document}};
     if (!stylesXml.isEmpty()) {
-        parts.emplace_back(
-            "word/_rels/document.xml.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-            "Target=\"styles.xml\"/></Relationships>");
+        parts.emplace_back("word/_rels/document.xml.rels", docxStylesRelsXml());
         parts.emplace_back("word/styles.xml",
                            "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
                                stylesXml.toUtf8() + "</w:styles>");

@@ -9,6 +9,12 @@
 
 namespace testsupport {
 
+// The fixed parts of a minimal .docx: [Content_Types].xml, _rels/.rels (its main document is
+// word/document.xml), and word/_rels/document.xml.rels (its styles are word/styles.xml).
+QByteArray docxContentTypesXml();
+QByteArray docxPackageRelsXml();
+QByteArray docxStylesRelsXml();
+
 // A package with the given parts, in order; false when it could not be written.
 bool writeZip(const QString &path, const std::vector<std::pair<QString, QByteArray>> &parts);
 // A minimal .docx whose body is bodyXml (prefix w), with a styles part when stylesXml is given (the

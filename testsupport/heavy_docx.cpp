@@ -1,5 +1,7 @@
 #include "testsupport/heavy_docx.h"
 
+#include "testsupport/docx_files.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -76,27 +78,12 @@ StreamedPart whole(const QString &name, const QByteArray &bytes) { return {name,
 bool writeDocxOf(const QString &path, std::vector<PartPiece> mainPieces, std::vector<StreamedPart> more = {},
                  bool withStyles = false)
 {
-    const QByteArray types =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-        "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-        "</Types>";
-    const QByteArray rels =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-        "</Relationships>";
     mainPieces.insert(mainPieces.begin(), {kDocumentHead, 1});
     mainPieces.push_back({kDocumentTail, 1});
-    std::vector<StreamedPart> parts{
-        whole("[Content_Types].xml", types), whole("_rels/.rels", rels), {"word/document.xml", std::move(mainPieces)}};
-    if (withStyles) {
-        parts.push_back(whole(
-            "word/_rels/document.xml.rels",
-            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-            "Target=\"styles.xml\"/></Relationships>"));
-    }
+    std::vector<StreamedPart> parts{whole("[Content_Types].xml", docxContentTypesXml()),
+                                    whole("_rels/.rels", docxPackageRelsXml()),
+                                    {"word/document.xml", std::move(mainPieces)}};
+    if (withStyles) parts.push_back(whole("word/_rels/document.xml.rels", docxStylesRelsXml()));
     for (StreamedPart &part : more) parts.push_back(std::move(part));
     return writeStreamedZip(path, parts);
 }

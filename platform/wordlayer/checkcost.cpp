@@ -125,6 +125,7 @@ CheckCost checkCostOf(const QByteArray &part)
         const int64_t attributes = attributesOf(tag.substr(nameEnd));
         cost.attributes += attributes;
         if (name == "p" || name == "tr") ++cost.paragraphs;
+        if (name == "tc") ++cost.cells;
         if (name == "r") ++cost.runs;
         const bool opensRunProperties = name == "rPr" && !isRun.empty() && isRun.back();
         if (runPropertiesDepth > 0 || opensRunProperties) {

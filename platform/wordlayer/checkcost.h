@@ -23,6 +23,7 @@ struct CheckCost {
     int64_t attributes = 0;  // attributes of the elements, namespace declarations included
     int64_t texts = 0;       // stretches of text between tags, each a node of the tree
     int64_t paragraphs = 0;  // paragraphs and table rows (each row adds a row-end mark)
+    int64_t cells = 0;       // table cells (one that ends in no paragraph of its own adds a mark)
     int64_t chars = 0;       // characters (UTF-16 units) of text between the tags, at most
     int64_t wideChars = 0;   // of them, characters of three bytes or more (kana, kanji, full width)
     int64_t words = 0;       // runs of other letters and digits

@@ -29,17 +29,24 @@ QString resolvePart(const QString &baseFolder, QString target)
     return QDir::cleanPath(joined);
 }
 
-// Parses part into xml, refused at once when its price (checkcost.h) does not fit the budget, else
-// charged as the parser allocates; false when the budget was passed or the part is not well-formed.
+// Whether part, parsed at its price (checkcost.h), fits what is left of budget; where it does not, the
+// budget is passed. Either way the budget's stage is now the part's reading, which the parser's charges
+// then name too.
+bool admitPart(const PackagePart &part, MemoryBudget &budget, int64_t price)
+{
+    budget.setStage(part.name + QStringLiteral(" を読むところ"));
+    if (budget.fits(price)) return true;
+    budget.pass();
+    return false;
+}
+
+// Parses part into xml, refused at once when its price does not fit the budget, else charged as the
+// parser allocates; false when the budget was passed or the part is not well-formed.
 bool parseCharged(pugi::xml_document &xml, const PackagePart &part, MemoryBudget &budget, int64_t price,
                   unsigned options = pugi::parse_default, pugi::xml_encoding encoding = pugi::encoding_auto)
 {
-    budget.setStage(part.name + QStringLiteral(" を読むところ"));
-    if (!budget.fits(price)) {
-        budget.pass(price);
-        return false;
-    }
-    return xml.load_buffer(part.bytes.constData(), static_cast<size_t>(part.bytes.size()), options, encoding) &&
+    return admitPart(part, budget, price) &&
+           xml.load_buffer(part.bytes.constData(), static_cast<size_t>(part.bytes.size()), options, encoding) &&
            !budget.passed();
 }
 
@@ -128,20 +135,17 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
         (folder.isEmpty() ? QString() : folder + '/') + "_rels/" + QFileInfo(mainPart).fileName() + ".rels";
     const QString stylesTarget = relationshipTarget(package, mainRels, "/styles", budget);
     if (!stylesTarget.isEmpty()) {
-        if (const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget))) {
-            budget.setStage(stylesPart->name + QStringLiteral(" を読むところ"));
-            if (const int64_t price = checkCostOf(stylesPart->bytes).treeBytes(); !budget.fits(price))
-                budget.pass(price);
-            else
-                styles.load(stylesPart->bytes);
-        }
+        const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget));
+        if (stylesPart && admitPart(*stylesPart, budget, checkCostOf(stylesPart->bytes).treeBytes()))
+            styles.load(stylesPart->bytes);
     }
     if (budget.passed()) return tooLarge(&cost);
 
-    // The paragraphs' places are reserved at once from the count; each paragraph's text and pieces are
-    // charged as it is made.
+    // The paragraphs' places are reserved at once from the count, the most the story can make: one for
+    // every paragraph and row end, for every cell (its mark, where no paragraph of its own ends it), and
+    // for the last mark. Each paragraph's text and pieces are charged as it is made.
     budget.setStage(QStringLiteral("本文の段落を組むところ"));
-    const int64_t places = cost.paragraphs + 1;
+    const int64_t places = cost.paragraphs + cost.cells + 1;
     if (!budget.charge(places * static_cast<int64_t>(sizeof(Paragraph)))) return tooLarge(&cost);
     paras.reserve(static_cast<size_t>(places));
     StoryReader reader(*w, styles);

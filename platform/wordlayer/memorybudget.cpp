@@ -12,7 +12,7 @@ namespace wordlayer {
 bool MemoryBudget::charge(int64_t bytes)
 {
     if (!fits(bytes)) {
-        pass(bytes);
+        pass();
         return false;
     }
     m_charged += bytes;
@@ -22,12 +22,11 @@ bool MemoryBudget::charge(int64_t bytes)
 
 void MemoryBudget::release(int64_t bytes) { m_charged = std::max<int64_t>(0, m_charged - bytes); }
 
-void MemoryBudget::pass(int64_t asked)
+void MemoryBudget::pass()
 {
     if (m_passed) return;
     m_passed = true;
     m_passedAt = m_stage;
-    m_asked = asked;
 }
 
 namespace {

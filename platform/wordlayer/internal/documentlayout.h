@@ -97,11 +97,14 @@ private:
     int itemAt(qreal y) const;
     void drawParagraph(QPainter &painter, int index, int selStart, int selEnd, const QColor &highlight,
                        const QColor &highlightedText, const QColor &text) const;
-    // For lineStep: the position nearest goalX on a line of a block, and the first (direction +1) or
-    // last (-1) line of an item under goalX, empty when the item shows none.
-    int positionOnLine(int index, int line, qreal goalX);
+    // The position nearest x (layout coordinates) on a shown line of a block.
+    int positionOnLine(int index, int line, qreal x);
+    // For lineStep: the position under goalX on the first (direction +1) or last (-1) line of an item, of
+    // a cell, or of the first of blocks from blocks[from] on toward direction that shows a line; empty
+    // when none shows one.
     std::optional<int> edgeLineOf(int item, int direction, qreal goalX);
     std::optional<int> edgeLineOfCell(const Cell &cell, int direction, qreal goalX);
+    std::optional<int> edgeLineFrom(const std::vector<int> &blocks, int from, int direction, qreal goalX);
 
     const Document &m_doc;
     std::vector<Para> m_paras;      // blocks, in document order

@@ -26,14 +26,13 @@ public:
     void setStage(const QString &stage) { m_stage = stage; }
     // Marks the budget as passed at the present stage without a charge, for a price known to be too
     // high before it is spent.
-    void pass(int64_t asked);
+    void pass();
 
     int64_t limit() const { return m_limit; }
     int64_t charged() const { return m_charged; }
     int64_t peak() const { return m_peak; }
     bool passed() const { return m_passed; }
     QString passedAt() const { return m_passedAt; }  // the stage of the refused charge
-    int64_t asked() const { return m_asked; }        // what that charge asked for
 
 private:
     int64_t m_limit;
@@ -42,7 +41,6 @@ private:
     bool m_passed = false;
     QString m_stage;
     QString m_passedAt;
-    int64_t m_asked = 0;
 };
 
 // While one lives, every allocation of the XML parser on this thread is charged to budget and a block

@@ -23,6 +23,14 @@ void writeZip(const QString &path, const std::vector<std::pair<QString, QByteArr
 // children of w:styles).
 void writeDocx(const QString &path, const QString &bodyXml, const QString &stylesXml = {});
 
+// Pieces of a body for writeDocx: a run of text, a paragraph of runs, a table cell of paragraphs (or
+// tables), a row of cells, a table of rows.
+inline QString textRun(const QString &text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; }
+inline QString para(const QString &runs) { return "<w:p>" + runs + "</w:p>"; }
+inline QString cell(const QString &content) { return "<w:tc>" + content + "</w:tc>"; }
+inline QString row(const QString &cells) { return "<w:tr>" + cells + "</w:tr>"; }
+inline QString table(const QString &rows) { return "<w:tbl>" + rows + "</w:tbl>"; }
+
 std::vector<std::pair<QString, QByteArray>> readZip(const QString &path);
 QByteArray readPart(const QString &path, const QString &name);
 

@@ -8,12 +8,16 @@
 #include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/internal/memorybudget.h"
+#include "platform/wordlayer/internal/story.h"
+#include "testsupport/docx_files.h"
 #include "testsupport/heavy_docx.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -24,21 +28,42 @@
 using namespace wordlayer;
 using namespace Qt::StringLiterals;
 
-// The bytes asked of operator new while a test counts them: the layer's own containers (the parser and
-// Qt's strings allocate apart).
+// The bytes asked of operator new while a test counts them, and the most its blocks held at once: the
+// layer's own containers (the parser and Qt's strings allocate apart).
 namespace {
 std::atomic<int64_t> g_newBytes{0};
+std::atomic<int64_t> g_liveBytes{0};
+std::atomic<int64_t> g_peakBytes{0};
 std::atomic<bool> g_counting{false};
+
+void countFreed(void *block)
+{
+    if (g_counting && block) g_liveBytes -= static_cast<int64_t>(malloc_usable_size(block));
+}
 }  // namespace
 
 void *operator new(std::size_t size)
 {
-    if (g_counting) g_newBytes += static_cast<int64_t>(size);
-    if (void *block = std::malloc(size ? size : 1)) return block;
-    throw std::bad_alloc();
+    void *block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    if (g_counting) {
+        g_newBytes += static_cast<int64_t>(size);
+        const int64_t live = g_liveBytes += static_cast<int64_t>(malloc_usable_size(block));
+        for (int64_t peak = g_peakBytes; live > peak && !g_peakBytes.compare_exchange_weak(peak, live);) {
+        }
+    }
+    return block;
 }
-void operator delete(void *block) noexcept { std::free(block); }
-void operator delete(void *block, std::size_t) noexcept { std::free(block); }
+void operator delete(void *block) noexcept
+{
+    countFreed(block);
+    std::free(block);
+}
+void operator delete(void *block, std::size_t) noexcept
+{
+    countFreed(block);
+    std::free(block);
+}
 
 namespace {
 
@@ -70,10 +95,7 @@ const BoundCase kBoundCases[] = {
     {"the paragraph of a million tabs passes where its pieces are made, not where it is priced",
      [](const QString &p) {
          return testsupport::writeStreamedZip(
-             p, {{"_rels/.rels",
-                  {{"<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                    "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>"}}},
+             p, {{"_rels/.rels", {{testsupport::docxPackageRelsXml()}}},
                  {"word/document.xml",
                   {{"<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
                     "<w:p><w:r>"},
@@ -184,6 +206,51 @@ TEST(MemoryBound, TheParsersAllocationsAreChargedToTheCurrentBudget)
     EXPECT_TRUE(tight.passed());
     EXPECT_EQ(tight.passedAt(), u"r.xml を読むところ"_s);
     EXPECT_LE(tight.charged(), tight.limit());
+}
+
+// A cell that ends in no paragraph of its own (empty, or ending in a table) gets a mark of its own. The
+// places of the story's paragraphs, reserved and charged at once, were counted without those marks: a
+// row of 400,000 empty cells opened within 96 MB while the vector of its paragraphs, doubling as it
+// grew, took 124 MB. Now its places are priced with the cells and reserved once.
+TEST(MemoryBound, TheMarksOfCellsWithoutAParagraphArePricedWithTheirPlaces)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("cells.docx");
+    constexpr int64_t kCells = 400'000;
+    ASSERT_TRUE(testsupport::writeStreamedZip(
+        p, {{"_rels/.rels", {{testsupport::docxPackageRelsXml()}}},
+            {"word/document.xml",
+             {{"<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+               "<w:tbl><w:tr>"},
+              {"<w:tc/>", kCells},
+              {"</w:tr></w:tbl></w:body></w:document>"}}}}));
+    const struct {
+        const char *name;
+        qint64 limit;
+        OpenStatus status;
+    } cases[] = {
+        {"refused within 96 MB where its paragraphs are made", 96 * kMb, OpenStatus::TooLarge},
+        {"opened within 256 MB, its paragraphs' places taken once", 256 * kMb, OpenStatus::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.setMaxMemoryBytes(c.limit);
+        g_liveBytes = 0;
+        g_peakBytes = 0;
+        g_counting = true;
+        const OpenStatus status = doc.open(p);
+        g_counting = false;
+        EXPECT_EQ(status, c.status) << doc.sizeFailure().toStdString();
+        EXPECT_LE(g_peakBytes, c.limit);
+        if (status == OpenStatus::Ok) {
+            EXPECT_EQ(doc.characterCount(), kCells + 2);  // the cells' marks, the row's end, the last mark
+            EXPECT_LT(g_peakBytes, (kCells + 2) * static_cast<int64_t>(sizeof(Paragraph)) * 3 / 2);
+        } else {
+            EXPECT_TRUE(doc.sizeFailure().contains(u"本文の段落を組むところで超えました"_s))
+                << doc.sizeFailure().toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ using namespace wordlayer;
 
 namespace {
 
-QString cell(const QString &content) { return "<w:tc>" + content + "</w:tc>"; }
-QString para(const QString &runs) { return "<w:p>" + runs + "</w:p>"; }
-QString textRun(const QString &text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; }
-QString row(const QString &cells) { return "<w:tr>" + cells + "</w:tr>"; }
-QString table(const QString &rows) { return "<w:tbl>" + rows + "</w:tbl>"; }
+using test::cell;
+using test::para;
+using test::row;
+using test::table;
+using test::textRun;
 
 // A paragraph of special characters; a 3-column table whose row 1 ends in an empty cell and whose
 // row 2 holds a cell of two paragraphs and a cell with a table inside; a last paragraph.

@@ -22,10 +22,12 @@ using namespace wordlayer;
 
 namespace {
 
-QString para(const QString &text) { return "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p>"; }
-QString cell(const QString &inner) { return "<w:tc>" + inner + "</w:tc>"; }
-QString row(const QString &cells) { return "<w:tr>" + cells + "</w:tr>"; }
-QString table(const QString &rows) { return "<w:tbl>" + rows + "</w:tbl>"; }
+using test::cell;
+using test::row;
+using test::table;
+
+// A paragraph of one run of text.
+QString para(const QString &text) { return test::para(test::textRun(text)); }
 
 // Where the caret stands: its paragraph (0-based) and the top of its line in document coordinates.
 struct Place {

@@ -513,16 +513,19 @@ int DocumentLayout::hitTest(const QPointF &point)
         return m_doc.paragraphStart(front.paragraph) + front.offset;
     }
     const Para &p = m_paras[static_cast<size_t>(chosen)];
-    const QPointF local = point - origin(chosen);
-    int offset = 0;
-    for (int l = 0; l < p.shownLines; ++l) {
-        const QTextLine line = p.layout->lineAt(l);
-        if (local.y() < line.y() + line.height() || l == p.shownLines - 1) {
-            offset = line.xToCursor(local.x());
-            break;
-        }
-    }
-    return m_doc.paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, shownEnd(chosen) - p.offset);
+    const qreal y = point.y() - origin(chosen).y();
+    int line = 0;
+    while (line + 1 < p.shownLines && y >= p.layout->lineAt(line).y() + p.layout->lineAt(line).height()) ++line;
+    return positionOnLine(chosen, line, point.x());
+}
+
+int DocumentLayout::positionOnLine(int index, int line, qreal x)
+{
+    const Para &p = m_paras[static_cast<size_t>(index)];
+    // Beyond the end of a line that wraps, the text layout answers the place before its last
+    // character, so the caret stays on that line.
+    const int offset = p.layout->lineAt(line).xToCursor(x - origin(index).x());
+    return m_doc.paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, shownEnd(index) - p.offset);
 }
 
 QRectF DocumentLayout::caretRect(int pos)

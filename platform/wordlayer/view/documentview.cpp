@@ -215,7 +215,25 @@ bool holdsAny(const QString &text, std::initializer_list<char16_t> chars)
     });
 }
 
+// Why a removal of the selection (Delete, Backspace, a cut) changed nothing; empty for no reason to give.
+template <typename Why>
+std::optional<Why> removalRefusal(PasteStatus status)
+{
+    if (status == PasteStatus::CrossesMark) return Why::SpansParagraphs;
+    if (status == PasteStatus::CrossesObject) return Why::HoldsObject;
+    return std::nullopt;
+}
+
 }  // namespace
+
+template <typename Why>
+void DocumentView::announceRefusal(void (DocumentView::*signal)(Why), std::optional<Why> why)
+{
+    if (why && isSignalConnected(QMetaMethod::fromSignal(signal)))
+        emit(this->*signal)(*why);
+    else
+        QApplication::beep();
+}
 
 void DocumentView::typeText(const QString &text)
 {
@@ -234,10 +252,7 @@ void DocumentView::typeText(const QString &text)
     case PasteStatus::Ok: return;
     case PasteStatus::NoDocument: break;
     }
-    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::typingRefused)))
-        emit typingRefused(*why);
-    else
-        QApplication::beep();
+    announceRefusal(&DocumentView::typingRefused, why);
 }
 
 void DocumentView::paste(const QString &text)
@@ -258,10 +273,7 @@ void DocumentView::paste(const QString &text)
     case PasteStatus::Ok:
     case PasteStatus::NoDocument: break;
     }
-    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::pasteRefused)))
-        emit pasteRefused(*why);
-    else
-        QApplication::beep();
+    announceRefusal(&DocumentView::pasteRefused, why);
 }
 
 void DocumentView::deleteAround(int direction)
@@ -291,13 +303,7 @@ void DocumentView::deleteAround(int direction)
         setSelection(start, start);
         return;
     }
-    std::optional<DeleteRefusal> why;
-    if (status == PasteStatus::CrossesMark) why = DeleteRefusal::SpansParagraphs;
-    if (status == PasteStatus::CrossesObject) why = DeleteRefusal::HoldsObject;
-    if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::deleteRefused)))
-        emit deleteRefused(*why);
-    else
-        QApplication::beep();
+    announceRefusal(&DocumentView::deleteRefused, removalRefusal<DeleteRefusal>(status));
 }
 
 void DocumentView::copySelection(bool cut)
@@ -314,13 +320,7 @@ void DocumentView::copySelection(bool cut)
         // nothing either, or the text would be in two places.
         const PasteStatus status = m_doc->typeText(start, end, QString());
         if (status != PasteStatus::Ok) {
-            std::optional<CutRefusal> why;
-            if (status == PasteStatus::CrossesMark) why = CutRefusal::SpansParagraphs;
-            if (status == PasteStatus::CrossesObject) why = CutRefusal::HoldsObject;
-            if (why && isSignalConnected(QMetaMethod::fromSignal(&DocumentView::cutRefused)))
-                emit cutRefused(*why);
-            else
-                QApplication::beep();
+            announceRefusal(&DocumentView::cutRefused, removalRefusal<CutRefusal>(status));
             return;
         }
         setSelection(start, start);

@@ -91,6 +91,10 @@ private:
     void deleteAround(int direction);    // -1 backspace, +1 delete; deleteRefused when refused
     void copySelection(bool cut);        // cut: only when the selection can go, else cutRefused
     int step(int direction) const;       // positions one character takes toward direction
+    // Emits signal with why where something listens to it, so that the window can say why; beeps when
+    // nothing listens or there is no reason to give.
+    template <typename Why>
+    void announceRefusal(void (DocumentView::*signal)(Why), std::optional<Why> why);
     void ensureCaretVisible();
     void updateScrollBar();
     QPointF toLayout(const QPoint &viewportPoint) const;

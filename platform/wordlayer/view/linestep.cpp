@@ -35,29 +35,14 @@ std::optional<int> DocumentLayout::lineStep(int pos, int direction, qreal goalX)
         // The next (previous) block with a line in the same cell.
         const std::vector<int> &paras = item.cells[static_cast<size_t>(p.column)].paras;
         const auto here = std::find(paras.begin(), paras.end(), index);
-        for (auto k = static_cast<int>(here - paras.begin()) + direction; k >= 0 && k < static_cast<int>(paras.size());
-             k += direction) {
-            const int other = paras[static_cast<size_t>(k)];
-            ensureLaidOut(other);
-            const Para &o = m_paras[static_cast<size_t>(other)];
-            if (o.hidden || o.shownLines == 0) continue;
-            return positionOnLine(other, direction > 0 ? 0 : o.shownLines - 1, goalX);
-        }
+        if (const std::optional<int> found =
+                edgeLineFrom(paras, static_cast<int>(here - paras.begin()) + direction, direction, goalX))
+            return found;
     }
     // Out of the paragraph or the cell: the next item above (below) that shows a line under goalX.
     for (int k = itemIndex + direction; k >= 0 && k < static_cast<int>(m_items.size()); k += direction)
         if (const std::optional<int> found = edgeLineOf(k, direction, goalX)) return found;
     return std::nullopt;
-}
-
-int DocumentLayout::positionOnLine(int index, int line, qreal goalX)
-{
-    const Para &p = m_paras[static_cast<size_t>(index)];
-    const QPointF at = origin(index);
-    // Beyond the end of a line that wraps, the text layout answers the place before its last
-    // character, so the caret stays on that line.
-    const int offset = p.layout->lineAt(line).xToCursor(goalX - at.x());
-    return m_doc.paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, shownEnd(index) - p.offset);
 }
 
 std::optional<int> DocumentLayout::edgeLineOf(int itemIndex, int direction, qreal goalX)
@@ -78,9 +63,13 @@ std::optional<int> DocumentLayout::edgeLineOf(int itemIndex, int direction, qrea
 
 std::optional<int> DocumentLayout::edgeLineOfCell(const Cell &cell, int direction, qreal goalX)
 {
-    const int count = static_cast<int>(cell.paras.size());
-    for (int k = direction > 0 ? 0 : count - 1; k >= 0 && k < count; k += direction) {
-        const int index = cell.paras[static_cast<size_t>(k)];
+    return edgeLineFrom(cell.paras, direction > 0 ? 0 : static_cast<int>(cell.paras.size()) - 1, direction, goalX);
+}
+
+std::optional<int> DocumentLayout::edgeLineFrom(const std::vector<int> &blocks, int from, int direction, qreal goalX)
+{
+    for (int k = from; k >= 0 && k < static_cast<int>(blocks.size()); k += direction) {
+        const int index = blocks[static_cast<size_t>(k)];
         ensureLaidOut(index);
         const Para &p = m_paras[static_cast<size_t>(index)];
         if (p.hidden || p.shownLines == 0) continue;
