@@ -2,9 +2,9 @@
 // as many occurrences as a whole document, and its list takes seconds to write. The window takes its
 // input meanwhile and the stop is asked about at once, not once the list is in place.
 #include "main/textwin/tests/realbox_window.h"
+#include "main/textwin/tests/startmes_answer.h"
 
 #include "main/dialogs/runMessages.h"
-#include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/grid/gridfiles.h"
@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -52,24 +51,6 @@ bool partTextBeingWritten(const QString &work)
 }
 
 QStringList hiddenFiles(const QString &work) { return QDir(work).entryList({u".*"_s}, QDir::Files | QDir::Hidden); }
-
-// Answers the confirmation of the part count with OK as soon as it shows.
-class ConfirmOk {
-public:
-    ConfirmOk()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *form = qobject_cast<frmStartMes *>(widget);
-                if (form && form->isVisible()) form->cmdDo[0]->click();
-            }
-        });
-        timer_.start(0);
-    }
-
-private:
-    QTimer timer_;
-};
 
 }  // namespace
 
@@ -116,7 +97,7 @@ TEST(SplitSaveStop, AStopPressedWhileAPartsListIsWrittenIsAskedThenAndTheListIsW
                 QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
         };
         testsupport::BoxAnswerer answerer(c.answer);
-        ConfirmOk ok;
+        StartMesAnswer ok;
         QTest::mouseClick(w.*c.run, Qt::LeftButton);
 
         ASSERT_TRUE(pressed) << "the window had no turn while the list was written";
@@ -162,7 +143,7 @@ TEST(SplitSaveStop, AStopPressedWhileAPartsTextIsWrittenIsAskedThen)
             QTest::mouseClick(w.Command1, Qt::LeftButton);
         };
         testsupport::BoxAnswerer answerer(BoxInput::click(stopsAll ? QMessageBox::Yes : QMessageBox::No));
-        ConfirmOk ok;
+        StartMesAnswer ok;
         QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
 
         ASSERT_TRUE(pressed) << "the window had no turn while the part's text was written";
