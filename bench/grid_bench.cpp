@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
-#include <algorithm>
 
+#include <algorithm>
 #include <random>
 
 namespace {

@@ -175,17 +175,40 @@ QByteArray longLineFile(bool japanese, int megabytes)
 }
 
 // Writes the long line of state's ranges into the program's folder: its path, or empty when it could not.
-QString writeLongLine(benchmark::State &state, const Program &p)
+// bytes as the file name of the program's folder: its path; empty, the case skipped, when it could not
+// be written.
+QString writeToFolder(benchmark::State &state, const Program &p, const QString &name, const QByteArray &bytes)
 {
-    const QString path = p.folder.filePath(u"line.txt"_s);
+    const QString path = p.folder.filePath(name);
     QFile file(path);
-    const QByteArray bytes = longLineFile(state.range(0) == 1, int(state.range(1)));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        state.SkipWithError("the text could not be written");
+        state.SkipWithError("the file could not be written");
         return {};
     }
     return path;
 }
+
+QString writeLongLine(benchmark::State &state, const Program &p)
+{
+    return writeToFolder(state, p, u"line.txt"_s, longLineFile(state.range(0) == 1, int(state.range(1))));
+}
+
+// Answers the confirmation of the part count with OK as soon as it shows.
+class PartCountConfirmed {
+public:
+    PartCountConfirmed()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<frmStartMes *>(widget); form && form->isVisible())
+                    form->cmdDo[0]->click();
+        });
+        timer_.start(0);
+    }
+
+private:
+    QTimer timer_;
+};
 
 // ﾌｧｲﾙを開く on a text of one long line, the window shown: the load and Qt's layout of the line, up to
 // the picture of its end (the window scrolled down, so that every screen line is laid out).
@@ -296,13 +319,7 @@ void BM_SplitCheckLongLine(benchmark::State &state)
     window.resize(1200, 800);
     window.show();
     QApplication::processEvents();
-    // The confirmation of the part count is answered OK as soon as it shows.
-    QTimer confirm;
-    QObject::connect(&confirm, &QTimer::timeout, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<frmStartMes *>(widget); form && form->isVisible()) form->cmdDo[0]->click();
-    });
-    confirm.start(0);
+    const PartCountConfirmed confirm;
     const std::function<void()> ownPump = window.pump;
     bool pressed = false;
     window.pump = [&] {
@@ -376,14 +393,11 @@ void BM_SplitCheckDenseParagraph(benchmark::State &state)
     Program p(Program::denseDictionary);
     p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
     p.config.loadDevStrLen();
-    const QString path = p.folder.filePath(u"dense.rtf"_s);
+    QString path;
     {
         const QByteArray rtf = denseParagraphRtf(hits);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
-            state.SkipWithError("the document could not be written");
-            return;
-        }
+        path = writeToFolder(state, p, u"dense.rtf"_s, rtf);
+        if (path.isEmpty()) return;
         state.counters["file_MB"] = double(rtf.size()) / (1 << 20);
         state.counters["estimate_MB"] =
             double(richtext::loadCostOf(rtf, richtext::FileType::RTF).memoryBytes(true)) / (1 << 20);
@@ -394,12 +408,7 @@ void BM_SplitCheckDenseParagraph(benchmark::State &state)
     window.resize(1200, 800);
     window.show();
     QApplication::processEvents();
-    QTimer confirm;
-    QObject::connect(&confirm, &QTimer::timeout, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<frmStartMes *>(widget); form && form->isVisible()) form->cmdDo[0]->click();
-    });
-    confirm.start(0);
+    const PartCountConfirmed confirm;
     const std::function<void()> ownPump = window.pump;
     bool pressed = false;
     QElapsedTimer sinceLook;
@@ -475,26 +484,14 @@ void BM_DenseParagraphCheckedAgainAndSaved(benchmark::State &state)
     Program p(Program::denseDictionary);
     p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
     p.config.loadDevStrLen();
-    const QString path = p.folder.filePath(u"dense.rtf"_s);
+    const QString path = writeToFolder(state, p, u"dense.rtf"_s, denseParagraphRtf(hits));
+    if (path.isEmpty()) return;
     const QString saved = p.folder.filePath(u"saved.rtf"_s);
-    {
-        const QByteArray rtf = denseParagraphRtf(hits);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
-            state.SkipWithError("the document could not be written");
-            return;
-        }
-    }
     frmRichMode window(p.services);
     window.resize(1200, 800);
     window.show();
     QApplication::processEvents();
-    QTimer confirm;
-    QObject::connect(&confirm, &QTimer::timeout, [] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *form = qobject_cast<frmStartMes *>(widget); form && form->isVisible()) form->cmdDo[0]->click();
-    });
-    confirm.start(0);
+    const PartCountConfirmed confirm;
     DeafTime deaf;
     double againMs = 0, againPeak = 0, againDeaf = 0, saveMs = 0, savePeak = 0, saveDeaf = 0;
     for (auto _ : state) {

@@ -7,8 +7,8 @@
 // directly), never through the system clipboard, so the user's clipboard survives a split and a join.
 // A part is cut as one fragment of its whole lines, each line with its line end, so that the parts
 // joined in order give back the document exactly: its text, the formats of its characters and the
-// alignment of every paragraph. Cutting a part at once instead
-// of line by line is what keeps a 1 MB document of 20,000 lines at a fraction of a second.
+// alignment of every paragraph. Cutting a part at once instead of line by line is what keeps a 1 MB
+// document of 20,000 lines at a fraction of a second.
 //
 // No widgets here: a split or a join reports its progress to a ParaProgress, which the split window
 // (frmMain) or the join window (frmMerge) implements, and tests record.

@@ -47,14 +47,9 @@ int Split_CountInputs(const QString &folder)
     return static_cast<int>(dir.entryList({u"d*.rtf"_s}, QDir::Files | QDir::Hidden | QDir::System).size());
 }
 
-bool Split_WriteFile(const QString &path, const QByteArray &bytes)
-{
-    // The work folder is the program's own: a link in a part's place is replaced, not written through.
-    return !host::saveWhole(path, bytes, host::Links::Replace);
-}
-
 bool Split_WriteRtf(const QString &path, const richtext::RichTextBox &box, const std::function<void()> &between)
 {
+    // The work folder is the program's own: a link in a part's place is replaced, not written through.
     host::WholeFileWriter file(host::fileSystemPath(path), host::Links::Replace);
     const auto turn = [&between] {
         if (between) between();

@@ -9,7 +9,6 @@
 // Every write goes to a temporary file renamed over the target, so that a failed write never leaves a
 // half-written part.
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -37,11 +36,9 @@ bool Split_MakeFolder(const QString &folder);
 // Files of the folder matching d*.rtf (letter case ignored, as the deletions match).
 int Split_CountInputs(const QString &folder);
 
-// Writes bytes to path through a temporary file renamed over it.
-bool Split_WriteFile(const QString &path, const QByteArray &bytes);
-// Writes the RTF of box's whole text followed by CR LF to path the same way, as it is made (a part of
-// one long line would otherwise be held whole as RTF); between, when given, after each piece written (a
-// run's pump, which must leave the box alone).
+// Writes the RTF of box's whole text followed by CR LF to path through a temporary file renamed over
+// it, as it is made (a part of one long line would otherwise be held whole as RTF); between, when
+// given, after each piece written (a run's pump, which must leave the box alone).
 bool Split_WriteRtf(const QString &path, const richtext::RichTextBox &box, const std::function<void()> &between = {});
 
 // A later run's inputs: every t<k>.rtf of the folder takes the name d<k>.rtf, replacing it in one step,

@@ -2,6 +2,7 @@
 // split and unsplit, the list events through the views' signals, every list button pressed by a click
 // and by Space, and every entry of the format, statistics, tools and help menus.
 #include "main/textwin/tests/textwin_fixture.h"
+#include "main/textwin/tests/startmes_answer.h"
 
 #include "common/mdlSpr.h"
 #include "main/dialogs/frmUsedList.h"
@@ -9,7 +10,6 @@
 #include "main/engine/listRows.h"
 #include "main/textwin/frmRichModeGrid.h"
 #include "main/textwin/frmRichModeMenus.h"
-#include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/grid/gridview.h"
@@ -80,27 +80,9 @@ TEST(RichModeRuns, TranslatedWordsShowTheOccurrenceList)
     EXPECT_EQ(f.w().glngTextChars, 6);
 }
 
-// Answers every confirmation of a part count that shows up with OK.
-class StartMesOk {
-public:
-    StartMesOk()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *form = qobject_cast<frmStartMes *>(widget);
-                if (form && form->isVisible()) form->cmdDo[0]->click();
-            }
-        });
-        timer_.start(0);
-    }
-
-private:
-    QTimer timer_;
-};
-
 // Splitting on at 20 characters a part: two parts of two lines.
 struct SplitFixture : WindowFixture {
-    StartMesOk ok;
+    StartMesAnswer ok;
     SplitFixture() : WindowFixture(u"6000"_s)
     {
         setIni("BUNKATU", "DEVSTRLEN", u"20"_s);

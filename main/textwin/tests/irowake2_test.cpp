@@ -5,6 +5,7 @@
 
 #include "main/textwin/partFiles.h"
 #include "platform/grid/gridmodel.h"
+#include "testsupport/qt_files.h"
 
 #include <QRegularExpression>
 
@@ -363,7 +364,7 @@ TEST(SplitParts, LoadPartOccurrencesTellsMissingFromUnreadable)
     EXPECT_EQ(f.s().loadPartOccurrences(3, into), SplitDocument::PartLoad::Loaded);
     EXPECT_EQ(startsOf(into), (std::vector<int>{0, 3, 8}));
     EXPECT_EQ(f.s().loadPartOccurrences(5, into), SplitDocument::PartLoad::Missing);
-    Split_WriteFile(Split_HitsFile(f.work(), 2), "not a list");
+    ASSERT_TRUE(testsupport::writeFile(Split_HitsFile(f.work(), 2), "not a list"));
     EXPECT_EQ(f.s().loadPartOccurrences(2, into), SplitDocument::PartLoad::Unreadable);
 }
 

@@ -191,10 +191,6 @@ TEST(OpenStop, AStopAtAnyMomentOfTheOpenKeepsTheWindowAsItWas)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // The document given back after a stop is laid out anew as far as its selection, which the window shows
 // next: for a long document with the selection at its end, in steps that take input, the window
 // drawing, and not at once when the window shows the document again.

@@ -5,8 +5,8 @@
 // against the bound. The bound of the document box is made small here, so that a paragraph of a few
 // hundred hits stands for one of a million.
 #include "main/textwin/tests/realbox_window.h"
+#include "main/textwin/tests/startmes_answer.h"
 
-#include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -33,30 +32,12 @@ const QString kLaterRun = u"現在処理中の文書に対して再度処理を�
 // One paragraph of hits, each followed by 、.
 QString denseParagraph() { return QString(u"電圧、電流、"_s).repeated(kHits / 2); }
 
-// Answers the confirmation of the part count with OK as soon as it shows.
-class ConfirmOk {
-public:
-    ConfirmOk()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *form = qobject_cast<frmStartMes *>(widget);
-                if (form && form->isVisible()) form->cmdDo[0]->click();
-            }
-        });
-        timer_.start(0);
-    }
-
-private:
-    QTimer timer_;
-};
-
 // The text window with 細かく分割, shown, the dense paragraph opened from dense.rtf, and its document
 // box bounded a little above what the paragraph costs unchecked: a checked part costs more.
 struct HeavyPartWindow : RealBoxWindow {
     QString document = file(u"dense.rtf"_s);
     int64_t bound = 0;
-    ConfirmOk confirm;
+    StartMesAnswer confirm;
 
     HeavyPartWindow() : RealBoxWindow(u"6000"_s, SaveDialog::Real)
     {

@@ -2,9 +2,9 @@
 // as many occurrences as a whole document, and its list takes seconds to write. The window takes its
 // input meanwhile and the stop is asked about at once, not once the list is in place.
 #include "main/textwin/tests/realbox_window.h"
+#include "main/textwin/tests/startmes_answer.h"
 
 #include "main/dialogs/runMessages.h"
-#include "main/textwin/frmStartMes.h"
 #include "main/textwin/splitDocument.h"
 #include "main/textwin/splitFiles.h"
 #include "platform/grid/gridfiles.h"
@@ -18,8 +18,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -39,36 +39,29 @@ QString documentWithALongFirstPart()
     return lines.join(u"\r\n"_s);
 }
 
-// The temporary file of s1.sp1 while the list is written beside it.
-bool occurrenceListBeingWritten(const QString &work)
-{
-    return !QDir(work).entryList({u".s1.sp1.*"_s}, QDir::Files | QDir::Hidden).isEmpty();
-}
-
-// The temporary file of t1.rtf while the part's text is written beside it.
-bool partTextBeingWritten(const QString &work)
-{
-    return !QDir(work).entryList({u".t1.rtf.*"_s}, QDir::Files | QDir::Hidden).isEmpty();
-}
-
 QStringList hiddenFiles(const QString &work) { return QDir(work).entryList({u".*"_s}, QDir::Files | QDir::Hidden); }
 
-// Answers the confirmation of the part count with OK as soon as it shows.
-class ConfirmOk {
-public:
-    ConfirmOk()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *form = qobject_cast<frmStartMes *>(widget);
-                if (form && form->isVisible()) form->cmdDo[0]->click();
-            }
-        });
-        timer_.start(0);
-    }
+// A stop pressed (by press) at the run's first turn while the work file name is written (its temporary
+// file beside it); at the next turn, whether the stop question had been asked then, the file still
+// being written and not yet in place.
+struct StopWhileWritten {
+    bool pressed = false;
+    std::optional<bool> askedWhileWritten;
 
-private:
-    QTimer timer_;
+    StopWhileWritten(RealBoxWindow &f, const QString &name, const std::function<void()> &press)
+    {
+        const QString work = f.workFolder();
+        f.window->pump = [this, &f, work, name, press] {
+            const bool writing = !QDir(work).entryList({u"."_s + name + u".*"_s}, QDir::Files | QDir::Hidden).isEmpty();
+            if (pressed && !askedWhileWritten)
+                askedWhileWritten = f.boxes.asked.size() == 1 && writing && !QFile::exists(QDir(work).filePath(name));
+            if (pressed || !writing) return;
+            pressed = true;
+            press();
+        };
+    }
+    StopWhileWritten(const StopWhileWritten &) = delete;  // the window's pump holds this one
+    StopWhileWritten &operator=(const StopWhileWritten &) = delete;
 };
 
 }  // namespace
@@ -101,26 +94,18 @@ TEST(SplitSaveStop, AStopPressedWhileAPartsListIsWrittenIsAskedThenAndTheListIsW
         w.RichTextBox1.setText(documentWithALongFirstPart());
         f.showActive();
         const QString work = f.workFolder();
-        bool pressed = false;
-        std::optional<bool> askedWhileWritten;  // at the run's next turn after the press
-        w.pump = [&] {
-            if (pressed && !askedWhileWritten) {
-                askedWhileWritten = f.boxes.asked.size() == 1 && occurrenceListBeingWritten(work) &&
-                                    !QFile::exists(Split_HitsFile(work, 1));
-            }
-            if (pressed || !occurrenceListBeingWritten(work)) return;
-            pressed = true;
+        StopWhileWritten stop(f, u"s1.sp1"_s, [&] {
             if (c.clickStop)
                 QTest::mouseClick(w.Command1, Qt::LeftButton);
             else
                 QTest::keyClick(w.RichTextBox1View, Qt::Key_Escape);
-        };
+        });
         testsupport::BoxAnswerer answerer(c.answer);
-        ConfirmOk ok;
+        StartMesAnswer ok;
         QTest::mouseClick(w.*c.run, Qt::LeftButton);
 
-        ASSERT_TRUE(pressed) << "the window had no turn while the list was written";
-        EXPECT_EQ(askedWhileWritten, true) << "asked only once the list was in place";
+        ASSERT_TRUE(stop.pressed) << "the window had no turn while the list was written";
+        EXPECT_EQ(stop.askedWhileWritten, true) << "asked only once the list was in place";
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
         EXPECT_EQ(w.splitDocument().mblnStopAll, c.stopsAll);
@@ -150,23 +135,13 @@ TEST(SplitSaveStop, AStopPressedWhileAPartsTextIsWrittenIsAskedThen)
         w.RichTextBox1.setText(documentWithALongFirstPart());
         f.showActive();
         const QString work = f.workFolder();
-        bool pressed = false;
-        std::optional<bool> askedWhileWritten;
-        w.pump = [&] {
-            if (pressed && !askedWhileWritten) {
-                askedWhileWritten = f.boxes.asked.size() == 1 && partTextBeingWritten(work) &&
-                                    !QFile::exists(Split_OutputFile(work, 1));
-            }
-            if (pressed || !partTextBeingWritten(work)) return;
-            pressed = true;
-            QTest::mouseClick(w.Command1, Qt::LeftButton);
-        };
+        StopWhileWritten stop(f, u"t1.rtf"_s, [&] { QTest::mouseClick(w.Command1, Qt::LeftButton); });
         testsupport::BoxAnswerer answerer(BoxInput::click(stopsAll ? QMessageBox::Yes : QMessageBox::No));
-        ConfirmOk ok;
+        StartMesAnswer ok;
         QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
 
-        ASSERT_TRUE(pressed) << "the window had no turn while the part's text was written";
-        EXPECT_EQ(askedWhileWritten, true) << "asked only once the part's text was in place";
+        ASSERT_TRUE(stop.pressed) << "the window had no turn while the part's text was written";
+        EXPECT_EQ(stop.askedWhileWritten, true) << "asked only once the part's text was in place";
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(f.boxes.asked, QStringList{Run_StopQuestion().text});
         EXPECT_EQ(w.splitDocument().mblnStopAll, stopsAll);

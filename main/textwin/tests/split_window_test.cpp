@@ -1,6 +1,7 @@
 // The split workflow in the text window: 用語確認 over parts, the part chooser, and the parts joined back
 // before a save, before splitting is turned off and before an unsplit run, so that no edit is lost.
 #include "main/textwin/tests/realbox_window.h"
+#include "main/textwin/tests/startmes_answer.h"
 #include "main/textwin/tests/textwin_fixture.h"
 
 #include "main/dialogs/frmOption.h"
@@ -54,24 +55,6 @@ QString partText(int part)
     const QString text = kLines[first] + u"\r\n"_s + kLines[first + 1];
     return part < 4 ? text + u"\r\n"_s : text;
 }
-
-// Answers every confirmation window that shows up with OK (button 0) or Cancel (button 1).
-class StartMesAnswer {
-public:
-    explicit StartMesAnswer(int button)
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [button] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *form = qobject_cast<frmStartMes *>(widget);
-                if (form && form->isVisible()) form->cmdDo[button]->click();
-            }
-        });
-        timer_.start(0);
-    }
-
-private:
-    QTimer timer_;
-};
 
 // A text window with splitting on at 20 characters a part: the document makes four parts of two lines.
 struct SplitWindowFixture : WindowFixture {

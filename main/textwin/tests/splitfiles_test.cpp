@@ -3,6 +3,7 @@
 
 #include "platform/grid/gridmodel.h"
 #include "testsupport/file_size_limit.h"
+#include "testsupport/qt_files.h"
 
 namespace {
 
@@ -72,30 +73,32 @@ TEST(SplitFiles, CountInputsOfAMissingFolderIsZero)
     EXPECT_TRUE(Split_PromoteOutputs(dir.filePath(u"none"_s)));
 }
 
-TEST(SplitFiles, WriteFileReplacesTheTargetOrKeepsIt)
+TEST(SplitFiles, WriteRtfReplacesTheTargetOrKeepsIt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"d1.rtf"_s);
-    ASSERT_TRUE(Split_WriteFile(path, "first"));
-    ASSERT_TRUE(Split_WriteFile(path, "second"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "second");
-    EXPECT_FALSE(Split_WriteFile(dir.filePath(u"none/d1.rtf"_s), "x"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"d1.rtf"_s});
+    richtext::RichTextBox box;
+    box.setText(u"first"_s);
+    ASSERT_TRUE(Split_WriteRtf(path, box));
+    box.setText(u"second"_s);
+    int turns = 0;
+    ASSERT_TRUE(Split_WriteRtf(path, box, [&turns] { ++turns; }));
+    EXPECT_GT(turns, 0);
+    EXPECT_EQ(testsupport::fileBytes(path), box.TextRTF() + "\r\n");
+    EXPECT_FALSE(Split_WriteRtf(dir.filePath(u"none/d1.rtf"_s), box));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"d1.rtf"_s});
 }
 
 TEST(SplitFiles, APartTheDiskTakesOnlyInPartFailsAndKeepsTheOldPart)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"d1.rtf"_s);
-    ASSERT_TRUE(Split_WriteFile(path, "first"));
-    const QByteArray part(12 * 1024, 'x');
-    EXPECT_EQ(testsupport::runUnderFileSizeLimit(8 * 1024, [&] { return Split_WriteFile(path, part) ? 1 : 0; }), 0)
+    ASSERT_TRUE(testsupport::writeFile(path, "first"));
+    richtext::RichTextBox part;
+    part.setText(QString(12 * 1024, u'x'));
+    EXPECT_EQ(testsupport::runUnderFileSizeLimit(8 * 1024, [&] { return Split_WriteRtf(path, part) ? 1 : 0; }), 0)
         << "a cut-off part was reported as written";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "first");
+    EXPECT_EQ(testsupport::fileBytes(path), "first");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"d1.rtf"_s});
 }
 

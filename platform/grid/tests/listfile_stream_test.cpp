@@ -138,6 +138,23 @@ QByteArray savedBytes(const GridModel &g, const std::function<void()> &between =
 
 QStringList namesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
 
+// A folder holding s1.sp1, the list file of everyKindOfCell, and a long list to save over it.
+struct OldFileAndLongList {
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"s1.sp1"_qs);
+    QByteArray oldBytes;
+    GridModel large;
+
+    OldFileAndLongList()
+    {
+        GridModel old;
+        everyKindOfCell(old);
+        EXPECT_TRUE(grid::saveListFile(old, path, kKind));
+        oldBytes = gridtest::fileBytes(path);
+        longList(large, 30'000);
+    }
+};
+
 // What the writer gave for everyKindOfCell when it made the whole file in memory before writing it.
 const char kEveryKindOfCell[] = R"json({"magic":"TermaQV5 grid list","version":1,"kind":"HitListRow","font":{"family":"ＭＳ ゴシック","size":10.5},"formats":[{"type":"button","caption":"確認"},{"type":"edit","maxLength":21,"multiLine":true},{"type":"edit","maxLength":60},{"type":"integer","locked":true,"minimum":0,"maximum":2000000000},{"type":"combo","maxLength":60,"items":["未確認","採用済","不採用"],"editable":true,"maxDrop":3},{"type":"check"},{"type":"static","multiLine":true},{"type":"edit","locked":true,"maxLength":60,"fore":"#ff0000","back":"#0080ff"},{"type":"button","caption":"押す"},{"type":"edit","locked":true,"maxLength":60},{"type":"button","locked":true,"caption":"確認"},{"type":"combo","maxLength":60,"items":["[JIS]  電子","[ISO]  電気",""],"editable":true,"maxDrop":8},{"type":"static","locked":true,"multiLine":true}],"columns":[{"caption":"使用箇所","width":8,"hidden":false,"format":0},{"caption":"前","width":12.375,"hidden":false,"format":1},{"caption":"ﾋｯﾄ用語","width":0.1,"hidden":false,"format":2},{"caption":"開始位置","width":8,"hidden":false,"format":3},{"caption":"訳語確認","width":8,"hidden":false,"format":4},{"caption":"作業対象","width":8,"hidden":false,"format":5},{"caption":"解説","width":8,"hidden":false,"format":6},{"caption":"隠し","width":0,"hidden":true,"format":2}],"rows":[["1","引用\"符\\と\r\n改行\tタブ\u0001制御","電圧","1234567",{"text":"採用済","index":1},"1","静的","隠れた値"],["","",{"text":"電流","format":7},"","",{"text":"","format":8},"",{"text":"","format":9}],[{"text":"","format":10},{"text":"電気（改）","index":1,"format":11},"","","","",{"text":"","format":11}],["","","","",{"text":"不採用","index":2},"",{"text":"","format":12}],["1","前の文脈","電圧","5000",{"text":"採用済","index":1},"1","静的","隠れた値"],["1","の文脈、","電圧","6000",{"text":"採用済","index":1},"1","静的","隠れた値"],["1","文脈、電","電圧","7000",{"text":"不採用","index":2},"1","静的","隠れた値"],["1","脈、電圧","電圧","8000",{"text":"採用済","index":1},"1","静的","隠れた値"]],"rowHeights":[[2,31.5],[8,24]]})json";
 
@@ -170,25 +187,19 @@ TEST(ListFileStream, TheFileIsByteForByteTheOneTheWholeFileGave)
 // file is in place once the save has ended.
 TEST(ListFileStream, TheCallerHasTurnsWhileTheOldFileStaysInPlace)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"s1.sp1"_qs);
-    GridModel old, large;
-    everyKindOfCell(old);
-    ASSERT_TRUE(grid::saveListFile(old, path, kKind));
-    const QByteArray oldBytes = gridtest::fileBytes(path);
-    longList(large, 30'000);
+    const OldFileAndLongList f;
     int turns = 0, turnsWithTheOldFile = 0, turnsWithTheNewBesideIt = 0;
-    ASSERT_TRUE(grid::saveListFile(large, path, kKind, [&] {
+    ASSERT_TRUE(grid::saveListFile(f.large, f.path, kKind, [&] {
         ++turns;
-        if (gridtest::fileBytes(path) == oldBytes) ++turnsWithTheOldFile;
-        if (namesIn(dir.path()).size() == 2) ++turnsWithTheNewBesideIt;
+        if (gridtest::fileBytes(f.path) == f.oldBytes) ++turnsWithTheOldFile;
+        if (namesIn(f.dir.path()).size() == 2) ++turnsWithTheNewBesideIt;
     }));
     EXPECT_EQ(turnsWithTheOldFile, turns);
     EXPECT_GE(turnsWithTheNewBesideIt, 5);
-    EXPECT_EQ(namesIn(dir.path()), QStringList{u"s1.sp1"_qs});
+    EXPECT_EQ(namesIn(f.dir.path()), QStringList{u"s1.sp1"_qs});
     GridModel loaded;
-    ASSERT_TRUE(grid::loadListFile(loaded, path, kKind));
-    EXPECT_EQ(gridtest::everyCell(loaded), gridtest::everyCell(large));
+    ASSERT_TRUE(grid::loadListFile(loaded, f.path, kKind));
+    EXPECT_EQ(gridtest::everyCell(loaded), gridtest::everyCell(f.large));
 }
 
 // A save that cannot end as it began leaves the old file whole and nothing beside it: the disk full
@@ -210,22 +221,16 @@ TEST(ListFileStream, ASaveCutShortKeepsTheOldFileAndLeavesNoPartOfTheNewOne)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"s1.sp1"_qs);
-        GridModel old, large;
-        everyKindOfCell(old);
-        ASSERT_TRUE(grid::saveListFile(old, path, kKind));
-        const QByteArray oldBytes = gridtest::fileBytes(path);
-        longList(large, 30'000);
+        OldFileAndLongList f;
         const int code = testsupport::runUnderFileSizeLimit(c.fileLimit, [&] {
             int turns = 0;
-            const grid::FileResult saved = grid::saveListFile(large, path, kKind, [&] {
-                if (c.turn && ++turns == 3) c.turn(large);
+            const grid::FileResult saved = grid::saveListFile(f.large, f.path, kKind, [&] {
+                if (c.turn && ++turns == 3) c.turn(f.large);
             });
             return saved ? 1 : saved.error != grid::FileError::CannotWrite ? 2 : saved.detail != c.detail ? 3 : 0;
         });
         EXPECT_EQ(code, 0) << "1: reported as saved, 2: another error, 3: another reason";
-        EXPECT_EQ(gridtest::fileBytes(path), oldBytes);
-        EXPECT_EQ(namesIn(dir.path()), QStringList{u"s1.sp1"_qs});
+        EXPECT_EQ(gridtest::fileBytes(f.path), f.oldBytes);
+        EXPECT_EQ(namesIn(f.dir.path()), QStringList{u"s1.sp1"_qs});
     }
 }

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -39,17 +39,25 @@ private:
     const QTextDocument &m_doc;
 };
 
+// A text of 20,000 short lines ("line N") in folder; empty when it cannot be written.
+QString writeLines(const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(u"lines.txt"_qs);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    for (int i = 0; i < 20'000; ++i) {
+        if (file.write("line " + QByteArray::number(i) + "\r\n") < 0) return {};
+    }
+    return path;
+}
+
 }  // namespace
 
 TEST(ViewLoad, ALargeTextIsLaidOutOnceAndNotInsideTheLoad)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(u"lines.txt"_qs);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 20'000; ++i) file.write("line " + QByteArray::number(i) + "\r\n");
-    }
+    const QString path = writeLines(folder);
+    ASSERT_FALSE(path.isEmpty());
     RichTextBox box;
     box.setText(u"an earlier document"_qs);
     RichTextBoxView view(box);
@@ -79,12 +87,8 @@ TEST(ViewLoad, ALargeTextIsLaidOutOnceAndNotInsideTheLoad)
 TEST(ViewLoad, AStoppableLoadLaysTheDocumentOutInStepsBeforeItEnds)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(u"lines.txt"_qs);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 20'000; ++i) file.write("line " + QByteArray::number(i) + "\r\n");
-    }
+    const QString path = writeLines(folder);
+    ASSERT_FALSE(path.isEmpty());
     RichTextBox box;
     RichTextBoxView view(box);
     view.resize(600, 300);
@@ -115,12 +119,8 @@ TEST(ViewLoad, AStoppableLoadLaysTheDocumentOutInStepsBeforeItEnds)
 TEST(ViewLoad, AStopWhileTheDocumentIsLaidOutKeepsTheDocumentShown)
 {
     QTemporaryDir folder;
-    const QString path = folder.filePath(u"lines.txt"_qs);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 20'000; ++i) file.write("line " + QByteArray::number(i) + "\r\n");
-    }
+    const QString path = writeLines(folder);
+    ASSERT_FALSE(path.isEmpty());
     RichTextBox box;
     box.setText(u"an earlier document\r\nof two lines"_qs);
     RichTextBoxView view(box);
@@ -135,7 +135,8 @@ TEST(ViewLoad, AStopWhileTheDocumentIsLaidOutKeepsTheDocumentShown)
 
     int layoutSteps = 0;
     const auto stop = [&] { return box.document() != previous && ++layoutSteps == 3; };
-    const FileResult result = box.LoadFile(path, FileType::Text, [] { QApplication::processEvents(); }, stop);
+    const FileResult result = box.LoadFile(
+        path, FileType::Text, [] { QApplication::processEvents(); }, stop);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(layoutSteps, 3);
     EXPECT_EQ(box.document(), previous);

@@ -78,14 +78,15 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteA
     return path;
 }
 
-// An RTF of lines short lines ("x") in a size of halfPoints half points.
-QByteArray rtfOfLines(int lines, int halfPoints)
+// An RTF of body in IPA Gothic of halfPoints half points.
+QByteArray rtfIn(int halfPoints, const QByteArray &body)
 {
-    QByteArray rtf =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil IPAGothic;}}\\fs" + QByteArray::number(halfPoints) + " ";
-    for (int i = 0; i < lines; ++i) rtf += "x\\par ";
-    return rtf + "}";
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil IPAGothic;}}\\fs" + QByteArray::number(halfPoints) + " " + body +
+           "}";
 }
+
+// An RTF of lines short lines ("x") in a size of halfPoints half points.
+QByteArray rtfOfLines(int lines, int halfPoints) { return rtfIn(halfPoints, QByteArray("x\\par ").repeated(lines)); }
 
 std::string heightReport(const QTextDocument &doc, double atLeast)
 {
@@ -97,10 +98,7 @@ std::string heightReport(const QTextDocument &doc, double atLeast)
 // An RTF of one paragraph of count ideographs in halfPoints half points.
 QByteArray rtfOfIdeographs(int count, int halfPoints)
 {
-    QByteArray rtf =
-        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil IPAGothic;}}\\fs" + QByteArray::number(halfPoints) + " ";
-    for (int i = 0; i < count; ++i) rtf += "\\u12354?";
-    return rtf + "}";
+    return rtfIn(halfPoints, QByteArray("\\u12354?").repeated(count));
 }
 
 // Opens the file in the box as the text window does, with a pump and a stop never asked for.
@@ -110,6 +108,24 @@ bool openShown(RichTextBox &box, const QString &path)
         path, FileType::RTF, [] { QApplication::processEvents(); }, [] { return false; }));
 }
 
+using Put = std::function<bool(RichTextBox &)>;
+using Check = std::function<std::string(RichTextBox &, RichTextBoxView &)>;
+
+// In a child (inChild): a box shown in a view of size, filled by put, then checked.
+std::string inShownBox(QSize size, const Put &put, const Check &check)
+{
+    return inChild([&]() -> std::string {
+        RichTextBox box;
+        RichTextBoxView view(box);
+        view.resize(size);
+        view.show();
+        QApplication::processEvents();
+        if (!put(box)) return "not put in";
+        QApplication::processEvents();
+        return check(box, view);
+    });
+}
+
 }  // namespace
 
 TEST(TallDocument, AParagraphWrappedPastQtsUnpagedHeightLaysOutToItsEnd)
@@ -117,16 +133,13 @@ TEST(TallDocument, AParagraphWrappedPastQtsUnpagedHeightLaysOutToItsEnd)
     // 90,000 ideographs in 72 points, one a line in a narrow view: some 9.4 million pixels in one
     // paragraph, which Qt lays out in one go.
     const QByteArray rtf = rtfOfIdeographs(90'000, 144);
-    const std::string report = inChild([&] {
-        RichTextBox box;
-        RichTextBoxView view(box);
-        view.resize(150, 400);
-        view.show();
-        QApplication::processEvents();
-        box.setTextRTF(rtf);
-        QApplication::processEvents();
-        return heightReport(*box.document(), kUnpagedHeight);
-    });
+    const std::string report = inShownBox(
+        {150, 400},
+        [&](RichTextBox &box) {
+            box.setTextRTF(rtf);
+            return true;
+        },
+        [](RichTextBox &box, RichTextBoxView &) { return heightReport(*box.document(), kUnpagedHeight); });
     EXPECT_EQ(report, "");
 }
 
@@ -136,27 +149,22 @@ TEST(TallDocument, LinesPastQtsUnpagedHeightOpenShownAndTheViewGoesToTheEndAndIs
     QTemporaryDir folder;
     const QString path = writeFile(folder, u"tall.rtf"_qs, rtfOfLines(90'000, 144));
     ASSERT_FALSE(path.isEmpty());
-    const std::string report = inChild([&]() -> std::string {
-        RichTextBox box;
-        RichTextBoxView view(box);
-        view.resize(1200, 800);
-        view.show();
-        QApplication::processEvents();
-        if (!openShown(box, path)) return "not opened";
-        QApplication::processEvents();
-        QScrollBar &bar = *view.verticalScrollBar();
-        bar.setValue(bar.maximum());
-        QApplication::processEvents();
-        const int end = bar.value();
-        if (end < kUnpagedHeight) return "the view went down to " + std::to_string(end) + " only";
-        for (const int width : {900, 1300}) {
-            view.resize(width, 800);
+    const Put open = [&](RichTextBox &box) { return openShown(box, path); };
+    const std::string report =
+        inShownBox({1200, 800}, open, [](RichTextBox &box, RichTextBoxView &view) -> std::string {
+            QScrollBar &bar = *view.verticalScrollBar();
+            bar.setValue(bar.maximum());
             QApplication::processEvents();
-        }
-        if (bar.value() != end)
-            return "the view moved from " + std::to_string(end) + " to " + std::to_string(bar.value());
-        return heightReport(*box.document(), kUnpagedHeight);
-    });
+            const int end = bar.value();
+            if (end < kUnpagedHeight) return "the view went down to " + std::to_string(end) + " only";
+            for (const int width : {900, 1300}) {
+                view.resize(width, 800);
+                QApplication::processEvents();
+            }
+            if (bar.value() != end)
+                return "the view moved from " + std::to_string(end) + " to " + std::to_string(bar.value());
+            return heightReport(*box.document(), kUnpagedHeight);
+        });
     EXPECT_EQ(report, "");
 }
 
@@ -166,21 +174,16 @@ TEST(TallDocument, LinesTooTallForQtsLayoutInTheirSizeOpenDrawnSmallerAndLayOutW
     QTemporaryDir folder;
     const QString path = writeFile(folder, u"taller.rtf"_qs, rtfOfLines(330'000, 144));
     ASSERT_FALSE(path.isEmpty());
-    const std::string report = inChild([&]() -> std::string {
-        RichTextBox box;
-        RichTextBoxView view(box);
-        view.resize(1200, 800);
-        view.show();
-        QApplication::processEvents();
-        if (!openShown(box, path)) return "not opened";
-        QApplication::processEvents();
-        box.select(box.TextLength() - 2, 1);
-        if (box.SelFontSize() != 72)
-            return "the text reports " + std::to_string(box.SelFontSize().value_or(0)) + " points";
-        view.moveCursor(QTextCursor::End);
-        QApplication::processEvents();
-        return heightReport(*box.document(), kUnpagedHeight);
-    });
+    const Put open = [&](RichTextBox &box) { return openShown(box, path); };
+    const std::string report =
+        inShownBox({1200, 800}, open, [](RichTextBox &box, RichTextBoxView &view) -> std::string {
+            box.select(box.TextLength() - 2, 1);
+            if (box.SelFontSize() != 72)
+                return "the text reports " + std::to_string(box.SelFontSize().value_or(0)) + " points";
+            view.moveCursor(QTextCursor::End);
+            QApplication::processEvents();
+            return heightReport(*box.document(), kUnpagedHeight);
+        });
     EXPECT_EQ(report, "");
 }
 
@@ -193,7 +196,7 @@ TEST(TallDocument, AViewTooNarrowForALongParagraphWrapsItWiderThanItself)
     ASSERT_FALSE(path.isEmpty());
     struct Case {
         const char *name;
-        std::function<bool(RichTextBox &)> put;
+        Put put;
     };
     const Case cases[] = {
         {"opened", [&](RichTextBox &box) { return openShown(box, path); }},
@@ -207,20 +210,15 @@ TEST(TallDocument, AViewTooNarrowForALongParagraphWrapsItWiderThanItself)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string report = inChild([&]() -> std::string {
-            RichTextBox box;
-            RichTextBoxView view(box);
-            view.resize(150, 400);
-            view.show();
-            QApplication::processEvents();
-            if (!c.put(box)) return "not opened";
-            QApplication::processEvents();
-            view.moveCursor(QTextCursor::End);
-            QApplication::processEvents();
-            if (std::string height = heightReport(*box.document(), kUnpagedHeight); !height.empty()) return height;
-            if (box.document()->pageSize().width() <= view.viewport()->width()) return "wrapped as wide as the view";
-            return {};
-        });
+        const std::string report =
+            inShownBox({150, 400}, c.put, [](RichTextBox &box, RichTextBoxView &view) -> std::string {
+                view.moveCursor(QTextCursor::End);
+                QApplication::processEvents();
+                if (std::string height = heightReport(*box.document(), kUnpagedHeight); !height.empty()) return height;
+                if (box.document()->pageSize().width() <= view.viewport()->width())
+                    return "wrapped as wide as the view";
+                return {};
+            });
         EXPECT_EQ(report, "");
     }
 }

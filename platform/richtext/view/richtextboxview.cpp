@@ -22,16 +22,12 @@
 namespace richtext {
 
 RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
-    : QTextEdit(parent), m_box(box), m_stretches(std::make_unique<LongStretches>(*box.document()))
+    : QTextEdit(parent), m_box(box)
 {
-    // The wrap is chosen before the document is first laid out. A scroll bar that came and went would
-    // change the width, for which QTextEdit lays the document out anew without pages.
+    // A scroll bar that came and went would change the width, for which QTextEdit lays the document out
+    // anew without pages.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_stretches->reset();
-    followStretches();
     takeDocument(*box.document(), true);
-    connectDocument();
-    box.document()->setUndoRedoEnabled(true);
     setTextCursor(box.textCursor());
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBoxView::takeUserSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBoxView::takeUserSelection);
@@ -81,35 +77,35 @@ void RichTextBoxView::showBoxDocument()
     if (document() == doc) return;
     disconnect(document(), nullptr, this, nullptr);
     forgetKeptLayouts();
-    // The wrap is chosen before the document is laid out.
-    m_stretches = std::make_unique<LongStretches>(*doc);
-    m_stretches->reset();
-    followStretches();
     // Scrolled as it was, the view would have Qt lay the new document out at once down to where the
     // earlier one was shown.
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    {
-        // The view's cursor, new at the document's start, is not the box's selection.
-        const QScopedValueRollback<bool> guard(m_showing, true);
-        takeDocument(*doc, false);
-    }
-    connectDocument();
-    doc->setUndoRedoEnabled(true);
+    takeDocument(*doc, false);
 }
 
 void RichTextBoxView::takeDocument(QTextDocument &doc, bool display)
 {
-    // QTextEdit lays a document it takes out anew without pages, and at once down to the view's foot:
-    // given the box's layout, which lays nothing out, it lays out nothing, and Qt's layout comes once
-    // the document has its pages.
-    const bool laidOut = !isModelDocument(doc);
-    if (laidOut) m_box.setDisplayed(false);
-    setDocument(&doc);
-    m_height = std::make_unique<HeightGuard>(doc);
-    m_height->reset();
-    layOutPages();
-    if (laidOut || display) m_box.setDisplayed(true);
+    // The wrap is chosen before the document is laid out.
+    m_stretches = std::make_unique<LongStretches>(doc);
+    m_stretches->reset();
+    followStretches();
+    {
+        // The view's cursor, new at the document's start, is not the box's selection.
+        const QScopedValueRollback<bool> guard(m_showing, true);
+        // QTextEdit lays a document it takes out anew without pages, and at once down to the view's
+        // foot: given the box's layout, which lays nothing out, it lays out nothing, and Qt's layout
+        // comes once the document has its pages.
+        const bool laidOut = !isModelDocument(doc);
+        if (laidOut) m_box.setDisplayed(false);
+        setDocument(&doc);
+        m_height = std::make_unique<HeightGuard>(doc);
+        m_height->reset();
+        layOutPages();
+        if (laidOut || display) m_box.setDisplayed(true);
+    }
+    connectDocument();
+    doc.setUndoRedoEnabled(true);
 }
 
 double RichTextBoxView::pixelsPerPoint() const { return viewport()->logicalDpiY() / 72.0; }

@@ -51,8 +51,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Shows doc, the box's document, in pages (pagedlayout.h); display: with Qt's layout, which a
-    // document that has it keeps.
+    // Shows doc, the box's document, in pages (pagedlayout.h), its wrap chosen first, and follows its
+    // changes; display: with Qt's layout, which a document that has it keeps.
     void takeDocument(QTextDocument &doc, bool display);
     // Lays the document out anew in pages as wide as the view, or as the document with `more` added
     // wants at the least (view/heightguard.h).
