@@ -230,7 +230,7 @@ FileResult RichTextBox::saveRtf(const QString &path, const std::function<void()>
         turn);
     // Without a commit the new file goes and the old one stays.
     if (changed) return {false, reasonOf(path, u"保存している間に文書が変わったため、保存しませんでした。"_s)};
-    if (const int error = file.error() != 0 ? file.error() : file.commit())
+    if (const int error = file.commit())  // the first failed write's error, if one failed
         return {false, reasonOf(path, host::failureReason(error))};
     return {};
 }

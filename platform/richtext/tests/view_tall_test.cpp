@@ -4,6 +4,7 @@
 // a layout that never ends fails the case (after a wait far longer than the work takes) rather than the
 // whole run.
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/tests/rtfoflines.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -25,6 +26,8 @@
 #include <unistd.h>
 
 using namespace richtext;
+using richtext_test::rtfIn;
+using richtext_test::rtfOfLines;
 
 namespace {
 
@@ -77,16 +80,6 @@ QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteA
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
     return path;
 }
-
-// An RTF of body in IPA Gothic of halfPoints half points.
-QByteArray rtfIn(int halfPoints, const QByteArray &body)
-{
-    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil IPAGothic;}}\\fs" + QByteArray::number(halfPoints) + " " + body +
-           "}";
-}
-
-// An RTF of lines short lines ("x") in a size of halfPoints half points.
-QByteArray rtfOfLines(int lines, int halfPoints) { return rtfIn(halfPoints, QByteArray("x\\par ").repeated(lines)); }
 
 std::string heightReport(const QTextDocument &doc, double atLeast)
 {
