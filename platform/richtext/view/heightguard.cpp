@@ -61,7 +61,7 @@ bool HeightGuard::fitsWith(const DrawnHeight &more, double pixelsPerPoint)
     const auto fits = [&] {
         DrawnHeight height = m_height;
         height += more;
-        return height.at(kWidestWrap / pixelsPerPoint) * pixelsPerPoint <= kMaxDrawnHeight;
+        return height.fits(kWidestWrap, pixelsPerPoint);
     };
     if (fits()) return true;
     if (m_counted) return false;
