@@ -2,7 +2,8 @@
 // in four differently formatted runs each, and 150 tables of 5 x 3 cells between them (514,000
 // positions, 6,001 paragraphs counting cells and row ends, 14,250 runs). Each step is timed on its own;
 // peak memory is the process's at the end of the step. The BM_ViewLongParagraph cases show one long
-// paragraph in the view instead (its length is the argument).
+// paragraph in the view instead (its length is the argument), BM_ViewShortParagraphsEnd as many short
+// paragraphs as its argument.
 
 #include "bench/benchDocx.h"
 #include "platform/wordlayer/document.h"
@@ -427,6 +428,46 @@ void BM_ViewLongParagraphMarks(benchmark::State &state)
     }
 }
 
+// The argument's short paragraphs (a sentence of about 20 characters each), shown in the view.
+const QString &shortParagraphsFile(int paragraphs)
+{
+    static QTemporaryDir dir;
+    static std::map<int, QString> paths;
+    QString &path = paths[paragraphs];
+    if (!path.isEmpty()) return path;
+    std::mt19937 rng(9);
+    std::string body;
+    for (int n = 0; n < paragraphs; ++n) body += "<w:p>" + run(sentence(rng, 20), "") + "</w:p>";
+    path = QDir(dir.path()).filePath(QStringLiteral("short%1.docx").arg(paragraphs));
+    writeBenchDocx(path, QString::fromStdString(body));
+    return path;
+}
+
+// The caret put at the end of the document by the program and the view drawn there, then the bar
+// taken to its top and back to its bottom: what the view lays out to show the end, and how the bar's
+// range follows.
+void BM_ViewShortParagraphsEnd(benchmark::State &state)
+{
+    Document doc;
+    doc.open(shortParagraphsFile(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentView view(&doc);
+        view.resize(1000, 700);
+        view.show();
+        application().processEvents();
+        state.ResumeTiming();
+        const int end = doc.characterCount() - 1;
+        doc.range(end, end).select();
+        application().processEvents();
+        QScrollBar *bar = view.verticalScrollBar();
+        bar->setValue(0);
+        application().processEvents();
+        bar->setValue(bar->maximum());
+        application().processEvents();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -446,6 +487,7 @@ BENCHMARK(BM_ViewColourHits)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ViewLongParagraphPages)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ViewLongParagraphEnd)->Arg(10000)->Arg(40000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ViewLongParagraphKeystroke)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ViewShortParagraphsEnd)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ViewLongParagraphMarks)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)

@@ -13,7 +13,8 @@ using wordlayer::TypingRefusal;
 
 namespace {
 
-const QString kJoinsParagraphs = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"_s;
+const QString kNoJoins = u"この画面では段落をつなげられません。"_s;
+const QString kJoinsParagraphs = kNoJoins + u"1つの段落の中で範囲を選んでください。"_s;
 
 QString withConversionFailure(const QString &text, const QString &conversionFailure)
 {
@@ -84,6 +85,10 @@ host::Message Word_DeleteRefusedMessage(DeleteRefusal why)
         detail = kJoinsParagraphs;
         break;
     case DeleteRefusal::HoldsObject: text = u"図などを含む範囲は削除できません。"_s; break;
+    case DeleteRefusal::JoinsParagraphs:
+        text = u"段落や表のセルの区切りは削除できません。"_s;
+        detail = kNoJoins;
+        break;
     }
     return {text, u"メッセージ"_s, host::Icon::Warning, host::Buttons::Ok, detail};
 }

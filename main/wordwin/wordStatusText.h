@@ -23,7 +23,8 @@ QString Word_SaveFailureText(wordlayer::SaveStatus status, const QString &path, 
 host::Message Word_PasteRefusedMessage(wordlayer::PasteRefusal why);
 // The message of a cut the document pane refused: it removed nothing and copied nothing.
 host::Message Word_CutRefusedMessage(wordlayer::CutRefusal why);
-// The message of Delete or Backspace the document pane refused: it removed nothing.
+// The message of Delete or Backspace the document pane refused, over a selection or at a paragraph's
+// start or end: it removed nothing.
 host::Message Word_DeleteRefusedMessage(wordlayer::DeleteRefusal why);
 // The message of typing the document pane refused: the selection stays as it was.
 host::Message Word_TypingRefusedMessage(wordlayer::TypingRefusal why);

@@ -360,7 +360,7 @@ TEST(FrmWordModeCheck, TheMessageOfARunHearsARealKeyAndARealClick)
 struct ShownPane {
     Program program;
     testsupport::RealBoxes boxes;
-    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher, 1,
+    MainServices services{program.config,  program.engine, boxes, program.fileDialog, program.launcher, 1,
                           program.document};
     frmWordMode w{services};
 
@@ -428,8 +428,9 @@ TEST(FrmWordModePane, ACutAcrossParagraphsSaysWhyAndNeitherRemovesNorCopies)
         QTest::keyClick(pane, Qt::Key_X, Qt::ControlModifier);
         EXPECT_EQ(answerer.deaf, 0);
         EXPECT_EQ(answerer.answered, QStringList{u"複数の段落や表のセルにまたがる範囲は切り取れません。"_s});
-        EXPECT_EQ(answerer.details, QStringList{u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"
-                                                u"文字列はクリップボードにコピーしていません。"_s});
+        EXPECT_EQ(answerer.details,
+                  QStringList{u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"
+                              u"文字列はクリップボードにコピーしていません。"_s});
     }
     EXPECT_EQ(doc.range().text(), text);
     EXPECT_FALSE(doc.isModified());
@@ -443,8 +444,10 @@ TEST(FrmWordModePane, ACutAcrossParagraphsSaysWhyAndNeitherRemovesNorCopies)
 }
 
 // Delete, Backspace or typing over a selection across a paragraph or cell end did nothing but beep,
-// silent on most desktops. A real key on the pane now brings the program's message, answered in the
-// real box, and changes nothing; inside one paragraph the same keys edit without a word.
+// silent on most desktops, and Backspace at a paragraph's start or Delete at its end did nothing at
+// all. A real key on the pane now brings the program's message, answered in the real box, and changes
+// nothing; inside one paragraph the same keys edit without a word, and at the document's start or end
+// Backspace or Delete has nothing to refuse.
 TEST(FrmWordModePane, ADeletionOrTypingAcrossParagraphsSaysWhyAndChangesNothing)
 {
     ShownPane shown;
@@ -454,42 +457,56 @@ TEST(FrmWordModePane, ADeletionOrTypingAcrossParagraphsSaysWhyAndChangesNothing)
     wordlayer::DocumentView *pane = shown.w.WebBrowser1;
     pane->setFocus();
     const QString text = doc.range().text();
-    const QString joins = u"この画面では段落をつなげられません。1つの段落の中で範囲を選んでください。"_s;
+    const QString noJoins = u"この画面では段落をつなげられません。"_s;
+    const QString joins = noJoins + u"1つの段落の中で範囲を選んでください。"_s;
+    const QString paragraphEnd = u"段落や表のセルの区切りは削除できません。"_s;
+    const int cellStart = doc.paragraphStart(1);  // the cell "軸受", after "…接地する。" and its mark
+    ASSERT_EQ(cellStart, 16);
+    const int end = doc.characterCount() - 1;
     const struct {
         const char *name;
+        int start, end;
         std::function<void()> keys;
-        QString said;
+        QString said, detail;  // none said: nothing to refuse
     } cases[] = {
-        {"Delete", [&] { QTest::keyClick(pane, Qt::Key_Delete); },
-         u"複数の段落や表のセルにまたがる範囲は削除できません。"_s},
-        {"Backspace", [&] { QTest::keyClick(pane, Qt::Key_Backspace); },
-         u"複数の段落や表のセルにまたがる範囲は削除できません。"_s},
-        {"typing", [&] { QTest::keyClicks(pane, u"x"_s); },
-         u"複数の段落や表のセルにまたがる範囲には入力できません。"_s},
+        {"Delete", 10, 18, [&] { QTest::keyClick(pane, Qt::Key_Delete); },
+         u"複数の段落や表のセルにまたがる範囲は削除できません。"_s, joins},
+        {"Backspace", 10, 18, [&] { QTest::keyClick(pane, Qt::Key_Backspace); },
+         u"複数の段落や表のセルにまたがる範囲は削除できません。"_s, joins},
+        {"typing", 10, 18, [&] { QTest::keyClicks(pane, u"x"_s); },
+         u"複数の段落や表のセルにまたがる範囲には入力できません。"_s, joins},
+        {"Backspace at a cell's start", cellStart, cellStart, [&] { QTest::keyClick(pane, Qt::Key_Backspace); },
+         paragraphEnd, noJoins},
+        {"Delete at a paragraph's end", cellStart - 1, cellStart - 1, [&] { QTest::keyClick(pane, Qt::Key_Delete); },
+         paragraphEnd, noJoins},
+        {"Backspace at the document's start", 0, 0, [&] { QTest::keyClick(pane, Qt::Key_Backspace); }, {}, {}},
+        {"Delete at the document's end", end, end, [&] { QTest::keyClick(pane, Qt::Key_Delete); }, {}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        doc.range(10, 18).select();  // "接地する。" and its mark, then the cell "軸受"
+        doc.range(c.start, c.end).select();
+        const qsizetype asked = boxes.asked.size();
         {
             testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
             c.keys();
             EXPECT_EQ(answerer.deaf, 0);
-            EXPECT_EQ(answerer.answered, QStringList{c.said});
-            EXPECT_EQ(answerer.details, QStringList{joins});
+            EXPECT_EQ(answerer.answered, c.said.isEmpty() ? QStringList() : QStringList{c.said});
+            EXPECT_EQ(answerer.details, c.said.isEmpty() ? QStringList() : QStringList{c.detail});
         }
+        EXPECT_EQ(boxes.asked.size(), asked + (c.said.isEmpty() ? 0 : 1));
         EXPECT_EQ(doc.range().text(), text);
         EXPECT_FALSE(doc.isModified());
-        EXPECT_EQ(doc.selection().start(), 10);
-        EXPECT_EQ(doc.selection().end(), 18);
+        EXPECT_EQ(doc.selection().start(), c.start);
+        EXPECT_EQ(doc.selection().end(), c.end);
     }
-    EXPECT_EQ(boxes.asked.size(), 3);
 
     doc.range(0, 3).select();  // 電動機
+    const qsizetype asked = boxes.asked.size();
     QTest::keyClick(pane, Qt::Key_Delete);
     QTest::keyClicks(pane, u"x"_s);
     QTest::keyClick(pane, Qt::Key_Backspace);
     EXPECT_EQ(doc.range().paragraphs().item(1).text(), u"のダイオードを接地する。\r"_s);
-    EXPECT_EQ(boxes.asked.size(), 3);
+    EXPECT_EQ(boxes.asked.size(), asked);
 }
 
 TEST(FrmWordModeCheck, TheStopButtonAndEscEndTheRunWithTheRowsFoundSoFar)

@@ -35,6 +35,9 @@ public:
     void refresh(int first, int last);
 
     qreal height() const;
+    // Lays out what lies between top and bottom (layout coordinates) until no height there changes, as
+    // drawing it does; true when a height changed, and so the height of the whole.
+    bool layOutBand(qreal top, qreal bottom);
     // Paints what lies in clip (layout coordinates), selStart..selEnd highlighted.
     void draw(QPainter &painter, const QRectF &clip, int selStart, int selEnd, const QColor &highlight,
               const QColor &highlightedText, const QColor &text);

@@ -108,9 +108,9 @@ TEST_F(View, TypingAndDeletingStayInsideTheParagraph)
          QStringLiteral("電子Xの\t設計\r")},
         {"backspace deletes the character before", 2, 2, [&] { QTest::keyClick(view, Qt::Key_Backspace); }, 1,
          QStringLiteral("電計算機の\t設計\r")},
-        {"backspace at a paragraph's start does nothing", 10, 10, [&] { QTest::keyClick(view, Qt::Key_Backspace); }, 1,
-         QStringLiteral("電子計算機の\t設計\r")},
-        {"delete before a cell mark does nothing", 19, 19, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 3,
+        {"backspace at a paragraph's start changes nothing", 10, 10, [&] { QTest::keyClick(view, Qt::Key_Backspace); },
+         1, QStringLiteral("電子計算機の\t設計\r")},
+        {"delete before a cell mark changes nothing", 19, 19, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 3,
          QStringLiteral("A1\a")},
         {"delete across a mark is refused", 8, 12, [&] { QTest::keyClick(view, Qt::Key_Delete); }, 1,
          QStringLiteral("電子計算機の\t設計\r")},
@@ -261,8 +261,9 @@ TEST_F(View, ACutThatCannotRemoveItsTextCopiesNothingAndIsAnnounced)
 }
 
 // Delete, Backspace and typing the document refuses (they would join paragraphs or take a picture)
-// changed nothing with only a beep; they are announced with their reason, so that the window can say
-// why, and still change nothing.
+// changed nothing with only a beep, and Backspace at a paragraph's start or Delete at its end changed
+// nothing without a sound; they are announced with their reason, so that the window can say why, and
+// still change nothing.
 TEST_F(View, ARefusedDeletionOrTypingChangesNothingAndIsAnnounced)
 {
     std::vector<DeleteRefusal> deletes;
@@ -289,6 +290,10 @@ TEST_F(View, ARefusedDeletionOrTypingChangesNothingAndIsAnnounced)
          {DeleteRefusal::HoldsObject}, {}},
         {"backspace right after the picture", 12, 12, [&] { QTest::keyClick(view, Qt::Key_Backspace); },
          {DeleteRefusal::HoldsObject}, {}},
+        {"backspace at a paragraph's start", 10, 10, [&] { QTest::keyClick(view, Qt::Key_Backspace); },
+         {DeleteRefusal::JoinsParagraphs}, {}},
+        {"delete before a cell mark", 19, 19, [&] { QTest::keyClick(view, Qt::Key_Delete); },
+         {DeleteRefusal::JoinsParagraphs}, {}},
         {"typing over a selection across a paragraph mark", 8, 12, [&] { QTest::keyClicks(view, "x"); }, {},
          {TypingRefusal::SelectionSpansParagraphs}},
         {"typing over the picture", 10, 12, [&] { QTest::keyClicks(view, "x"); }, {},

@@ -410,20 +410,29 @@ int DocumentLayout::itemAt(qreal y) const
     return std::max(0, static_cast<int>(it - m_items.begin()) - 1);
 }
 
+bool DocumentLayout::layOutBand(qreal top, qreal bottom)
+{
+    // Laying out what is shown can change heights and so what is shown: rounds until that settles. Top
+    // down, so that a block is laid out after the one whose last line it starts with.
+    bool any = false;
+    for (int round = 0; round < kSettleRounds && !m_items.empty(); ++round) {
+        updateOffsets();
+        bool changed = false;
+        for (int k = itemAt(top); k < static_cast<int>(m_items.size()); ++k) {
+            if (m_items[static_cast<size_t>(k)].y > bottom) break;
+            changed |= ensureItemLaidOut(k);
+        }
+        if (!changed) break;
+        any = true;
+    }
+    return any;
+}
+
 void DocumentLayout::draw(QPainter &painter, const QRectF &clip, int selStart, int selEnd, const QColor &highlight,
                           const QColor &highlightedText, const QColor &text)
 {
     if (m_items.empty()) return;
-    // Laying out what is shown can change heights and so what is shown: settle that first. Top down,
-    // so that a block is laid out after the one whose last line it starts with.
-    for (int round = 0; round < kSettleRounds; ++round) {
-        updateOffsets();
-        bool changed = false;
-        for (int k = itemAt(clip.top());
-             k < static_cast<int>(m_items.size()) && m_items[static_cast<size_t>(k)].y <= clip.bottom(); ++k)
-            changed |= ensureItemLaidOut(k);
-        if (!changed) break;
-    }
+    layOutBand(clip.top(), clip.bottom());
     updateOffsets();
     painter.setPen(text);
     for (int k = itemAt(clip.top()); k < static_cast<int>(m_items.size()); ++k) {

@@ -22,6 +22,8 @@ namespace wordlayer {
 
 namespace {
 constexpr int kMargin = 8;
+// Laying out what is shown, or the caret's line, moves what follows: rounds until it stands still.
+constexpr int kSettleRounds = 16;
 // The copied characters as the document holds them, beside the plain text for other programs.
 const QString kOwnTextType = QStringLiteral("application/x-wordlayer-text");
 }  // namespace
@@ -121,15 +123,74 @@ void DocumentView::updateScrollBar()
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
 }
 
+void DocumentView::layOutShown()
+{
+    if (m_layingOutShown) return;
+    m_layingOutShown = true;
+    QScrollBar *bar = verticalScrollBar();
+    for (int round = 0; round < kSettleRounds; ++round) {
+        const int value = bar->value();
+        // Estimated heights stand in above and below until laid out; a bar at its bottom keeps the
+        // last line at the foot of the pane as they come right.
+        const bool atBottom = value > 0 && value >= bar->maximum();
+        const bool changed = m_layout->layOutBand(value - kMargin, value - kMargin + viewport()->height());
+        updateScrollBar();
+        if (atBottom) bar->setValue(bar->maximum());
+        if (!changed && bar->value() == value) break;
+    }
+    m_layingOutShown = false;
+}
+
 void DocumentView::ensureCaretVisible()
 {
-    const QRectF r = m_layout->caretRect(m_caret);
-    const int top = static_cast<int>(r.top()), bottom = static_cast<int>(r.bottom()) + 2 * kMargin;
     QScrollBar *bar = verticalScrollBar();
-    if (top < bar->value())
-        bar->setValue(top);
-    else if (bottom > bar->value() + viewport()->height())
-        bar->setValue(bottom - viewport()->height());
+    for (int round = 0; round < kSettleRounds; ++round) {
+        layOutShown();
+        const QRectF r = m_layout->caretRect(m_caret);
+        updateScrollBar();
+        const int top = static_cast<int>(r.top()), bottom = static_cast<int>(r.bottom()) + 2 * kMargin;
+        int value = bar->value();
+        if (top < value)
+            value = top;
+        else if (bottom > value + viewport()->height())
+            value = bottom - viewport()->height();
+        value = std::clamp(value, bar->minimum(), bar->maximum());
+        if (value == bar->value()) return;
+        bar->setValue(value);
+    }
+}
+
+void DocumentView::movePage(int direction, bool shift)
+{
+    // Over as many lines as the pane shows, keeping the column as Up and Down do; the document scrolls
+    // as far, so that the caret keeps its place in the pane.
+    const qreal goal = m_goalX ? *m_goalX : m_layout->caretRect(m_caret).left();
+    const int inPane = caretRect().top();
+    const qreal page = std::max(viewport()->height() - 2 * kMargin, 1);
+    int pos = m_caret;
+    qreal moved = 0;
+    for (;;) {
+        const std::optional<int> next = m_layout->lineStep(pos, direction, goal);
+        if (!next) break;
+        // Measured after the step laid out the line it reached, which moves what follows it.
+        const qreal to = m_layout->caretRect(*next).top();
+        const qreal step = std::abs(to - m_layout->caretRect(pos).top());
+        if (pos != m_caret && moved + step > page) break;
+        moved += step;
+        pos = *next;
+        if (step <= 0) break;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    if (pos == m_caret) {
+        // On the first (last) line the pane goes to the document's start (end), and shift stretches the
+        // selection there, as Up (Down) does.
+        bar->setValue(direction < 0 ? 0 : bar->maximum());
+        pos = shift ? (direction < 0 ? 0 : m_doc->characterCount() - 1) : m_caret;
+    } else {
+        bar->setValue(static_cast<int>(m_layout->caretRect(pos).top()) + kMargin - inPane);
+    }
+    setSelection(shift ? m_anchor : pos, pos);
+    m_goalX = goal;
 }
 
 void DocumentView::paintEvent(QPaintEvent *)
@@ -138,6 +199,7 @@ void DocumentView::paintEvent(QPaintEvent *)
         m_revealOnPaint = false;
         ensureCaretVisible();
     }
+    layOutShown();
     QPainter painter(viewport());
     const int scroll = verticalScrollBar()->value();
     painter.translate(kMargin, kMargin - scroll);
@@ -170,7 +232,11 @@ void DocumentView::resizeEvent(QResizeEvent *event)
     updateScrollBar();
 }
 
-void DocumentView::scrollContentsBy(int, int) { viewport()->update(); }
+void DocumentView::scrollContentsBy(int, int)
+{
+    layOutShown();
+    viewport()->update();
+}
 
 void DocumentView::mousePressEvent(QMouseEvent *event)
 {
@@ -286,13 +352,19 @@ void DocumentView::deleteAround(int direction)
         const int local = start - view.start;
         const QString &text = view.text;
         const int contentLength = static_cast<int>(text.size()) - 1;
+        if (direction < 0 ? local <= 0 : local >= contentLength) {
+            // It would join two paragraphs; before the document's start and after its end there is
+            // nothing to take, and so no reason to give.
+            const bool joins = direction < 0 ? para > 0 : para + 1 < m_doc->paragraphCount();
+            announceRefusal(&DocumentView::deleteRefused,
+                            joins ? std::optional(DeleteRefusal::JoinsParagraphs) : std::nullopt);
+            return;
+        }
         if (direction < 0) {
-            if (local <= 0) return;
             const int width =
                 local >= 2 && text[local - 1].isLowSurrogate() && text[local - 2].isHighSurrogate() ? 2 : 1;
             start -= width;
         } else {
-            if (local >= contentLength) return;
             const int width =
                 local + 1 < contentLength && text[local].isHighSurrogate() && text[local + 1].isLowSurrogate() ? 2 : 1;
             end += width;
@@ -374,14 +446,24 @@ void DocumentView::keyPressEvent(QKeyEvent *event)
         m_goalX = goal;
         return;
     }
-    case Qt::Key_Home: moveTo(m_doc->paragraphView(m_doc->paragraphAt(m_caret)).start); return;
+    case Qt::Key_Home:
+        if (event->modifiers() & Qt::ControlModifier)
+            moveTo(0);
+        else
+            moveTo(m_doc->paragraphView(m_doc->paragraphAt(m_caret)).start);
+        return;
     case Qt::Key_End: {
+        if (event->modifiers() & Qt::ControlModifier) {
+            moveTo(m_doc->characterCount() - 1);  // before the last mark
+            verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+            return;
+        }
         const ParagraphView v = m_doc->paragraphView(m_doc->paragraphAt(m_caret));
         moveTo(v.start + static_cast<int>(v.text.size()) - 1);
         return;
     }
-    case Qt::Key_PageUp: verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub); return;
-    case Qt::Key_PageDown: verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); return;
+    case Qt::Key_PageUp: movePage(-1, shift); return;
+    case Qt::Key_PageDown: movePage(1, shift); return;
     case Qt::Key_Backspace: deleteAround(-1); return;
     case Qt::Key_Delete: deleteAround(1); return;
     case Qt::Key_Return:

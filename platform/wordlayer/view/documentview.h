@@ -7,8 +7,12 @@
 // changes nothing and is announced by pasteRefused, so that the window can say why; the view only beeps
 // when nothing listens. A cut the document cannot remove is refused as a whole, announced by
 // cutRefused: nothing goes on the clipboard, so that no one believes the text moved. Delete, Backspace
-// and typing that the document refuses are announced the same way, by deleteRefused and typingRefused.
-// Up and Down go from line to line, through table cells and from row to row.
+// and typing that the document refuses are announced the same way, by deleteRefused and typingRefused;
+// so are Backspace at a paragraph's start and Delete at its end, which would join two paragraphs.
+// Up and Down go from line to line, through table cells and from row to row; PageUp and PageDown go as
+// many lines as the pane shows, ctrl+Home and ctrl+End to the document's start and end. The scroll
+// bar's range follows the heights of what has been laid out: at its bottom the last line stands at the
+// foot of the pane.
 
 #include "platform/wordlayer/document.h"
 
@@ -40,6 +44,7 @@ enum class CutRefusal {
 enum class DeleteRefusal {
     SpansParagraphs,  // the selection crosses a paragraph, cell or row end
     HoldsObject,      // the selection, or the character the key would take, is a picture or other object
+    JoinsParagraphs,  // Backspace at a paragraph's or cell's start, Delete at its end: the key would take that end
 };
 
 // Why typed text changed nothing.
@@ -95,7 +100,11 @@ private:
     // nothing listens or there is no reason to give.
     template <typename Why>
     void announceRefusal(void (DocumentView::*signal)(Why), std::optional<Why> why);
+    void movePage(int direction, bool shift);  // PageUp (-1), PageDown (+1)
     void ensureCaretVisible();
+    // Lays out what the pane shows until no height there changes; the bar's range follows, and a bar
+    // at its bottom stays there.
+    void layOutShown();
     void updateScrollBar();
     QPointF toLayout(const QPoint &viewportPoint) const;
 
@@ -105,9 +114,10 @@ private:
     int m_caret = 0;
     bool m_settingSelection = false;
     bool m_revealPending = false;
-    bool m_revealOnPaint = false;  // the selection changed while the view did not paint
-    QString m_preedit;  // what an input method is composing, shown at the caret until committed
-    std::optional<qreal> m_goalX;  // the column Up and Down keep, until the caret moves otherwise
+    bool m_revealOnPaint = false;   // the selection changed while the view did not paint
+    bool m_layingOutShown = false;  // layOutShown is moving the bar
+    QString m_preedit;              // what an input method is composing, shown at the caret until committed
+    std::optional<qreal> m_goalX;   // the column Up and Down keep, until the caret moves otherwise
 };
 
 }  // namespace wordlayer
