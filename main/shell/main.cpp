@@ -7,6 +7,7 @@
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
+#include "platform/host/scratch_place.h"
 #include "platform/host/toolkit_translation.h"
 #include "platform/wordlayer/conversion_folder.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char **argv)
     if (!lock.acquired()) return 0;
     // What .doc conversions of a killed copy left in the temporary folder goes now.
     wordlayer::removeLeftConversionFolders();
+    // And what killed processes (a termscan) left in the scratch place.
+    host::removeLeftScratchFolders();
 
     // The windows end the program themselves: the start window is hidden while a document window is
     // open, and closing that window shows it again.

@@ -17,7 +17,7 @@
 // of the term check, the characters scanned and the look-ups made.
 //
 // Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
-// 2 bad arguments.
+// 2 bad arguments. A reader of standard output that leaves early ends it by SIGPIPE (runFolder.h).
 //
 // --word-memory MB: the memory that opening a Word document and its check may take, in megabytes
 // (default 1024, as in the Word window); a document past it is refused with the window's reason.
@@ -34,6 +34,7 @@
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listText.h"
 #include "main/engine/mdlHit.h"
+#include "main/termscan/runFolder.h"
 #include "main/wordwin/irowakeRunW.h"
 #include "main/wordwin/wordOpenFailure.h"
 #include "platform/grid/gridmodel.h"
@@ -41,11 +42,8 @@
 #include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/document.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <condition_variable>
@@ -144,7 +142,9 @@ void printLines(FILE *out, const grid::GridModel &grid)
             handoff.full = false;
             changed.notify_all();
         }
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out);
+        if (std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), out) !=
+            static_cast<std::size_t>(bytes.size()))
+            endIfReaderGone();
     }
     for (std::thread &helper : helpers) helper.join();
 }
@@ -153,7 +153,7 @@ void printLines(FILE *out, const grid::GridModel &grid)
 // grown, the candidates of each hit loaded; no classes, marks or lists. A Word document is scanned as
 // its check scans it, paragraph by paragraph, each with its mark.
 int scanAlone(HitEngine &engine, const QString &dictionary, const richtext::RichTextBox &box,
-              const wordlayer::Document *doc, QTemporaryDir &folder)
+              const wordlayer::Document *doc, RunFolder &folder)
 {
     struct Count : ScanClient {
         ScanStop onHit() override
@@ -180,22 +180,10 @@ int scanAlone(HitEngine &engine, const QString &dictionary, const richtext::Rich
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     std::printf("hits: %lld\n", static_cast<long long>(client.hits));
     std::fprintf(stderr, "elapsed: %.3f s\nlook-ups: %lld\n", seconds, static_cast<long long>(engine.lookUps()));
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0) endIfReaderGone();
     folder.remove();
     std::fflush(stderr);
     std::_Exit(0);
-}
-
-// Where the throw-away configuration goes: a memory file system when there is one. Every value the
-// configuration's start writes is an atomic rewrite with two syncs; on a disk those 27 rewrites took
-// half of a small check's time, and the folder goes with the process anyway.
-QString scratchFolder()
-{
-    for (const QString &candidate : {qEnvironmentVariable("XDG_RUNTIME_DIR"), u"/dev/shm"_qs}) {
-        const QFileInfo info(candidate);
-        if (!candidate.isEmpty() && info.isDir() && info.isWritable()) return candidate;
-    }
-    return QDir::tempPath();
 }
 
 QString fromLocal(const std::string &text) { return QString::fromUtf8(text.c_str()); }
@@ -278,8 +266,10 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
 
     // A configuration of its own, in a folder that goes with the program's end, so the user's file and
-    // data folder are never touched.
-    QTemporaryDir folder(scratchFolder() + u"/termscan-XXXXXX"_qs);
+    // data folder are never touched. It lies in the scratch place, a memory file system when there is
+    // one: every value the configuration's start writes is an atomic rewrite with two syncs, and on a
+    // disk those 27 rewrites took half of a small check's time.
+    RunFolder folder;
     if (!folder.isValid()) {
         std::fprintf(stderr, "termscan: no temporary folder for the configuration\n");
         return 1;
@@ -343,6 +333,7 @@ int main(int argc, char **argv)
     std::fputs("# terms\n", stdout);
     printLines(stdout, vaSpread2);
     const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) endIfReaderGone();
     std::fprintf(stderr, "elapsed: %.3f s\ncharacters: %d\nlook-ups: %lld\n", seconds, result.glngTextChars,
                  static_cast<long long>(engine.lookUps() - lookUpsBefore));
     if (!written) {

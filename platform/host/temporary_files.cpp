@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <vector>
 
 namespace host {
 
@@ -160,6 +161,16 @@ int createTemporaryBeside(const std::filesystem::path &target, std::filesystem::
     return -1;
 }
 
+std::filesystem::path createTemporaryFolder(const std::filesystem::path &folder, std::string_view name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path made = folder / temporaryNameFor(name, ::getpid(), randomTag());
+        if (::mkdir(made.c_str(), 0700) == 0) return made;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
 bool runsSince(pid_t pid, time_t time)
 {
     if (pid <= 0) return false;
@@ -188,6 +199,32 @@ int removeStaleTemporaryFiles(const std::filesystem::path &folder)
         if (::unlinkat(dirFd, entry->d_name, 0) == 0 && name.ends_with(kEnd)) ++removed;
     }
     ::closedir(dir);
+    return removed;
+}
+
+int removeStaleTemporaryFolders(const std::filesystem::path &folder)
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    const int dirFd = ::dirfd(dir);
+    std::vector<std::string> gone;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::optional<TemporaryWriter> writer = writerOfTemporary(name);
+        if (!writer || writer->host != hostMark() || !name.ends_with(kEnd)) continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        if (!runsSince(writer->pid, info.st_mtime)) gone.emplace_back(name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string &name : gone) {
+        std::error_code error;
+        std::filesystem::remove_all(folder / name, error);
+        if (!error) ++removed;
+    }
     return removed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The temporary files every writer of the suite makes beside the file it replaces (a saved document,
-// a list, an INI file, a page, a dictionary being built), and the sweep of those whose writer died.
+// a list, an INI file, a page, a dictionary being built), the temporary folders of a writer of
+// several files, and the sweep of those whose writer died.
 //
 // Each name carries a mark that no file of the user's has: the suite's word, the name of the host and
 // the id of the writing process,
@@ -45,11 +46,22 @@ std::optional<TemporaryWriter> writerOfTemporary(std::string_view name);
 // the user's umask decides). The descriptor, or -1 with errno set.
 int createTemporaryBeside(const std::filesystem::path &target, std::filesystem::path &temporary);
 
+// A fresh hidden folder for a writer that writes several files (a configuration of its own, say), made in
+// folder, named as above after name with this process's id and a random tag, mode 0700. The path, or
+// the empty path with errno set.
+std::filesystem::path createTemporaryFolder(const std::filesystem::path &folder, std::string_view name);
+
 // Removes, in folder, the regular files of the form above (with their "-wal", "-shm" and "-journal"
 // logs) that this host's writers left: those whose process no longer runs or started after the file
 // was last written (its id was reused). Returns how many temporary files it removed, logs not
 // counted.
 int removeStaleTemporaryFiles(const std::filesystem::path &folder);
+
+// Removes, in folder, the folders of the form above that this host's writers of this user left, with
+// everything in them (links inside are removed, never followed): those whose process no longer runs or
+// started after the folder last changed. Files are left to removeStaleTemporaryFiles. Returns how many
+// folders it removed.
+int removeStaleTemporaryFolders(const std::filesystem::path &folder);
 
 // True when the process of that id runs and started no later than the given time (seconds since the
 // epoch): the same process that could have written a file at that time.

@@ -54,9 +54,12 @@ KillOutcome killAndReap(pid_t child, KillOutcome outcome)
     return outcome;
 }
 
-// Runs body in a traced child and kills it at the entry of its n-th call that counts.
+using WhileHeld = std::function<void(const std::function<void()> &kill)>;
+
+// Runs body in a traced child and kills it at the entry of its n-th call that counts, after whileHeld
+// (when given) has run.
 KillOutcome killAt(int n, bool (*counts)(const __ptrace_syscall_info &), KillOutcome killed,
-                   const std::function<void()> &body)
+                   const std::function<void()> &body, const WhileHeld &whileHeld = {})
 {
     const pid_t child = ::fork();
     if (child < 0) return KillOutcome::CannotTrace;
@@ -86,7 +89,12 @@ KillOutcome killAt(int n, bool (*counts)(const __ptrace_syscall_info &), KillOut
             __ptrace_syscall_info info{};
             if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0)
                 return killAndReap(child, KillOutcome::CannotTrace);
-            if (info.op == PTRACE_SYSCALL_INFO_ENTRY && counts(info) && ++steps == n) return killAndReap(child, killed);
+            if (info.op == PTRACE_SYSCALL_INFO_ENTRY && counts(info) && ++steps == n) {
+                // Killed by whileHeld, the child ends from its stop without another step; it stays to
+                // be collected here, its files already closed and its locks freed.
+                if (whileHeld) whileHeld([child] { ::kill(child, SIGKILL); });
+                return killAndReap(child, killed);
+            }
         } else if ((status >> 16) == 0) {
             pending = signal;  // a signal of the child's own goes on to it
         }
@@ -103,6 +111,11 @@ KillOutcome killAtRename(int n, const std::function<void()> &body)
 KillOutcome killAtFileStep(int n, const std::function<void()> &body)
 {
     return killAt(n, isFileStep, KillOutcome::KilledAtStep, body);
+}
+
+KillOutcome killAtFileStep(int n, const std::function<void()> &body, const WhileHeld &whileHeld)
+{
+    return killAt(n, isFileStep, KillOutcome::KilledAtStep, body, whileHeld);
 }
 
 pid_t endedProcess()

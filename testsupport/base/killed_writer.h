@@ -26,6 +26,12 @@ KillOutcome killAtRename(int n, const std::function<void()> &body);
 // file, or an open that may create one (O_CREAT).
 KillOutcome killAtFileStep(int n, const std::function<void()> &body);
 
+// As killAtFileStep, but the child is held at the entry of its n-th file step while whileHeld runs in
+// this process (a second writer at work beside the first, say), and killed once whileHeld returns, or
+// earlier, when whileHeld calls the kill it is given. The child is gone (and reaped) on return.
+KillOutcome killAtFileStep(int n, const std::function<void()> &body,
+                           const std::function<void(const std::function<void()> &kill)> &whileHeld);
+
 // The id of a process that has ended and been reaped: a writer that is gone.
 pid_t endedProcess();
 

@@ -5,6 +5,8 @@
 // "TermaQV5" on a local disk that holds all four program files under their exact names; put the new
 // program files in place, all four or none; copy the help tree over the installed one, sub-folder by
 // same-named sub-folder, creating no folder; then one closing message, after which the window unloads.
+// One run at a time writes into an install: a run that finds another one writing there waits, the
+// window alive, until that run has written all it writes (not until its message is confirmed).
 // Until that message has been confirmed, requests to close the window are refused.
 //
 // The text window of TermaQV5 has a form of the same name; the two never link into one program.
@@ -49,6 +51,8 @@ public:
     void tmrRight_Timer();
 
     bool isUnloaded() const { return unloaded_; }
+    // True while the work waits for another run to end its writes into the install folder.
+    bool isWaitingForAnotherRun() const { return waiting_; }
 
 signals:
     // The closing message has been confirmed and the window closed.
@@ -65,6 +69,8 @@ private:
     void Sub_Get_TermaQV5_Path(const std::filesystem::path &folder);
     bool fnc_GetExeCopy_Path(const std::filesystem::path &folder);
     void Sub_HelpCopy(const std::filesystem::path &pm_strOriPath, const std::filesystem::path &pm_strCpyPath);
+    // The writes into the install folder, the program files and then the help, under its lock.
+    void updateInstall(const std::filesystem::path &target);
     void searchFailure(QStringView procedure, QStringView message);
     bool crossesIntoAnotherMount(const std::filesystem::path &folder) const;
     void closing();
@@ -77,5 +83,6 @@ private:
     dev_t searchedDevice_ = 0;           // of the local disk being searched
     QString stepLabel_;
     bool closingConfirmed_ = false;
+    bool waiting_ = false;
     bool unloaded_ = false;
 };

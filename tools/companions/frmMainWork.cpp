@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -21,6 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kInstallFolderName = "TermaQV5";
+// How often a run that waits for another one tries the install folder's lock again.
+constexpr std::chrono::milliseconds kLockRetry{20};
 
 fs::path pathOf(const QString &text) { return fs::path(QFile::encodeName(text).toStdString()); }
 std::string bytesOf(const QString &text) { return QFile::encodeName(text).toStdString(); }
@@ -70,9 +74,32 @@ void frmMain::tmrDsp_Timer()
         }
     }
 
+    updateInstall(*target);
+    closing();
+}
+
+void frmMain::updateInstall(const fs::path &target)
+{
+    stepLabel_ = u"Error=EXE_Copy"_qs;
+    // Two runs writing at once could leave a mix of both, or take each other's old versions for an
+    // unfinished update: the second waits, taking in events so that the window stays alive.
+    InstallLock lock(target);
+    std::error_code lockError;
+    while (!lock.tryLock(lockError) && !lockError) {
+        waiting_ = true;
+        if (pump) pump();
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    waiting_ = false;
+    if (lockError) {
+        module_.gstrErrMsg =
+            workRunRecord(stepLabel_, module_.gstrErrMsg, updateErrorOf(lockError), failurePlace(target, lockError));
+        module_.gblnErr = true;
+        return;
+    }
+
     // The new program files replace the installed ones by renaming, with the old versions kept by
     // links, so no file's permissions below the install folder are changed for it.
-    stepLabel_ = u"Error=EXE_Copy"_qs;
     const fs::path exe = pathOf(module_.exeFolder());
     std::vector<ProgramFile> files;
     for (const QString &name : module_.gstrCopyFile) {
@@ -80,21 +107,20 @@ void frmMain::tmrDsp_Timer()
         const std::optional<fs::path> source = findFileIgnoringCase(exe, bytesOf(name), error);
         files.push_back({source ? *source : exe / bytesOf(name), bytesOf(name)});
     }
-    if (const std::optional<FileFailure> failure = replaceProgramFiles(files, *target, pump)) {
+    if (const std::optional<FileFailure> failure = replaceProgramFiles(files, target, pump)) {
         module_.gstrErrMsg = workRunRecord(stepLabel_, module_.gstrErrMsg, updateErrorOf(failure->error),
                                            failurePlace(failure->path, failure->error));
         module_.gblnErr = true;
-        return closing();
+        return;
     }
     // What the search could not read no longer matters once the programs are in place.
     module_.gstrErrMsg.clear();
 
     stepLabel_ = u"Error=Help_Copy"_qs;
-    Sub_HelpCopy(exe / "help", *target / "help");
+    Sub_HelpCopy(exe / "help", target / "help");
     stepLabel_.clear();
     lblMsg[1]->hide();
     tmrRight->stop();
-    closing();
 }
 
 bool frmMain::subGetDrives()

@@ -7,8 +7,9 @@
 // of the data folder (CP932, lines "date time<TAB>text" in double quotes, CR LF).
 //
 // modMain holds the program-wide state and the things the program talks to, so that tests can give
-// it their own prompter, mount table, clock and folders. No configuration is written, no argument
-// read, and no second running copy is looked for.
+// it their own prompter, mount table, clock and folders. No configuration is written and no argument
+// read. A second running copy is not looked for at start: two runs meet at the install folder, where
+// the later one waits for the earlier (frmMain).
 
 #include <QDateTime>
 #include <QString>

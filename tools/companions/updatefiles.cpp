@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,31 @@ std::string finishMarkNameOf(pid_t pid)
 }  // namespace
 
 std::string oldCopyName(const std::string &name) { return oldCopyNameOf(name, ::getpid()); }
+
+std::string finishMarkName() { return finishMarkNameOf(::getpid()); }
+
+InstallLock::InstallLock(const fs::path &folder) : folder_(folder) {}
+
+InstallLock::~InstallLock()
+{
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool InstallLock::tryLock(std::error_code &error)
+{
+    error.clear();
+    if (fd_ < 0) fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error = std::error_code(errno, std::system_category());
+        return false;
+    }
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) error = std::error_code(errno, std::system_category());
+        return false;
+    }
+    return true;
+}
 
 namespace {
 
@@ -177,11 +203,11 @@ std::optional<FileFailure> stageCopy(const fs::path &source, const fs::path &ins
     return stageFrom(in.get(), sourceStatus, source, installed, staged);
 }
 
-// The old versions and finish marks that killed runs of this machine left in folder. Only names of
-// exactly the form this file gives count, so no file of the user's is ever taken for one. A file that
-// carries this process's id is a dead run's, whose id the system gave to this one: this run has made
-// none yet. Another writer is judged by the file's change time, the moment it took that name (an old
-// version's modification time is the old program's own).
+// The old versions and finish marks that earlier runs of this machine left in folder. Only names of
+// exactly the form this file gives count, so no file of the user's is ever taken for one. The caller
+// holds the folder's lock, which every run holds while it makes, renames or removes such files: those
+// here are all of runs that ended, even of one whose process id is still taken (by the system's reuse,
+// or by a run that died but is not yet collected), and this run has made none yet.
 struct LeftBehind {
     std::vector<fs::path> oldVersions;       // one path or nothing for each file
     std::vector<fs::path> strayOldVersions;  // of a name outside the list, or a file's second one
@@ -201,7 +227,6 @@ LeftBehind leftBehind(const fs::path &folder, const std::vector<ProgramFile> &fi
         if (!writer || writer->host != host::hostMark()) continue;
         struct stat status {};
         if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-        if (writer->pid != ::getpid() && host::runsSince(writer->pid, status.st_ctime)) continue;
         if (entry == finishMarkNameOf(writer->pid)) {
             left.finishMarks.push_back(it->path());
             continue;
@@ -229,16 +254,17 @@ void flushFolder(const fs::path &folder)
 
 }  // namespace
 
-// How a run that was killed is told, from the folder alone, to have put every file in place: an
+// How a run that ended early is told, from the folder alone, to have put every file in place: an
 // update's last step before it removes any old version is the finish mark, one file made in a single
 // step after its last rename. So:
-//   - a dead run's finish mark: every installed file is new; its old versions are only removed, mark
-//     last, and this run starts afresh;
-//   - old versions without a mark: the dead run was killed while it replaced the files, or after it
+//   - an earlier run's finish mark: every installed file is new; its old versions are only removed,
+//     mark last, and this run starts afresh;
+//   - old versions without a mark: that run was killed while it replaced the files, or after it
 //     replaced them but before its mark. It removed none, so every file it replaced has its old version
 //     here, and the others are still old: putting all these back gives the old install whole, and
 //     finishing the update gives the new one.
-// Neither can be told from the files' contents: the dead run's patch need not be this one.
+// Neither can be told from the files' contents: the dead run's patch need not be this one. Both hold
+// only because no run wrote into the folder after that one: the lock sees to it.
 std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &files, const fs::path &folder,
                                                const std::function<void()> &beforeEachCopy)
 {
@@ -249,7 +275,7 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
         for (fs::path &path : staged)
             if (!path.empty()) removeQuietly(path);
     };
-    // The old version this run holds of each file: one it kept itself, or a killed run's.
+    // The old version this run holds of each file: one it kept itself, or one an unfinished update left.
     std::vector<fs::path> kept(files.size());
     // Back to the old versions, each by one rename over the installed file.
     const auto restoreOld = [&](std::size_t replaced) {
@@ -263,6 +289,7 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
                 removeQuietly(installed(j));
             }
         }
+        flushFolder(folder);
     };
 
     const LeftBehind left = leftBehind(folder, files);
@@ -281,19 +308,9 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
             if (!fs::remove(path, error) && error) return FileFailure{error, folder};
         }
     } else {
-        // The old versions of an unfinished update become this run's, under its own id: its failure
-        // puts them back and its success finishes that update. A name changed also tells a later run
-        // that this run, not the dead one, last held them.
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (left.oldVersions[i].empty()) continue;
-            std::error_code error;
-            fs::rename(left.oldVersions[i], oldCopy(i), error);
-            kept[i] = error ? left.oldVersions[i] : oldCopy(i);
-            if (error) {
-                restoreOld(0);
-                return FileFailure{error, installed(i)};
-            }
-        }
+        // The old versions of an unfinished update become this run's, under the names they have: its
+        // failure puts them back and its success finishes that update.
+        kept = left.oldVersions;
     }
     // New copies that a killed run left here: only this machine's files of the suite's form whose
     // writer has ended.
@@ -327,11 +344,16 @@ std::optional<FileFailure> replaceProgramFiles(const std::vector<ProgramFile> &f
         staged[i].clear();  // it is the installed file now
     }
 
-    // Every file is new. Without its mark, which a full folder may refuse, the old versions stay: the
-    // next run then finishes this update again or puts them all back, and removes them either way.
+    // Every file is new, but the update is done only once its mark stands: without one, the next run
+    // would take the old versions for an unfinished update and could put them back. A mark the folder
+    // refuses (no room for one more name, say) therefore undoes the update.
     flushFolder(folder);
-    const fs::path mark = folder / finishMarkNameOf(::getpid());
-    if (!Descriptor(::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)).isOpen()) return std::nullopt;
+    const fs::path mark = folder / finishMarkName();
+    if (Descriptor made(::open(mark.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)); !made.isOpen()) {
+        const FileFailure failure = failureOf(folder);
+        restoreOld(files.size());
+        return failure;
+    }
     flushFolder(folder);
     // An old version left here is harmless (hidden, removed by the next run), so its removal may fail;
     // the mark then stays with it.

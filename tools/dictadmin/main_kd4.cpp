@@ -6,6 +6,7 @@
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
+#include "platform/host/scratch_place.h"
 #include "platform/host/toolkit_translation.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("kd4"));
     host::InstanceLock lock(QStringLiteral("kd4"));
     if (!lock.acquired()) return 0;
+    // What killed processes (a termscan) left in the scratch place goes now.
+    host::removeLeftScratchFolders();
 
     host::QtPrompter prompter;
     host::QtFileDialog fileDialog;

@@ -7,12 +7,19 @@
 #include <QFile>
 #include <QFileInfo>
 
-std::optional<QString> CmdLineSource(const QStringList &arguments)
+std::optional<QString> CmdLinePath(const QStringList &arguments)
 {
     const QString line = arguments.join(u' ');
     const qsizetype at = line.indexOf(QStringLiteral("/fn:"), 0, Qt::CaseInsensitive);
-    if (at < 0) return std::nullopt;
-    const QString path = line.mid(at + 4);
+    if (at < 0 || line.mid(at + 4).trimmed().isEmpty()) return std::nullopt;
+    return line.mid(at + 4);
+}
+
+std::optional<QString> CmdLineSource(const QStringList &arguments)
+{
+    const std::optional<QString> named = CmdLinePath(arguments);
+    if (!named) return std::nullopt;
+    const QString &path = *named;
     const QString extension = path.right(4).toLower();
     if (extension != QStringLiteral(".xls") && extension != QStringLiteral(".txt")) return std::nullopt;
     if (!QFileInfo(path).isFile()) return std::nullopt;

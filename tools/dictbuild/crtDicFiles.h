@@ -7,10 +7,14 @@
 
 #include <optional>
 
-// The source that the command line names: everything after its first "/fn:" (letter case ignored) up
-// to the end, blanks included, when it ends in ".xls" or ".txt" (letter case ignored) and names an
-// existing regular file. The path is kept exactly as given: on this system a name in other letters is
-// another file. arguments: the program's arguments without the program path, joined by one blank.
+// What the command line names after its first "/fn:" (letter case ignored): everything up to the end,
+// blanks included; nothing when there is no "/fn:" or only blanks follow it. arguments: the program's
+// arguments without the program path, joined by one blank.
+std::optional<QString> CmdLinePath(const QStringList &arguments);
+
+// The source that the command line names (CmdLinePath) when it ends in ".xls" or ".txt" (letter case
+// ignored) and names an existing regular file. The path is kept exactly as given: on this system a
+// name in other letters is another file.
 std::optional<QString> CmdLineSource(const QStringList &arguments);
 
 // The dictionary a source is built into: the source path less its last four characters, then ".qv5".

@@ -135,6 +135,12 @@ void frmAddExcelFile::warn(const QString &text)
     services_.prompter.ask({text, QStringLiteral("メッセージ"), host::Icon::Warning, host::Buttons::Ok});
 }
 
+host::Message frmAddExcelFile::sourceRefusal()
+{
+    return {QStringLiteral("正しいExcel辞書名を入力してください。"), QStringLiteral("メッセージ"), host::Icon::Warning,
+            host::Buttons::Ok};
+}
+
 void frmAddExcelFile::cmdStart_Click()
 {
     const QString source = txtSrcName->text();
@@ -147,7 +153,7 @@ void frmAddExcelFile::cmdStart_Click()
         return;
     }
     if (!CheckSrcName(source)) {
-        warn(QStringLiteral("正しいExcel辞書名を入力してください。"));
+        services_.prompter.ask(sourceRefusal());
         return;
     }
     if (!CheckDicName(txtDicName->text())) {

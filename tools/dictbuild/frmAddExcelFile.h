@@ -3,6 +3,8 @@
 // a pattern of sources) and the dictionary to build; each 追加 appends one build-list row per source
 // file found, and the dialog stays open until 閉じる.
 
+#include "platform/host/prompter.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -17,6 +19,10 @@ class GridModel;
 class frmAddExcelFile : public QDialog {
     Q_OBJECT
 public:
+    // What 追加 says of a source it cannot take (not an .xls or .txt, or no such file); DictBuild says
+    // the same of a source its command line names.
+    static host::Message sourceRefusal();
+
     // list: the build list rows are appended to; iniFile: the configuration file name.
     frmAddExcelFile(CrtDicServices &services, grid::GridModel &list, const QString &iniFile, QWidget *parent = nullptr);
     ~frmAddExcelFile() override;

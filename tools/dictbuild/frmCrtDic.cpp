@@ -4,6 +4,7 @@
 
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/crtDicFiles.h"
+#include "tools/dictbuild/frmAddExcelFile.h"
 
 #include "common/mdlApi.h"
 #include "common/mdlSpr.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -128,9 +130,21 @@ void frmCrtDic::buildControls()
 void frmCrtDic::AddCmdLineRow(const QStringList &arguments)
 {
     const std::optional<QString> source = CmdLineSource(arguments);
-    if (!source) return;
+    if (!source) {
+        cmdLineRefused_ = CmdLinePath(arguments).has_value();
+        return;
+    }
     BuildList_AppendSource(vaSpread1, *source, DictionaryOfSource(*source));
     Spr_FitRows(vaSpread1);
+}
+
+void frmCrtDic::showEvent(QShowEvent *event)
+{
+    ListWindow::showEvent(event);
+    if (!cmdLineRefused_) return;
+    cmdLineRefused_ = false;
+    // Over the window, once it is up: the box of 追加, for the same source.
+    QTimer::singleShot(0, this, [this] { services_.prompter.ask(frmAddExcelFile::sourceRefusal()); });
 }
 
 void frmCrtDic::Form_Unload()

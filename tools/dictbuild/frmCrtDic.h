@@ -78,6 +78,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void Form_Unload() override;
 
 private:
@@ -100,6 +101,7 @@ private:
     void clearCheckButton(int32_t row);
     CrtDicServices &services_;
     bool unloaded_ = false;
+    bool cmdLineRefused_ = false;       // the command line named a source that cannot be read: told once shown
     std::vector<int32_t> mlngDataRows;  // data rows per list row of the run's books
     QString unsavedNoYakugoFlg_;        // the box's value whose failed write was told, until one succeeds
 };

@@ -7,6 +7,7 @@
 #include "platform/host/instance.h"
 #include "platform/host/launcher.h"
 #include "platform/host/qt_dialogs.h"
+#include "platform/host/scratch_place.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -39,6 +40,8 @@ int RunListProgram(int argc, char **argv, const QString &name)
     ListProgram program(argc, argv, name);
     // A second copy ends at once, before anything is read or written.
     if (!program.lock) return 0;
+    // What killed processes (a termscan) left in the scratch place goes now.
+    host::removeLeftScratchFolders();
     program.prepareFolders();
     Services services(program.prompter, program.fileDialog, program.launcher);
     const std::unique_ptr<Window> window =

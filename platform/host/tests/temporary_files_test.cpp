@@ -1,6 +1,6 @@
-// The names of the suite's temporary files and the sweep of those a dead writer left: only names of
-// the suite's own form, of this host, whose writer is gone, are removed; a user's hidden files and the
-// temporary files of a writer on another machine stay.
+// The names of the suite's temporary files and folders and the sweep of those a dead writer left: only
+// names of the suite's own form, of this host, whose writer is gone, are removed; a user's hidden files
+// and the temporary files of a writer on another machine stay.
 
 #include "platform/host/temporary_files.h"
 
@@ -187,6 +187,53 @@ TEST(StaleTemporaries, OnlyThoseOfAGoneWriterOfThisHostAreRemoved)
     EXPECT_EQ(host::removeStaleTemporaryFiles(folder.path()), 3) << "logs are not counted";
     for (const Case &c : cases) EXPECT_EQ(fs::exists(folder.path() / c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_directory(folder.path() / aFolder));
+}
+
+// A writer's temporary folder: made fresh, hidden, of the suite's form and this process's, open to this
+// user alone. The sweep of folders takes, whole, those whose writer is gone and that this user made,
+// never following a link, and leaves everything else, files of the form included.
+TEST(StaleTemporaries, TheFoldersOfAGoneWriterGoWholeAndNothingElse)
+{
+    testsupport::TempFolder folder("stale-folders");
+    const fs::path made = host::createTemporaryFolder(folder.path(), "termscan");
+    ASSERT_FALSE(made.empty());
+    EXPECT_TRUE(fs::is_directory(made));
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all);
+    const std::optional<host::TemporaryWriter> writer = host::writerOfTemporary(made.filename().string());
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(writer->pid, ::getpid());
+    EXPECT_NE(host::createTemporaryFolder(folder.path(), "termscan"), made) << "each folder is fresh";
+
+    const pid_t gone = testsupport::endedProcess(), parent = ::getppid();
+    const std::string other = host::hostMark() == "elsewhere" ? "elsewhere2" : "elsewhere";
+    testsupport::TempFolder outside("stale-folders-outside");
+    put(outside.path() / "kept");
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case folders[] = {
+        {ours("termscan", gone), true},
+        {ours("termscan", gone, "a1") + "-wal", false},  // no name a folder of ours takes
+        {ours("termscan", parent), false},               // its writer runs
+        {".termscan.termaqv5~" + other + "~" + std::to_string(gone) + "~k3x9.tmp", false},
+        {"termscan-" + std::to_string(gone), false},
+    };
+    for (const Case &c : folders) {
+        fs::create_directory(folder.path() / c.name);
+        put(folder.path() / c.name / "TERMAQV5.INI");
+        fs::create_directory_symlink(outside.path(), folder.path() / c.name / "elsewhere");
+    }
+    const std::string aFile = ours("list.lst", gone), aLink = ours("link", gone, "l1");
+    put(folder.path() / aFile);
+    fs::create_directory_symlink(outside.path(), folder.path() / aLink);
+
+    EXPECT_EQ(host::removeStaleTemporaryFolders(folder.path()), 1);
+    for (const Case &c : folders) EXPECT_EQ(fs::exists(folder.path() / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(made)) << "this process's own";
+    EXPECT_TRUE(fs::exists(folder.path() / aFile)) << "files are the other sweep's";
+    EXPECT_TRUE(fs::is_symlink(folder.path() / aLink));
+    EXPECT_EQ(testsupport::readBytes(outside.path() / "kept"), "part") << "no link followed";
 }
 
 }  // namespace

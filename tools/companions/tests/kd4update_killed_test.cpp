@@ -5,9 +5,11 @@
 #include "platform/host/temporary_files.h"
 #include "testsupport/base/killed_writer.h"
 #include "testsupport/file_size_limit.h"
+#include "tools/companions/updatefiles.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -61,25 +63,8 @@ TEST_F(Kd4UpdateRun, AnUpdateKilledAtAnyFileStepIsFinishedOrUndoneByTheNextRun)
     const fs::path install = disk1 / "TermaQV5";
     // Large enough not to fit on the full disk of a failing run.
     writeFile(own / "EXE" / "TermaQV5", "new TermaQV5" + std::string(16 * 1024, '.'));
-    std::vector<std::string> oldContent, newContent;
-    for (const std::string &name : kPrograms) {
-        oldContent.push_back("old " + name);
-        newContent.push_back(testsupport::readBytes(own / "EXE" / (name == "libdllqv5.so" ? "LibDllQv5.so" : name))
-                                 .value_or(std::string()));
-    }
-    // Each installed program as "old", "new", "missing" or "other".
-    const auto programs = [&] {
-        std::vector<std::string> states;
-        for (std::size_t i = 0; i < kPrograms.size(); ++i) {
-            const std::optional<std::string> content = testsupport::readBytes(install / kPrograms[i]);
-            states.push_back(!content                    ? "missing"
-                             : *content == oldContent[i] ? "old"
-                             : *content == newContent[i] ? "new"
-                                                         : "other");
-        }
-        return states;
-    };
-    const std::vector<std::string> allOld(kPrograms.size(), "old"), allNew(kPrograms.size(), "new");
+    const auto programs = [&] { return programStates(install); };
+    const std::vector<std::string> allOld = all("old"), allNew = all("new");
     ASSERT_TRUE(module->Sub_CheckPatch());
 
     // The update killed at its file step k.
@@ -102,19 +87,16 @@ TEST_F(Kd4UpdateRun, AnUpdateKilledAtAnyFileStepIsFinishedOrUndoneByTheNextRun)
     };
     struct NextFailure {
         const char *name;
-        std::function<void(frmMain &)> run;
+        std::function<void()> run;
     };
     const NextFailure failures[] = {
-        {"a next run that cannot read a program of the patch",
-         [&](frmMain &failing) {
-             fs::rename(own / "EXE" / "DictBuild", root / "DictBuild.away");
-             failing.tmrDsp_Timer();
-             fs::rename(root / "DictBuild.away", own / "EXE" / "DictBuild");
-         }},
+        {"a next run that cannot read a program of the patch", [&] { runFailingOnAnUnreadablePatchFile(); }},
         {"a next run on a disk too full for the main program",
-         [&](frmMain &failing) {
+         [&] {
              const testsupport::ScopedFileSizeLimit fullDisk(4 * 1024);
              ASSERT_TRUE(fullDisk.active());
+             frmMain failing(*module);
+             failing.tmrDsp->stop();
              failing.tmrDsp_Timer();
          }},
     };
@@ -131,11 +113,7 @@ TEST_F(Kd4UpdateRun, AnUpdateKilledAtAnyFileStepIsFinishedOrUndoneByTheNextRun)
                 if (outcome == testsupport::KillOutcome::EndedBefore) break;
                 steps = k;
                 prompter.asked.clear();
-                {
-                    frmMain failing(*module);
-                    failing.tmrDsp->stop();
-                    failure.run(failing);
-                }
+                failure.run();
                 EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
                 const std::vector<std::string> undone = programs();
                 EXPECT_TRUE(undone == allOld || undone == allNew)
@@ -157,6 +135,102 @@ TEST_F(Kd4UpdateRun, AnUpdateKilledAtAnyFileStepIsFinishedOrUndoneByTheNextRun)
             // a new copy and a rename for each of the three help pages.
             EXPECT_GE(steps, 4 * 4 + 2 + 3 * 2) << "a kill before every step of the update";
         }
+    }
+}
+
+// Two runs at once: the first stands before one of its file steps when the second comes to write; the
+// second waits for it, and the first is then killed. The second finishes or undoes what the first left
+// and puts its own update in place; a later run that fails undoes nothing of it, and a later one that
+// succeeds leaves nothing hidden. After every run the programs are all old or all new.
+TEST_F(Kd4UpdateRun, ASecondRunWaitsForTheFirstAndNoLaterRunMixesTheirFiles)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    const std::vector<std::string> allOld = all("old"), allNew = all("new");
+    int steps = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("the first run killed before its file step " + std::to_string(k));
+        fs::remove_all(install);
+        makeInstall(install);
+        ASSERT_TRUE(module->Sub_CheckPatch());
+        // Made before the fork: the child has no painting threads, and the work itself paints nothing.
+        frmMain first(*module);
+        first.tmrDsp->stop();
+        first.pump = nullptr;
+        bool waited = false;
+        std::vector<host::Message> secondAsked;
+        const testsupport::KillOutcome outcome = testsupport::killAtFileStep(
+            k, [&] { first.tmrDsp_Timer(); },
+            [&](const std::function<void()> &killFirst) {
+                prompter.asked.clear();
+                frmMain second(*module);
+                second.tmrDsp->stop();
+                second.pump = [&] {
+                    if (!second.isWaitingForAnotherRun() || waited) return;
+                    waited = true;
+                    killFirst();
+                };
+                second.tmrDsp_Timer();
+                secondAsked = prompter.asked;
+            });
+        if (outcome == testsupport::KillOutcome::CannotTrace)
+            GTEST_SKIP() << "this system lets no process trace its child";
+        if (outcome == testsupport::KillOutcome::EndedBefore) break;
+        steps = k;
+        EXPECT_TRUE(waited) << "the second run waits while the first writes";
+        EXPECT_EQ(secondAsked, std::vector<host::Message>{successMessage()});
+        EXPECT_EQ(programStates(install), allNew) << "after the second run";
+
+        prompter.asked.clear();
+        runFailingOnAnUnreadablePatchFile();
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
+        EXPECT_EQ(programStates(install), allNew) << "a failed run after the second one";
+
+        prompter.asked.clear();
+        EXPECT_TRUE(run());
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{successMessage()});
+        EXPECT_EQ(programStates(install), allNew);
+        EXPECT_EQ(hiddenNames(install), std::vector<std::string>{});
+    }
+    EXPECT_GE(steps, 4 * 4 + 2 + 3 * 2) << "the first run held before every step of its update";
+}
+
+// An update whose finish mark cannot be made has not finished: the run says so and leaves the old
+// programs. No later run that fails undoes what a finished update put in place.
+TEST_F(Kd4UpdateRun, AnUpdateWithoutItsFinishMarkFailsAndNoLaterFailureUndoesASuccess)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    makeInstall(install);
+    const fs::path markTaken = install / finishMarkName();
+    fs::create_directory(markTaken);
+
+    EXPECT_TRUE(run());
+    EXPECT_EQ(prompter.asked, std::vector<host::Message>{failureMessage()});
+    EXPECT_EQ(logText(), logLine(u"Error=EXE_Copy 58既に同名のファイルが存在しています。" + placeOf(install, EEXIST) +
+                                 u"tmrDsp_Timer\r"));
+    EXPECT_EQ(programStates(install), all("old"));
+    EXPECT_EQ(hiddenNames(install), std::vector<std::string>{markTaken.filename().string()});
+    fs::remove(markTaken);
+
+    struct Next {
+        const char *name;
+        bool succeeds;
+        std::vector<std::string> programs;
+    };
+    const Next nextRuns[] = {
+        {"a failed run", false, all("old")},
+        {"a good run", true, all("new")},
+        {"a failed run after the good one", false, all("new")},
+    };
+    for (const Next &next : nextRuns) {
+        SCOPED_TRACE(next.name);
+        prompter.asked.clear();
+        if (next.succeeds)
+            EXPECT_TRUE(run());
+        else
+            runFailingOnAnUnreadablePatchFile();
+        EXPECT_EQ(prompter.asked, std::vector<host::Message>{next.succeeds ? successMessage() : failureMessage()});
+        EXPECT_EQ(programStates(install), next.programs);
+        EXPECT_EQ(hiddenNames(install), std::vector<std::string>{});
     }
 }
 

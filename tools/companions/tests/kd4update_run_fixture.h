@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,34 @@ protected:
     {
         return u"（" + QFile::decodeName(path.c_str()).toStdU16String() + u": " +
                QString::fromLocal8Bit(std::strerror(errorNumber)).toStdU16String() + u"）";
+    }
+
+    // Each installed program as "old" (as makeInstall made it), "new" (as the patch holds it), "missing"
+    // or "other".
+    std::vector<std::string> programStates(const fs::path &install) const
+    {
+        std::vector<std::string> states;
+        for (const std::string &name : kPrograms) {
+            const std::optional<std::string> content = testsupport::readBytes(install / name);
+            const std::string patchName = name == "libdllqv5.so" ? "LibDllQv5.so" : name;
+            states.push_back(!content                                                     ? "missing"
+                             : *content == "old " + name                                  ? "old"
+                             : content == testsupport::readBytes(own / "EXE" / patchName) ? "new"
+                                                                                          : "other");
+        }
+        return states;
+    }
+    static std::vector<std::string> all(const char *state) { return std::vector<std::string>(kPrograms.size(), state); }
+
+    // The work of a run that fails because it cannot read a program of the patch (the start-up check
+    // found it, the copy does not).
+    void runFailingOnAnUnreadablePatchFile()
+    {
+        frmMain failing(*module);
+        failing.tmrDsp->stop();
+        fs::rename(own / "EXE" / "DictBuild", root / "DictBuild.away");
+        failing.tmrDsp_Timer();
+        fs::rename(root / "DictBuild.away", own / "EXE" / "DictBuild");
     }
 
     void expectUpdated(const fs::path &install)

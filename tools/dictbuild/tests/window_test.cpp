@@ -3,6 +3,7 @@
 
 #include "tools/dictbuild/buildList.h"
 #include "tools/dictbuild/crtDicFiles.h"
+#include "tools/dictbuild/frmAddExcelFile.h"
 #include "tools/dictbuild/tests/window_fixture.h"
 
 #include "common/mdlApi.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -104,6 +106,51 @@ TEST(DictBuildWindow, TheCommandLineAddsOneTickedRow)
 
     WindowFixture none({QStringLiteral("/fn:") + sources.filePath(QStringLiteral("terms.xls"))});
     EXPECT_EQ(none.w().vaSpread1.maxRows(), 0) << "a lower-cased path names another file";
+}
+
+// A source the command line names that DictBuild cannot take adds no row and gets, once the window is
+// up, the box that 追加 gives for the same file. Nothing after "/fn:" says nothing.
+TEST(DictBuildWindow, ACommandLineSourceThatCannotBeTakenGetsTheBoxOfTheAddDialog)
+{
+    QTemporaryDir sources;
+    const QString xlsx = sources.filePath(QStringLiteral("Terms.xlsx"));
+    dictbuildtest::writeFile(xlsx, "PK\x03\x04");
+    struct Case {
+        const char *name;
+        QString path;  // after "/fn:"
+    };
+    const Case cases[] = {
+        {"an .xlsx book", xlsx},
+        {"a book that is not there", sources.filePath(QStringLiteral("none.xls"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::RealBoxes boxes;
+        WindowFixture f({QStringLiteral("/fn:") + c.path}, &boxes);
+        frmCrtDic &w = f.w();
+        boxes.owner = &w;
+        testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.answered.isEmpty(); }));
+        EXPECT_EQ(w.vaSpread1.maxRows(), 0);
+
+        f.services.showAddDialog = [&](frmAddExcelFile &dialog) {
+            QTest::keyClicks(dialog.txtSrcName, c.path);
+            QTest::mouseClick(dialog.cmdStart, Qt::LeftButton);
+        };
+        w.cmdAdd->trigger();
+        EXPECT_EQ(answerer.deaf, 0);
+        ASSERT_EQ(answerer.answered.size(), 2);
+        EXPECT_EQ(answerer.answered[0], QStringLiteral("正しいExcel辞書名を入力してください。"));
+        EXPECT_EQ(answerer.answered[1], answerer.answered[0]) << "追加 says the same of the same file";
+        EXPECT_EQ(w.vaSpread1.maxRows(), 0);
+    }
+
+    testsupport::RealBoxes boxes;
+    WindowFixture f({QStringLiteral("/fn:")}, &boxes);
+    f.w().show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.asked.isEmpty());
 }
 
 TEST(DictBuildWindow, HeaderClicksSortWithOneSharedOrder)

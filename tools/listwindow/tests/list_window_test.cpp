@@ -10,17 +10,26 @@
 
 #include "common/mdlSpr.h"
 #include "platform/grid/gridview.h"
+#include "platform/host/temporary_files.h"
+#include "testsupport/base/files.h"
+#include "testsupport/base/killed_writer.h"
 #include "testsupport/qt_print.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -203,6 +212,33 @@ TEST(ListWindows, TheBuiltProgramFolderHoldsTheProgramAndItsHelpPage)
         SCOPED_TRACE(program.name);
         EXPECT_TRUE(QFileInfo::exists(bin + QString::fromUtf8(program.name)));
         EXPECT_TRUE(QFileInfo::exists(bin + program.helpPage));
+    }
+}
+
+// Each list program removes at its start what killed processes left in the scratch place (a termscan's
+// folder), and nothing of a process that still runs.
+TEST(ListWindows, TheBuiltProgramsSweepTheScratchPlaceAtStart)
+{
+    namespace fs = std::filesystem;
+    const testsupport::TempFolder place("scratch-place");
+    const fs::path left = place.path() / host::temporaryNameFor("termscan", testsupport::endedProcess(), "k1");
+    const fs::path running = place.path() / host::temporaryNameFor("termscan", ::getpid(), "k2");
+    for (const Program &program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        for (const fs::path &folder : {left, running}) {
+            fs::create_directories(folder / "data");
+            testsupport::writeBytes(folder / "TERMAQV5.INI", "[Path]\n");
+        }
+        QProcess started;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_RUNTIME_DIR"_qs, QString::fromStdString(place.path().string()));
+        started.setProcessEnvironment(environment);
+        started.start(qEnvironmentVariable("TERMA_BIN_DIR") + u'/' + QString::fromUtf8(program.name));
+        ASSERT_TRUE(started.waitForStarted());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fs::exists(left); }, 10000));
+        EXPECT_TRUE(fs::exists(running / "TERMAQV5.INI"));
+        started.kill();
+        started.waitForFinished();
     }
 }
 
