@@ -14,12 +14,14 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace wordlayer {
 
 class DocumentLayout;
+class DocumentOpening;
 
 // Why a paste changed nothing.
 enum class PasteRefusal {
@@ -61,6 +63,12 @@ public:
     // The caret's rectangle in viewport coordinates.
     QRect caretRect() const;
 
+    // Shows what opening has read (opening.h; its target is this view's document) in place of the
+    // document shown: lays it out first, in steps, calling between after each (a window's pump, some
+    // milliseconds apart) while it answers true, then lets the document take it. False when between
+    // answered false: the view and its document stay as they were.
+    bool showOpened(DocumentOpening &opening, const std::function<bool()> &between);
+
 signals:
     void pasteRefused(wordlayer::PasteRefusal why);
     void cutRefused(wordlayer::CutRefusal why);
@@ -101,12 +109,13 @@ private:
 
     Document *m_doc;
     std::unique_ptr<DocumentLayout> m_layout;
+    std::unique_ptr<DocumentLayout> m_opened;  // laid out for what the document is about to take
     int m_anchor = 0;
     int m_caret = 0;
     bool m_settingSelection = false;
     bool m_revealPending = false;
     bool m_revealOnPaint = false;  // the selection changed while the view did not paint
-    QString m_preedit;  // what an input method is composing, shown at the caret until committed
+    QString m_preedit;             // what an input method is composing, shown at the caret until committed
     std::optional<qreal> m_goalX;  // the column Up and Down keep, until the caret moves otherwise
 };
 
