@@ -1,8 +1,8 @@
 // ﾌｧｲﾙを開く of the Word window on a large .docx: a reference manual of 254 tables per copy (4.7 MB of
 // XML, 5,150 paragraphs), its body repeated as many times as the argument, opened in the window
 // (offscreen, shown at 1200 x 800) with the window's own pump, from the click on the dialog's 開く to the
-// window showing the new document. Beside the time: how often the open took input, the longest stretch
-// without it, and how soon after the start it first took it.
+// window showing the new document. Beside the time: how often the open took input, and over all the
+// iterations the longest stretch without it and the latest it first took it.
 #include "bench/benchApplication.h"
 #include "main/wordwin/frmWordMode.h"
 #include "testsupport/docx_files.h"
@@ -61,11 +61,10 @@ void BM_WordWindowOpen(benchmark::State &state)
         QElapsedTimer clock;
         qint64 last = 0;
         steps = 0;
-        longestMs = firstMs = 0;
         const std::function<void()> own = window->pump;
         window->pump = [&] {
             const qint64 now = clock.nsecsElapsed();
-            if (steps++ == 0) firstMs = double(now) / 1e6;
+            if (steps++ == 0) firstMs = std::max(firstMs, double(now) / 1e6);
             longestMs = std::max(longestMs, double(now - last) / 1e6);
             own();
             last = clock.nsecsElapsed();
@@ -90,7 +89,7 @@ void BM_WordWindowOpen(benchmark::State &state)
     state.counters["first_ms"] = firstMs;
 }
 
-BENCHMARK(BM_WordWindowOpen)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WordWindowOpen)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 

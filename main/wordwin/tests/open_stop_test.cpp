@@ -197,6 +197,28 @@ TEST(WordOpenStop, AStopAtAnyStepOfTheOpenKeepsTheWindowAsItWas)
     }
 }
 
+// Closing the window while the open reads stops the read, and the window closes once it has ended,
+// without taking the document.
+TEST(WordOpenStop, ClosingTheWindowDuringTheOpenStopsItAndClosesTheWindow)
+{
+    WindowFixture f;
+    frmWordMode &w = f.w();
+    w.show();
+    const QString manual = f.file(u"manual.docx"_s);
+    ASSERT_TRUE(testsupport::writeManualDocx(manual, 1));
+    int pumps = 0;
+    w.pump = [&] {
+        if (++pumps == 10) w.close();
+    };
+    f.fileDialog.answers.push_back(manual);
+    EXPECT_EQ(w.mnuOpen_Click(), FileStep::Cancelled);
+    EXPECT_LT(pumps, 15);
+    EXPECT_EQ(f.unloads, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.gobjWordDoc.path(), f.document);
+    EXPECT_TRUE(f.prompter.asked.empty());
+}
+
 // Until the open has read and laid out the whole document the window shows the one it had, saying that it
 // loads; then it shows the new one whole, with empty lists, and the keys go to the document pane.
 TEST(WordOpenStop, AnOpenShowsTheNewDocumentOnlyWhenAllOfItIsRead)
