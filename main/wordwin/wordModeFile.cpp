@@ -53,8 +53,8 @@ frmWordMode::FileStep frmWordMode::openDocument(const QString &path)
     if (status == wordlayer::OpenStatus::Ok) {
         // The read runs as a run does: the window locked but for 中止 and Esc, the pane frozen, and the
         // status bar saying that it loads until the guard has shown the window again. A large document
-        // takes seconds (a manual of 254 tables six times over, 28 MB of XML: about a second unpacking,
-        // parsing and making its paragraphs), in steps with the pump between them.
+        // takes a second and more (a manual of 254 tables ten times over, 47 MB of XML: 0.7 to 1.1 s on a
+        // lightly loaded machine), in steps of 8 to 20 ms with the pump between them.
         std::optional<DocumentLoading> busy;
         RunGuard run(*this);
         if (!run.active()) return FileStep::Cancelled;

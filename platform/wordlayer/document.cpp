@@ -94,6 +94,8 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
         sizeFailure = memoryPassedText(budget, cost);
         return OpenStatus::TooLarge;
     };
+    // between may let a window take input in the middle of the parse: what the parser allocates
+    // meanwhile is charged to this open, and only the layer parses (the window is locked meanwhile).
     const std::function<bool()> between = steps ? steps->call() : std::function<bool()>();
     const auto stepped = [&](OpenStage next) {
         if (!steps) return true;
