@@ -64,7 +64,8 @@ public:
     void cmdIroWake_Click() override;
 
     // The file menu. Each answers how it ended; Cancelled when the user cancelled a question or dialog.
-    // Opening another document asks the save question first when the document shown changed.
+    // Opening another document asks the save question first when the document shown changed; its read
+    // runs as a run does, and 中止 or Esc end it (Cancelled) with the window as it was.
     FileStep mnuOpen_Click() override;
     FileStep mnuSave_Click() override;
 
@@ -98,6 +99,11 @@ private:
     void Form_Load();
     // The list commands, wired once at construction (wordModeLists.cpp).
     void initListCommands();
+    // The open of a chosen file (wordModeFile.cpp): a .doc converted with its box, then the read in
+    // steps under the run lock, 中止 and Esc ending it with the window as it was.
+    FileStep openDocument(const QString &path);
+    // The window after the pane took the document opened from path: names, folder, and the loading.
+    void reloadOn(const QString &path);
 
     WordModeGrid *lists_ = nullptr;
     WordModeMenus *menus_ = nullptr;

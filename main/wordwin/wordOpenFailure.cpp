@@ -25,6 +25,7 @@ QString Word_OpenFailureText(OpenStatus status, const wordlayer::Document &doc)
         return withFailure(u".doc ファイルを変換できませんでした。"_s, doc.conversionFailure());
     case OpenStatus::ConversionStopped: return u".doc ファイルの変換を中止しました。"_s;
     case OpenStatus::Encrypted: return u"パスワードで保護された文書は開けません。"_s;
+    case OpenStatus::Stopped: return u"文書の読み込みを中止しました。"_s;
     }
     return QString();
 }

@@ -2,9 +2,12 @@
 
 #include "platform/host/save_file.h"
 #include "platform/wordlayer/checkcost.h"
+#include "platform/wordlayer/internal/docconversion.h"
 #include "platform/wordlayer/internal/document_p.h"
 #include "platform/wordlayer/internal/memorybudget.h"
 #include "platform/wordlayer/internal/sizefailure.h"
+#include "platform/wordlayer/internal/stepparse.h"
+#include "platform/wordlayer/opening.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,22 +84,28 @@ bool isEncryptedPackage(const QString &path)
     return file.read(kMaxScan).contains(kStreamName);
 }
 
-bool isDocFile(const QString &path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("doc"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
-OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &packageLimits, int64_t memoryLimit)
+OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &packageLimits, int64_t memoryLimit,
+                              ReadSteps *steps)
 {
     MemoryBudget budget(memoryLimit);
     const auto tooLarge = [&](const CheckCost *cost) {
         sizeFailure = memoryPassedText(budget, cost);
         return OpenStatus::TooLarge;
     };
-    switch (package.read(docxPath, packageLimits, &budget)) {
+    // between may let a window take input in the middle of the parse: what the parser allocates
+    // meanwhile is charged to this open, and only the layer parses (the window is locked meanwhile).
+    const std::function<bool()> between = steps ? steps->call() : std::function<bool()>();
+    const auto stepped = [&](OpenStage next) {
+        if (!steps) return true;
+        steps->enter(next);
+        return steps->next();
+    };
+    if (steps) steps->enter(OpenStage::Unpacking);
+    switch (package.read(docxPath, packageLimits, &budget, between)) {
     case PackageStatus::Ok: break;
+    case PackageStatus::Stopped: return OpenStatus::Stopped;
     case PackageStatus::NotFound: return OpenStatus::NotFound;
     case PackageStatus::NotAZip:
         return isEncryptedPackage(docxPath) ? OpenStatus::Encrypted : OpenStatus::NotAWordDocument;
@@ -119,11 +128,15 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
         return OpenStatus::TooLarge;
     }
     // The check's marks and rows first, so that a document whose check cannot fit is refused unparsed.
+    if (!stepped(OpenStage::Parsing)) return OpenStatus::Stopped;
     const CheckCost cost = checkCostOf(main->bytes);
     budget.setStage(kCheckStage);
     if (!budget.charge(cost.checkBytes())) return tooLarge(&cost);
-    if (!parseCharged(xml, *main, budget, cost.treeBytes(), kParseOptions, pugi::encoding_utf8))
-        return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
+    if (!stepped(OpenStage::Parsing)) return OpenStatus::Stopped;
+    if (!admitPart(*main, budget, cost.treeBytes())) return tooLarge(&cost);
+    const StepParse parsed = parseInSteps(xml, main->bytes, kParseOptions, between);
+    if (parsed == StepParse::Stopped) return OpenStatus::Stopped;
+    if (parsed == StepParse::Failed || budget.passed()) return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
     const std::string prefix = WordNames::prefixOf(xml.document_element(), "document");
     if (prefix.empty()) return OpenStatus::NotAWordDocument;
     w = std::make_unique<WordNames>(prefix);
@@ -144,13 +157,18 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     // The paragraphs' places are reserved at once from the count, the most the story can make: one for
     // every paragraph and row end, for every cell (its mark, where no paragraph of its own ends it), and
     // for the last mark. Each paragraph's text and pieces are charged as it is made.
+    if (!stepped(OpenStage::Paragraphs)) return OpenStatus::Stopped;
     budget.setStage(QStringLiteral("本文の段落を組むところ"));
     const int64_t places = cost.paragraphs + cost.cells + 1;
     if (!budget.charge(places * static_cast<int64_t>(sizeof(Paragraph)))) return tooLarge(&cost);
     paras.reserve(static_cast<size_t>(places));
     StoryReader reader(*w, styles);
     reader.setBudget(&budget);
-    if (!reader.read(body, paras)) return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
+    if (steps) reader.setBetween(&between);
+    if (!reader.read(body, paras)) {
+        if (reader.stopped()) return OpenStatus::Stopped;
+        return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
+    }
     std::vector<int> lengths;
     lengths.reserve(paras.size());
     for (const Paragraph &p : paras) lengths.push_back(p.length());
@@ -252,6 +270,8 @@ Document::Document(QObject *parent) : QObject(parent), d(std::make_unique<Docume
     d->converter = defaultConverter();
 }
 
+Document::Document(std::unique_ptr<DocumentData> data) : d(std::move(data)) {}
+
 Document::~Document() = default;
 
 void Document::setConverter(std::shared_ptr<DocConverter> converter) { d->converter = std::move(converter); }
@@ -262,66 +282,13 @@ void Document::setMaxPackageParts(int parts) { d->limits.maxParts = parts; }
 
 void Document::setMaxMemoryBytes(qint64 bytes) { d->memoryLimit = bytes; }
 
-namespace {
-
-// A wait that notes whether it was ever answered false, so that a stop is told from a failure.
-struct WatchedWait {
-    const ConversionWait &wait;
-    bool stopped = false;
-    ConversionWait operator()()
-    {
-        return [this](qint64 ranMs) {
-            if (!stopped && wait && !wait(ranMs)) stopped = true;
-            return !stopped;
-        };
-    }
-};
-
-}  // namespace
-
 OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 {
-    d->conversionFailure.clear();
-    d->sizeFailure.clear();
-    if (!QFileInfo(path).isFile()) return OpenStatus::NotFound;
-    QString docxPath = path;
-    // The converted copy of the user's document lies in a marked folder: a killed program's is removed
-    // by its guard or at the next start.
-    std::optional<ConversionFolder> scratch;
-    if (isDocFile(path)) {
-        if (!d->converter || !d->converter->available()) return OpenStatus::NoConverter;
-        if (!scratch.emplace().isValid()) {
-            d->conversionFailure = scratch->failure();
-            return OpenStatus::ConversionFailed;
-        }
-        WatchedWait watched{wait};
-        const Conversion conversion = d->converter->convert(path, QStringLiteral("docx"), scratch->path(), watched());
-        if (watched.stopped) return OpenStatus::ConversionStopped;
-        if (conversion.path.isEmpty()) {
-            d->conversionFailure = conversion.failure;
-            return OpenStatus::ConversionFailed;
-        }
-        docxPath = conversion.path;
-    }
-    auto fresh = std::make_unique<DocumentData>();
-    const OpenStatus status = fresh->load(docxPath, d->limits, d->memoryLimit);
-    if (status != OpenStatus::Ok) {
-        d->sizeFailure = fresh->sizeFailure;
-        return status;
-    }
-
-    fresh->converter = d->converter;
-    fresh->limits = d->limits;
-    fresh->memoryLimit = d->memoryLimit;
-    fresh->path = QFileInfo(path).absoluteFilePath();
-    // Ranges of the old document stay valid objects; they are clamped into the new one when used.
-    fresh->live = std::move(d->live);
-    const bool wasModified = d->modified;
-    d = std::move(fresh);
-    emit documentReset();
-    emit selectionChanged();
-    if (wasModified) emit modifiedChanged(false);
-    return OpenStatus::Ok;
+    DocumentOpening opening(*this);
+    OpenStatus status = opening.convert(path, wait);
+    if (status == OpenStatus::Ok) status = opening.read();
+    if (status == OpenStatus::Ok) opening.finish();
+    return status;
 }
 
 SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)

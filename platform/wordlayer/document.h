@@ -29,6 +29,7 @@
 namespace wordlayer {
 
 class Document;
+class DocumentOpening;
 struct DocumentData;
 
 // The two ends of a live range, shared by every copy of one Range and moved by the document's edits.
@@ -47,6 +48,7 @@ enum class OpenStatus {
     ConversionFailed,   // a .doc file the converter could not turn into .docx
     ConversionStopped,  // the user stopped the conversion of a .doc file
     Encrypted,          // a package protected by a password (an encrypted container, not a zip)
+    Stopped,            // the caller stopped a read in steps (opening.h)
 };
 
 enum class SaveStatus {
@@ -193,7 +195,8 @@ public:
     void setConverter(std::shared_ptr<DocConverter> converter);
 
     // Opens a .docx, or a .doc through the converter. A refused file leaves the open document as it was.
-    // wait is called while the converter works (converter.h).
+    // wait is called while the converter works (converter.h). A window that shows the document opens it
+    // in steps instead (opening.h).
     OpenStatus open(const QString &path, const ConversionWait &wait = {});
     // Saves under path (.doc through the converter, anything else as .docx), atomically.
     SaveStatus saveAs(const QString &path, const ConversionWait &wait = {});
@@ -250,6 +253,10 @@ private:
     friend class Font;
     friend class Paragraphs;
     friend struct DocumentData;
+    friend class DocumentOpening;
+
+    // A document over what an opening read, before its target takes it.
+    explicit Document(std::unique_ptr<DocumentData> data);
 
     Range makeRange(int start, int end);
     void setModified(bool modified);

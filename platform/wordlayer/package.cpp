@@ -46,7 +46,8 @@ bool looksLikeZip(const QString &path)
 
 }  // namespace
 
-PackageStatus Package::read(const QString &path, const PackageLimits &limits, MemoryBudget *budget)
+PackageStatus Package::read(const QString &path, const PackageLimits &limits, MemoryBudget *budget,
+                            const std::function<bool()> &between)
 {
     m_parts.clear();
     m_partCount = 0;
@@ -90,6 +91,7 @@ PackageStatus Package::read(const QString &path, const PackageLimits &limits, Me
     m_unpackedBytes = total;
     if (total > limits.maxTotalBytes) return PackageStatus::TooLarge;
 
+    int64_t sinceStep = 0;  // unpacked since between was last called
     for (zip_int64_t i = 0; i < count; ++i) {
         PackagePart &part = parts[static_cast<size_t>(i)];
         const int64_t size = sizes[static_cast<size_t>(i)];
@@ -102,9 +104,15 @@ PackageStatus Package::read(const QString &path, const PackageLimits &limits, Me
         // Exactly the size the directory gives: a part that inflates to more or less is damaged.
         part.bytes = QByteArray(static_cast<qsizetype>(size), Qt::Uninitialized);
         for (int64_t got = 0; got < size;) {
-            const zip_int64_t n = zip_fread(file.get(), part.bytes.data() + got, static_cast<zip_uint64_t>(size - got));
+            const int64_t want = between ? std::min(size - got, kUnpackStepBytes - sinceStep) : size - got;
+            const zip_int64_t n = zip_fread(file.get(), part.bytes.data() + got, static_cast<zip_uint64_t>(want));
             if (n <= 0) return PackageStatus::Damaged;
             got += n;
+            sinceStep += n;
+            if (between && sinceStep >= kUnpackStepBytes) {
+                sinceStep = 0;
+                if (!between()) return PackageStatus::Stopped;
+            }
         }
         char beyond;
         if (zip_fread(file.get(), &beyond, 1) != 0) return PackageStatus::Damaged;

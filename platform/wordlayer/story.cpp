@@ -93,6 +93,9 @@ bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
     m_table = m_row = m_column = -1;
     m_tableCount = 0;
     m_tableDepth = 0;
+    m_stepParagraphs = 0;
+    m_stepChars = 0;
+    m_stopped = false;
     OpenFields fields;
     const bool ok = readBlocks(body, 0, fields);
     // A story always ends in a paragraph mark; a body without paragraphs gets one to stand on.
@@ -109,8 +112,13 @@ bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
 bool StoryReader::keep(Paragraph &&para)
 {
     if (m_budget && !m_budget->charge(bytesOf(para))) return false;
+    m_stepChars += para.length();
     m_out->push_back(std::move(para));
-    return true;
+    if (!m_between || (++m_stepParagraphs < kStoryStepParagraphs && m_stepChars < kStoryStepChars)) return true;
+    m_stepParagraphs = 0;
+    m_stepChars = 0;
+    m_stopped = !(*m_between)();
+    return !m_stopped;
 }
 
 bool StoryReader::readBlocks(const pugi::xml_node &container, int depth, OpenFields &fields)

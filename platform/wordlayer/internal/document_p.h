@@ -5,6 +5,7 @@
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/internal/package.h"
 #include "platform/wordlayer/internal/paraindex.h"
+#include "platform/wordlayer/internal/readsteps.h"
 #include "platform/wordlayer/internal/story.h"
 #include "platform/wordlayer/internal/stylesheet.h"
 #include "platform/wordlayer/internal/wordnames.h"
@@ -28,9 +29,10 @@ constexpr size_t kChunkBytes = 16384;
 constexpr int kChunkUnits = static_cast<int>(kChunkBytes) / 2;
 
 struct DocumentData {
-    // Reads a .docx within memoryLimit (memorybudget.h); on failure the object is left half-filled and
-    // must be dropped.
-    OpenStatus load(const QString &docxPath, const PackageLimits &limits, int64_t memoryLimit);
+    // Reads a .docx within memoryLimit (memorybudget.h), in steps when steps are given (Stopped when
+    // they were stopped); on failure the object is left half-filled and must be dropped.
+    OpenStatus load(const QString &docxPath, const PackageLimits &limits, int64_t memoryLimit,
+                    ReadSteps *steps = nullptr);
     QByteArray serializedMainPart() const;
 
     int clamp(int pos) const { return pos < 0 ? 0 : pos > index.total() ? index.total() : pos; }

@@ -17,6 +17,7 @@
 #include <QRectF>
 #include <QTextLayout>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,9 +30,17 @@ class DocumentLayout {
 public:
     explicit DocumentLayout(const Document &doc);
     ~DocumentLayout();
+    // doc's layout at width as the constructor and setWidth make it, built in steps: between is called
+    // after each (some milliseconds) and answers whether to go on; null when it answered false.
+    static std::unique_ptr<DocumentLayout> inSteps(const Document &doc, qreal width,
+                                                   const std::function<bool()> &between);
+    // The document this layout shows from now on: one that took the document it was laid out for.
+    void setDocument(const Document &doc) { m_doc = &doc; }
 
     void setWidth(qreal width);  // lays everything out again
-    void rebuild();              // after a document was opened
+    // After a document was opened; in steps when between is given, false when it answered false (the
+    // layout then is half built and must not be used).
+    bool rebuild(const std::function<bool()> &between = {});
     void refresh(int first, int last);
 
     qreal height() const;
@@ -84,7 +93,7 @@ private:
 
     // Where the blocks of a paragraph of the given text (its mark included) end.
     static std::vector<int> blockCuts(const QString &text);
-    int blockAt(int paragraph, int local) const;  // the block that shows that character
+    int blockAt(int paragraph, int local) const;   // the block that shows that character
     int laidOutBlockAt(int paragraph, int local);  // the same, laid out with the start it then has
     int shownEnd(int index) const;                 // in the paragraph, after its last shown character
     void layoutParagraph(int index);
@@ -109,7 +118,10 @@ private:
     std::optional<int> edgeLineOfCell(const Cell &cell, int direction, qreal goalX);
     std::optional<int> edgeLineFrom(const std::vector<int> &blocks, int from, int direction, qreal goalX);
 
-    const Document &m_doc;
+    struct Unbuilt {};
+    DocumentLayout(const Document &doc, Unbuilt) : m_doc(&doc) {}
+
+    const Document *m_doc;
     std::vector<Para> m_paras;      // blocks, in document order
     std::vector<int> m_firstBlock;  // per paragraph its first block, then the number of blocks
     std::vector<Item> m_items;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace wordlayer {
@@ -23,7 +24,10 @@ class MemoryBudget;
 // The main part is parsed into a tree several times its size; pictures and other parts are only held.
 constexpr int64_t kMaxMainPartBytes = int64_t(64) * 1024 * 1024;
 
-enum class PackageStatus { Ok, NotFound, NotAZip, Damaged, TooLarge, WriteFailed };
+enum class PackageStatus { Ok, NotFound, NotAZip, Damaged, TooLarge, WriteFailed, Stopped };
+
+// Parts are unpacked in steps of about this many bytes (some milliseconds).
+constexpr int64_t kUnpackStepBytes = int64_t(1) << 20;
 
 struct PackagePart {
     QString name;         // the entry's name in the archive, e.g. "word/document.xml"
@@ -34,8 +38,10 @@ struct PackagePart {
 class Package {
 public:
     // Every part's buffer is charged to budget (when given) before the part is unpacked; a refused
-    // charge ends the read with TooLarge and the budget says where.
-    PackageStatus read(const QString &path, const PackageLimits &limits = {}, MemoryBudget *budget = nullptr);
+    // charge ends the read with TooLarge and the budget says where. between, when given, is called after
+    // every kUnpackStepBytes unpacked and answers whether to go on (Stopped when it answered false).
+    PackageStatus read(const QString &path, const PackageLimits &limits = {}, MemoryBudget *budget = nullptr,
+                       const std::function<bool()> &between = {});
     // After a read that ended in TooLarge for a limit of the package: what the archive holds.
     int64_t partCount() const { return m_partCount; }
     int64_t unpackedBytes() const { return m_unpackedBytes; }

@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace wordlayer {
@@ -72,6 +73,10 @@ constexpr char16_t kObjectChar = u'\x01';
 
 class MemoryBudget;
 
+// A stepped read calls between after this many paragraphs, or fewer holding this many characters.
+constexpr int kStoryStepParagraphs = 256;
+constexpr int64_t kStoryStepChars = 1 << 14;
+
 // The fields open at a place of the story, as a stack of their phases: the code of a field runs from its
 // begin to its separator, its result from there to its end. One stack is carried through the story and
 // changed in place, so a story of many open fields costs each of them once, not once a paragraph.
@@ -95,9 +100,13 @@ public:
     // Charges every paragraph that read makes (its text and pieces) to budget; read then stops with
     // false when budget refuses a charge.
     void setBudget(MemoryBudget *budget) { m_budget = budget; }
+    // Calls between after every few hundred paragraphs made (or kStoryStepChars of their text); read
+    // then stops with false, and stopped() says so, when it answered false. between must outlive read.
+    void setBetween(const std::function<bool()> *between) { m_between = between; }
+    bool stopped() const { return m_stopped; }
 
-    // Walks body; false when the structure nests deeper than a sound document does, or when the budget
-    // refused a paragraph.
+    // Walks body; false when the structure nests deeper than a sound document does, when the budget
+    // refused a paragraph, or when between answered false.
     bool read(const pugi::xml_node &body, std::vector<Paragraph> &out);
 
     // The format of a run's characters: its paragraph's style, its own style, its properties.
@@ -128,6 +137,10 @@ private:
     int m_tableCount = 0;
     int m_tableDepth = 0;
     MemoryBudget *m_budget = nullptr;
+    const std::function<bool()> *m_between = nullptr;
+    int m_stepParagraphs = 0;  // made since between was last called
+    int64_t m_stepChars = 0;
+    bool m_stopped = false;
 };
 
 }  // namespace wordlayer

@@ -22,6 +22,9 @@ constexpr int kBlockChars = 2000;
 constexpr int kBlockSearch = 200;
 // Laying out what is shown can change heights, and so what is shown: rounds until that settles.
 constexpr int kSettleRounds = 16;
+constexpr qreal kMinWidth = 100;
+// A rebuild in steps takes input after this many paragraphs or items of each pass, some milliseconds.
+constexpr int kRebuildStep = 1024;
 
 // The layout shows the paragraph without its mark; characters that stand for something else are
 // replaced one for one, so that layout offsets stay document offsets.
@@ -95,7 +98,16 @@ QTextCharFormat charFormatOf(const CharFormat &f, bool object)
 
 }  // namespace
 
-DocumentLayout::DocumentLayout(const Document &doc) : m_doc(doc) { rebuild(); }
+DocumentLayout::DocumentLayout(const Document &doc) : m_doc(&doc) { rebuild(); }
+
+std::unique_ptr<DocumentLayout> DocumentLayout::inSteps(const Document &doc, qreal width,
+                                                        const std::function<bool()> &between)
+{
+    std::unique_ptr<DocumentLayout> layout(new DocumentLayout(doc, Unbuilt{}));
+    layout->m_width = std::max<qreal>(width, kMinWidth);
+    if (!layout->rebuild(between)) return nullptr;
+    return layout;
+}
 
 DocumentLayout::~DocumentLayout() = default;
 
@@ -149,16 +161,19 @@ int DocumentLayout::shownEnd(int index) const
     return p.last ? p.cut : m_paras[static_cast<size_t>(index) + 1].offset;
 }
 
-void DocumentLayout::rebuild()
+bool DocumentLayout::rebuild(const std::function<bool()> &between)
 {
+    // Each pass takes input after every kRebuildStep paragraphs or items.
+    int done = 0;
+    const auto step = [&] { return !between || ++done % kRebuildStep != 0 || between(); };
     m_paras.clear();
     m_items.clear();
     m_firstBlock.clear();
-    const int count = m_doc.paragraphCount();
+    const int count = m_doc->paragraphCount();
     m_paras.reserve(static_cast<size_t>(count));
     int lastTable = -1, lastRow = -1;
     for (int i = 0; i < count; ++i) {
-        ParagraphView view = m_doc.paragraphView(i);
+        ParagraphView view = m_doc->paragraphView(i);
         const std::vector<int> cuts = blockCuts(view.text);
         view.text.clear();
         view.spans.clear();
@@ -191,17 +206,25 @@ void DocumentLayout::rebuild()
             item.cells[static_cast<size_t>(p.column)].paras.push_back(static_cast<int>(m_paras.size()));
             m_paras.push_back(std::move(p));
         }
+        if (!step()) return false;
     }
     m_firstBlock.push_back(static_cast<int>(m_paras.size()));
-    for (int i = 0; i < static_cast<int>(m_paras.size()); ++i) estimateParagraph(i);
-    for (int k = 0; k < static_cast<int>(m_items.size()); ++k) layoutItem(k);
+    for (int i = 0; i < static_cast<int>(m_paras.size()); ++i) {
+        estimateParagraph(i);
+        if (!step()) return false;
+    }
+    for (int k = 0; k < static_cast<int>(m_items.size()); ++k) {
+        layoutItem(k);
+        if (!step()) return false;
+    }
     m_offsetsDirty = true;
+    return true;
 }
 
 void DocumentLayout::setWidth(qreal width)
 {
     if (qFuzzyCompare(width, m_width)) return;
-    m_width = std::max<qreal>(width, 100);
+    m_width = std::max<qreal>(width, kMinWidth);
     // The blocks keep their starts: each is put right when the block before it is laid out again.
     for (int i = 0; i < static_cast<int>(m_paras.size()); ++i) estimateParagraph(i);
     for (int k = 0; k < static_cast<int>(m_items.size()); ++k) layoutItem(k);
@@ -211,7 +234,7 @@ void DocumentLayout::setWidth(qreal width)
 void DocumentLayout::refresh(int first, int last)
 {
     const int count = static_cast<int>(m_firstBlock.size()) - 1;
-    if (count != m_doc.paragraphCount()) {
+    if (count != m_doc->paragraphCount()) {
         rebuild();
         return;
     }
@@ -221,11 +244,11 @@ void DocumentLayout::refresh(int first, int last)
     // paragraph's length and so its blocks; only a paragraph whose length changed is cut again.
     for (int i = first; i <= last; ++i) {
         const int begin = m_firstBlock[static_cast<size_t>(i)], end = m_firstBlock[static_cast<size_t>(i) + 1];
-        const int content = m_doc.paragraphLength(i) - 1;
+        const int content = m_doc->paragraphLength(i) - 1;
         if (m_paras[static_cast<size_t>(end - 1)].cut != content) {
             const std::vector<int> cuts = end - begin == 1 && content <= kBlockChars + kBlockChars / 2
                                               ? std::vector<int>{content}
-                                              : blockCuts(m_doc.paragraphText(i));
+                                              : blockCuts(m_doc->paragraphText(i));
             if (static_cast<int>(cuts.size()) != end - begin) {
                 rebuild();
                 return;
@@ -319,7 +342,7 @@ void DocumentLayout::layoutParagraph(int index)
 {
     Para &p = m_paras[static_cast<size_t>(index)];
     if (p.stale) {
-        p.view = m_doc.paragraphView(p.paragraph, p.offset, p.cut - p.offset);
+        p.view = m_doc->paragraphView(p.paragraph, p.offset, p.cut - p.offset);
         p.stale = false;
     }
     p.layout = std::make_unique<QTextLayout>(displayText(p.view.text), fontOf(p.view.markFormat));
@@ -458,7 +481,7 @@ void DocumentLayout::drawParagraph(QPainter &painter, int index, int selStart, i
     const Para &p = m_paras[static_cast<size_t>(index)];
     const QPointF at = origin(index);
     // the cached view's start is stale after edits before it
-    const int start = m_doc.paragraphStart(p.paragraph) + p.offset;
+    const int start = m_doc->paragraphStart(p.paragraph) + p.offset;
     const int shownLength = shownEnd(index) - p.offset;
     QList<QTextLayout::FormatRange> selections;
     const int a = std::max(selStart, start) - start, b = std::min(selEnd, start + shownLength) - start;
@@ -519,7 +542,7 @@ int DocumentLayout::hitTest(const QPointF &point)
     if (chosen < 0) {
         if (cell.paras.empty()) return 0;
         const Para &front = m_paras[static_cast<size_t>(cell.paras.front())];
-        return m_doc.paragraphStart(front.paragraph) + front.offset;
+        return m_doc->paragraphStart(front.paragraph) + front.offset;
     }
     const Para &p = m_paras[static_cast<size_t>(chosen)];
     const qreal y = point.y() - origin(chosen).y();
@@ -534,14 +557,14 @@ int DocumentLayout::positionOnLine(int index, int line, qreal x)
     // Beyond the end of a line that wraps, the text layout answers the place before its last
     // character, so the caret stays on that line.
     const int offset = p.layout->lineAt(line).xToCursor(x - origin(index).x());
-    return m_doc.paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, shownEnd(index) - p.offset);
+    return m_doc->paragraphStart(p.paragraph) + p.offset + std::clamp(offset, 0, shownEnd(index) - p.offset);
 }
 
 QRectF DocumentLayout::caretRect(int pos)
 {
     if (m_paras.empty()) return {};
-    const int paragraph = m_doc.paragraphAt(pos);
-    const int paraStart = m_doc.paragraphStart(paragraph);
+    const int paragraph = m_doc->paragraphAt(pos);
+    const int paraStart = m_doc->paragraphStart(paragraph);
     const int index = laidOutBlockAt(paragraph, pos - paraStart);
     const Para &p = m_paras[static_cast<size_t>(index)];
     const QPointF at = origin(index);

@@ -2,6 +2,7 @@
 
 #include "platform/wordlayer/internal/documentlayout.h"
 #include "platform/wordlayer/internal/story.h"
+#include "platform/wordlayer/opening.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,9 +47,25 @@ DocumentView::DocumentView(Document *doc, QWidget *parent)
 
 DocumentView::~DocumentView() = default;
 
+bool DocumentView::showOpened(DocumentOpening &opening, const std::function<bool()> &between)
+{
+    m_opened = DocumentLayout::inSteps(opening.document(), viewport()->width() - 2 * kMargin, between);
+    if (!m_opened) return false;
+    opening.finish();
+    m_opened.reset();  // taken by onReset, unless the opening had nothing to give
+    return true;
+}
+
 void DocumentView::onReset()
 {
-    m_layout->rebuild();
+    if (m_opened) {
+        // Laid out at the width the view had then; the window may have been resized since.
+        m_layout = std::move(m_opened);
+        m_layout->setDocument(*m_doc);
+        m_layout->setWidth(viewport()->width() - 2 * kMargin);
+    } else {
+        m_layout->rebuild();
+    }
     m_anchor = m_caret = m_doc->selection().start();
     m_goalX.reset();
     verticalScrollBar()->setValue(0);
@@ -276,9 +293,8 @@ namespace {
 
 bool holdsAny(const QString &text, std::initializer_list<char16_t> chars)
 {
-    return std::any_of(text.begin(), text.end(), [chars](QChar c) {
-        return std::find(chars.begin(), chars.end(), c.unicode()) != chars.end();
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [chars](QChar c) { return std::find(chars.begin(), chars.end(), c.unicode()) != chars.end(); });
 }
 
 // Why a removal of the selection (Delete, Backspace, a cut) changed nothing; empty for no reason to give.

@@ -18,12 +18,14 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace wordlayer {
 
 class DocumentLayout;
+class DocumentOpening;
 
 // Why a paste changed nothing.
 enum class PasteRefusal {
@@ -65,6 +67,12 @@ public:
     int positionAt(const QPoint &viewportPoint) const;
     // The caret's rectangle in viewport coordinates.
     QRect caretRect() const;
+
+    // Shows what opening has read (opening.h; its target is this view's document) in place of the
+    // document shown: lays it out first, in steps, calling between after each (a window's pump, some
+    // milliseconds apart) while it answers true, then lets the document take it. False when between
+    // answered false: the view and its document stay as they were.
+    bool showOpened(DocumentOpening &opening, const std::function<bool()> &between);
 
 signals:
     void pasteRefused(wordlayer::PasteRefusal why);
@@ -110,6 +118,7 @@ private:
 
     Document *m_doc;
     std::unique_ptr<DocumentLayout> m_layout;
+    std::unique_ptr<DocumentLayout> m_opened;  // laid out for what the document is about to take
     int m_anchor = 0;
     int m_caret = 0;
     bool m_settingSelection = false;

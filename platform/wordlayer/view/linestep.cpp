@@ -11,8 +11,8 @@ namespace wordlayer {
 std::optional<int> DocumentLayout::lineStep(int pos, int direction, qreal goalX)
 {
     if (m_paras.empty()) return std::nullopt;
-    const int paragraph = m_doc.paragraphAt(pos);
-    const int local = pos - m_doc.paragraphStart(paragraph);
+    const int paragraph = m_doc->paragraphAt(pos);
+    const int local = pos - m_doc->paragraphStart(paragraph);
     const int index = laidOutBlockAt(paragraph, local);
     const Para &p = m_paras[static_cast<size_t>(index)];
     const int itemIndex = p.item;
