@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,12 @@ TEST(PasteCost, ADocumentIsCountedAsTheOpensOfItsSavedFilesCountThem)
         const int64_t opened = std::max(openCount(text, FileType::Text), openCount(rtf, FileType::RTF));
         EXPECT_GE(counted, opened);
         EXPECT_LE(counted, opened * 5 / 4) << "counted " << counted << ", the opens " << opened;
+        // What a paste asks first, without a pass over the document, is never less.
+        const QTextDocument &doc = *box.document();
+        const int64_t most =
+            SavedCost::atMost(doc.characterCount() - doc.blockCount(), doc.blockCount() - 1, doc.allFormats().size())
+                .memoryBytes(box.plainTextForm().encoding);
+        EXPECT_GE(most, counted);
     }
 }
 
@@ -207,7 +214,8 @@ TEST(PasteCost, APasteIsRefusedExactlyWhenTheDocumentItMakesWouldNotOpenAgain)
                 // file the open refuses.
                 RichTextBox unlimited;
                 ASSERT_FALSE(pasteAtEnd(unlimited, shape, data, int64_t(1) << 40, path));
-                const bool text = savedOpensWithin(unlimited, FileType::Text, f.folder.filePath(u"made.txt"_qs), kLimit);
+                const bool text =
+                    savedOpensWithin(unlimited, FileType::Text, f.folder.filePath(u"made.txt"_qs), kLimit);
                 const bool rtf = savedOpensWithin(unlimited, FileType::RTF, f.folder.filePath(u"made.rtf"_qs), kLimit);
                 EXPECT_FALSE(text && rtf) << "both saved files of the refused document open";
             } else {
