@@ -6,17 +6,28 @@
 // one core the idle view takes, "cpu_ms/blink" the processor time of a blink. Then PageDown is pressed
 // five times, each drawn before the next: "pagedown1_ms" is the time of the first, "pagedown2_ms" the mean
 // of the four after it.
+// BM_PasteCount: what the count of the document a paste would make costs a paste: a shown document of N
+// lines ("line N of the voltage and the current", CR LF), a word pasted at its end by Ctrl+V and taken
+// out again by Ctrl+Z. "count_ms" is the count that passes over the document, "counted_MB" what it
+// gives the document with the word, "opened_MB" what an open counts for the document saved as text and
+// as RTF, the larger.
 // BM_FollowKeystrokes: what the view's look for long stretches costs a keystroke, without the view: a
 // document of lines of words (1 or 8 MB) with a line of 3,000 letters without a space in its middle; a
 // space typed in the middle of that line and rubbed out again, each change followed (two per iteration).
 #include "bench/benchApplication.h"
+#include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/rtfreader.h"
+#include "platform/richtext/savedcost.h"
 #include "platform/richtext/view/linewrap.h"
 #include "platform/richtext/view/richtextboxview.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 
@@ -131,8 +142,62 @@ void BM_FollowKeystrokes(benchmark::State &state)
 
 }  // namespace
 
+int64_t openCountOf(const QString &path, richtext::FileType type)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    int64_t count = richtext::loadCostOf(bytes, type).memoryBytes(true);
+    if (type == richtext::FileType::RTF) {
+        const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+        const richtext::LoadCost read = richtext::loadCostOf(richtext::readRtf(view, u"IPAMincho"_s), bytes.size());
+        count = std::max(count, read.memoryBytes(true));
+    }
+    return count;
+}
+
+void BM_PasteCount(benchmark::State &state)
+{
+    QString text;
+    for (int64_t i = 0; i < state.range(0); ++i) text += u"line %1 of the voltage and the current\r\n"_s.arg(i);
+    richtext::RichTextBox box;
+    box.setText(text);
+    richtext::RichTextBoxView view(box);
+    view.resize(1000, 700);
+    view.show();
+    QApplication::processEvents();
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(u"current"_s);
+    for (auto _ : state) {
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+        state.PauseTiming();
+        QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+        state.ResumeTiming();
+    }
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    const int end = box.document()->characterCount() - 1;
+    QElapsedTimer clock;
+    clock.start();
+    const int64_t counted = richtext::savedCostWith(*box.document(), end, end, [](richtext::SavedCost &) {
+                            }).memoryBytes(box.plainTextForm().encoding);
+    state.counters["count_ms"] = double(clock.nsecsElapsed()) / 1e6;
+    QTemporaryDir folder;
+    const QString asText = folder.filePath(u"saved.txt"_s), asRtf = folder.filePath(u"saved.rtf"_s);
+    box.SaveFile(asText, richtext::FileType::Text);
+    box.SaveFile(asRtf, richtext::FileType::RTF);
+    const int64_t opened =
+        std::max(openCountOf(asText, richtext::FileType::Text), openCountOf(asRtf, richtext::FileType::RTF));
+    state.counters["counted_MB"] = double(counted) / (1 << 20);
+    state.counters["opened_MB"] = double(opened) / (1 << 20);
+}
+
+BENCHMARK(BM_PasteCount)->Arg(100'000)->Arg(400'000)->ArgName("lines")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowKeystrokes)->Arg(1)->Arg(8)->ArgName("MB")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IdleBlink)->ArgsProduct({{1, 2}, {0, 1}})->ArgNames({"MB", "inLong"})->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_IdleBlink)
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->ArgNames({"MB", "inLong"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) { return Bench_RunInApplication<QApplication>(argc, argv); }

@@ -74,11 +74,17 @@ void frmRichMode::buildControls()
     Label5->setText(u"分割しない"_s);
     connect(Label5, &StatusLabel::doubleClicked, this, &frmRichMode::Label5_DblClick);
     RichTextBox1.setChangeListener([this] { changed_ = true; });
-    connect(RichTextBox1View, &richtext::RichTextBoxView::pasteRefused, this, [this] {
-        services_.prompter.ask(host::Message(u"文書が大きすぎるため貼り付けられません。"_s, u"メッセージ"_s,
-                                             host::Icon::Warning, host::Buttons::Ok,
-                                             u"貼り付けると、文書が長すぎてこの画面に表示できなくなります。"_s));
-    });
+    connect(RichTextBox1View, &richtext::RichTextBoxView::pasteRefused, this,
+            [this](richtext::PasteRefusal why, qint64 memoryBytes) {
+                const QString reason =
+                    why == richtext::PasteRefusal::TooLarge
+                        ? u"貼り付けると、この文書を開くには約%1MBのメモリーが必要になりますが、1つの文書に使えるのは"
+                          u"%2MBまでです。"_s.arg(memoryBytes >> 20)
+                              .arg(RichTextBox1.maxLoadMemory() >> 20)
+                        : u"貼り付けると、文書が長すぎてこの画面に表示できなくなります。"_s;
+                services_.prompter.ask(host::Message(u"文書が大きすぎるため貼り付けられません。"_s, u"メッセージ"_s,
+                                                     host::Icon::Warning, host::Buttons::Ok, reason));
+            });
 }
 
 void frmRichMode::buildMenus()

@@ -12,6 +12,7 @@
 #include "platform/grid/gridfiles.h"
 #include "platform/host/file_dialog.h"
 #include "platform/host/prompter.h"
+#include "platform/richtext/view/richtextboxview.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -103,6 +104,9 @@ frmRichMode::FileStep frmRichMode::loadDocument(const QString &path, QString &re
         loaded = RichTextBox1.LoadFile(path, documentKind(path), pump, [this] { return gblnAbort; });
         RichTextBox1.setShownAfterLoad(false);
     }
+    // What the user types next goes into the text, opened or kept: a window that never had its text
+    // focused gives the keyboard to 辞書変更, and a click on 中止 leaves it on a button now disabled.
+    RichTextBox1View->setFocus(Qt::OtherFocusReason);
     if (loaded.stopped) return FileStep::Cancelled;
     if (!loaded) {
         reason = loaded.message;

@@ -212,6 +212,7 @@ public:
     // The most a document from outside may cost, kMaxLoadMemoryBytes unless a test makes it smaller to
     // see a refusal without a document of hundreds of megabytes.
     void setMaxLoadMemory(int64_t bytes) { m_maxLoadMemory = bytes; }
+    int64_t maxLoadMemory() const { return m_maxLoadMemory; }
     // Called after the box changed its selection or its whole content (not for the view's own changes).
     void setSelectionListener(std::function<void()> listener) { m_listener = std::move(listener); }
     // Called after each change of the text or the formats of the box's document, the program's or the

@@ -76,6 +76,13 @@ int halfPoints(double points) { return std::max(1, static_cast<int>(std::lround(
 
 }  // namespace
 
+int cp932BytesOf(char16_t u)
+{
+    if (u < 0x80) return 1;
+    const uint16_t code = cp932Table()[u];
+    return code == 0 ? 0 : code > 0xFF ? 2 : 1;
+}
+
 RtfTables::RtfTables(const QString &defaultFontName)
 {
     m_fonts.push_back(defaultFontName);

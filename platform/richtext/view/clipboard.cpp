@@ -38,7 +38,7 @@ bool canInsertMimeData(const QMimeData *data)
 }
 
 MimeInsert insertMimeData(QTextCursor &cursor, const QMimeData *data, const QString &defaultFontName,
-                          const std::function<bool(const DrawnHeight &)> &accept)
+                          const std::function<bool(const MimeInsertion &)> &accept)
 {
     if (!data) return MimeInsert::NothingToInsert;
     QTextDocument &doc = *cursor.document();
@@ -48,7 +48,9 @@ MimeInsert insertMimeData(QTextCursor &cursor, const QMimeData *data, const QStr
         const std::string_view bytes(rtf.constData(), static_cast<std::size_t>(rtf.size()));
         if (!rtf.isEmpty() && looksLikeRtf(bytes)) {
             const RichFragment fragment = readRtf(bytes, defaultFontName).fragment;
-            if (!accept(drawnHeightOf(fragment, defaultPoints, kMaxDrawnSize))) return MimeInsert::Refused;
+            const MimeInsertion insertion{drawnHeightOf(fragment, defaultPoints, kMaxDrawnSize),
+                                          [&fragment](SavedCost &cost) { tallyFragment(cost, fragment); }};
+            if (!accept(insertion)) return MimeInsert::Refused;
             insertFragment(cursor, fragment, false);
             return MimeInsert::Inserted;
         }
@@ -56,7 +58,9 @@ MimeInsert insertMimeData(QTextCursor &cursor, const QMimeData *data, const QStr
     if (!data->hasText()) return MimeInsert::NothingToInsert;
     QString text = data->text();
     const double points = cursor.charFormat().fontPointSize();
-    if (!accept(drawnHeightOf(text, points > 0 ? points : defaultPoints))) return MimeInsert::Refused;
+    const MimeInsertion insertion{drawnHeightOf(text, points > 0 ? points : defaultPoints),
+                                  [&text](SavedCost &cost) { tallyText(cost, text); }};
+    if (!accept(insertion)) return MimeInsert::Refused;
     insertPlainText(cursor, std::move(text), cursor.charFormat());
     return MimeInsert::Inserted;
 }

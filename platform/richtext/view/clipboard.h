@@ -5,6 +5,7 @@
 
 #include "platform/richtext/drawnheight.h"
 #include "platform/richtext/richcontent.h"
+#include "platform/richtext/savedcost.h"
 
 #include <functional>
 
@@ -23,11 +24,17 @@ bool canInsertMimeData(const QMimeData *data);
 
 enum class MimeInsert { Inserted, Refused, NothingToInsert };
 
+// What the data would insert: what it adds at most to the height of the document (drawnheight.h), and
+// its text and formats, for the count of the document it would make (savedcost.h).
+struct MimeInsertion {
+    DrawnHeight height;
+    std::function<void(SavedCost &)> tally;
+};
+
 // Replaces the cursor's selection by the data: its RTF when that is RTF, else its text, once accept,
-// told what the data adds at most to the height of the document (drawnheight.h), agrees. Nothing to
-// insert when the data carries neither.
+// told what the data would insert, agrees. Nothing to insert when the data carries neither.
 MimeInsert insertMimeData(QTextCursor &cursor, const QMimeData *data, const QString &defaultFontName,
-                          const std::function<bool(const DrawnHeight &)> &accept);
+                          const std::function<bool(const MimeInsertion &)> &accept);
 
 // The box's selection onto the system clipboard, replacing what it held.
 void copySelectionToClipboard(const RichTextBox &box);

@@ -21,9 +21,25 @@
 
 namespace richtext {
 
-RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent)
-    : QTextEdit(parent), m_box(box)
+namespace {
+
+// The installed Japanese fonts have no bold face: Qt makes their bold from the regular glyphs, but only
+// below 64 pixels unless told otherwise, so bold text of 48 points and more was drawn regular. Told
+// before the view draws its first font.
+void drawBoldAtEverySize()
 {
+    static const bool told = [] {
+        if (!qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD_LIMIT")) qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
+        return true;
+    }();
+    Q_UNUSED(told);
+}
+
+}  // namespace
+
+RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent) : QTextEdit(parent), m_box(box)
+{
+    drawBoldAtEverySize();
     // A scroll bar that came and went would change the width, for which QTextEdit lays the document out
     // anew without pages.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -206,10 +222,20 @@ bool RichTextBoxView::canInsertFromMimeData(const QMimeData *source) const { ret
 void RichTextBoxView::insertFromMimeData(const QMimeData *source)
 {
     QTextCursor c = textCursor();
-    const auto fits = [this](const DrawnHeight &pasted) {
-        if (!m_height->fitsWith(pasted, pixelsPerPoint())) return false;
+    PasteRefusal why = PasteRefusal::TooTall;
+    int64_t memory = 0;
+    const auto fits = [&](const MimeInsertion &insertion) {
+        if (!m_height->fitsWith(insertion.height, pixelsPerPoint())) return false;
+        // A paste made a document of 955 MB that saved as 16 MB, whose open was then refused: the document
+        // the paste would make is counted as its open would count it.
+        memory = memoryBytesWith(*document(), c.selectionStart(), c.selectionEnd(), insertion.tally,
+                                 m_box.plainTextForm().encoding, m_box.maxLoadMemory());
+        if (memory > m_box.maxLoadMemory()) {
+            why = PasteRefusal::TooLarge;
+            return false;
+        }
         // Wider first where the document with the paste wants wider lines: Qt lays the paste out at once.
-        if (wantsWiderPages(pasted)) layOutPages(pasted);
+        if (wantsWiderPages(insertion.height)) layOutPages(insertion.height);
         return true;
     };
     switch (insertMimeData(c, source, m_box.defaultFontName(), fits)) {
@@ -219,7 +245,7 @@ void RichTextBoxView::insertFromMimeData(const QMimeData *source)
         return;
     case MimeInsert::Refused:
         if (isSignalConnected(QMetaMethod::fromSignal(&RichTextBoxView::pasteRefused)))
-            emit pasteRefused();
+            emit pasteRefused(why, why == PasteRefusal::TooLarge ? memory : 0);
         else
             QApplication::beep();
         return;

@@ -21,6 +21,10 @@ namespace richtext {
 class HeightGuard;
 class LongStretches;
 
+// Why a paste or a drop was refused: the document with it would be too tall for Qt's layout at any width
+// (view/heightguard.h), or larger than an open of its saved file admits (savedcost.h).
+enum class PasteRefusal { TooTall, TooLarge };
+
 class RichTextBoxView : public QTextEdit, public DocumentViewer {
     Q_OBJECT
 public:
@@ -39,9 +43,9 @@ public:
     bool layOutInSteps(const std::function<bool()> &between, int through) override;
 
 signals:
-    // A paste or a drop was refused: the document with it would be too tall for Qt's layout at any
-    // width (view/heightguard.h). When nothing listens, the view beeps.
-    void pasteRefused();
+    // A paste or a drop was refused, and why; memoryBytes: what the open of the document with it saved
+    // would count (0 when it was too tall). When nothing listens, the view beeps.
+    void pasteRefused(richtext::PasteRefusal why, qint64 memoryBytes);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
