@@ -38,13 +38,19 @@ DocumentWindow::DocumentWindow(MainServices &services, const DocumentFrameLayout
 {
     pump_ = std::make_unique<RunPump>();
     pump = [this] { (*pump_)(); };
+    const auto frozen = [this] { return viewFrozen_; };
+    const auto takeInput = [this] { takePendingInput(); };
     runPrompter_ = std::make_unique<RunPrompter>(
-        services_.prompter, [this] { return viewFrozen_; }, [this](bool frozen) { setViewFrozen(frozen); });
+        services_.prompter, RunPrompter::Moment::Working, frozen, [] {}, takeInput);
+    reportPrompter_ = std::make_unique<RunPrompter>(
+        services_.prompter, RunPrompter::Moment::Ended, frozen, [this] { setViewFrozen(false); }, takeInput);
     buildControls();
     buildMenus();
 }
 
 host::Prompter &DocumentWindow::runPrompter() { return *runPrompter_; }
+
+host::Prompter &DocumentWindow::reportPrompter() { return *reportPrompter_; }
 
 DocumentWindow::~DocumentWindow()
 {

@@ -140,9 +140,12 @@ public:
 
     // True while a run works (the window is locked).
     bool isRunning() const { return running_ != nullptr; }
-    // What the window's runs ask through: a box shows over the document as it is, not as the run's
-    // frozen view last drew it (runPrompter.h).
+    // What the window's runs ask through while they work: a box shows at once over the view as the run
+    // froze it, nothing laid out for it (runPrompter.h).
     host::Prompter &runPrompter();
+    // What a run reports through once it has changed the document for the last time: the box shows over
+    // the document as it now is, which the view shows for the rest of the run.
+    host::Prompter &reportPrompter();
     // True when the document changed since it was opened or saved.
     virtual bool isDocumentChanged() const = 0;
 
@@ -243,6 +246,7 @@ private:
     std::unique_ptr<RunLock> running_;
     std::unique_ptr<RunPump> pump_;
     std::unique_ptr<RunPrompter> runPrompter_;
+    std::unique_ptr<RunPrompter> reportPrompter_;
     bool closeAfterRun_ = false;
     bool viewFrozen_ = false;
     bool closing_ = false;                                // the window is unloading (a close was accepted)

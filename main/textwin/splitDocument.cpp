@@ -110,9 +110,15 @@ bool SplitDocument::writeBackShownPart(PendingInput input)
     if (shownPart_ < 1) return true;
     const QString path = Split_OutputFile(workFolder(), shownPart_);
     std::function<void()> takeInput;
-    if (input == PendingInput::Taken) takeInput = [this] { window_.pump(); };
+    if (input == PendingInput::Taken) takeInput = [this] { askStopWhileWritten(); };
     if (box_.SaveFile(path, richtext::FileType::RTF, takeInput)) return true;
     return tellWriteFailure(path);
+}
+
+void SplitDocument::askStopWhileWritten()
+{
+    window_.pump();
+    answerStopRequest();
 }
 
 bool SplitDocument::savePart(int part)
@@ -128,10 +134,7 @@ bool SplitDocument::savePart(int part)
         window_.pump();
         answerPendingStop();
     };
-    const auto whileWritten = [this] {
-        window_.pump();
-        answerStopRequest();
-    };
+    const auto whileWritten = [this] { askStopWhileWritten(); };
     beforeFile();
     const QString output = Split_OutputFile(folder, part);
     if (!box_.SaveFile(output, richtext::FileType::RTF, whileWritten)) return tellWriteFailure(output);

@@ -146,7 +146,8 @@ public:
 
     // Writes the part in the box to its output t<k>.rtf, so that the next load of part files sees
     // every edit. True when no part is shown. False when the write failed; the user has been told.
-    // A run lets the window take its input while the part is written (input Taken).
+    // A run lets the window take its input while the part is written (input Taken), and a stop pressed
+    // meanwhile is asked about at once; the part is written whole whatever the answer.
     bool writeBackShownPart(PendingInput input = PendingInput::Kept);
 
     // What becomes of the lists of the shown part when the parts are joined: emptied, or kept with every
@@ -192,6 +193,9 @@ public:
 private:
     class PartScan;
 
+    // Between the pieces of a file a run writes: the window takes its input and a stop pressed meanwhile
+    // is asked about at once.
+    void askStopWhileWritten();
     bool firstRun();
     bool laterRun(int count);
     bool laterRunApplies() const;
