@@ -140,6 +140,9 @@ public:
 
     // True while a run works (the window is locked).
     bool isRunning() const { return running_ != nullptr; }
+    // While a run works: the view stops following the document until the run ends (called by a run
+    // whose guard froze nothing at its start before it first changes the document).
+    void freezeRunView();
     // What the window's runs ask through while they work: a box shows at once over the view as the run
     // froze it, nothing laid out for it (runPrompter.h).
     host::Prompter &runPrompter();
@@ -154,13 +157,17 @@ public:
 
     // Holds the window locked for the duration of one run: only 中止 and Esc reach it, 中止 is enabled
     // from the guard's start to its end (never switched off in between, so no press is lost), gblnAbort
-    // is cleared once, at the start, the document view is frozen. Its end shows the document again,
+    // is cleared once, at the start, the document view is frozen: at the start, or (AtFirstChange) when
+    // the run first changes the document (freezeRunView), so that a run that ends before, stopped or
+    // cancelled, has nothing to lay out again. Its end shows the document again,
     // takes the input that waits and gives lastLook (when set) a last look at the stop request, all
     // before it disables 中止 again; then, when the user closed the window meanwhile, it closes it. A
     // run started while another works gets a guard that is not active(): it must not run.
     class RunGuard {
     public:
-        explicit RunGuard(DocumentWindow &window, std::function<void()> lastLook = {});
+        enum class ViewFreeze { AtStart, AtFirstChange };
+        explicit RunGuard(DocumentWindow &window, std::function<void()> lastLook = {},
+                          ViewFreeze freeze = ViewFreeze::AtStart);
         ~RunGuard();
         RunGuard(const RunGuard &) = delete;
         RunGuard &operator=(const RunGuard &) = delete;

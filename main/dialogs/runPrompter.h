@@ -21,10 +21,10 @@ class RunPrompter final : public host::Prompter {
 public:
     enum class Moment { Working, Ended };
 
-    // inner asks; frozen tells whether a run holds the view frozen; showDocument lets the view show the
-    // document again for the rest of the run (Moment::Ended); takeInput takes the input that waits. All
-    // must outlive the prompter.
-    RunPrompter(host::Prompter &inner, Moment moment, std::function<bool()> frozen, std::function<void()> showDocument,
+    // inner asks; running tells whether a run works; showDocument lets the view show the document again
+    // for the rest of the run (Moment::Ended); takeInput takes the input that waits. All must outlive the
+    // prompter. Outside runs the prompter only asks.
+    RunPrompter(host::Prompter &inner, Moment moment, std::function<bool()> running, std::function<void()> showDocument,
                 std::function<void()> takeInput);
 
     host::Answer ask(const host::Message &message) override;
@@ -32,7 +32,7 @@ public:
 private:
     host::Prompter &inner_;
     Moment moment_;
-    std::function<bool()> frozen_;
+    std::function<bool()> running_;
     std::function<void()> showDocument_;
     std::function<void()> takeInput_;
 };

@@ -64,7 +64,8 @@ void frmRichMode::Yakugo1()
 
 void frmRichMode::Yakugo2()
 {
-    const RunGuard guard = splitRunGuard();
+    // Every change of the box goes through the loads of its parts, which freeze the view first.
+    const RunGuard guard = splitRunGuard(RunGuard::ViewFreeze::AtFirstChange);
     if (!guard.active()) return;
     YakugoRun run(services_.engine, services_.prompter, RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Yakugo2(split_->document);

@@ -52,6 +52,7 @@ QByteArray SplitDocument::boxFingerprint() const
 
 bool SplitDocument::loadPart(int part, PendingInput input)
 {
+    window_.freezeView();
     std::function<void()> takeInput;
     if (input == PendingInput::Taken) takeInput = [this] { window_.pump(); };
     if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF, takeInput, {},

@@ -51,6 +51,10 @@ public:
     // and keeps 中止 on for the whole run (its run guard); a run clears it only once it has been answered.
     virtual bool abortRequested() const { return false; }
     virtual void clearAbort() {}
+    // While a run works, before it first changes the document box: the view stops following the box
+    // until the run ends (the run guard of a run over parts leaves it as it is until then, so that a run
+    // that ends before has nothing to lay out again). Nothing outside runs.
+    virtual void freezeView() {}
     // The progress bar: its maximum (the minimum is 0), and its value.
     virtual void setProgressMaximum(int32_t maximum) { (void)maximum; }
     virtual void setProgressValue(int32_t value) { (void)value; }

@@ -92,10 +92,10 @@ bool SplitDocument::prepareSplitRun()
 {
     // Writing the part shown back and the box to Work.rtf takes seconds for a part dense with hits: a
     // stop pressed meanwhile is asked about as they are written, and one still waiting when they are
-    // written before anything else is asked. Both files are written whole whatever the answer; はい
-    // then ends the run before it touches the parts or the chooser.
+    // written before anything else is asked. A file begun is written whole whatever the answer; はい
+    // ends the run there, before it touches the parts or the chooser.
     mblnStopAll = false;
-    if (!writeBackShownPart(PendingInput::Taken)) return false;
+    if (!writeBackShownPart(PendingInput::Taken) || mblnStopAll) return false;
     const QString folder = workFolder();
     if (!Split_MakeFolder(folder)) return tellWriteFailure(folder);
     const QString work = Split_WorkFile(folder);
@@ -188,6 +188,7 @@ bool SplitDocument::scanPart(int part)
 {
     const MainConfig &config = engine_.config();
     const QString folder = workFolder();
+    window_.freezeView();
     if (!box_.LoadFile(
             Split_InputFile(folder, part), richtext::FileType::RTF, [this] { window_.pump(); }, {},
             richtext::FileOrigin::Own)) {

@@ -207,10 +207,19 @@ TEST(SplitStopLayout, AStopPressedWhileASecondCheckWritesThePartBackIsAskedBefor
             if (!askedWhileWritten)
                 askedWhileWritten = !QDir(work).entryList({u".*"_s}, QDir::Files | QDir::Hidden).isEmpty();
         });
+        QTextDocument *const shown = w.RichTextBox1.document();
+        LayoutCount layouts;
+        layouts.follow(*shown);
         testsupport::BoxAnswerer answerer({c.answer, BoxInput::press(Qt::Key_Return)});
         QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
 
         ASSERT_TRUE(pressed) << "the window had no turn while " << c.written.toStdString() << " was written";
+        if (c.stopsAll) {
+            // Ended before it changed the document, the run has nothing to lay out again.
+            EXPECT_EQ(w.RichTextBox1.document(), shown);
+            EXPECT_EQ(layouts.count, 0);
+            EXPECT_FALSE(richtext::isModelDocument(*shown));
+        }
         EXPECT_EQ(answerer.deaf, 0);
         const QStringList asked =
             c.stopsAll ? QStringList{Run_StopQuestion().text} : QStringList{Run_StopQuestion().text, kLaterRun};
