@@ -587,17 +587,18 @@ private:
 };
 
 // 中止 pressed in 用語確認 over parts (細かく分割) of the dense paragraph of range(0) hits, the window
-// shown, and answered はい: with range(1) 0 as the part's scan runs (its occurrence list past 1,000
-// rows), with 1 in the first seconds of a second 用語確認, as the part shown is written back (its
+// shown, and answered はい: with range(1) 0 halfway through the part's scan (its occurrence list at half
+// the hits, half the paragraph marked), with 1 in the first seconds of a second 用語確認, as the part shown is written back (its
 // temporary t1.rtf in the work folder). answer_ms: from the press to 中止の確認; after_ms: from the
 // answer to the run's end; layouts: Qt's layouts of the document from the press to the run's end.
 void BM_StopInDenseCheck(benchmark::State &state)
 {
+    const int64_t hits = state.range(0);
     const bool again = state.range(1) == 1;
     Program p(Program::denseDictionary);
     p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
     p.config.loadDevStrLen();
-    const QString path = writeToFolder(state, p, u"dense.rtf"_s, denseParagraphRtf(state.range(0)));
+    const QString path = writeToFolder(state, p, u"dense.rtf"_s, denseParagraphRtf(hits));
     if (path.isEmpty()) return;
     StopTimedPrompter prompter(p.prompter);
     MainServices services{p.config, p.engine, prompter, p.fileDialog, p.launcher};
@@ -618,7 +619,7 @@ void BM_StopInDenseCheck(benchmark::State &state)
             sinceLook.restart();
             const bool due =
                 again ? !QDir(p.workFolder()).entryList({u".t1.rtf.*"_s}, QDir::Files | QDir::Hidden).isEmpty()
-                      : window.splitDocument().shownPart() == 1 && window.vaSpread1.maxRows() >= 1000;
+                      : window.splitDocument().shownPart() == 1 && window.vaSpread1.maxRows() >= hits / 2;
             if (due) {
                 pressed = true;
                 layouts.reset();
