@@ -588,9 +588,10 @@ private:
 
 // 中止 pressed in 用語確認 over parts (細かく分割) of the dense paragraph of range(0) hits, the window
 // shown, and answered はい: with range(1) 0 halfway through the part's scan (its occurrence list at half
-// the hits, half the paragraph marked), with 1 in the first seconds of a second 用語確認, as the part shown is written back (its
-// temporary t1.rtf in the work folder). answer_ms: from the press to 中止の確認; after_ms: from the
-// answer to the run's end; layouts: Qt's layouts of the document from the press to the run's end.
+// the hits, half the paragraph marked), with 1 in the first seconds of a second 用語確認, as the part
+// shown is written back (its temporary t1.rtf in the work folder). answer_ms: from the press to
+// 中止の確認; after_ms: from the answer to the run's end; layouts: Qt's layouts of the document from the
+// press to the run's end.
 void BM_StopInDenseCheck(benchmark::State &state)
 {
     const int64_t hits = state.range(0);

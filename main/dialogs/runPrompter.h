@@ -1,11 +1,12 @@
 #pragma once
 // The prompters of a document window's runs. A run freezes the document's view and lays the document
-// out once, at its end: laying it out takes seconds for a paragraph dense with marks (a paragraph of a
-// million hits took 3 s offscreen, 14 s and more on a display), and each change would lay it out again.
+// out once, at its end: Qt lays a paragraph out whole, seconds for one dense with marks (a paragraph of
+// half a million marked hits, 1 to 2 s offscreen), and each change would lay it out again.
 //
 // While the run works (Moment::Working: 中止の確認, 分割の確認, a part that cannot be read) a box shows over
 // the view as the run froze it, and nothing is laid out for it: it comes at once, and the run's end still
-// lays the document out only once. A box that reports what the run did once it has changed the document
+// lays the document out only once (the question used to wait for a layout of the whole paragraph, which
+// was dropped again after it). A box that reports what the run did once it has changed the document
 // for the last time (Moment::Ended: the places a unification left) shows over the document as it now
 // is: the view shows it again for the rest of the run, whose end then has nothing more to lay out.
 //
