@@ -22,6 +22,7 @@
 #include "lib/dictdb/dllqv5.h"
 #include "main/config/config.h"
 #include "main/config/mainServices.h"
+#include "main/dialogs/runMessages.h"
 #include "main/engine/hitScanLoop.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/listRows.h"
@@ -34,6 +35,7 @@
 #include "platform/host/file_dialog.h"
 #include "platform/host/launcher.h"
 #include "platform/host/prompter.h"
+#include "platform/richtext/docformat.h"
 #include "platform/richtext/loadcost.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/rtfreader.h"
@@ -49,6 +51,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -530,6 +533,134 @@ void BM_DenseParagraphCheckedAgainAndSaved(benchmark::State &state)
     state.counters["save_deaf_ms"] = saveDeaf;
 }
 
+// The stop question of a run timed from the press of 中止 and answered はい, what else is asked answered
+// as Esc answers it.
+class StopTimedPrompter final : public host::Prompter {
+public:
+    explicit StopTimedPrompter(host::Prompter &inner) : inner_(inner) {}
+    host::Answer ask(const host::Message &message) override
+    {
+        if (message.text != Run_StopQuestion().text) return inner_.ask(message);
+        if (!askedAt) askedAt = clock.elapsed();
+        inner_.ask(message);
+        answered.start();
+        return host::Answer::Yes;
+    }
+    QElapsedTimer clock;     // started at the press
+    QElapsedTimer answered;  // started at the answer
+    std::optional<qint64> askedAt;
+
+private:
+    host::Prompter &inner_;
+};
+
+// Qt's layouts given to the document a box holds (a view's layout, made when the view shows it again),
+// the box's next document followed from the next look on.
+class LayoutCount {
+public:
+    void look(const richtext::RichTextBox &box)
+    {
+        QTextDocument *doc = box.document();
+        if (doc == followed_) return;
+        followed_ = doc;
+        QObject::disconnect(connection_);
+        connection_ = QObject::connect(doc, &QTextDocument::documentLayoutChanged, [this, doc] {
+            if (!richtext::isModelDocument(*doc)) ++count;
+        });
+    }
+    // After the run: a document the box took since the last look, shown, was laid out once.
+    void lookAtEnd(const richtext::RichTextBox &box)
+    {
+        if (box.document() != followed_ && !richtext::isModelDocument(*box.document())) ++count;
+    }
+    void reset()
+    {
+        QObject::disconnect(connection_);
+        followed_ = nullptr;
+        count = 0;
+    }
+    int count = 0;
+
+private:
+    QTextDocument *followed_ = nullptr;
+    QMetaObject::Connection connection_;
+};
+
+// 中止 pressed in 用語確認 over parts (細かく分割) of the dense paragraph of range(0) hits, the window
+// shown, and answered はい: with range(1) 0 halfway through the part's scan (its occurrence list at half
+// the hits, half the paragraph marked), with 1 in the first seconds of a second 用語確認, as the part
+// shown is written back (its temporary t1.rtf in the work folder). answer_ms: from the press to
+// 中止の確認; after_ms: from the answer to the run's end; layouts: Qt's layouts of the document from the
+// press to the run's end.
+void BM_StopInDenseCheck(benchmark::State &state)
+{
+    const int64_t hits = state.range(0);
+    const bool again = state.range(1) == 1;
+    Program p(Program::denseDictionary);
+    p.setIni("BUNKATU", "DEVSTRLEN", u"6000"_s);
+    p.config.loadDevStrLen();
+    const QString path = writeToFolder(state, p, u"dense.rtf"_s, denseParagraphRtf(hits));
+    if (path.isEmpty()) return;
+    StopTimedPrompter prompter(p.prompter);
+    MainServices services{p.config, p.engine, prompter, p.fileDialog, p.launcher};
+    frmRichMode window(services);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    const PartCountConfirmed confirm;
+    const std::function<void()> ownPump = window.pump;
+    bool armed = false, pressed = false;
+    LayoutCount layouts;
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    window.pump = [&] {
+        if (pressed) layouts.look(window.RichTextBox1);
+        // The state is looked at every 10 ms, not at every hit's pump.
+        if (armed && !pressed && sinceLook.elapsed() >= 10) {
+            sinceLook.restart();
+            const bool due =
+                again ? !QDir(p.workFolder()).entryList({u".t1.rtf.*"_s}, QDir::Files | QDir::Hidden).isEmpty()
+                      : window.splitDocument().shownPart() == 1 && window.vaSpread1.maxRows() >= hits / 2;
+            if (due) {
+                pressed = true;
+                layouts.reset();
+                layouts.look(window.RichTextBox1);
+                window.Command1_Click();
+                prompter.clock.start();
+            }
+        }
+        ownPump();
+    };
+    DeafTime deaf;
+    double answerMs = -1, afterMs = -1, deafMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.fileDialog.answers = {path};
+        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the document did not open");
+        if (again) window.cmdIroWake_Click();
+        QApplication::processEvents();
+        armed = true;
+        pressed = false;
+        prompter.askedAt.reset();
+        state.ResumeTiming();
+        deaf.start();
+        window.cmdIroWake_Click();
+        deafMs = deaf.stopMs();
+        armed = false;
+        layouts.lookAtEnd(window.RichTextBox1);
+        if (!prompter.askedAt) {
+            state.SkipWithError("the stop was not asked about");
+            break;
+        }
+        answerMs = double(*prompter.askedAt);
+        afterMs = double(prompter.answered.elapsed());
+    }
+    state.counters["answer_ms"] = answerMs;
+    state.counters["after_ms"] = afterMs;
+    state.counters["layouts"] = layouts.count;
+    state.counters["deaf_ms"] = deafMs;
+}
+
 BENCHMARK(BM_OpenLongLine)
     ->ArgsProduct({{0, 1}, {1, 2}})
     ->ArgNames({"japanese", "MB"})
@@ -549,6 +680,11 @@ BENCHMARK(BM_DenseParagraphCheckedAgainAndSaved)
     ->Arg(250'000)
     ->Arg(1'000'000)
     ->ArgName("hits")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_StopInDenseCheck)
+    ->ArgsProduct({{250'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"hits", "again"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_HiddenWindowTermCheck)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -19,7 +19,7 @@ public:
     grid::GridModel &termList() override;
     std::array<bool, 3> optSelect() const override { return window_.listFilter(); }
     bool beginWalk() override;
-    host::Prompter *walkPrompter() override { return &window_.runPrompter(); }
+    host::Prompter *walkPrompter() override { return &window_.reportPrompter(); }
     // Lets go of the window; letting go may close it (a close asked for during the walk), so nothing of
     // the window is used after.
     void endWalk(const UsedListWalkResult &result) override;

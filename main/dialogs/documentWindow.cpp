@@ -38,13 +38,19 @@ DocumentWindow::DocumentWindow(MainServices &services, const DocumentFrameLayout
 {
     pump_ = std::make_unique<RunPump>();
     pump = [this] { (*pump_)(); };
+    const auto running = [this] { return isRunning(); };
+    const auto takeInput = [this] { takePendingInput(); };
     runPrompter_ = std::make_unique<RunPrompter>(
-        services_.prompter, [this] { return viewFrozen_; }, [this](bool frozen) { setViewFrozen(frozen); });
+        services_.prompter, RunPrompter::Moment::Working, running, [] {}, takeInput);
+    reportPrompter_ = std::make_unique<RunPrompter>(
+        services_.prompter, RunPrompter::Moment::Ended, running, [this] { setViewFrozen(false); }, takeInput);
     buildControls();
     buildMenus();
 }
 
 host::Prompter &DocumentWindow::runPrompter() { return *runPrompter_; }
+
+host::Prompter &DocumentWindow::reportPrompter() { return *reportPrompter_; }
 
 DocumentWindow::~DocumentWindow()
 {
@@ -212,6 +218,11 @@ void DocumentWindow::setViewFrozen(bool frozen)
     freezeView(frozen);
 }
 
+void DocumentWindow::freezeRunView()
+{
+    if (isRunning()) setViewFrozen(true);
+}
+
 void DocumentWindow::Command1_Click()
 {
     gblnAbort = true;
@@ -225,14 +236,14 @@ void DocumentWindow::cmdKaisetu_Click()
 
 // --- the runs ---
 
-DocumentWindow::RunGuard::RunGuard(DocumentWindow &window, std::function<void()> lastLook)
+DocumentWindow::RunGuard::RunGuard(DocumentWindow &window, std::function<void()> lastLook, ViewFreeze freeze)
     : window_(window), lastLook_(std::move(lastLook))
 {
     if (window_.running_) return;
     window_.running_ = std::make_unique<RunLock>(window_, *window_.Command1);
     window_.gblnAbort = false;
     UsedList_CloseForRun(window_.usedList_);
-    window_.setViewFrozen(true);
+    if (freeze == ViewFreeze::AtStart) window_.setViewFrozen(true);
     active_ = true;
 }
 

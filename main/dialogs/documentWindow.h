@@ -140,9 +140,15 @@ public:
 
     // True while a run works (the window is locked).
     bool isRunning() const { return running_ != nullptr; }
-    // What the window's runs ask through: a box shows over the document as it is, not as the run's
-    // frozen view last drew it (runPrompter.h).
+    // While a run works: the view stops following the document until the run ends (called by a run
+    // whose guard froze nothing at its start before it first changes the document).
+    void freezeRunView();
+    // What the window's runs ask through while they work: a box shows at once over the view as the run
+    // froze it, nothing laid out for it (runPrompter.h).
     host::Prompter &runPrompter();
+    // What a run reports through once it has changed the document for the last time: the box shows over
+    // the document as it now is, which the view shows for the rest of the run.
+    host::Prompter &reportPrompter();
     // True when the document changed since it was opened or saved.
     virtual bool isDocumentChanged() const = 0;
 
@@ -151,13 +157,17 @@ public:
 
     // Holds the window locked for the duration of one run: only 中止 and Esc reach it, 中止 is enabled
     // from the guard's start to its end (never switched off in between, so no press is lost), gblnAbort
-    // is cleared once, at the start, the document view is frozen. Its end shows the document again,
+    // is cleared once, at the start, the document view is frozen: at the start, or (AtFirstChange) when
+    // the run first changes the document (freezeRunView), so that a run that ends before, stopped or
+    // cancelled, has nothing to lay out again. Its end shows the document again,
     // takes the input that waits and gives lastLook (when set) a last look at the stop request, all
     // before it disables 中止 again; then, when the user closed the window meanwhile, it closes it. A
     // run started while another works gets a guard that is not active(): it must not run.
     class RunGuard {
     public:
-        explicit RunGuard(DocumentWindow &window, std::function<void()> lastLook = {});
+        enum class ViewFreeze { AtStart, AtFirstChange };
+        explicit RunGuard(DocumentWindow &window, std::function<void()> lastLook = {},
+                          ViewFreeze freeze = ViewFreeze::AtStart);
         ~RunGuard();
         RunGuard(const RunGuard &) = delete;
         RunGuard &operator=(const RunGuard &) = delete;
@@ -243,6 +253,7 @@ private:
     std::unique_ptr<RunLock> running_;
     std::unique_ptr<RunPump> pump_;
     std::unique_ptr<RunPrompter> runPrompter_;
+    std::unique_ptr<RunPrompter> reportPrompter_;
     bool closeAfterRun_ = false;
     bool viewFrozen_ = false;
     bool closing_ = false;                                // the window is unloading (a close was accepted)

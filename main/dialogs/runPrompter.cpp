@@ -1,15 +1,17 @@
 #include "main/dialogs/runPrompter.h"
 
-RunPrompter::RunPrompter(host::Prompter &inner, std::function<bool()> frozen, std::function<void(bool)> freeze)
-    : inner_(inner), frozen_(std::move(frozen)), freeze_(std::move(freeze))
+RunPrompter::RunPrompter(host::Prompter &inner, Moment moment, std::function<bool()> running,
+                         std::function<void()> showDocument, std::function<void()> takeInput)
+    : inner_(inner), moment_(moment), running_(std::move(running)), showDocument_(std::move(showDocument)),
+      takeInput_(std::move(takeInput))
 {
 }
 
 host::Answer RunPrompter::ask(const host::Message &message)
 {
-    const bool thawed = frozen_();
-    if (thawed) freeze_(false);
-    const host::Answer answer = inner_.ask(message);
-    if (thawed) freeze_(true);
-    return answer;
+    if (running_()) {
+        if (moment_ == Moment::Ended) showDocument_();
+        takeInput_();
+    }
+    return inner_.ask(message);
 }

@@ -121,8 +121,9 @@ private:
     FileStep saveDocument(const QString &path);
     void initSplit();
     // The guard of a run over parts: a stop pressed while the run's end shows the document again is
-    // asked about as the stop question asks it during the run.
-    RunGuard splitRunGuard();
+    // asked about as the stop question asks it during the run. AtFirstChange: for a run whose every
+    // change of the box goes through SplitDocument's loads, which freeze the view first.
+    RunGuard splitRunGuard(RunGuard::ViewFreeze freeze = RunGuard::ViewFreeze::AtStart);
 
     bool changed_ = false;
     // How the document saves as plain text: as the text file it was opened from (richtextbox.h).

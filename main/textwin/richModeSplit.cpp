@@ -30,6 +30,8 @@ bool RichModeSplit::abortRequested() const { return window_.gblnAbort; }
 
 void RichModeSplit::clearAbort() { window_.gblnAbort = false; }
 
+void RichModeSplit::freezeView() { window_.freezeRunView(); }
+
 void RichModeSplit::setProgressMaximum(int32_t maximum) { window_.ProgressBar1->setRange(0, std::max(maximum, 1)); }
 
 void RichModeSplit::setProgressValue(int32_t value)
@@ -110,14 +112,16 @@ void frmRichMode::initSplit()
     connect(cmbPara, &QComboBox::activated, this, [this] { cmbPara_Click(); });
 }
 
-DocumentWindow::RunGuard frmRichMode::splitRunGuard()
+DocumentWindow::RunGuard frmRichMode::splitRunGuard(RunGuard::ViewFreeze freeze)
 {
-    return RunGuard(*this, [this] { split_->document.answerStopRequest(); });
+    return RunGuard(
+        *this, [this] { split_->document.answerStopRequest(); }, freeze);
 }
 
 void frmRichMode::Irowake2()
 {
-    const RunGuard guard = splitRunGuard();
+    // The preparation only reads the box: the view follows it until a part is loaded.
+    const RunGuard guard = splitRunGuard(RunGuard::ViewFreeze::AtFirstChange);
     if (!guard.active()) return;
     split_->document.Irowake2();
 }

@@ -16,6 +16,7 @@ public:
     void takePendingInput() override;
     bool abortRequested() const override;
     void clearAbort() override;
+    void freezeView() override;
     void setProgressMaximum(int32_t maximum) override;
     void setProgressValue(int32_t value) override;
     QString dictionaryLabel() const override;

@@ -41,7 +41,7 @@ void frmRichMode::Ikatu1()
     if (!guard.active()) return;
     // An unsplit run works on the whole document: a part still shown is joined back first.
     if (!Split_MergeBack()) return;
-    IkatuRun run(services_.engine, runPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
+    IkatuRun run(services_.engine, reportPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Ikatu1();
 }
 
@@ -49,7 +49,7 @@ void frmRichMode::Ikatu2()
 {
     const RunGuard guard = splitRunGuard();
     if (!guard.active()) return;
-    IkatuRun run(services_.engine, runPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
+    IkatuRun run(services_.engine, reportPrompter(), RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Ikatu2(split_->document);
 }
 
@@ -64,7 +64,8 @@ void frmRichMode::Yakugo1()
 
 void frmRichMode::Yakugo2()
 {
-    const RunGuard guard = splitRunGuard();
+    // Every change of the box goes through the loads of its parts, which freeze the view first.
+    const RunGuard guard = splitRunGuard(RunGuard::ViewFreeze::AtFirstChange);
     if (!guard.active()) return;
     YakugoRun run(services_.engine, services_.prompter, RichTextBox1, vaSpread1, vaSpread2, *split_);
     run.Yakugo2(split_->document);

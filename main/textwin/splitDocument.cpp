@@ -52,6 +52,7 @@ QByteArray SplitDocument::boxFingerprint() const
 
 bool SplitDocument::loadPart(int part, PendingInput input)
 {
+    window_.freezeView();
     std::function<void()> takeInput;
     if (input == PendingInput::Taken) takeInput = [this] { window_.pump(); };
     if (!box_.LoadFile(Split_PartText(workFolder(), part), richtext::FileType::RTF, takeInput, {},
@@ -110,9 +111,15 @@ bool SplitDocument::writeBackShownPart(PendingInput input)
     if (shownPart_ < 1) return true;
     const QString path = Split_OutputFile(workFolder(), shownPart_);
     std::function<void()> takeInput;
-    if (input == PendingInput::Taken) takeInput = [this] { window_.pump(); };
+    if (input == PendingInput::Taken) takeInput = [this] { askStopWhileWritten(); };
     if (box_.SaveFile(path, richtext::FileType::RTF, takeInput)) return true;
     return tellWriteFailure(path);
+}
+
+void SplitDocument::askStopWhileWritten()
+{
+    window_.pump();
+    answerStopRequest();
 }
 
 bool SplitDocument::savePart(int part)
@@ -128,10 +135,7 @@ bool SplitDocument::savePart(int part)
         window_.pump();
         answerPendingStop();
     };
-    const auto whileWritten = [this] {
-        window_.pump();
-        answerStopRequest();
-    };
+    const auto whileWritten = [this] { askStopWhileWritten(); };
     beforeFile();
     const QString output = Split_OutputFile(folder, part);
     if (!box_.SaveFile(output, richtext::FileType::RTF, whileWritten)) return tellWriteFailure(output);

@@ -51,6 +51,10 @@ public:
     // and keeps 中止 on for the whole run (its run guard); a run clears it only once it has been answered.
     virtual bool abortRequested() const { return false; }
     virtual void clearAbort() {}
+    // While a run works, before it first changes the document box: the view stops following the box
+    // until the run ends (the run guard of a run over parts leaves it as it is until then, so that a run
+    // that ends before has nothing to lay out again). Nothing outside runs.
+    virtual void freezeView() {}
     // The progress bar: its maximum (the minimum is 0), and its value.
     virtual void setProgressMaximum(int32_t maximum) { (void)maximum; }
     virtual void setProgressValue(int32_t value) { (void)value; }
@@ -146,7 +150,8 @@ public:
 
     // Writes the part in the box to its output t<k>.rtf, so that the next load of part files sees
     // every edit. True when no part is shown. False when the write failed; the user has been told.
-    // A run lets the window take its input while the part is written (input Taken).
+    // A run lets the window take its input while the part is written (input Taken), and a stop pressed
+    // meanwhile is asked about at once; the part is written whole whatever the answer.
     bool writeBackShownPart(PendingInput input = PendingInput::Kept);
 
     // What becomes of the lists of the shown part when the parts are joined: emptied, or kept with every
@@ -192,6 +197,9 @@ public:
 private:
     class PartScan;
 
+    // Between the pieces of a file a run writes: the window takes its input and a stop pressed meanwhile
+    // is asked about at once.
+    void askStopWhileWritten();
     bool firstRun();
     bool laterRun(int count);
     bool laterRunApplies() const;

@@ -90,12 +90,17 @@ bool SplitDocument::laterRunApplies() const
 
 bool SplitDocument::prepareSplitRun()
 {
-    if (!writeBackShownPart(PendingInput::Taken)) return false;
+    // Writing the part shown back and the box to Work.rtf takes seconds for a part dense with hits: a
+    // stop pressed meanwhile is asked about as they are written, and one still waiting when they are
+    // written before anything else is asked. A file begun is written whole whatever the answer; はい
+    // ends the run there, before it touches the parts or the chooser.
+    mblnStopAll = false;
+    if (!writeBackShownPart(PendingInput::Taken) || mblnStopAll) return false;
     const QString folder = workFolder();
     if (!Split_MakeFolder(folder)) return tellWriteFailure(folder);
     const QString work = Split_WorkFile(folder);
-    if (!box_.SaveFile(work, richtext::FileType::RTF, [this] { window_.pump(); })) return tellWriteFailure(work);
-    mblnStopAll = false;
+    if (!box_.SaveFile(work, richtext::FileType::RTF, [this] { askStopWhileWritten(); })) return tellWriteFailure(work);
+    if (mblnStopAll || answerPendingStop() == ScanStop::All) return false;
     para.gintStartAnswer = StartNone;
     int count = window_.chooserCount();
     if (count == 0) count = Split_CountInputs(folder);
@@ -183,6 +188,7 @@ bool SplitDocument::scanPart(int part)
 {
     const MainConfig &config = engine_.config();
     const QString folder = workFolder();
+    window_.freezeView();
     if (!box_.LoadFile(
             Split_InputFile(folder, part), richtext::FileType::RTF, [this] { window_.pump(); }, {},
             richtext::FileOrigin::Own)) {

@@ -14,7 +14,7 @@ void frmWordMode::cmdIkatu_Click()
     RunGuard guard(*this);
     if (!guard.active()) return;
     DocumentWindowScan window(*this);
-    IkatuRunW run(services_.engine, runPrompter(), gobjWordDoc, vaSpread1, vaSpread2, window);
+    IkatuRunW run(services_.engine, reportPrompter(), gobjWordDoc, vaSpread1, vaSpread2, window);
     run.run();
 }
 

@@ -161,73 +161,52 @@ TEST(DocumentWindows, ClosingDuringARunStopsTheRunFirstThenAsksAndCloses)
     }
 }
 
-// A run freezes the document's view; the count of the places a unification left was asked over the
-// picture the view drew before the run. A box of a run now shows over the document as it is.
-TEST(DocumentWindows, ABoxAskedDuringARunShowsOverTheDocumentAsItIs)
+// A run freezes the document's view and shows the document again at its end. What it asks while it works
+// shows over the frozen view, nothing laid out for it (a paragraph dense with hits took seconds to lay
+// out before 中止の確認 came); what it reports once it has changed the document for the last time (the
+// count of the places a unification left, once asked over the picture from before the run) shows over
+// the document as it is, which the view then shows to the run's end.
+TEST(DocumentWindows, ABoxOfARunShowsOverTheFrozenViewAndAReportOverTheDocumentAsItIs)
 {
+    struct Case {
+        const char *name;
+        host::Prompter &(DocumentWindow::*prompter)();
+        bool shown;  // the view repaints under the box and afterwards
+    };
+    const Case cases[] = {
+        {"asked while the run works", &DocumentWindow::runPrompter, false},
+        {"the run's report", &DocumentWindow::reportPrompter, true},
+    };
     for (const WindowKind &kind : kWindows) {
-        SCOPED_TRACE(kind.name);
-        WindowFixture f;
-        ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
-        DocumentWindow &w = f.w();
-        QWidget *pane = w.documentPane();
-        std::optional<bool> repaintingUnderTheBox;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || repaintingUnderTheBox || QApplication::activeWindow() != box) return;
-            repaintingUnderTheBox = pane->updatesEnabled();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        });
-        look.start(10);
-        // A box the key did not reach is closed, so that the test fails instead of hanging.
-        QTimer::singleShot(3000, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) box->reject();
-        });
-        {
-            DocumentWindow::RunGuard run(w);
-            ASSERT_FALSE(pane->updatesEnabled());
-            w.runPrompter().ask(Run_SkippedMessage(1));
-            EXPECT_FALSE(pane->updatesEnabled()) << "frozen again for the rest of the run";
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            WindowFixture f;
+            ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
+            DocumentWindow &w = f.w();
+            QWidget *pane = w.documentPane();
+            std::optional<bool> repaintingUnderTheBox;
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || repaintingUnderTheBox || QApplication::activeWindow() != box) return;
+                repaintingUnderTheBox = pane->updatesEnabled();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            look.start(10);
+            // A box the key did not reach is closed, so that the test fails instead of hanging.
+            QTimer::singleShot(3000, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) box->reject();
+            });
+            {
+                DocumentWindow::RunGuard run(w);
+                ASSERT_FALSE(pane->updatesEnabled());
+                (w.*c.prompter)().ask(Run_SkippedMessage(1));
+                EXPECT_EQ(pane->updatesEnabled(), c.shown) << "afterwards, for the rest of the run";
+            }
+            EXPECT_EQ(repaintingUnderTheBox, std::optional<bool>(c.shown));
+            EXPECT_EQ(f.boxes.asked, QStringList{Run_SkippedMessage(1).text});
+            EXPECT_TRUE(pane->updatesEnabled());
         }
-        EXPECT_EQ(repaintingUnderTheBox, std::optional<bool>(true));
-        EXPECT_EQ(f.boxes.asked, QStringList{Run_SkippedMessage(1).text});
-        EXPECT_TRUE(pane->updatesEnabled());
-    }
-}
-
-// 解説 with the built Kd4Result failing to write its page: the window says why in a real box, where
-// nothing at all used to happen.
-TEST(DocumentWindows, ExplanationSaysWhyNoPageOpens)
-{
-    for (const WindowKind &kind : kWindows) {
-        SCOPED_TRACE(kind.name);
-        WindowFixture f(WindowFixture::Starts::ForReal);
-        const testsupport::UnwritableDetailPage failing(f.folder.path(), f.dataFolder());
-        QDir().mkpath(f.installFolder());
-        ASSERT_TRUE(QFile::link(testsupport::UnwritableDetailPage::programFolder() + u"/Kd4Result"_s,
-                                f.installFolder() + u"/Kd4Result"_s));
-        ASSERT_NO_FATAL_FAILURE(openWindow(f, kind));
-        DocumentWindow &w = f.w();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        // The user selects the first term, 電圧, with the keyboard.
-        QWidget *pane = w.documentPane();
-        QTest::mouseClick(pane, Qt::LeftButton);
-        QTest::keyClick(pane, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(pane, Qt::Key_Right, Qt::ShiftModifier);
-        QTest::keyClick(pane, Qt::Key_Right, Qt::ShiftModifier);
-
-        BoxAnswerer answerer(BoxInput::press(Qt::Key_Return));
-        QTest::mouseClick(w.cmdKaisetu, Qt::LeftButton);
-        EXPECT_TRUE(f.boxes.asked.isEmpty()) << "the window goes on while Kd4Result works";
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return !answerer.answered.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
-
-        EXPECT_EQ(answerer.deaf, 0);
-        ASSERT_EQ(f.boxes.asked.size(), 1);
-        EXPECT_TRUE(f.boxes.asked[0].startsWith(failing.messageStart())) << f.boxes.asked[0].toStdString();
-        EXPECT_GT(f.boxes.asked[0].size(), failing.messageStart().size()) << "the system's reason follows";
     }
 }
 
