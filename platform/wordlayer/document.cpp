@@ -18,10 +18,6 @@ namespace wordlayer {
 
 namespace {
 
-// Whitespace-only text must survive (a w:t of one blank is a character); the declaration is kept so
-// that the part is written back with it.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
-
 QString resolvePart(const QString &baseFolder, QString target)
 {
     if (target.startsWith('/')) return QDir::cleanPath(target.mid(1));
@@ -90,7 +86,7 @@ bool isDocFile(const QString &path)
 
 OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &packageLimits, int64_t memoryLimit)
 {
-    MemoryBudget budget(memoryLimit);
+    budget = MemoryBudget(memoryLimit);
     const auto tooLarge = [&](const CheckCost *cost) {
         sizeFailure = memoryPassedText(budget, cost);
         return OpenStatus::TooLarge;
@@ -118,11 +114,8 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
         sizeFailure = mainPartTooLargeText(main->bytes.size(), limit);
         return OpenStatus::TooLarge;
     }
-    // The check's marks and rows first, so that a document whose check cannot fit is refused unparsed.
     const CheckCost cost = checkCostOf(main->bytes);
-    budget.setStage(kCheckStage);
-    if (!budget.charge(cost.checkBytes())) return tooLarge(&cost);
-    if (!parseCharged(xml, *main, budget, cost.treeBytes(), kParseOptions, pugi::encoding_utf8))
+    if (!parseCharged(xml, *main, budget, cost.treeBytes(), kMainPartParseOptions, pugi::encoding_utf8))
         return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
     const std::string prefix = WordNames::prefixOf(xml.document_element(), "document");
     if (prefix.empty()) return OpenStatus::NotAWordDocument;
@@ -136,8 +129,10 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     const QString stylesTarget = relationshipTarget(package, mainRels, "/styles", budget);
     if (!stylesTarget.isEmpty()) {
         const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget));
-        if (stylesPart && admitPart(*stylesPart, budget, checkCostOf(stylesPart->bytes).treeBytes()))
-            styles.load(stylesPart->bytes);
+        if (stylesPart && admitPart(*stylesPart, budget, checkCostOf(stylesPart->bytes).treeBytes())) {
+            styles.load(stylesPart->bytes, &budget);
+            if (!budget.fits(0)) budget.pass();  // its list of styles, counted as it was made
+        }
     }
     if (budget.passed()) return tooLarge(&cost);
 
@@ -150,7 +145,9 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     paras.reserve(static_cast<size_t>(places));
     StoryReader reader(*w, styles);
     reader.setBudget(&budget);
+    const int64_t beforeStory = budget.charged();
     if (!reader.read(body, paras)) return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
+    paragraphBytes = budget.charged() - beforeStory;
     std::vector<int> lengths;
     lengths.reserve(paras.size());
     for (const Paragraph &p : paras) lengths.push_back(p.length());
@@ -260,7 +257,11 @@ void Document::setMaxPackageBytes(qint64 bytes) { d->limits.maxTotalBytes = byte
 
 void Document::setMaxPackageParts(int parts) { d->limits.maxParts = parts; }
 
-void Document::setMaxMemoryBytes(qint64 bytes) { d->memoryLimit = bytes; }
+void Document::setMaxMemoryBytes(qint64 bytes)
+{
+    d->memoryLimit = bytes;
+    d->budget.setLimit(bytes);
+}
 
 namespace {
 

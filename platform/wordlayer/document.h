@@ -249,6 +249,7 @@ private:
     friend class Range;
     friend class Font;
     friend class Paragraphs;
+    friend class RunBound;
     friend struct DocumentData;
 
     Range makeRange(int start, int end);

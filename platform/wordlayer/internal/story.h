@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace wordlayer {
@@ -93,17 +94,21 @@ public:
     StoryReader(const WordNames &names, const StyleSheet &styles) : w(names), m_styles(styles) {}
 
     // Charges every paragraph that read makes (its text and pieces) to budget; read then stops with
-    // false when budget refuses a charge.
-    void setBudget(MemoryBudget *budget) { m_budget = budget; }
+    // false when budget refuses a charge. A counting reader (refuse false) only counts them.
+    void setBudget(MemoryBudget *budget, bool refuse = true)
+    {
+        m_budget = budget;
+        m_refuse = refuse;
+    }
 
     // Walks body; false when the structure nests deeper than a sound document does, or when the budget
     // refused a paragraph.
     bool read(const pugi::xml_node &body, std::vector<Paragraph> &out);
 
     // The format of a run's characters: its paragraph's style, its own style, its properties.
-    CharFormat runFormat(const pugi::xml_node &run, const std::string &paraStyle) const;
+    CharFormat runFormat(const pugi::xml_node &run, std::string_view paraStyle) const;
     // The name of the style of the paragraph node p ("" for none).
-    std::string paragraphStyle(const pugi::xml_node &p) const;
+    std::string_view paragraphStyle(const pugi::xml_node &p) const;
     // The w:pPr of the paragraph node p (empty for none).
     pugi::xml_node paragraphProperties(const pugi::xml_node &p) const;
 
@@ -115,9 +120,9 @@ private:
     // fields: open at the paragraph's start on entry, at its end on return.
     bool readContent(Paragraph &para, OpenFields &fields) const;
     bool readInline(const pugi::xml_node &parent, int depth, Paragraph &para, OpenFields &fields,
-                    const std::string &paraStyle) const;
+                    std::string_view paraStyle) const;
     bool readRun(const pugi::xml_node &run, int depth, Paragraph &para, OpenFields &fields,
-                 const std::string &paraStyle) const;
+                 std::string_view paraStyle) const;
     // Appends para to the story, charged to the budget; false when the budget refused it.
     bool keep(Paragraph &&para);
 
@@ -128,6 +133,7 @@ private:
     int m_tableCount = 0;
     int m_tableDepth = 0;
     MemoryBudget *m_budget = nullptr;
+    bool m_refuse = true;
 };
 
 }  // namespace wordlayer
