@@ -263,6 +263,12 @@ void Document::setMaxMemoryBytes(qint64 bytes)
     d->budget.setLimit(bytes);
 }
 
+void Document::setShownBytes(qint64 bytes) const
+{
+    d->budget.account(bytes - d->shownBytes);
+    d->shownBytes = bytes;
+}
+
 namespace {
 
 // A wait that notes whether it was ever answered false, so that a stop is told from a failure.
@@ -362,6 +368,9 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
     } else if (out.write(path, &d->writeFailure) != PackageStatus::Ok) {
         return SaveStatus::WriteFailed;
     }
+    // The saved main part takes the place of the one read: the document holds its bytes now.
+    if (const PackagePart *held = d->package.find(d->mainPart), *saved = out.find(d->mainPart); held && saved)
+        d->budget.account(saved->bytes.size() - held->bytes.size());
     d->package = std::move(out);
     d->xmlDirty = false;
     d->path = QFileInfo(path).absoluteFilePath();

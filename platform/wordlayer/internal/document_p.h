@@ -105,6 +105,7 @@ struct DocumentData {
     // What the document holds against memoryLimit: charged by the open, then counted by every edit.
     MemoryBudget budget{kMaxCheckMemoryBytes};
     int64_t paragraphBytes = 0;  // of it, the paragraphs' texts and pieces beside their places
+    int64_t shownBytes = 0;      // of it, what a view keeps to show the document
 
 private:
     // The room a paragraph's pieces and text take beside its place, and a change of it counted.

@@ -162,16 +162,7 @@ TEST(MemoryBound, StyleIdsAreHeldOnceByTheParsedPart)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath("styles.docx");
-    constexpr int kStyles = 40;
-    const auto id = [](int k) { return u"S%1"_s.arg(k % kStyles) + QString(256 * 1024, u'x'); };
-    QString styles, body;
-    for (int k = 0; k < kStyles; ++k) {
-        styles += u"<w:style w:type=\"paragraph\" w:styleId=\""_s + id(k) + u"\"><w:basedOn w:val=\""_s +
-                  id(k + kStyles - 1) + u"\"/><w:rPr><w:b/></w:rPr></w:style>"_s;
-        body += u"<w:p><w:pPr><w:pStyle w:val=\""_s + id(k) + u"\"/></w:pPr><w:r><w:rPr><w:rStyle w:val=\""_s +
-                id(k + 1) + u"\"/></w:rPr><w:t>styled</w:t></w:r></w:p>"_s;
-    }
-    ASSERT_TRUE(testsupport::writeDocx(p, body, styles));
+    ASSERT_TRUE(testsupport::writeLongStyleIdsDocx(p, 40, 256 * 1024, 40));
     Document doc;
     doc.setMaxMemoryBytes(256 * kMb);
     g_liveBytes = 0;
@@ -190,14 +181,7 @@ TEST(MemoryBound, TheDirectoryAndThePartNamesAreCharged)
 {
     QTemporaryDir dir;
     const QString p = dir.filePath("names.docx");
-    std::vector<testsupport::StreamedPart> parts{
-        {"[Content_Types].xml", {{testsupport::docxContentTypesXml()}}},
-        {"_rels/.rels", {{testsupport::docxPackageRelsXml()}}},
-        {"word/document.xml",
-         {{"<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
-           "<w:p><w:r><w:t>names</w:t></w:r></w:p></w:body></w:document>"}}}};
-    for (int n = 0; n < 1'000; ++n) parts.push_back({u"word/media/%1"_s.arg(n) + QString(8'000, u'n'), {}});
-    ASSERT_TRUE(testsupport::writeStreamedZip(p, parts));
+    ASSERT_TRUE(testsupport::writeLongPartNamesDocx(p, 1'000, 8'000));
     const struct {
         const char *name;
         qint64 limit;
