@@ -423,7 +423,7 @@ int runCheckBound(const std::string &termscan, const std::string &baseline, cons
          [](const QString &p) { return writeBenchDocx(p, paragraphsOf(QString(100, u'α'), 50'000)); }},
     };
     const bool window = QFile::exists(QString::fromStdString(wordwin));
-    std::printf("| document | file | paragraphs | hits | peak | answer |%s%s\n",
+    std::printf("| document | file | paragraphs | hits | peak | answer | without the bound |%s%s\n",
                 baseline.empty() ? "" : " peak before | answer before |", window ? " the window |" : "");
     for (const auto &c : cases) {
         const QString path = folder + u"/bound.docx"_qs;
@@ -435,8 +435,18 @@ int runCheckBound(const std::string &termscan, const std::string &baseline, cons
         const std::string dictionary = f + "/" + c.dictionary;
         const long long hits = hitsOf(termscan, dictionary, path.toStdString(), f + "/bound.out");
         const Measure now = run({termscan, "--dic", dictionary, "--text", path.toStdString()}, f + "/bound.out");
-        std::printf("| %s | %.1f MB | %lld | %lld | %.0f MB | %s |", c.name.c_str(), QFileInfo(path).size() / 1048576.0,
-                    cost.paragraphs, hits, now.peakKb / 1024.0, qPrintable(answerOf(folder + u"/bound.out.err"_qs)));
+        const QString answer = answerOf(folder + u"/bound.out.err"_qs);
+        // A check stopped at the bound: what it takes without one.
+        QString unbound = u"-"_qs;
+        if (answer != u"checked"_qs) {
+            const Measure free =
+                run({termscan, "--dic", dictionary, "--text", path.toStdString(), "--word-memory", "16384"},
+                    f + "/unbound.out");
+            unbound = u"%1 MB"_qs.arg(free.peakKb / 1024);
+        }
+        std::printf("| %s | %.1f MB | %lld | %lld | %.0f MB | %s | %s |", c.name.c_str(),
+                    QFileInfo(path).size() / 1048576.0, cost.paragraphs, hits, now.peakKb / 1024.0, qPrintable(answer),
+                    qPrintable(unbound));
         if (!baseline.empty()) {
             const Measure before =
                 run({baseline, "--dic", dictionary, "--text", path.toStdString()}, f + "/before.out");

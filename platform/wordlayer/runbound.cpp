@@ -121,7 +121,6 @@ bool RunBound::measure(bool now, int64_t next)
     const int64_t total = m_heldBefore + m_heapGain + std::max<int64_t>(0, held - m_heldAtMeasure);
     m_peak = std::max(m_peak, total);
     m_passed = total + next > limit();
-    if (m_passed) m_peak = std::max(m_peak, total + next);
     return !m_passed;
 }
 

@@ -42,7 +42,7 @@ public:
 
     int64_t limit() const;
     int64_t heldBefore() const { return m_heldBefore; }  // what the document held when the run began
-    int64_t peak() const { return m_peak; }              // the highest total measured
+    int64_t peak() const { return m_peak; }              // the highest total measured (a step refused not in it)
 
 private:
     bool measure(bool now, int64_t next);

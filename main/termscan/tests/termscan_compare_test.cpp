@@ -489,7 +489,7 @@ TEST(TermscanRefusal, AWordDocumentTooLargeSaysItsSize)
         {"a check past the memory of its document", letterParagraph.repeated(4'000), letters, 48,
          QRegularExpression(
              u"^文書が大きすぎるため用語確認できません。 この文書の用語確認には48MBを超えるメモリーが要ります"
-             u"（開いた文書が\\d+MB、色分けと一覧が\\d+MB以上）。1つの文書に使えるのは48MBまでです。"
+             u"（開いた文書が\\d+MB、色分けと一覧は\\d+MBに達したところで止めました）。1つの文書に使えるのは48MBまでです。"
              u"文書は確認の前のままです。$"_qs)},
         {"a check that fits, guessed at 190 MB",
          shortParagraph.repeated(2 * (1 << 20) / shortParagraph.toUtf8().size()), letters, 96, QRegularExpression()},
