@@ -453,8 +453,8 @@ int runCheckBound(const std::string &termscan, const std::string &baseline, cons
             std::printf(" %.0f MB | %s |", before.peakKb / 1024.0,
                         qPrintable(answerOf(folder + u"/before.out.err"_qs)));
         }
-        // The window's own line: its peak and how the check ended.
-        if (window && run({wordwin, "--check-memory", dictionary, path.toStdString()}, f + "/window.out").ok)
+        // The window's own line: its peak and how the check ended, and a second check's.
+        if (window && run({wordwin, "--check-memory", dictionary, path.toStdString(), "--twice"}, f + "/window.out").ok)
             std::printf(" %s |", testsupport::fileBytes(folder + u"/window.out"_qs).trimmed().constData());
         std::printf("\n");
         std::fflush(stdout);

@@ -263,13 +263,15 @@ void BM_WordYakugo(benchmark::State &state)
     report(state, doc.characterCount(), vaSpread1.maxRows());
 }
 
-// The window's memory on one document: wordwin_bench --check-memory DICTIONARY DOCUMENT opens the
-// document in the Word window (offscreen, shown at 1200 x 800), presses 用語確認, and prints the
+// The window's memory on one document: wordwin_bench --check-memory DICTIONARY DOCUMENT [--twice] opens
+// the document in the Word window (offscreen, shown at 1200 x 800), presses 用語確認 (twice with --twice:
+// the second check keeps a copy of the document the first coloured, to undo it by), and prints the
 // process's peak resident memory and how the check ended: its rows, or the message it showed.
 int checkMemory(int argc, char **argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: wordwin_bench --check-memory DICTIONARY DOCUMENT\n");
+    const bool twice = argc == 5 && std::string(argv[4]) == "--twice";
+    if (argc != 4 && !twice) {
+        std::fprintf(stderr, "usage: wordwin_bench --check-memory DICTIONARY DOCUMENT [--twice]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -291,6 +293,11 @@ int checkMemory(int argc, char **argv)
     window->cmdIroWake_Click();
     QApplication::processEvents();
     std::printf("opened %.0f MB, peak %.0f MB, rows %d", opened, peakMegabytes(), window->vaSpread1.maxRows());
+    if (twice && p.prompter.asked.empty()) {
+        window->cmdIroWake_Click();
+        QApplication::processEvents();
+        std::printf(", again: peak %.0f MB, rows %d", peakMegabytes(), window->vaSpread1.maxRows());
+    }
     for (const host::Message &message : p.prompter.asked)
         std::printf(", said: %s %s", qPrintable(message.text), qPrintable(message.detail));
     std::printf("\n");

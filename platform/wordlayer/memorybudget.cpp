@@ -90,12 +90,10 @@ ChargedParsing::~ChargedParsing()
     t_past = m_outerPast;
 }
 
-HeapBytes heapBytes()
+int64_t heapBytesInUse()
 {
     const struct mallinfo2 info = mallinfo2();
-    // The top of the heap is given back or never touched: a program may reserve a large top at once.
-    return {static_cast<int64_t>(info.uordblks + info.hblkhd),
-            static_cast<int64_t>(info.arena - std::min(info.keepcost, info.arena) + info.hblkhd)};
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
 }
 
 int64_t residentBytes()

@@ -91,12 +91,10 @@ struct RunBound::Kept {
 };
 
 RunBound::RunBound(Document &doc)
-    : m_doc(doc), m_heldBefore(doc.d->budget.charged()), m_inUseBefore(0), m_keptBefore(0), m_residentBefore(0),
-      m_inUseAtResident(0), m_heldAtMeasure(m_heldBefore), m_peak(m_heldBefore), m_kept(std::make_unique<Kept>())
+    : m_doc(doc), m_heldBefore(doc.d->budget.charged()), m_inUseBefore(0), m_residentBefore(0), m_inUseAtResident(0),
+      m_heldAtMeasure(m_heldBefore), m_peak(m_heldBefore), m_kept(std::make_unique<Kept>())
 {
-    const HeapBytes heap = heapBytes();
-    m_inUseBefore = m_inUseAtResident = heap.inUse;
-    m_keptBefore = heap.kept;
+    m_inUseBefore = m_inUseAtResident = heapBytesInUse();
     m_residentBefore = residentBytes();
     if (doc.d->open) m_kept->point = doc.d->restorePoint();
 }
@@ -108,13 +106,13 @@ bool RunBound::measure(bool now, int64_t next)
     if (m_passed) return false;
     const int64_t held = m_doc.d->budget.charged();
     if (now || ++m_asked % kMeasureEvery == 0 || held - m_heldAtMeasure > kMeasureAfterBytes) {
-        const HeapBytes heap = heapBytes();
+        const int64_t inUse = heapBytesInUse();
         if (m_residentBefore >= 0 &&
-            (now || m_asked % kResidentEvery == 0 || heap.inUse - m_inUseAtResident > kResidentAfterBytes)) {
+            (now || m_asked % kResidentEvery == 0 || inUse - m_inUseAtResident > kResidentAfterBytes)) {
             m_residentGain = residentBytes() - m_residentBefore;
-            m_inUseAtResident = heap.inUse;
+            m_inUseAtResident = inUse;
         }
-        m_heapGain = std::max({heap.inUse - m_inUseBefore, heap.kept - m_keptBefore, m_residentGain});
+        m_heapGain = std::max(inUse - m_inUseBefore, m_residentGain);
         m_heldAtMeasure = held;
     }
     // The heap's gain holds the document's: what it held before, and all that came since.

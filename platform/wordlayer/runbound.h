@@ -3,10 +3,10 @@
 // check: a mark and an occurrence row for every hit). What such a run takes is known only as it goes, so
 // it is measured as it goes: what the document held when the run began (the open's charges and what the
 // edits since have added), and everything the process's heap has gained since, against the document's
-// limit. The gain is the largest of the heap's blocks', of what the heap keeps in memory (freed blocks
-// inside it included) and of the process's resident memory, so that neither the run's own bytes nor
-// what it holds in memory passes the limit unseen. A run that passes the limit stops there and is
-// undone: the document goes back to the state kept when the bound was made.
+// limit. The gain is the larger of the heap's blocks' and of the process's resident memory, so that
+// neither the run's own bytes nor what it holds in memory (freed blocks the heap keeps included) passes
+// the limit unseen. A run that passes the limit stops there and is undone: the document goes back to the
+// state kept when the bound was made.
 
 #include "platform/wordlayer/document.h"
 
@@ -50,7 +50,6 @@ private:
     Document &m_doc;
     int64_t m_heldBefore;
     int64_t m_inUseBefore;
-    int64_t m_keptBefore;
     int64_t m_residentBefore;
     int64_t m_inUseAtResident;
     int64_t m_residentGain = 0;

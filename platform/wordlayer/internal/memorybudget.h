@@ -48,13 +48,8 @@ private:
     QString m_passedAt;
 };
 
-// What the process's heap holds now (glibc's counts, every thread's included): the bytes of its
-// blocks in use, and the bytes it keeps in memory, the blocks freed inside it included.
-struct HeapBytes {
-    int64_t inUse = 0;
-    int64_t kept = 0;
-};
-HeapBytes heapBytes();
+// The bytes of the process's heap blocks in use now (glibc's count, every thread's included).
+int64_t heapBytesInUse();
 // The process's resident memory as the kernel counts it for the process's status (the count other
 // readers get may lag behind it by megabytes); -1 when it cannot be read.
 int64_t residentBytes();
