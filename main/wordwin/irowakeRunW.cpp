@@ -72,7 +72,8 @@ ScanStop IrowakeRunW::scan()
     const int32_t paragraphCount = doc_.paragraphCount();
     window_.scanStarts(std::max(paragraphCount, 1));
     Word_ClearDocFont(engine_.config(), doc_);
-    if (!bound_->fitsNow()) return ScanStop::All;
+    // The marks of an earlier check are cleared now: the room they took is given back before new ones.
+    if (!bound_->compact() || !bound_->fitsNow()) return ScanStop::All;
 
     glngTextChars = Word_TakeRange(doc_, pos);
 

@@ -133,6 +133,24 @@ bool RunBound::fitsNow(int64_t next) { return measure(true, next); }
 
 int64_t RunBound::limit() const { return m_doc.d->budget.limit(); }
 
+bool RunBound::compact()
+{
+    DocumentData &d = *m_doc.d;
+    if (!d.open || !m_kept || !m_kept->point.xmlDirty) return true;
+    if (d.restore(d.restorePoint())) return true;
+    close();
+    return false;
+}
+
+void RunBound::close()
+{
+    DocumentData &d = *m_doc.d;
+    d.open = false;
+    d.paras.clear();
+    d.index.assign({});
+    emit m_doc.documentReset();
+}
+
 bool RunBound::undo()
 {
     DocumentData &d = *m_doc.d;
@@ -145,10 +163,7 @@ bool RunBound::undo()
     const bool restored = d.restore(point);
     m_kept.reset();
     if (!restored) {
-        d.open = false;
-        d.paras.clear();
-        d.index.assign({});
-        emit m_doc.documentReset();
+        close();
         return false;
     }
     if (d.index.count() > 0) emit m_doc.paragraphsChanged(0, d.index.count() - 1);

@@ -35,6 +35,12 @@ public:
     bool fitsNow(int64_t next = 0);
     bool passed() const { return m_passed; }
 
+    // Reads the document's tree again from what it now holds, when edits before the run have left it
+    // room the tree no longer uses (the parser frees a block of nodes only when all of them have gone):
+    // after a run has cleared what an earlier one marked, that room is given back before new marks are
+    // made. Nothing of the document changes. False when it could not be read back: the document is then
+    // closed.
+    bool compact();
     // After a pass: the document's tree, paragraphs, selection and modified flag as they were when the
     // bound was made. The text never changed, so every place stays where it was. False (once only)
     // when it could not be read back: the document is then closed.
@@ -46,6 +52,8 @@ public:
 
 private:
     bool measure(bool now, int64_t next);
+    // A document that could not be read back: closed rather than left half-read.
+    void close();
 
     Document &m_doc;
     int64_t m_heldBefore;

@@ -124,6 +124,33 @@ TEST(RunBound, AnUndoneRunLeavesTheDocumentAsItWas)
     }
 }
 
+// What an earlier run marked and a later one cleared leaves room in the tree that the parser keeps while
+// any node of its block lives: compact gives it back, the document unchanged to the byte.
+TEST(RunBound, CompactGivesBackTheRoomOfClearedMarks)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("marks.docx");
+    test::writeDocx(p, body(2'000));
+    Document doc, twin;
+    for (Document *d : {&doc, &twin}) {
+        ASSERT_EQ(d->open(p), OpenStatus::Ok);
+        markEveryOther(*d);
+        d->range().font().setColorIndex(1);
+    }
+    RunBound bound(doc);
+    const int64_t before = bound.heldBefore();
+    ASSERT_TRUE(bound.compact());
+    const int64_t after = RunBound(doc).heldBefore();
+    EXPECT_LT(after, before / 2);
+    EXPECT_TRUE(testsupport::wordStateOf(doc) == testsupport::wordStateOf(twin));
+    for (Document *d : {&doc, &twin}) {
+        d->range(0, 2).font().setItalic(true);
+        ASSERT_EQ(d->saveAs(dir.filePath(d == &doc ? "doc.docx" : "twin.docx")), SaveStatus::Ok);
+    }
+    EXPECT_EQ(test::readPart(dir.filePath("doc.docx"), u"word/document.xml"_s),
+              test::readPart(dir.filePath("twin.docx"), u"word/document.xml"_s));
+}
+
 // Within its limit a run goes on, and what it spends is measured: a heap's gain of a few megabytes shows.
 TEST(RunBound, ARunWithinTheLimitGoesOnAndIsMeasured)
 {
