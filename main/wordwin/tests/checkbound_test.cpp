@@ -105,11 +105,12 @@ TEST_F(CheckBoundTest, ACheckPastTheBoundStopsThereAndIsUndone)
 
     doc.range(0, 0).select();
     EXPECT_EQ(run(), ScanStop::All);
-    EXPECT_TRUE(QRegularExpression(u"^この文書の用語確認には48MBを超えるメモリーが要ります（開いた文書が\\d+MB、"
-                                   u"色分けと一覧は\\d+MBに達したところで止めました）。1つの文書に使えるのは48MBまでです。"
-                                   u"文書は確認の前のままです。$"_s)
-                    .match(tooLarge)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(u"^この文書の用語確認には48MBを超えるメモリーが要ります（開いた文書が\\d+MB、"
+                           u"色分けと一覧は\\d+MBに達したところで止めました）。1つの文書に使えるのは48MBまでです。"
+                           u"文書は確認の前のままです。$"_s)
+            .match(tooLarge)
+            .hasMatch())
         << tooLarge.toStdString();
     EXPECT_LT(spent, 48 * kMb);
     EXPECT_EQ(vaSpread1.maxRows(), 0);

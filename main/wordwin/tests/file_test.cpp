@@ -261,9 +261,10 @@ TEST(FrmWordModeFile, ACheckPastTheMemoryOfItsDocumentIsUndoneAndSaysSo)
     EXPECT_EQ(answerer.answered, QStringList{u"文書が大きすぎるため用語確認できません。"_s});
     ASSERT_EQ(answerer.details.size(), 1);
     EXPECT_TRUE(
-        QRegularExpression(u"^この文書の用語確認には48MBを超えるメモリーが要ります（開いた文書が\\d+MB、"
-                           u"色分けと一覧は\\d+MBに達したところで止めました）。1つの文書に使えるのは48MBまでです。文書は確認の前のままです。"
-                           u"文書の一部を選択すれば、その範囲だけを確認できます。$"_s)
+        QRegularExpression(
+            u"^この文書の用語確認には48MBを超えるメモリーが要ります（開いた文書が\\d+MB、"
+            u"色分けと一覧は\\d+MBに達したところで止めました）。1つの文書に使えるのは48MBまでです。文書は確認の前のままです。"
+            u"文書の一部を選択すれば、その範囲だけを確認できます。$"_s)
             .match(answerer.details[0])
             .hasMatch())
         << answerer.details[0].toStdString();
