@@ -5,7 +5,7 @@
 //
 //   termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] [--baseline TERMSCAN]
 //   termscan_bench --long-paragraph [--entries N] [--rounds R] [--folder DIR]
-//   termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR]
+//   termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR] [--baseline TERMSCAN]
 //   termscan_bench --paragraph-of-hits [--rounds R] [--folder DIR] [--largest]
 //
 // The dictionary of N generated entries (default 250,000) joins one to three kanji/katakana pieces of
@@ -28,13 +28,18 @@
 // --word-memory runs termscan on .docx of two sizes, once as short paragraphs (the sample's lines) and
 // once as pages (the lines joined by ten into paragraphs of about 400 characters), the whole check and
 // --scan-only (the document opened and scanned, no marks or lists), and prints each run's peak memory
-// beside the Word layer's estimate of a check (checkcost.h), so that its costs per item can be read off;
-// then the documents that press on the layer's memory bound (testsupport/heavy_docx.h: a manual in 4, 5
-// and 10 copies and the hostile shapes), each with termscan's peak and its answer. --heavy-only runs
-// the second part alone.
+// beside the hits, so that the check's cost per hit can be read off. Then the shapes that press on the
+// Word bound with their checks, each at two sizes: a manual as LibreOffice writes it (manualStandIn.h)
+// in 7 and 10 copies with a dictionary of 15,000 of its own terms, paragraphs of ten 字 against a
+// dictionary of 字, and paragraphs of 100 α against a dictionary of α, beside termscan's own peak on a
+// document of one paragraph. Last the documents that press on the layer's memory bound as they are
+// opened (testsupport/heavy_docx.h: a manual in 4, 5 and 10 copies and the hostile shapes). Each with
+// termscan's peak and its answer (checked, or its reason); --baseline runs an older termscan on the same
+// documents beside it. --heavy-only runs the last two parts alone.
 
 #include "bench/benchDocx.h"
 #include "bench/generatedDictionary.h"
+#include "bench/manualStandIn.h"
 #include "bench/runApart.h"
 #include "lib/dictdb/dllqv5.h"
 #include "platform/cp932/cp932.h"
@@ -61,6 +66,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -251,8 +257,8 @@ QString bodyOfLines(qsizetype bytes, int joined)
 // peak: a main part of a manual in ten copies is 44 MB, its body as text twice that.
 struct Counted {
     bool ok = false;
-    double partMb = 0, checkMb = 0, treeMb = 0;
-    long long paragraphs = 0, chars = 0, hits = 0;
+    double partMb = 0, treeMb = 0;
+    long long paragraphs = 0, chars = 0;
 };
 
 template <typename Write>
@@ -264,21 +270,33 @@ Counted makeApart(const QString &path, Write write)
         if (!write(path)) return false;
         const wordlayer::CheckCost cost = wordlayer::checkCostOf(benchMainPart(path));
         return testsupport::writeFile(
-            countsPath, QByteArray::number(cost.partBytes) + ' ' + QByteArray::number(cost.checkBytes()) + ' ' +
-                            QByteArray::number(cost.treeBytes()) + ' ' + QByteArray::number(cost.paragraphs) + ' ' +
-                            QByteArray::number(cost.chars) + ' ' + QByteArray::number(cost.hits()));
+            countsPath, QByteArray::number(cost.partBytes) + ' ' + QByteArray::number(cost.treeBytes()) + ' ' +
+                            QByteArray::number(cost.paragraphs) + ' ' + QByteArray::number(cost.chars));
     });
     const QList<QByteArray> n = testsupport::fileBytes(countsPath).split(' ');
     Counted c;
-    c.ok = made && n.size() == 6;
+    c.ok = made && n.size() == 4;
     if (!c.ok) return c;
     c.partMb = n[0].toDouble() / 1048576.0;
-    c.checkMb = n[1].toDouble() / 1048576.0;
-    c.treeMb = n[2].toDouble() / 1048576.0;
-    c.paragraphs = n[3].toLongLong();
-    c.chars = n[4].toLongLong();
-    c.hits = n[5].toLongLong();
+    c.treeMb = n[1].toDouble() / 1048576.0;
+    c.paragraphs = n[2].toLongLong();
+    c.chars = n[3].toLongLong();
     return c;
+}
+
+// What termscan said of a document: "checked", or its reason after "termscan: FILE: ".
+QString answerOf(const QString &errPath)
+{
+    const QString said = QString::fromUtf8(testsupport::fileBytes(errPath)).trimmed();
+    return said.contains(u"termscan: "_qs) ? said.section(u"termscan: "_qs, -1).section(u": "_qs, 1) : u"checked"_qs;
+}
+
+// The hits termscan --scan-only counts in a document.
+long long hitsOf(const std::string &termscan, const std::string &dictionary, const std::string &document,
+                 const std::string &outPath)
+{
+    if (!run({termscan, "--dic", dictionary, "--text", document, "--scan-only"}, outPath).ok) return -1;
+    return testsupport::fileBytes(QString::fromStdString(outPath)).trimmed().mid(6).toLongLong();
 }
 
 // hits.qv5 of the sample's kanji as one-kanji terms, and hitsN.docx for each size: one paragraph of N
@@ -340,8 +358,7 @@ int runWordMemory(const std::string &termscan, const QString &folder)
         const char *name;
         int joined;
     } layouts[] = {{"short paragraphs", 1}, {"pages", 10}};
-    std::printf(
-        "| document | XML | paragraphs | characters | hits counted | check estimate | scan only | check | hits |\n");
+    std::printf("| document | XML | paragraphs | characters | hits | scan only | check | a hit |\n");
     for (const auto &layout : layouts) {
         for (const qsizetype megabytes : {2, 4}) {
             const QString path = folder + u"/memory.docx"_qs;
@@ -353,25 +370,103 @@ int runWordMemory(const std::string &termscan, const QString &folder)
             std::vector<std::string> scanOnly = check;
             scanOnly.push_back("--scan-only");
             const Measure scanned = run(scanOnly, f + "/memory.out");
-            const QByteArray said = testsupport::fileBytes(folder + u"/memory.out"_qs);
+            const long long hits = testsupport::fileBytes(folder + u"/memory.out"_qs).trimmed().mid(6).toLongLong();
             const Measure checked = run(check, f + "/memory.out");
             if (!scanned.ok || !checked.ok) {
                 std::fprintf(stderr, "termscan_bench: termscan failed (see %s/memory.out.err)\n", f.c_str());
                 return 1;
             }
-            std::printf("| %s | %lld MB | %lld | %lld | %lld | %.0f MB | %.0f MB | %.0f MB | %s |\n", layout.name,
-                        static_cast<long long>(megabytes), cost.paragraphs, cost.chars, cost.hits, cost.checkMb,
-                        scanned.peakKb / 1024.0, checked.peakKb / 1024.0, said.trimmed().mid(6).constData());
+            std::printf("| %s | %lld MB | %lld | %lld | %lld | %.0f MB | %.0f MB | %.2f KB |\n", layout.name,
+                        static_cast<long long>(megabytes), cost.paragraphs, cost.chars, hits, scanned.peakKb / 1024.0,
+                        checked.peakKb / 1024.0, double(checked.peakKb - scanned.peakKb) / double(std::max(hits, 1LL)));
         }
     }
     return 0;
 }
 
-// Documents that press on the Word layer's memory bound: the manual in copies (as a manual of that many
-// chapters) and the hostile shapes, each made in a child and checked by termscan, whose peak resident
-// memory and answer (checked, or its reason) are printed beside the layer's counts of the main part: the
-// price of its tree and the estimate of the check.
-int runHeavyDocuments(const std::string &termscan, const QString &folder)
+// One paragraph of text as the body of a .docx, repeated.
+QString paragraphsOf(const QString &text, int paragraphs) { return benchParagraphXml(text).repeated(paragraphs); }
+
+// The shapes that pressed on the Word bound with their checks, at two sizes each, with termscan's peak
+// and answer (and an older termscan's beside them), and termscan's own peak on a document of one
+// paragraph: what the program takes whatever the document.
+int runCheckBound(const std::string &termscan, const std::string &baseline, const std::string &wordwin,
+                  const QString &folder)
+{
+    const std::string f = folder.toStdString();
+    const bool made = Bench_RunApart([&] {
+        return buildTermDictionary(folder, folder + u"/manual.qv5"_qs, manualStandInTerms(15'000)) &&
+               buildTermDictionary(folder, folder + u"/ji.qv5"_qs, {u"字"_qs}) &&
+               buildTermDictionary(folder, folder + u"/alpha.qv5"_qs, {u"α"_qs});
+    });
+    if (!made) {
+        std::fprintf(stderr, "termscan_bench: the dictionaries could not be made in %s\n", f.c_str());
+        return 1;
+    }
+    using Write = std::function<bool(const QString &)>;
+    const struct {
+        std::string name;
+        const char *dictionary;
+        Write write;
+    } cases[] = {
+        {"one paragraph (the program alone)", "ji.qv5",
+         [](const QString &p) { return writeBenchDocx(p, paragraphsOf(u"字"_qs, 1)); }},
+        {"manual x7, 15,000 terms", "manual.qv5", [](const QString &p) { return writeManualStandIn(p, 7); }},
+        {"manual x10, 15,000 terms", "manual.qv5", [](const QString &p) { return writeManualStandIn(p, 10); }},
+        {"75,000 paragraphs of ten 字", "ji.qv5",
+         [](const QString &p) { return writeBenchDocx(p, paragraphsOf(QString(10, u'字'), 75'000)); }},
+        {"150,000 paragraphs of ten 字", "ji.qv5",
+         [](const QString &p) { return writeBenchDocx(p, paragraphsOf(QString(10, u'字'), 150'000)); }},
+        {"25,000 paragraphs of 100 α", "alpha.qv5",
+         [](const QString &p) { return writeBenchDocx(p, paragraphsOf(QString(100, u'α'), 25'000)); }},
+        {"50,000 paragraphs of 100 α", "alpha.qv5",
+         [](const QString &p) { return writeBenchDocx(p, paragraphsOf(QString(100, u'α'), 50'000)); }},
+    };
+    const bool window = QFile::exists(QString::fromStdString(wordwin));
+    std::printf("| document | file | paragraphs | hits | peak | answer | without the bound |%s%s\n",
+                baseline.empty() ? "" : " peak before | answer before |", window ? " the window |" : "");
+    for (const auto &c : cases) {
+        const QString path = folder + u"/bound.docx"_qs;
+        const Counted cost = makeApart(path, c.write);
+        if (!cost.ok) {
+            std::fprintf(stderr, "termscan_bench: %s could not be made in %s\n", c.name.c_str(), f.c_str());
+            return 1;
+        }
+        const std::string dictionary = f + "/" + c.dictionary;
+        const long long hits = hitsOf(termscan, dictionary, path.toStdString(), f + "/bound.out");
+        const Measure now = run({termscan, "--dic", dictionary, "--text", path.toStdString()}, f + "/bound.out");
+        const QString answer = answerOf(folder + u"/bound.out.err"_qs);
+        // A check stopped at the bound: what it takes without one.
+        QString unbound = u"-"_qs;
+        if (answer != u"checked"_qs) {
+            const Measure free =
+                run({termscan, "--dic", dictionary, "--text", path.toStdString(), "--word-memory", "16384"},
+                    f + "/unbound.out");
+            unbound = u"%1 MB"_qs.arg(free.peakKb / 1024);
+        }
+        std::printf("| %s | %.1f MB | %lld | %lld | %.0f MB | %s | %s |", c.name.c_str(),
+                    QFileInfo(path).size() / 1048576.0, cost.paragraphs, hits, now.peakKb / 1024.0, qPrintable(answer),
+                    qPrintable(unbound));
+        if (!baseline.empty()) {
+            const Measure before =
+                run({baseline, "--dic", dictionary, "--text", path.toStdString()}, f + "/before.out");
+            std::printf(" %.0f MB | %s |", before.peakKb / 1024.0,
+                        qPrintable(answerOf(folder + u"/before.out.err"_qs)));
+        }
+        // The window's own line: its peak and how the check ended, and a second check's.
+        if (window && run({wordwin, "--check-memory", dictionary, path.toStdString(), "--twice"}, f + "/window.out").ok)
+            std::printf(" %s |", testsupport::fileBytes(folder + u"/window.out"_qs).trimmed().constData());
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Documents that press on the Word layer's memory bound as they are opened: the manual in copies (as a
+// manual of that many chapters) and the hostile shapes, each made in a child and checked by termscan,
+// whose peak resident memory and answer (checked, or its reason) are printed beside the layer's counts
+// of the main part: its size and the price of its tree.
+int runHeavyDocuments(const std::string &termscan, const std::string &baseline, const QString &folder)
 {
     using Write = bool (*)(const QString &);
     const struct {
@@ -391,8 +486,13 @@ int runHeavyDocuments(const std::string &termscan, const QString &folder)
          [](const QString &p) { return testsupport::writeManyAttributesDocx(p, 12'000'000); }},
         {"one paragraph of plain runs, 5.7 MB",
          [](const QString &p) { return testsupport::writeOneParagraphOfRunsDocx(p, 5'700'000); }},
+        {"240 styles of 1 MB ids, a paragraph of the first",
+         [](const QString &p) { return testsupport::writeLongStyleIdsDocx(p, 240, 1 << 20, 1); }},
+        {"9,000 parts of 65,000-byte names",
+         [](const QString &p) { return testsupport::writeLongPartNamesDocx(p, 9'000, 65'000); }},
     };
-    std::printf("| document | file | main part | its tree | check estimate | peak | answer |\n");
+    std::printf("| document | file | main part | its tree | peak | answer |%s\n",
+                baseline.empty() ? "" : " peak before | answer before |");
     const std::string f = folder.toStdString();
     for (const auto &c : cases) {
         const QString path = folder + u"/heavy.docx"_qs;
@@ -402,13 +502,17 @@ int runHeavyDocuments(const std::string &termscan, const QString &folder)
             return 1;
         }
         const Measure m = run({termscan, "--dic", f + "/dic.qv5", "--text", path.toStdString()}, f + "/heavy.out");
-        const QString said = QString::fromUtf8(testsupport::fileBytes(folder + u"/heavy.out.err"_qs)).trimmed();
-        const QString answer =
-            said.contains(u"termscan: "_qs) ? said.section(u"termscan: "_qs, -1).section(u": "_qs, 1) : u"checked"_qs;
-        std::printf("| %s | %.1f MB | %.1f MB | %.0f MB | %.0f MB | %.0f MB | %s |\n", c.name,
-                    QFileInfo(path).size() / 1048576.0, cost.partMb, cost.treeMb, cost.checkMb, m.peakKb / 1024.0,
-                    qPrintable(answer));
+        std::printf("| %s | %.1f MB | %.1f MB | %.0f MB | %.0f MB | %s |", c.name, QFileInfo(path).size() / 1048576.0,
+                    cost.partMb, cost.treeMb, m.peakKb / 1024.0, qPrintable(answerOf(folder + u"/heavy.out.err"_qs)));
+        if (!baseline.empty()) {
+            const Measure before =
+                run({baseline, "--dic", f + "/dic.qv5", "--text", path.toStdString()}, f + "/before.out");
+            std::printf(" %.0f MB | %s |", before.peakKb / 1024.0,
+                        qPrintable(answerOf(folder + u"/before.out.err"_qs)));
+        }
+        std::printf("\n");
         std::fflush(stdout);
+        QFile::remove(path);
     }
     return 0;
 }
@@ -449,7 +553,8 @@ int main(int argc, char **argv)
                 stderr,
                 "usage: termscan_bench [--entries N] [--rounds R] [--folder DIR] [--scan-only] "
                 "[--baseline TERMSCAN]\n       termscan_bench --long-paragraph [--entries N] "
-                "[--rounds R] [--folder DIR]\n       termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR]\n"
+                "[--rounds R] [--folder DIR]\n       termscan_bench --word-memory [--heavy-only] [--entries N] [--folder DIR] "
+                "[--baseline TERMSCAN]\n"
                 "       termscan_bench --paragraph-of-hits [--rounds R] [--folder DIR] [--largest]\n");
             return 2;
         }
@@ -475,7 +580,8 @@ int main(int argc, char **argv)
     if (wordMemory) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (!heavyOnly && runWordMemory(binDir + "/termscan", folder) != 0) return 1;
-        return runHeavyDocuments(binDir + "/termscan", folder);
+        if (runCheckBound(binDir + "/termscan", baseline, binDir + "/wordwin_bench", folder) != 0) return 1;
+        return runHeavyDocuments(binDir + "/termscan", baseline, folder);
     }
     if (longParagraph) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

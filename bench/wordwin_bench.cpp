@@ -1,5 +1,6 @@
 // The Word window's term check in the window (offscreen, shown, its own pump) and without it, and its
-// unification and translated-word run without it: a
+// unification and translated-word run without it (and, with --check-memory, the window's peak memory on
+// a given document and dictionary): a
 // generated document of about 300 pages (the Japanese sample's lines as paragraphs, a table of 5 rows
 // and 3 columns after every 20 paragraphs) against a dictionary of 100,000 generated entries. Beside
 // them, the engine's scan of the same paragraphs alone, so that the engine's share can be read off; the
@@ -262,6 +263,48 @@ void BM_WordYakugo(benchmark::State &state)
     report(state, doc.characterCount(), vaSpread1.maxRows());
 }
 
+// The window's memory on one document: wordwin_bench --check-memory DICTIONARY DOCUMENT [--twice] opens
+// the document in the Word window (offscreen, shown at 1200 x 800), presses 用語確認 (twice with --twice:
+// the second check keeps a copy of the document the first coloured, to undo it by), and prints the
+// process's peak resident memory and how the check ended: its rows, or the message it showed.
+int checkMemory(int argc, char **argv)
+{
+    const bool twice = argc == 5 && std::string(argv[4]) == "--twice";
+    if (argc != 4 && !twice) {
+        std::fprintf(stderr, "usage: wordwin_bench --check-memory DICTIONARY DOCUMENT [--twice]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::Program p;
+    p.setIni("DIC", "DICNAME", QString::fromLocal8Bit(argv[2]));
+    p.config.startUp(p.folder.path());
+    p.engine.Hit_LoadParticles();
+    p.services.gstrWordDoc = QString::fromLocal8Bit(argv[3]);
+    auto window = std::make_unique<frmWordMode>(p.services);
+    window->resize(1200, 800);
+    window->show();
+    QApplication::processEvents();
+    if (!window->gobjWordDoc.isOpen()) {
+        std::printf("not opened\n");
+        return 1;
+    }
+    const double opened = peakMegabytes();
+    window->cmdIroWake_Click();
+    QApplication::processEvents();
+    std::printf("opened %.0f MB, peak %.0f MB, rows %d", opened, peakMegabytes(), window->vaSpread1.maxRows());
+    if (twice && p.prompter.asked.empty()) {
+        window->cmdIroWake_Click();
+        QApplication::processEvents();
+        std::printf(", again: peak %.0f MB, rows %d", peakMegabytes(), window->vaSpread1.maxRows());
+    }
+    for (const host::Message &message : p.prompter.asked)
+        std::printf(", said: %s %s", qPrintable(message.text), qPrintable(message.detail));
+    std::printf("\n");
+    std::fflush(stdout);
+    std::_Exit(0);  // the window, its document and lists go with the process
+}
+
 BENCHMARK(BM_WordUnification)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordYakugo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_WordWindowTermCheck)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -272,6 +315,7 @@ BENCHMARK(BM_EngineScanOfParagraphs)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "--check-memory") return checkMemory(argc, argv);
     QTemporaryDir folder;
     Program::dictionary = folder.filePath(u"generated.qv5"_s);
     // Built before the application exists: its memory never counts as the window's.

@@ -235,4 +235,33 @@ bool writeOneParagraphOfRunsDocx(const QString &path, int64_t xmlBytes)
     return writeDocxOf(path, {{"<w:p>", 1}, {runXml, xmlBytes / runXml.size()}, {"</w:p>", 1}});
 }
 
+bool writeLongStyleIdsDocx(const QString &path, int styles, int64_t idBytes, int paragraphs)
+{
+    const auto id = [&](int k) {
+        return "S" + QByteArray::number((k + styles) % styles) + QByteArray(static_cast<qsizetype>(idBytes), 'x');
+    };
+    std::vector<PartPiece> sheet{{"<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles " + kNamespace + ">", 1}};
+    std::vector<PartPiece> body;
+    for (int k = 0; k < styles; ++k) {
+        sheet.push_back({"<w:style w:type=\"paragraph\" w:styleId=\"" + id(k) + "\"><w:basedOn w:val=\"" + id(k - 1) +
+                             "\"/><w:rPr><w:b/></w:rPr></w:style>",
+                         1});
+        if (k < paragraphs)
+            body.push_back({"<w:p><w:pPr><w:pStyle w:val=\"" + id(k) + "\"/></w:pPr><w:r><w:rPr><w:rStyle w:val=\"" +
+                                id(k + 1) + "\"/></w:rPr><w:t>styled</w:t></w:r></w:p>",
+                            1});
+    }
+    sheet.push_back({"</w:styles>", 1});
+    return writeDocxOf(path, std::move(body), {{"word/styles.xml", std::move(sheet)}}, true);
+}
+
+bool writeLongPartNamesDocx(const QString &path, int parts, int64_t nameBytes)
+{
+    std::vector<StreamedPart> names;
+    for (int n = 0; n < parts; ++n)
+        names.push_back(
+            {QStringLiteral("word/media/%1").arg(n) + QString(static_cast<qsizetype>(nameBytes), u'n'), {}});
+    return writeDocxOf(path, {{paragraph(run("names", false)), 1}}, std::move(names));
+}
+
 }  // namespace testsupport

@@ -42,5 +42,10 @@ bool writeZerosBesideMainDocx(const QString &path, int64_t bytes);
 bool writeManyAttributesDocx(const QString &path, int64_t attributes);
 // One paragraph of plain runs of ten letters each, to about `xmlBytes` of XML.
 bool writeOneParagraphOfRunsDocx(const QString &path, int64_t xmlBytes);
+// `styles` paragraph styles whose ids are `idBytes` long, each based on the one before, and paragraphs of
+// the first `paragraphs` styles, each run taking the next style as its character style.
+bool writeLongStyleIdsDocx(const QString &path, int styles, int64_t idBytes, int paragraphs);
+// A main part of one paragraph beside `parts` empty parts whose names are `nameBytes` long.
+bool writeLongPartNamesDocx(const QString &path, int parts, int64_t nameBytes);
 
 }  // namespace testsupport

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -49,6 +50,13 @@ public:
     void reordered(const Order &order);
 
     const std::vector<Term> &terms() const { return terms_; }
+    // Bytes that counting one row more takes at once (its list of rows moving into a larger block).
+    int64_t addGrowth() const
+    {
+        return rowTerm_.size() < rowTerm_.capacity()
+                   ? 0
+                   : static_cast<int64_t>(std::max<std::size_t>(1, rowTerm_.capacity() * 2) * sizeof(int32_t));
+    }
 
 private:
     std::vector<Term> terms_;

@@ -19,8 +19,9 @@
 // Exit code: 0 done; 1 the document or the dictionary could not be used (message on standard error);
 // 2 bad arguments. A reader of standard output that leaves early ends it by SIGPIPE (runFolder.h).
 //
-// --word-memory MB: the memory that opening a Word document and its check may take, in megabytes
-// (default 1024, as in the Word window); a document past it is refused with the window's reason.
+// --word-memory MB: the memory that a Word document, opened and checked, may take, in megabytes
+// (default 1024, as in the Word window); a document whose open passes it is refused with the window's
+// reason, a check that passes it stops, is undone and refused with the window's message and reason.
 //
 // --scan-only: the engine's scan alone (open, every start grown, each hit's candidates loaded) over the
 // text the check scans (a Word document's paragraphs and cells one by one), its number of hits on
@@ -319,11 +320,18 @@ int main(int argc, char **argv)
     const int64_t lookUpsBefore = engine.lookUps();
     QElapsedTimer clock;
     clock.start();
-    const IrowakeResult result = word ? Irowake_CheckWordDocument(engine, dictionary, doc, vaSpread1, vaSpread2, window)
-                                      : Irowake_CheckDocument(engine, dictionary, box, vaSpread1, vaSpread2, window);
+    QString tooLarge;
+    const IrowakeResult result =
+        word ? Irowake_CheckWordDocument(engine, dictionary, doc, vaSpread1, vaSpread2, window, &tooLarge)
+             : Irowake_CheckDocument(engine, dictionary, box, vaSpread1, vaSpread2, window);
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     if (result.status != 0) {
         print(stderr, u"termscan: "_qs + Msg_DbError(result.status) + u'\n');
+        return 1;
+    }
+    if (!tooLarge.isEmpty()) {
+        // The Word window's message and its reason, on one line.
+        print(stderr, u"termscan: "_qs + document + u": "_qs + Word_CheckTooLarge + u' ' + tooLarge + u'\n');
         return 1;
     }
 

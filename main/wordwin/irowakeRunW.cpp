@@ -5,6 +5,8 @@
 #include "main/engine/hitRowCells.h"
 #include "main/engine/mdlCommUsedList.h"
 #include "main/engine/mdlHit.h"
+#include "main/wordwin/wordOpenFailure.h"
+#include "platform/wordlayer/runbound.h"
 
 #include <algorithm>
 
@@ -17,6 +19,8 @@ public:
     ScanStop stopTest() override { return run_.window_.stopTest() == ScanStop::None ? ScanStop::None : ScanStop::All; }
     ScanStop onHit() override
     {
+        // The mark and the row are made only where they fit, with the larger blocks they may take.
+        if (!run_.bound_->fits(run_.rowGrowth(), run_.pos.glngParaNo - 1)) return ScanStop::All;
         Word_MarkHit(run_.engine_, run_.doc_, run_.pos.glngParaStart);
         if (run_.window_.afterMark() != ScanStop::None) return ScanStop::All;
         run_.addRow();
@@ -35,10 +39,30 @@ IrowakeRunW::IrowakeRunW(HitEngine &engine, wordlayer::Document &doc, grid::Grid
 
 ScanStop IrowakeRunW::run()
 {
+    tooLarge.clear();
+    wordlayer::RunBound bound(doc_);
+    bound_ = &bound;
     const ScanStop stop = scan();
     window_.scanEnded();
-    UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Word, window_.optSelect()};
-    Comm_BuildUsedList(engine_.config(), lists, tally_);
+    // The used-term list puts the rows into order through lists of their numbers.
+    constexpr int64_t kOrderBytesPerRow = 16;
+    if (bound.fitsNow(int64_t(vaSpread1_.maxRows()) * kOrderBytesPerRow)) {
+        UsedListWindow lists{vaSpread1_, vaSpread2_, DocWindow::Word, window_.optSelect()};
+        Comm_BuildUsedList(engine_.config(), lists, tally_);
+    }
+    bound_ = nullptr;
+    if (bound.passed() || !bound.fitsNow()) {
+        // Past the memory of the document: the lists go, and the document is as it was.
+        vaSpread1_.setMaxRows(0);
+        vaSpread2_.setMaxRows(0);
+        tally_.clear();
+        checkCells_.clear();
+        engine_.Hit_ResetCounts();
+        glngTextChars = 0;
+        bound.undo();
+        tooLarge = Word_CheckTooLargeText(bound);
+        return ScanStop::All;
+    }
     Word_SelectAt(doc_, pos.glngRangeStart);
     return stop;
 }
@@ -48,6 +72,8 @@ ScanStop IrowakeRunW::scan()
     const int32_t paragraphCount = doc_.paragraphCount();
     window_.scanStarts(std::max(paragraphCount, 1));
     Word_ClearDocFont(engine_.config(), doc_);
+    // The marks of an earlier check are cleared now: the room they took is given back before new ones.
+    if (!bound_->compact() || !bound_->fitsNow()) return ScanStop::All;
 
     glngTextChars = Word_TakeRange(doc_, pos);
 
@@ -75,6 +101,11 @@ ScanStop IrowakeRunW::scan()
     return stop;
 }
 
+int64_t IrowakeRunW::rowGrowth() const
+{
+    return vaSpread1_.rowRoomGrowth(vaSpread1_.maxRows() + 1) + tally_.addGrowth();
+}
+
 void IrowakeRunW::addRow()
 {
     grid::GridModel &grid = vaSpread1_;
@@ -85,10 +116,13 @@ void IrowakeRunW::addRow()
 }
 
 IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,
-                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window)
+                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window,
+                                        QString *tooLarge)
 {
     return Irowake_CheckWith(engine, dicPath, DocWindow::Word, vaSpread1, vaSpread2, [&] {
         IrowakeRunW run(engine, doc, vaSpread1, vaSpread2, window);
-        return IrowakeScan{run.run(), run.glngTextChars};
+        const ScanStop stop = run.run();
+        if (tooLarge) *tooLarge = run.tooLarge;
+        return IrowakeScan{stop, run.glngTextChars};
     });
 }

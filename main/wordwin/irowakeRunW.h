@@ -15,13 +15,23 @@
 //      scanned. A stop (any answer but None of stopTest or afterMark) ends both loops at once.
 //   3. It closes the dictionary and reports a failing close.
 // Positions, paragraph numbers and glngTextChars stay readable after the run.
+//
+// The marks and rows are measured as they are made against the memory the document may take
+// (wordlayer::RunBound): a check that passes it stops there and is undone, the lists emptied, the
+// counters reset and the document as it was before the check, and tooLarge says why.
 
 #include "main/engine/hitRowCells.h"
 #include "main/engine/irowakeRun.h"
 #include "main/engine/usedTermTally.h"
 #include "main/wordwin/mdlWord.h"
 
+#include <QString>
+
 #include <optional>
+
+namespace wordlayer {
+class RunBound;
+}
 
 class IrowakeRunW {
 public:
@@ -36,12 +46,18 @@ public:
     ScanStop run();
 
     WordPosition pos;
-    // Characters of the processed range, paragraph marks included, for the statistics.
+    // Characters of the processed range, paragraph marks included, for the statistics (0 after a check
+    // that was undone).
     int32_t glngTextChars = 0;
+    // After a check that passed the memory of its document: why, in the program's words (the detail of
+    // Word_CheckTooLarge); else empty.
+    QString tooLarge;
 
 private:
     class Loop;
     ScanStop scan();
+    // What the next row takes at once: its list and the tally's moving into larger blocks.
+    int64_t rowGrowth() const;
     void addRow();
 
     HitEngine &engine_;
@@ -51,10 +67,12 @@ private:
     IrowakeWindow &window_;
     std::optional<ListCols> cols_;
     HitCheckCells checkCells_;
-    UsedTermTally tally_;  // the terms of the occurrence rows, for the used-term list
+    UsedTermTally tally_;                   // the terms of the occurrence rows, for the used-term list
+    wordlayer::RunBound *bound_ = nullptr;  // while run() works
 };
 
 // The whole term check of a Word document without a window (Irowake_CheckWith), as the command-line
-// driver and the benchmarks make it (Word window columns).
+// driver and the benchmarks make it (Word window columns); tooLarge (when given) gets the run's.
 IrowakeResult Irowake_CheckWordDocument(HitEngine &engine, const QString &dicPath, wordlayer::Document &doc,
-                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window);
+                                        grid::GridModel &vaSpread1, grid::GridModel &vaSpread2, IrowakeWindow &window,
+                                        QString *tooLarge = nullptr);

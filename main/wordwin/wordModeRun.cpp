@@ -4,8 +4,12 @@
 #include "main/config/mainServices.h"
 #include "main/dialogs/documentWindowScan.h"
 #include "main/wordwin/irowakeRunW.h"
+#include "main/wordwin/wordOpenFailure.h"
 #include "platform/grid/gridview.h"
+#include "platform/host/prompter.h"
 #include "platform/wordlayer/view/documentview.h"
+
+using namespace Qt::StringLiterals;
 
 void frmWordMode::cmdIroWake_Click()
 {
@@ -30,4 +34,8 @@ void frmWordMode::cmdIroWake_Click()
 
     WebBrowser1->setFocus(Qt::OtherFocusReason);
     closeDictionary();
+    // A check past the memory of the document was undone; the user may check a part of it.
+    if (!run.tooLarge.isEmpty())
+        services_.prompter.ask({Word_CheckTooLarge, u"メッセージ"_s, host::Icon::Error, host::Buttons::Ok,
+                                run.tooLarge + u"文書の一部を選択すれば、その範囲だけを確認できます。"_s});
 }

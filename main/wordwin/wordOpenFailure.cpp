@@ -29,3 +29,14 @@ QString Word_OpenFailureText(OpenStatus status, const wordlayer::Document &doc)
     }
     return QString();
 }
+
+const QString Word_CheckTooLarge = u"文書が大きすぎるため用語確認できません。"_s;
+
+QString Word_CheckTooLargeText(const wordlayer::RunBound &bound)
+{
+    const int64_t limit = bound.limit() >> 20;
+    return u"この文書の用語確認には%1MBを超えるメモリーが要ります（開いた文書が%2MB、色分けと一覧は%3MBに達したところで"
+           u"止めました）。1つの文書に使えるのは%1MBまでです。文書は確認の前のままです。"_s.arg(limit)
+               .arg(bound.heldBefore() >> 20)
+               .arg((bound.peak() - bound.heldBefore()) >> 20);
+}

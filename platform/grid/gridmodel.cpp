@@ -110,6 +110,14 @@ bool GridModel::setMaxRows(int32_t rows)
     return true;
 }
 
+int64_t GridModel::rowRoomGrowth(int32_t rows) const
+{
+    const auto &storage = sheet_->rows;
+    if (rows <= maxRows() || static_cast<std::size_t>(rows) <= storage.capacity()) return 0;
+    // As setMaxRows grows it.
+    return static_cast<int64_t>(std::max<std::size_t>(rows, storage.capacity() * 2) * sizeof(Row));
+}
+
 bool GridModel::setMaxCols(int32_t cols)
 {
     if (cols < 0 || cols > kMaxColsLimit) return false;

@@ -189,6 +189,10 @@ public:
     // beyond the new size are dropped. A size outside 0..limit is refused.
     bool setMaxRows(int32_t rows);
     bool setMaxCols(int32_t cols);
+    // Bytes that setMaxRows(rows) takes at once for the rows themselves: none while they fit the room
+    // taken already, else the whole larger block the rows move into (the old one is given back after
+    // the move). For a run that measures its memory before each row.
+    int64_t rowRoomGrowth(int32_t rows) const;
     bool isCell(int32_t col, int32_t row) const
     {  // 1..maxCols, 1..maxRows
         return col >= 1 && col <= colCount_ && row >= 1 && row <= rowCount_;

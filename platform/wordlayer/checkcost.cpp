@@ -1,9 +1,8 @@
-// Counting what a part will cost once parsed, and what the check of a main part will add.
+// Counting what a part will cost once parsed.
 
 #include "platform/wordlayer/checkcost.h"
 
 #include <string_view>
-#include <vector>
 
 namespace wordlayer {
 
@@ -12,51 +11,27 @@ int64_t CheckCost::treeBytes() const
     return partBytes + (elements + texts) * kNodeBytes + attributes * kAttributeBytes;
 }
 
-int64_t CheckCost::bytesPerHit() const
-{
-    const int64_t propertyBytes = runPropertyElements * kNodeBytes + runPropertyAttributes * kAttributeBytes;
-    // A run, its text element and the text's node come with every copy.
-    const int64_t runBytes = 3 * kNodeBytes + (runs > 0 ? propertyBytes / runs : 0);
-    return kPerHit + kRunCopiesPerHit * runBytes;
-}
-
 namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-bool isWordByte(unsigned char b)
-{
-    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b >= 0x80;
-}
-
-// Counts a stretch of UTF-8 text between tags: its UTF-16 units (two for a character of four bytes),
-// its wide characters and its words. Entities count their letters, which is more than they stand for.
+// Counts a stretch of UTF-8 text between tags: its UTF-16 units (two for a character of four bytes).
+// Entities count their letters, which is more than they stand for.
 void countText(std::string_view text, CheckCost &cost)
 {
-    int64_t units = 0, wide = 0, words = 0;
-    bool blank = true, inWord = false;
+    int64_t units = 0;
+    bool blank = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
         blank = blank && isSpace(text[i]);
         if ((b & 0xC0) == 0x80) continue;  // a continuation byte
         ++units;
         if (b >= 0xF0) ++units;
-        if (b >= 0xE0) {
-            ++wide;
-            inWord = false;
-        } else if (isWordByte(b)) {
-            if (!inWord) ++words;
-            inWord = true;
-        } else {
-            inWord = false;
-        }
     }
     if (text.empty()) return;
     ++cost.texts;       // a node of the tree, blank or not (blanks are kept)
     if (blank) return;  // the indentation of a pretty-printed part is no text
     cost.chars += units;
-    cost.wideChars += wide;
-    cost.words += words;
 }
 
 // The attributes of a tag after its name: each '=' outside quoted values.
@@ -89,9 +64,6 @@ CheckCost checkCostOf(const QByteArray &part)
     CheckCost cost;
     cost.partBytes = part.size();
     const std::string_view in(part.constData(), static_cast<std::size_t>(part.size()));
-    // Whether each open element is a run; the depth at which a run's own properties began (0: outside).
-    std::vector<bool> isRun;
-    std::size_t runPropertiesDepth = 0;
     std::size_t pos = 0;
     while (pos < in.size()) {
         const std::size_t open = in.find('<', pos);
@@ -113,11 +85,7 @@ CheckCost checkCostOf(const QByteArray &part)
         const std::string_view tag = in.substr(open + 1, end - open - 1);
         pos = end + 1;
         if (tag.empty() || tag[0] == '?' || tag[0] == '!') continue;
-        if (tag[0] == '/') {
-            if (!isRun.empty()) isRun.pop_back();
-            if (isRun.size() < runPropertiesDepth) runPropertiesDepth = 0;
-            continue;
-        }
+        if (tag[0] == '/') continue;
         ++cost.elements;
         std::size_t nameEnd = 0;
         while (nameEnd < tag.size() && !isSpace(tag[nameEnd]) && tag[nameEnd] != '/') ++nameEnd;
@@ -126,15 +94,6 @@ CheckCost checkCostOf(const QByteArray &part)
         cost.attributes += attributes;
         if (name == "p" || name == "tr") ++cost.paragraphs;
         if (name == "tc") ++cost.cells;
-        if (name == "r") ++cost.runs;
-        const bool opensRunProperties = name == "rPr" && !isRun.empty() && isRun.back();
-        if (runPropertiesDepth > 0 || opensRunProperties) {
-            ++cost.runPropertyElements;
-            cost.runPropertyAttributes += attributes;
-        }
-        if (tag.back() == '/') continue;  // an empty element opens nothing
-        isRun.push_back(name == "r");
-        if (opensRunProperties) runPropertiesDepth = isRun.size();
     }
     return cost;
 }

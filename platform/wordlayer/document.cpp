@@ -21,10 +21,6 @@ namespace wordlayer {
 
 namespace {
 
-// Whitespace-only text must survive (a w:t of one blank is a character); the declaration is kept so
-// that the part is written back with it.
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
-
 QString resolvePart(const QString &baseFolder, QString target)
 {
     if (target.startsWith('/')) return QDir::cleanPath(target.mid(1));
@@ -89,7 +85,7 @@ bool isEncryptedPackage(const QString &path)
 OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &packageLimits, int64_t memoryLimit,
                               ReadSteps *steps)
 {
-    MemoryBudget budget(memoryLimit);
+    budget = MemoryBudget(memoryLimit);
     const auto tooLarge = [&](const CheckCost *cost) {
         sizeFailure = memoryPassedText(budget, cost);
         return OpenStatus::TooLarge;
@@ -127,14 +123,11 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
         sizeFailure = mainPartTooLargeText(main->bytes.size(), limit);
         return OpenStatus::TooLarge;
     }
-    // The check's marks and rows first, so that a document whose check cannot fit is refused unparsed.
     if (!stepped(OpenStage::Parsing)) return OpenStatus::Stopped;
     const CheckCost cost = checkCostOf(main->bytes);
-    budget.setStage(kCheckStage);
-    if (!budget.charge(cost.checkBytes())) return tooLarge(&cost);
     if (!stepped(OpenStage::Parsing)) return OpenStatus::Stopped;
     if (!admitPart(*main, budget, cost.treeBytes())) return tooLarge(&cost);
-    const StepParse parsed = parseInSteps(xml, main->bytes, kParseOptions, between);
+    const StepParse parsed = parseInSteps(xml, main->bytes, kMainPartParseOptions, between);
     if (parsed == StepParse::Stopped) return OpenStatus::Stopped;
     if (parsed == StepParse::Failed || budget.passed()) return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
     const std::string prefix = WordNames::prefixOf(xml.document_element(), "document");
@@ -149,8 +142,10 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     const QString stylesTarget = relationshipTarget(package, mainRels, "/styles", budget);
     if (!stylesTarget.isEmpty()) {
         const PackagePart *stylesPart = package.find(resolvePart(folder, stylesTarget));
-        if (stylesPart && admitPart(*stylesPart, budget, checkCostOf(stylesPart->bytes).treeBytes()))
-            styles.load(stylesPart->bytes);
+        if (stylesPart && admitPart(*stylesPart, budget, checkCostOf(stylesPart->bytes).treeBytes())) {
+            styles.load(stylesPart->bytes, &budget);
+            if (!budget.fits(0)) budget.pass();  // its list of styles, counted as it was made
+        }
     }
     if (budget.passed()) return tooLarge(&cost);
 
@@ -165,10 +160,12 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     StoryReader reader(*w, styles);
     reader.setBudget(&budget);
     if (steps) reader.setBetween(&between);
+    const int64_t beforeStory = budget.charged();
     if (!reader.read(body, paras)) {
         if (reader.stopped()) return OpenStatus::Stopped;
         return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
     }
+    paragraphBytes = budget.charged() - beforeStory;
     std::vector<int> lengths;
     lengths.reserve(paras.size());
     for (const Paragraph &p : paras) lengths.push_back(p.length());
@@ -280,7 +277,17 @@ void Document::setMaxPackageBytes(qint64 bytes) { d->limits.maxTotalBytes = byte
 
 void Document::setMaxPackageParts(int parts) { d->limits.maxParts = parts; }
 
-void Document::setMaxMemoryBytes(qint64 bytes) { d->memoryLimit = bytes; }
+void Document::setMaxMemoryBytes(qint64 bytes)
+{
+    d->memoryLimit = bytes;
+    d->budget.setLimit(bytes);
+}
+
+void Document::setShownBytes(qint64 bytes) const
+{
+    d->budget.account(bytes - d->shownBytes);
+    d->shownBytes = bytes;
+}
 
 OpenStatus Document::open(const QString &path, const ConversionWait &wait)
 {
@@ -328,6 +335,9 @@ SaveStatus Document::saveAs(const QString &path, const ConversionWait &wait)
     } else if (out.write(path, &d->writeFailure) != PackageStatus::Ok) {
         return SaveStatus::WriteFailed;
     }
+    // The saved main part takes the place of the one read: the document holds its bytes now.
+    if (const PackagePart *held = d->package.find(d->mainPart), *saved = out.find(d->mainPart); held && saved)
+        d->budget.account(saved->bytes.size() - held->bytes.size());
     d->package = std::move(out);
     d->xmlDirty = false;
     d->path = QFileInfo(path).absoluteFilePath();

@@ -234,6 +234,10 @@ public:
     // (or of the first character when start begins its paragraph). The same refusals as paste.
     PasteStatus typeText(int start, int end, const QString &text);
 
+    // What a view keeps to show this document (a place for every paragraph), in bytes, counted with the
+    // document's memory against its limit; it changes nothing of the document itself.
+    void setShownBytes(qint64 bytes) const;
+
     // Limits of the package reader (unpacked bytes, parts) and of the memory that one open and the check
     // of the document may take (checkcost.h); for tests of oversized files.
     void setMaxPackageBytes(qint64 bytes);
@@ -252,6 +256,7 @@ private:
     friend class Range;
     friend class Font;
     friend class Paragraphs;
+    friend class RunBound;
     friend struct DocumentData;
     friend class DocumentOpening;
 

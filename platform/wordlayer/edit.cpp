@@ -4,8 +4,11 @@
 
 #include "platform/wordlayer/internal/document_p.h"
 #include "platform/wordlayer/internal/joinlog.h"
+#include "platform/wordlayer/internal/memorybudget.h"
 #include "platform/wordlayer/internal/runprops.h"
 #include "platform/wordlayer/internal/story.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <sstream>
@@ -388,7 +391,7 @@ std::vector<pugi::xml_node> DocumentData::isolate(int paragraph, int a, int b)
 }
 
 bool DocumentData::joinable(const pugi::xml_node &a, const pugi::xml_node &b, const StoryReader &reader,
-                            const std::string &paraStyle) const
+                            std::string_view paraStyle) const
 {
     if (!a || !b || w->r != a.name() || w->r != b.name()) return false;
     auto plain = [&](const pugi::xml_node &run) {
@@ -416,7 +419,7 @@ bool DocumentData::join(int paragraph, const std::vector<pugi::xml_node> &touche
     std::unordered_set<pugi::xml_node_struct *> edited = alive;
     JoinLog log(*w);
     const StoryReader reader(*w, styles);
-    const std::string paraStyle = reader.paragraphStyle(paras[static_cast<size_t>(paragraph)].node);
+    const std::string_view paraStyle = reader.paragraphStyle(paras[static_cast<size_t>(paragraph)].node);
     const auto joinable = [&](const pugi::xml_node &a, const pugi::xml_node &b) {
         return this->joinable(a, b, reader, paraStyle);
     };
@@ -472,7 +475,7 @@ void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
 {
     Paragraph &para = paras[static_cast<size_t>(paragraph)];
     const StoryReader reader(*w, styles);
-    const std::string paraStyle = reader.paragraphStyle(para.node);
+    const std::string_view paraStyle = reader.paragraphStyle(para.node);
     pugi::xml_node run;
     CharFormat format;
     for (size_t n = first; n < last && n < para.pieces.size(); ++n) {
@@ -486,17 +489,33 @@ void DocumentData::refreshFormats(int paragraph, size_t first, size_t last)
     }
 }
 
+int64_t DocumentData::roomOf(const Paragraph &para)
+{
+    return static_cast<int64_t>(para.pieces.capacity() * sizeof(Piece)) +
+           static_cast<int64_t>(para.text.capacity()) * 2;
+}
+
+void DocumentData::accountRoom(int64_t bytes)
+{
+    budget.account(bytes);
+    paragraphBytes += bytes;
+}
+
 std::pair<int, int> DocumentData::format(int start, int end, const std::function<void(pugi::xml_node)> &set)
 {
     start = clamp(start);
     end = clamp(end);
     if (start >= end) return {0, -1};
+    // What the edit adds to the tree, or frees, is counted against the document's memory.
+    const ChargedParsing charged(budget, ChargedParsing::Past::Count);
     const int first = index.find(start), last = index.find(end - 1);
     int changedFirst = last + 1, changedLast = first - 1;
     for (int i = first; i <= last; ++i) {
         const int ps = index.start(i);
         const Paragraph &para = paras[static_cast<size_t>(i)];
         if (!para.node) continue;
+        const int64_t room = roomOf(para);
+        const auto accounted = qScopeGuard([&] { accountRoom(roomOf(para) - room); });
         int a = alignToCodePoint(i, std::max(start, ps) - ps);
         int b = alignToCodePoint(i, std::min(end - ps, para.contentLength()));
         if (a >= b) continue;
@@ -600,7 +619,7 @@ void DocumentData::insertRuns(int paragraph, int local, const Fragment &fragment
 
     // The new runs' pieces, read from what fillRun wrote; the text moves on behind them.
     const StoryReader reader(*w, styles);
-    const std::string paraStyle = reader.paragraphStyle(para.node);
+    const std::string_view paraStyle = reader.paragraphStyle(para.node);
     // A ruby's base keeps one format (see wholeRubyBases): new text of another look gives the base its
     // properties.
     std::vector<pugi::xml_node> touched = added;
@@ -767,6 +786,10 @@ PasteStatus DocumentData::replace(int start, int end, const Fragment &fragment, 
         if (piece.kind == PieceKind::Object && piece.start < b && piece.start + piece.length > a)
             return PasteStatus::CrossesObject;
     }
+
+    const ChargedParsing charged(budget, ChargedParsing::Past::Count);
+    const int64_t room = roomOf(para);
+    const auto accounted = qScopeGuard([&] { accountRoom(roomOf(para) - room); });
 
     // New text in a ruby base stays under its reading; a ruby whose base text goes as a whole goes
     // with it.

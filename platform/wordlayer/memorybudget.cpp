@@ -2,10 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace wordlayer {
 
@@ -22,6 +25,12 @@ bool MemoryBudget::charge(int64_t bytes)
 
 void MemoryBudget::release(int64_t bytes) { m_charged = std::max<int64_t>(0, m_charged - bytes); }
 
+void MemoryBudget::account(int64_t bytes)
+{
+    m_charged = std::max<int64_t>(0, m_charged + bytes);
+    m_peak = std::max(m_peak, m_charged);
+}
+
 void MemoryBudget::pass()
 {
     if (m_passed) return;
@@ -32,6 +41,7 @@ void MemoryBudget::pass()
 namespace {
 
 thread_local MemoryBudget *t_budget = nullptr;
+thread_local ChargedParsing::Past t_past = ChargedParsing::Past::Fail;
 
 // The block's real size is charged, so that the same size is given back when it is freed; a block
 // allocated before a budget was current is never given back to it, since none is freed during the
@@ -40,7 +50,12 @@ void *chargedAllocate(size_t size)
 {
     void *block = std::malloc(size);
     if (!block || !t_budget) return block;
-    if (!t_budget->charge(static_cast<int64_t>(malloc_usable_size(block)))) {
+    const auto bytes = static_cast<int64_t>(malloc_usable_size(block));
+    if (t_past == ChargedParsing::Past::Count) {
+        t_budget->account(bytes);
+        return block;
+    }
+    if (!t_budget->charge(bytes)) {
         std::free(block);
         return nullptr;
     }
@@ -62,12 +77,39 @@ const bool kInstalled = [] {
 
 }  // namespace
 
-ChargedParsing::ChargedParsing(MemoryBudget &budget) : m_outer(t_budget)
+ChargedParsing::ChargedParsing(MemoryBudget &budget, Past past) : m_outer(t_budget), m_outerPast(t_past)
 {
     (void)kInstalled;
     t_budget = &budget;
+    t_past = past;
 }
 
-ChargedParsing::~ChargedParsing() { t_budget = m_outer; }
+ChargedParsing::~ChargedParsing()
+{
+    t_budget = m_outer;
+    t_past = m_outerPast;
+}
+
+int64_t heapBytesInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+int64_t residentBytes()
+{
+    // Read without the heap: a measure of it must not move it.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[4096];
+    ssize_t size = 0;
+    for (ssize_t n; size < ssize_t(sizeof text) - 1 && (n = ::read(fd, text + size, sizeof text - 1 - size)) > 0;)
+        size += n;
+    ::close(fd);
+    text[std::max<ssize_t>(size, 0)] = '\0';
+    const char *field = std::strstr(text, "\nVmRSS:");
+    if (!field) return -1;
+    return std::strtoll(field + 8, nullptr, 10) * 1024;
+}
 
 }  // namespace wordlayer

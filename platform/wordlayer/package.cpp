@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -44,6 +45,48 @@ bool looksLikeZip(const QString &path)
     return head == QByteArray("PK\x03\x04", 4) || head == QByteArray("PK\x05\x06", 4);
 }
 
+// What libzip takes to hold the archive's directory, from the directory's size as the end record gives
+// it (the zip64 one's where the archive has one): every entry's record with its name, a name of legacy
+// bytes also in its UTF-8 form (up to three bytes for one), and the library's own record of each entry.
+// Unknown (-1) when no end record is found; libzip then refuses the archive itself.
+int64_t directoryPrice(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    constexpr qint64 kEndRecord = 22, kMostComment = 0xFFFF;
+    const qint64 size = f.size();
+    const qint64 from = std::max<qint64>(0, size - kEndRecord - kMostComment);
+    if (!f.seek(from)) return -1;
+    const QByteArray tail = f.read(size - from);
+    const qsizetype at = tail.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (at < 0 || tail.size() - at < kEndRecord) return -1;
+    const auto field = [](const QByteArray &bytes, qsizetype offset, int length) {
+        uint64_t value = 0;
+        for (int i = length - 1; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[offset + i]);
+        return value;
+    };
+    uint64_t entries = field(tail, at + 10, 2);
+    uint64_t directory = field(tail, at + 12, 4);
+    // A zip64 archive gives the true counts in its own end record, which its locator just before points at.
+    constexpr qint64 kLocator = 20, kZip64EndRecord = 56;
+    if ((entries == 0xFFFF || directory == 0xFFFFFFFF) && at >= kLocator &&
+        tail.mid(at - kLocator, 4) == QByteArray("PK\x06\x07", 4)) {
+        const auto offset = static_cast<qint64>(field(tail, at - kLocator + 8, 8));
+        if (offset < 0 || offset > size - kZip64EndRecord || !f.seek(offset)) return -1;
+        const QByteArray record = f.read(kZip64EndRecord);
+        if (record.size() < kZip64EndRecord || !record.startsWith(QByteArray("PK\x06\x06", 4))) return -1;
+        entries = field(record, 32, 8);
+        directory = field(record, 40, 8);
+    }
+    constexpr int64_t kEntryBytes = 320;  // libzip's records of one entry, measured: 290 bytes
+    constexpr uint64_t kMost = uint64_t(1) << 50;
+    return static_cast<int64_t>(std::min(directory, kMost) * 4 + std::min(entries, kMost) * kEntryBytes);
+}
+
+// A part's name as this reader keeps it: UTF-16 (at most two bytes for each byte of UTF-8), with the
+// string's header, and its entry in the set of names.
+int64_t namePrice(const char *utf8) { return static_cast<int64_t>(std::strlen(utf8)) * 2 + 96; }
+
 }  // namespace
 
 PackageStatus Package::read(const QString &path, const PackageLimits &limits, MemoryBudget *budget,
@@ -55,6 +98,20 @@ PackageStatus Package::read(const QString &path, const PackageLimits &limits, Me
     if (!QFileInfo(path).isFile()) return PackageStatus::NotFound;
     if (!looksLikeZip(path)) return PackageStatus::NotAZip;
 
+    // libzip holds the directory while the parts are read, and this reader the names: both are charged
+    // before they are read, and the directory given back when the archive is closed.
+    int64_t directory = 0;
+    const auto closed = qScopeGuard([&] {
+        if (budget) budget->release(directory);
+    });
+    if (budget) {
+        budget->setStage(QStringLiteral("部品の一覧を読むところ"));
+        directory = std::max<int64_t>(0, directoryPrice(path));
+        if (!budget->charge(directory)) {
+            directory = 0;
+            return PackageStatus::TooLarge;
+        }
+    }
     int error = 0;
     ZipHandle zip(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
     // It starts like a zip, so an archive libzip cannot open is a damaged one.
@@ -77,6 +134,7 @@ PackageStatus Package::read(const QString &path, const PackageLimits &limits, Me
         if (zip_stat_index(zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
             !(st.valid & ZIP_STAT_NAME))
             return PackageStatus::Damaged;
+        if (budget && !budget->charge(namePrice(st.name))) return PackageStatus::TooLarge;
         PackagePart &part = parts[static_cast<size_t>(i)];
         part.name = QString::fromUtf8(st.name);
         // Two entries of one name would make saving drop one of them.

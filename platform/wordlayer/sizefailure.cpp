@@ -39,24 +39,14 @@ QString memoryPassedText(const MemoryBudget &budget, const CheckCost *cost)
                    "この文書を開くには%1MBを超えるメモリーが要ります（%2で超えました）。1つの文書に使えるのは%1MBまでです。")
             .arg(limit)
             .arg(budget.passedAt());
-    const QString document = QStringLiteral("この文書（本文%1MB、%2段落、%3文字）")
-                                 .arg(megabytes(cost->partBytes))
-                                 .arg(cost->paragraphs)
-                                 .arg(cost->chars);
-    if (budget.passedAt() == kCheckStage)
-        return document +
-               QStringLiteral("の用語確認には約%1MBのメモリーが要ると見込まれ、展開した%2MBと合わせると%3MBを超えます。"
-                              "1つの文書に使えるのは%3MBまでです。")
-                   .arg(cost->checkBytes() >> 20)
-                   .arg(budget.charged() >> 20)
-                   .arg(limit);
-    // The check's share is named when it is one: a hostile part of a small document passes the bound alone.
-    const int64_t check = cost->checkBytes() >> 20;
-    const QString share = check > 0 ? QStringLiteral("。うち用語確認の見込みは約%1MBです").arg(check) : QString();
-    return document + QStringLiteral("を開いて用語確認するには%1MBを超えるメモリーが要ります（%2で超えました%3）。"
-                                     "1つの文書に使えるのは%1MBまでです。")
-                          .arg(limit)
-                          .arg(budget.passedAt(), share);
+    return QStringLiteral(
+               "この文書（本文%1MB、%2段落、%3文字）を開くには%4MBを超えるメモリーが要ります（%5で超えました）。"
+               "1つの文書に使えるのは%4MBまでです。")
+        .arg(megabytes(cost->partBytes))
+        .arg(cost->paragraphs)
+        .arg(cost->chars)
+        .arg(limit)
+        .arg(budget.passedAt());
 }
 
 }  // namespace wordlayer

@@ -111,7 +111,8 @@ bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
 
 bool StoryReader::keep(Paragraph &&para)
 {
-    if (m_budget && !m_budget->charge(bytesOf(para))) return false;
+    if (m_budget && !m_refuse) m_budget->account(bytesOf(para));
+    if (m_budget && m_refuse && !m_budget->charge(bytesOf(para))) return false;
     m_stepChars += para.length();
     m_out->push_back(std::move(para));
     if (!m_between || (++m_stepParagraphs < kStoryStepParagraphs && m_stepChars < kStoryStepChars)) return true;
@@ -226,7 +227,7 @@ bool StoryReader::readContent(Paragraph &para, OpenFields &fields) const
     para.text.clear();
     if (para.node) {
         const pugi::xml_node pPr = paragraphProperties(para.node);
-        const std::string style = paragraphStyle(para.node);
+        const std::string_view style = paragraphStyle(para.node);
         para.markFormat = m_styles.baseFormat(style, {});
         readRunProperties(pPr.child(w.rPr.c_str()), w, para.markFormat);
         if (!readInline(para.node, 0, para, fields, style)) return false;
@@ -238,7 +239,7 @@ bool StoryReader::readContent(Paragraph &para, OpenFields &fields) const
     return true;
 }
 
-std::string StoryReader::paragraphStyle(const pugi::xml_node &p) const
+std::string_view StoryReader::paragraphStyle(const pugi::xml_node &p) const
 {
     return paragraphProperties(p).child(w.pStyle.c_str()).attribute(w.val.c_str()).value();
 }
@@ -254,7 +255,7 @@ pugi::xml_node StoryReader::paragraphProperties(const pugi::xml_node &p) const
     return {};
 }
 
-CharFormat StoryReader::runFormat(const pugi::xml_node &run, const std::string &paraStyle) const
+CharFormat StoryReader::runFormat(const pugi::xml_node &run, std::string_view paraStyle) const
 {
     const pugi::xml_node rPr = run.child(w.rPr.c_str());
     CharFormat format = m_styles.baseFormat(paraStyle, rPr.child(w.rStyle.c_str()).attribute(w.val.c_str()).value());
@@ -263,7 +264,7 @@ CharFormat StoryReader::runFormat(const pugi::xml_node &run, const std::string &
 }
 
 bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph &para, OpenFields &fields,
-                             const std::string &paraStyle) const
+                             std::string_view paraStyle) const
 {
     // Text nested deeper than this is refused with the file, not left out of it unseen.
     if (depth > kMaxDepth) return false;
@@ -294,7 +295,7 @@ bool StoryReader::readInline(const pugi::xml_node &parent, int depth, Paragraph 
 }
 
 bool StoryReader::readRun(const pugi::xml_node &run, int depth, Paragraph &para, OpenFields &fields,
-                          const std::string &paraStyle) const
+                          std::string_view paraStyle) const
 {
     const CharFormat format = runFormat(run, paraStyle);
 

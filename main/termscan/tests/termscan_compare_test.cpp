@@ -458,36 +458,57 @@ QString reasonOf(const TermscanRun &run, const QString &docx)
     return said.startsWith(prefix) ? said.mid(prefix.size()) : u"(no reason) "_qs + said;
 }
 
-// A Word document too large to open or to check is refused with its size and the limit, in the words
-// the Word window uses.
+// A Word document too large to open is refused with its size and the limit, and a check that passes the
+// memory of its document is undone and refused, in the words the Word window uses, on one line; a
+// document whose check was only guessed too large is checked. Paragraphs of 100 α against a dictionary
+// of α hit at every letter; paragraphs of "用語の確認を行う。" hit nothing there.
 TEST(TermscanRefusal, AWordDocumentTooLargeSaysItsSize)
 {
     Inputs &in = inputs();
     ASSERT_TRUE(in.ready) << "the dictionaries and documents could not be made";
-    const QString paragraph = u"<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>"_qs;
+    const QString letters = in.folder.filePath(u"letters.qv5"_qs);
+    const QStringList sample =
+        QString::fromStdString(
+            cp932::toUtf8(testsupport::fileBytes(testsupport::sampleFile("sample_source.txt")).toStdString()))
+            .split(QRegularExpression(u"\\r?\\n"_qs));
+    ASSERT_TRUE(buildDictionary(
+        sample[0] + u"\r\n"_qs + sample[1] + u"\r\n\tα\t10\t\talpha\t1\t\t\t\t\t\t\t\t\t\r\n"_qs, letters));
+    const QString shortParagraph = u"<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>"_qs;
+    const QString letterParagraph = u"<w:p><w:r><w:t>"_qs + QString(100, u'α') + u"</w:t></w:r></w:p>"_qs;
     const struct {
         const char *name;
-        int megabytes;  // of short paragraphs
-        QRegularExpression reason;
+        QString body;
+        QString dictionary;
+        int megabytes;            // --word-memory
+        QRegularExpression said;  // the reason; empty: checked
     } cases[] = {
-        {"past the part limit", 65,
+        {"past the part limit", shortParagraph.repeated(65 * (1 << 20) / shortParagraph.toUtf8().size()), in.sampleDic,
+         1024,
          QRegularExpression(
              u"^ファイルが大きすぎます。 この文書の本文は65\\.0MBあります。開ける本文は64MBまでです。$"_qs)},
-        {"past the memory of a check", 24,
+        {"a check past the memory of its document", letterParagraph.repeated(4'000), letters, 48,
          QRegularExpression(
-             u"^ファイルが大きすぎます。 この文書（本文24\\.0MB、\\d+段落、\\d+文字）の用語確認には約\\d+MBの"
-             u"メモリーが要ると見込まれ、展開した\\d+MBと合わせると1024MBを超えます。1つの文書に使えるのは1024MBまでです。$"_qs)},
+             u"^文書が大きすぎるため用語確認できません。 この文書の用語確認には48MBを超えるメモリーが要ります"
+             u"（開いた文書が\\d+MB、色分けと一覧は\\d+MBに達したところで止めました）。1つの文書に使えるのは48MBまでです。"
+             u"文書は確認の前のままです。$"_qs)},
+        {"a check that fits, guessed at 190 MB",
+         shortParagraph.repeated(2 * (1 << 20) / shortParagraph.toUtf8().size()), letters, 96, QRegularExpression()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString docx = in.folder.filePath(u"large.docx"_qs);
-        const QString body = paragraph.repeated(c.megabytes * (1 << 20) / paragraph.toUtf8().size());
-        ASSERT_TRUE(testsupport::writeDocx(docx, body));
-        const TermscanRun run = termscan({u"--dic"_qs, in.sampleDic, u"--text"_qs, docx});
+        ASSERT_TRUE(testsupport::writeDocx(docx, c.body));
+        const TermscanRun run = termscan(
+            {u"--dic"_qs, c.dictionary, u"--text"_qs, docx, u"--word-memory"_qs, QString::number(c.megabytes)});
+        if (c.said.pattern().isEmpty()) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.out.startsWith(u"# occurrences\n"_qs));
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.out.isEmpty());
         const QString reason = reasonOf(run, docx);
-        EXPECT_TRUE(c.reason.match(reason).hasMatch()) << reason.toStdString();
+        EXPECT_TRUE(c.said.match(reason).hasMatch()) << reason.toStdString();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "testsupport/qt_files.h"
 #include "testsupport/realBoxes.h"
 #include "testsupport/realFileDialog.h"
+#include "testsupport/word_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,24 +227,56 @@ TEST(FrmWordModeOpen, ARefusedFileKeepsTheDocumentAndItsLists)
     }
 }
 
-TEST(FrmWordModeOpen, ADocumentTooLargeToCheckIsRefusedWithItsSize)
+// A check whose marks and rows pass the memory of its document stops there and is undone, and the window
+// says so in a real message box: 4,000 paragraphs of 100 α against a dictionary of α, opened through the
+// file menu within 48 MB, 用語確認 clicked, the box answered with Return. The document is as it was, the
+// lists are empty; a part of it selected is then checked.
+TEST(FrmWordModeFile, ACheckPastTheMemoryOfItsDocumentIsUndoneAndSaysSo)
 {
-    WindowFixture f;
-    frmWordMode &w = f.w();
-    const QString path = f.file(u"large.docx"_s);
-    const QString paragraph = u"<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>"_s;
-    ASSERT_TRUE(testsupport::writeDocx(path, paragraph.repeated(16 * (1 << 20) / paragraph.toUtf8().size())));
-    f.fileDialog.answers.push_back(path);
-    w.mnuOpen->trigger();
-    ASSERT_EQ(f.prompter.asked.size(), 1u);
-    EXPECT_EQ(f.prompter.asked[0].text, u"ファイルを開けませんでした。"_s);
-    EXPECT_EQ(f.prompter.asked[0].icon, host::Icon::Error);
-    const QRegularExpression why(
-        u"^ファイルが大きすぎます。\nこの文書（本文16\\.0MB、\\d+段落、\\d+文字）の用語確認には約\\d+MBの"
-        u"メモリーが要ると見込まれ、展開した\\d+MBと合わせると1024MBを超えます。1つの文書に使えるのは1024MBまでです。$"_s);
-    EXPECT_TRUE(why.match(f.prompter.asked[0].detail).hasMatch()) << f.prompter.asked[0].detail.toStdString();
-    EXPECT_EQ(w.gobjWordDoc.path(), f.document);
-    EXPECT_EQ(f.services.gstrWordDoc, f.document);
+    static const engine_test::Dictionary letters({engine_test::Entry(u"α"_s, u"alpha"_s)});
+    Program program;
+    program.setIni("DIC", "DICNAME", letters.path());
+    testsupport::RealBoxes boxes;
+    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
+    services.gstrWordDoc = program.document;
+    frmWordMode w(services);
+    w.pump = [] {};
+    boxes.owner = &w;
+    w.gobjWordDoc.setMaxMemoryBytes(48 << 20);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    const QString letterDocument = program.file(u"letters.docx"_s);
+    ASSERT_TRUE(testsupport::writeDocx(
+        letterDocument, (u"<w:p><w:r><w:t>"_s + QString(100, u'α') + u"</w:t></w:r></w:p>"_s).repeated(4'000)));
+    program.fileDialog.answers.push_back(letterDocument);
+    testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));
+    ASSERT_NO_FATAL_FAILURE(chooseInFileMenu(w, Qt::Key_O));
+    ASSERT_EQ(w.gobjWordDoc.path(), letterDocument);
+    const testsupport::WordState before = testsupport::wordStateOf(w.gobjWordDoc);
+
+    QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+    EXPECT_EQ(answerer.deaf, 0);
+    EXPECT_EQ(answerer.answered, QStringList{u"文書が大きすぎるため用語確認できません。"_s});
+    ASSERT_EQ(answerer.details.size(), 1);
+    EXPECT_TRUE(
+        QRegularExpression(
+            u"^この文書の用語確認には48MBを超えるメモリーが要ります（開いた文書が\\d+MB、"
+            u"色分けと一覧は\\d+MBに達したところで止めました）。1つの文書に使えるのは48MBまでです。文書は確認の前のままです。"
+            u"文書の一部を選択すれば、その範囲だけを確認できます。$"_s)
+            .match(answerer.details[0])
+            .hasMatch())
+        << answerer.details[0].toStdString();
+    EXPECT_TRUE(testsupport::wordStateOf(w.gobjWordDoc) == before);
+    EXPECT_EQ(w.vaSpread1.maxRows(), 0);
+    EXPECT_EQ(w.vaSpread2.maxRows(), 0);
+    EXPECT_FALSE(w.gobjWordDoc.isModified());
+
+    w.gobjWordDoc.range(0, 5'050).select();  // the first 50 paragraphs
+    QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
+    EXPECT_EQ(answerer.answered.size(), 1) << answerer.answered.join(u'\n').toStdString();
+    EXPECT_EQ(w.vaSpread1.maxRows(), 5'000);
 }
 
 // Every part of a document counts against the memory of one document, read and parsed alike: the

@@ -3,6 +3,7 @@
 
 #include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/document.h"
+#include "platform/wordlayer/internal/memorybudget.h"
 #include "platform/wordlayer/internal/package.h"
 #include "platform/wordlayer/internal/paraindex.h"
 #include "platform/wordlayer/internal/readsteps.h"
@@ -25,6 +26,9 @@ constexpr const char *kContinuesText = "wordlayer-continues";
 // append to the run again and again need not look at its other w:t elements. The saved part drops it.
 constexpr const char *kJoinedText = "wordlayer-joined";
 constexpr size_t kChunkBytes = 16384;
+// Whitespace-only text must survive (a w:t of one blank is a character); the declaration is kept so
+// that the part is written back with it.
+constexpr unsigned kMainPartParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
 // Texts longer than twice this are chunked before they are cut; no chunk is (one unit a byte at most).
 constexpr int kChunkUnits = static_cast<int>(kChunkBytes) / 2;
 
@@ -56,6 +60,23 @@ struct DocumentData {
     // The pieces that start in a..b, as [first, last).
     std::pair<size_t, size_t> piecesWithin(int paragraph, int a, int b) const;
 
+    // A restore point of the main part before a run that may be undone, and the undo (runbound.h).
+    struct RestorePoint {
+        QByteArray mainPart;  // the tree as it stood, internal marks included
+        bool xmlDirty = false;
+        bool chunked = false;
+        bool modified = false;
+        RangeEnds selection;
+    };
+    RestorePoint restorePoint() const;
+    // The tree, the paragraphs and the selection as point holds them; the text is the same, so every
+    // place stays where it was. False when the main part could not be read again.
+    bool restore(const RestorePoint &point);
+
+    // Bytes an edit of paragraph (0-based) may take at once for its pieces: its list of pieces moving
+    // into a larger block when a mark's few new pieces do not fit the room it has.
+    int64_t pieceRoomGrowth(int paragraph) const;
+
     std::shared_ptr<RangeEnds> track(int start, int end);
     // Returns whether the selection moved.
     bool moveLiveRanges(int start, int end, int inserted);
@@ -83,8 +104,15 @@ struct DocumentData {
     QString writeFailure;       // why the last save could not write its file
     PackageLimits limits;
     int64_t memoryLimit = kMaxCheckMemoryBytes;
+    // What the document holds against memoryLimit: charged by the open, then counted by every edit.
+    MemoryBudget budget{kMaxCheckMemoryBytes};
+    int64_t paragraphBytes = 0;  // of it, the paragraphs' texts and pieces beside their places
+    int64_t shownBytes = 0;      // of it, what a view keeps to show the document
 
 private:
+    // The room a paragraph's pieces and text take beside its place, and a change of it counted.
+    static int64_t roomOf(const Paragraph &para);
+    void accountRoom(int64_t bytes);
     int alignToCodePoint(int paragraph, int local) const;
     // Cuts the run at local and keeps the pieces in step; returns whether it cut.
     bool boundary(int paragraph, int local);
@@ -111,7 +139,7 @@ private:
     // Whether two neighbouring runs can be one: text alone, and the same properties, or, inside one ruby
     // base, the same look.
     bool joinable(const pugi::xml_node &a, const pugi::xml_node &b, const StoryReader &reader,
-                  const std::string &paraStyle) const;
+                  std::string_view paraStyle) const;
     // The new runs go inside the ruby base inside (its reading stays over them), or at the paragraph's
     // level when inside is empty.
     void insertRuns(int paragraph, int local, const Fragment &fragment, pugi::xml_node inside);

@@ -91,6 +91,8 @@ private:
         qreal height = 0;
     };
 
+    // What the blocks and items take beside their laid-out text: counted with the document's memory.
+    int64_t heldBytes() const;
     // Where the blocks of a paragraph of the given text (its mark included) end.
     static std::vector<int> blockCuts(const QString &text);
     int blockAt(int paragraph, int local) const;   // the block that shows that character

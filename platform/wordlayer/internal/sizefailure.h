@@ -1,6 +1,6 @@
 #pragma once
 // Why a document is too large, in the program's words: its size and the limit it passes, for the
-// package reader's limits, the main part's, and the memory of an open and its check.
+// package reader's limits, the main part's, and the memory of an open.
 
 #include "platform/wordlayer/checkcost.h"
 
@@ -13,9 +13,6 @@ namespace wordlayer {
 class MemoryBudget;
 class Package;
 struct PackageLimits;
-
-// The budget's stage while the check's estimate is charged.
-inline const QString kCheckStage = QStringLiteral("用語確認の見込み");
 
 // The package holds more parts or unpacks to more bytes than limits allow.
 QString packageTooLargeText(const Package &package, const PackageLimits &limits);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace wordlayer {
@@ -98,8 +99,12 @@ public:
     StoryReader(const WordNames &names, const StyleSheet &styles) : w(names), m_styles(styles) {}
 
     // Charges every paragraph that read makes (its text and pieces) to budget; read then stops with
-    // false when budget refuses a charge.
-    void setBudget(MemoryBudget *budget) { m_budget = budget; }
+    // false when budget refuses a charge. A counting reader (refuse false) only counts them.
+    void setBudget(MemoryBudget *budget, bool refuse = true)
+    {
+        m_budget = budget;
+        m_refuse = refuse;
+    }
     // Calls between after every few hundred paragraphs made (or kStoryStepChars of their text); read
     // then stops with false, and stopped() says so, when it answered false. between must outlive read.
     void setBetween(const std::function<bool()> *between) { m_between = between; }
@@ -110,9 +115,9 @@ public:
     bool read(const pugi::xml_node &body, std::vector<Paragraph> &out);
 
     // The format of a run's characters: its paragraph's style, its own style, its properties.
-    CharFormat runFormat(const pugi::xml_node &run, const std::string &paraStyle) const;
+    CharFormat runFormat(const pugi::xml_node &run, std::string_view paraStyle) const;
     // The name of the style of the paragraph node p ("" for none).
-    std::string paragraphStyle(const pugi::xml_node &p) const;
+    std::string_view paragraphStyle(const pugi::xml_node &p) const;
     // The w:pPr of the paragraph node p (empty for none).
     pugi::xml_node paragraphProperties(const pugi::xml_node &p) const;
 
@@ -124,9 +129,9 @@ private:
     // fields: open at the paragraph's start on entry, at its end on return.
     bool readContent(Paragraph &para, OpenFields &fields) const;
     bool readInline(const pugi::xml_node &parent, int depth, Paragraph &para, OpenFields &fields,
-                    const std::string &paraStyle) const;
+                    std::string_view paraStyle) const;
     bool readRun(const pugi::xml_node &run, int depth, Paragraph &para, OpenFields &fields,
-                 const std::string &paraStyle) const;
+                 std::string_view paraStyle) const;
     // Appends para to the story, charged to the budget; false when the budget refused it.
     bool keep(Paragraph &&para);
 
@@ -141,6 +146,7 @@ private:
     int m_stepParagraphs = 0;  // made since between was last called
     int64_t m_stepChars = 0;
     bool m_stopped = false;
+    bool m_refuse = true;
 };
 
 }  // namespace wordlayer

@@ -147,15 +147,59 @@ TEST(MemoryBound, UnclosedFieldsAreCarriedOnceNotOnceAParagraph)
 }
 
 // The manual of 254 tables a copy, whose estimate refused it in five copies though it took a fifth of the
-// bound: in ten copies its bytes, its tree and its check are priced under the bound.
+// bound: in ten copies its bytes and its tree are priced under the bound.
 TEST(MemoryBound, AManualInTenCopiesIsPricedUnderTheBound)
 {
     const CheckCost cost = checkCostOf(testsupport::manualBodyXml(10));
     EXPECT_GT(cost.partBytes, 40 * kMb);
-    EXPECT_LT(cost.partBytes + cost.treeBytes() + cost.checkBytes(), kMaxCheckMemoryBytes);
-    // The check is still counted: Japanese text hits one character in four or five.
-    const CheckCost japanese = checkCostOf(u"<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>"_s.toUtf8());
-    EXPECT_EQ(japanese.hits(), 2);
+    EXPECT_LT(cost.partBytes + cost.treeBytes(), kMaxCheckMemoryBytes);
+}
+
+// Style ids are held once, by the parsed styles part that is charged: 40 styles of 256 KB ids, each based
+// on the one before, each the style of a paragraph whose run takes the next one's, copied their ids into
+// the style table, its based-on links and the table of formats (35 MB of strings for a 20 MB part).
+TEST(MemoryBound, StyleIdsAreHeldOnceByTheParsedPart)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("styles.docx");
+    ASSERT_TRUE(testsupport::writeLongStyleIdsDocx(p, 40, 256 * 1024, 40));
+    Document doc;
+    doc.setMaxMemoryBytes(256 * kMb);
+    g_liveBytes = 0;
+    g_peakBytes = 0;
+    g_counting = true;
+    const OpenStatus status = doc.open(p);
+    g_counting = false;
+    ASSERT_EQ(status, OpenStatus::Ok) << doc.sizeFailure().toStdString();
+    EXPECT_LT(g_peakBytes, 4 * kMb);
+    EXPECT_TRUE(doc.paragraphView(0).spans.at(0).format.bold);  // the styles still apply
+}
+
+// The archive's directory and the parts' names are charged before they are read: 1,000 empty parts of
+// names of 8,000 bytes took 25 MB beside a budget that counted nothing of them.
+TEST(MemoryBound, TheDirectoryAndThePartNamesAreCharged)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath("names.docx");
+    ASSERT_TRUE(testsupport::writeLongPartNamesDocx(p, 1'000, 8'000));
+    const struct {
+        const char *name;
+        qint64 limit;
+        OpenStatus status;
+    } cases[] = {
+        {"refused within 16 MB", 16 * kMb, OpenStatus::TooLarge},
+        {"opened within 64 MB", 64 * kMb, OpenStatus::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Document doc;
+        doc.setMaxMemoryBytes(c.limit);
+        EXPECT_EQ(doc.open(p), c.status);
+        if (c.status == OpenStatus::TooLarge) {
+            EXPECT_TRUE(doc.sizeFailure().contains(u"部品の一覧を読むところで超えました"_s))
+                << doc.sizeFailure().toStdString();
+        }
+    }
 }
 
 const char kXml[] = "<a><b x=\"1\"/><b x=\"2\"/><b x=\"3\">text</b></a>";

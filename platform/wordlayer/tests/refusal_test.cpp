@@ -4,6 +4,7 @@
 
 #include "platform/wordlayer/tests/fixture.h"
 
+#include "platform/wordlayer/checkcost.h"
 #include "platform/wordlayer/document.h"
 #include "testsupport/qt_files.h"
 
@@ -207,28 +208,36 @@ TEST_F(Refusals, APartThatInflatesToAnotherSizeThanItsHeaderSaysIsDamaged)
     }
 }
 
-TEST_F(Refusals, DocumentsPastTheMemoryOfACheckAreRefusedOrdinaryOnesOpen)
+// A document is refused for what its open takes, not for a guess at what a check of it would: a check
+// counts what it spends when it runs (runbound.h). Short paragraphs make many paragraphs, runs and
+// marks for their size; a manual of a million characters in paragraphs of 150 is an ordinary large
+// document.
+TEST_F(Refusals, DocumentsAreRefusedForWhatTheirOpenTakes)
 {
-    // Short paragraphs make many paragraphs, runs and marks for their size; a manual of a million
-    // characters in paragraphs of 150 is an ordinary large document.
     const QString shortParagraph = "<w:p><w:r><w:t>用語の確認を行う。</w:t></w:r></w:p>";
     const QString longParagraph = "<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>" + QString(50, QChar(u'語')) +
                                   "</w:t></w:r><w:r><w:t>" + QString(100, QChar(u'表')) + "</w:t></w:r></w:p>";
     const struct {
         const char *name;
         QString body;
+        qint64 limit;
         OpenStatus status;
     } cases[] = {
         {"16 MB of short paragraphs", shortParagraph.repeated(16 * (1 << 20) / shortParagraph.toUtf8().size()),
+         kMaxCheckMemoryBytes, OpenStatus::Ok},
+        {"16 MB of short paragraphs past a bound of 128 MB",
+         shortParagraph.repeated(16 * (1 << 20) / shortParagraph.toUtf8().size()), qint64(128) << 20,
          OpenStatus::TooLarge},
-        {"a million characters in paragraphs of 150", longParagraph.repeated(1'000'000 / 150), OpenStatus::Ok},
+        {"a million characters in paragraphs of 150", longParagraph.repeated(1'000'000 / 150), kMaxCheckMemoryBytes,
+         OpenStatus::Ok},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString p = path("large.docx");
         test::writeDocx(p, c.body);
         Document fresh;
-        EXPECT_EQ(fresh.open(p), c.status);
+        fresh.setMaxMemoryBytes(c.limit);
+        EXPECT_EQ(fresh.open(p), c.status) << fresh.sizeFailure().toStdString();
     }
 }
 

@@ -218,7 +218,22 @@ bool DocumentLayout::rebuild(const std::function<bool()> &between)
         if (!step()) return false;
     }
     m_offsetsDirty = true;
+    m_doc->setShownBytes(heldBytes());
     return true;
+}
+
+int64_t DocumentLayout::heldBytes() const
+{
+    // What the allocator adds to each block it hands out.
+    constexpr int64_t kBlockBytes = 16;
+    int64_t bytes = static_cast<int64_t>(m_paras.capacity() * sizeof(Para) + m_firstBlock.capacity() * sizeof(int) +
+                                         m_items.capacity() * sizeof(Item));
+    for (const Item &item : m_items) {
+        bytes += kBlockBytes + static_cast<int64_t>(item.cells.capacity() * sizeof(Cell));
+        for (const Cell &cell : item.cells)
+            bytes += kBlockBytes + static_cast<int64_t>(cell.paras.capacity() * sizeof(int));
+    }
+    return bytes;
 }
 
 void DocumentLayout::setWidth(qreal width)
