@@ -12,6 +12,7 @@
 //
 // The long-line cases check one line of 1 or 2 MB over parts; the dense paragraph's an RTF paragraph of
 // 250,000 or 1,000,000 hits of two-kanji terms against a dictionary of 1,000 of them, built likewise.
+// The open cases open a line of 1 or 2 MB, and texts of 125,000 to 500,000 short lines.
 #include "bench/benchApplication.h"
 #include "bench/generatedDictionary.h"
 #include "bench/processMemory.h"
@@ -46,6 +47,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -230,6 +232,8 @@ void BM_OpenLongLine(benchmark::State &state)
         window.RichTextBox1.setText(QString());
         QApplication::processEvents();
         p.fileDialog.answers = {path};
+        // The emptied box counts as changed: 「文書を保存しますか？」 いいえ.
+        if (window.isDocumentChanged()) p.prompter.answers = {host::Answer::No};
         state.ResumeTiming();
         if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the text did not open");
         QScrollBar *bar = window.RichTextBox1View->verticalScrollBar();
@@ -239,6 +243,60 @@ void BM_OpenLongLine(benchmark::State &state)
     state.SetLabel(japanese ? "Japanese" : "ASCII without spaces");
     state.counters["chars"] = double(window.RichTextBox1.TextLength());
     state.counters["MB"] = double(state.range(1));
+}
+
+// A text of range(1) short lines in code page 932: Japanese, eight characters of the sample a line
+// (range(0) 1, 18 bytes a line), or "line N" (0, the file of the window's earlier measurements).
+QByteArray manyLinesFile(bool japanese, int64_t lines)
+{
+    QString sample = fileText(sampleFile("sample_ja.txt"));
+    sample.remove(u'\r').remove(u'\n').remove(u'\u3000');
+    std::string text;
+    for (int64_t i = 0; i < lines; ++i) {
+        if (japanese) {
+            const qsizetype at = qsizetype(i * 8 % (sample.size() - 8));
+            text += cp932::fromUtf16(sample.mid(at, 8).toStdU16String());
+        } else {
+            text += "line " + std::to_string(i);
+        }
+        text += "\r\n";
+    }
+    return QByteArray::fromStdString(text);
+}
+
+// ﾌｧｲﾙを開く on a text of many short lines, the window shown: from the menu to the document shown and
+// drawn, at three sizes, so that a cost growing faster than the lines shows. On the platform the
+// environment names (QT_QPA_PLATFORM=xcb with a DISPLAY for a real screen).
+void BM_OpenManyLines(benchmark::State &state)
+{
+    const bool japanese = state.range(0) == 1;
+    Program p;
+    const QString path = writeToFolder(state, p, u"lines.txt"_s, manyLinesFile(japanese, state.range(1)));
+    if (path.isEmpty()) return;
+    frmRichMode window(p.services);
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.RichTextBox1.setText(QString());
+        QApplication::processEvents();
+        p.fileDialog.answers = {path};
+        if (window.isDocumentChanged()) p.prompter.answers = {host::Answer::No};
+        state.ResumeTiming();
+        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) {
+            state.SkipWithError(p.prompter.asked.empty() ? "the text did not open"
+                                                         : p.prompter.asked.back().text.toStdString().c_str());
+            break;
+        }
+        QApplication::processEvents();
+    }
+    state.SetLabel(japanese ? "Japanese" : "line N");
+    state.counters["chars"] = double(window.RichTextBox1.TextLength());
+    state.counters["MB"] = double(QFileInfo(path).size()) / (1 << 20);
+    // The time a line: the same at every size while the open grows with the lines alone.
+    state.counters["per_line"] = benchmark::Counter(double(state.range(1)) * double(state.iterations()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 class Counting final : public ScanClient {
@@ -471,8 +529,7 @@ void BM_SplitCheckDenseParagraph(benchmark::State &state)
         const QByteArray rtf = file.readAll();
         const richtext::RtfReadResult read =
             richtext::readRtf(std::string_view(rtf.constData(), std::size_t(rtf.size())), u"MS Mincho"_s);
-        state.counters["admitted_MB"] =
-            double(richtext::loadCostOf(read, rtf.size()).memoryBytes(true)) / (1 << 20);
+        state.counters["admitted_MB"] = double(richtext::loadCostOf(read, rtf.size()).memoryBytes(true)) / (1 << 20);
     }
 }
 
@@ -666,6 +723,11 @@ BENCHMARK(BM_OpenLongLine)
     ->ArgNames({"japanese", "MB"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+BENCHMARK(BM_OpenManyLines)
+    ->ArgsProduct({{0, 1}, {125'000, 250'000, 500'000}})
+    ->ArgNames({"japanese", "lines"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_SplitCheckLongLine)
     ->ArgsProduct({{0, 1}, {1, 2}, {0, 1}})
     ->ArgNames({"japanese", "MB", "atEnd"})
