@@ -182,6 +182,20 @@ bool runsSince(pid_t pid, time_t time)
     return start < 0 || start <= time + 2;
 }
 
+namespace {
+
+// True when the entry name of the open folder dirFd has a temporary name of this host whose writer is
+// gone, judged by the entry's last change; info is then the entry's own status, a link not followed.
+bool isLeftByGoneWriter(int dirFd, const char *name, struct stat &info)
+{
+    const std::optional<TemporaryWriter> writer = writerOfTemporary(name);
+    // The process ids of another machine say nothing about the processes of this one.
+    if (!writer || writer->host != hostMark()) return false;
+    return ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && !runsSince(writer->pid, info.st_mtime);
+}
+
+}  // namespace
+
 int removeStaleTemporaryFiles(const std::filesystem::path &folder)
 {
     DIR *dir = ::opendir(folder.c_str());
@@ -189,14 +203,9 @@ int removeStaleTemporaryFiles(const std::filesystem::path &folder)
     const int dirFd = ::dirfd(dir);
     int removed = 0;
     while (const dirent *entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        const std::optional<TemporaryWriter> writer = writerOfTemporary(name);
-        // The process ids of another machine say nothing about the processes of this one.
-        if (!writer || writer->host != hostMark()) continue;
         struct stat info {};
-        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (runsSince(writer->pid, info.st_mtime)) continue;
-        if (::unlinkat(dirFd, entry->d_name, 0) == 0 && name.ends_with(kEnd)) ++removed;
+        if (!isLeftByGoneWriter(dirFd, entry->d_name, info) || !S_ISREG(info.st_mode)) continue;
+        if (::unlinkat(dirFd, entry->d_name, 0) == 0 && std::string_view(entry->d_name).ends_with(kEnd)) ++removed;
     }
     ::closedir(dir);
     return removed;
@@ -209,14 +218,11 @@ int removeStaleTemporaryFolders(const std::filesystem::path &folder)
     const int dirFd = ::dirfd(dir);
     std::vector<std::string> gone;
     while (const dirent *entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        const std::optional<TemporaryWriter> writer = writerOfTemporary(name);
-        if (!writer || writer->host != hostMark() || !name.ends_with(kEnd)) continue;
+        // A log's name is no folder's.
+        if (!std::string_view(entry->d_name).ends_with(kEnd)) continue;
         struct stat info {};
-        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
-            info.st_uid != ::geteuid())
-            continue;
-        if (!runsSince(writer->pid, info.st_mtime)) gone.emplace_back(name);
+        if (isLeftByGoneWriter(dirFd, entry->d_name, info) && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+            gone.emplace_back(entry->d_name);
     }
     ::closedir(dir);
     int removed = 0;

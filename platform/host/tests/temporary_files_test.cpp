@@ -14,11 +14,13 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,8 +192,9 @@ TEST(StaleTemporaries, OnlyThoseOfAGoneWriterOfThisHostAreRemoved)
 }
 
 // A writer's temporary folder: made fresh, hidden, of the suite's form and this process's, open to this
-// user alone. The sweep of folders takes, whole, those whose writer is gone and that this user made,
-// never following a link, and leaves everything else, files of the form included.
+// user alone. The sweep of folders takes, whole, those whose writer is gone (its id free, or taken by a
+// process that began later) and that this user made, never following a link, and leaves everything
+// else, files of the form and another user's folders included.
 TEST(StaleTemporaries, TheFoldersOfAGoneWriterGoWholeAndNothingElse)
 {
     testsupport::TempFolder folder("stale-folders");
@@ -211,24 +214,38 @@ TEST(StaleTemporaries, TheFoldersOfAGoneWriterGoWholeAndNothingElse)
     struct Case {
         std::string name;
         bool removed;
+        bool older = false;         // changed long before any running process began
+        bool anotherUsers = false;  // made by this user and then given to another
     };
-    const Case folders[] = {
+    std::vector<Case> folders = {
         {ours("termscan", gone), true},
         {ours("termscan", gone, "a1") + "-wal", false},  // no name a folder of ours takes
         {ours("termscan", parent), false},               // its writer runs
+        {ours("termscan", parent, "r1"), true, true},    // its id was taken by a later process
         {".termscan.termaqv5~" + other + "~" + std::to_string(gone) + "~k3x9.tmp", false},
         {"termscan-" + std::to_string(gone), false},
     };
+    // Only a process that may give a folder away can make one of another user's.
+    if (::geteuid() == 0) folders.push_back({ours("termscan", gone, "u1"), false, true, true});
     for (const Case &c : folders) {
-        fs::create_directory(folder.path() / c.name);
-        put(folder.path() / c.name / "TERMAQV5.INI");
-        fs::create_directory_symlink(outside.path(), folder.path() / c.name / "elsewhere");
+        const fs::path made = folder.path() / c.name;
+        fs::create_directory(made);
+        put(made / "TERMAQV5.INI");
+        fs::create_directory_symlink(outside.path(), made / "elsewhere");
+        if (c.older) {
+            const time_t longAgo = std::time(nullptr) - 30L * 365 * 24 * 3600;
+            const utimbuf times{longAgo, longAgo};
+            ASSERT_EQ(::utime(made.c_str(), &times), 0);
+        }
+        if (c.anotherUsers) {
+            ASSERT_EQ(::lchown(made.c_str(), 65534, 65534), 0) << std::strerror(errno);
+        }
     }
     const std::string aFile = ours("list.lst", gone), aLink = ours("link", gone, "l1");
     put(folder.path() / aFile);
     fs::create_directory_symlink(outside.path(), folder.path() / aLink);
 
-    EXPECT_EQ(host::removeStaleTemporaryFolders(folder.path()), 1);
+    EXPECT_EQ(host::removeStaleTemporaryFolders(folder.path()), 2);
     for (const Case &c : folders) EXPECT_EQ(fs::exists(folder.path() / c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::exists(made)) << "this process's own";
     EXPECT_TRUE(fs::exists(folder.path() / aFile)) << "files are the other sweep's";

@@ -194,6 +194,40 @@ TEST_F(Kd4UpdateRun, ASecondRunWaitsForTheFirstAndNoLaterRunMixesTheirFiles)
     EXPECT_GE(steps, 4 * 4 + 2 + 3 * 2) << "the first run held before every step of its update";
 }
 
+// The install folder's lock is one run's at a time, also between two holders of one process, and is
+// free again once its holder goes; a folder that cannot be opened is an error, not a wait.
+TEST_F(Kd4UpdateRun, TheInstallLockIsOneHoldersAndAFolderItCannotOpenIsAnError)
+{
+    const fs::path install = disk1 / "TermaQV5";
+    makeInstall(install);
+    std::error_code error;
+    InstallLock later(install);
+    {
+        InstallLock first(install);
+        EXPECT_TRUE(first.tryLock(error));
+        EXPECT_FALSE(error);
+        EXPECT_FALSE(later.tryLock(error)) << "held by the first";
+        EXPECT_FALSE(error);
+    }
+    EXPECT_TRUE(later.tryLock(error)) << "the first has gone";
+
+    struct Case {
+        const char *name;
+        fs::path folder;
+        int errorNumber;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", disk1 / "gone", ENOENT},
+        {"a file", install / "TermaQV5", ENOTDIR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallLock lock(c.folder);
+        EXPECT_FALSE(lock.tryLock(error));
+        EXPECT_EQ(error, std::error_code(c.errorNumber, std::system_category()));
+    }
+}
+
 // An update whose finish mark cannot be made has not finished: the run says so and leaves the old
 // programs. No later run that fails undoes what a finished update put in place.
 TEST_F(Kd4UpdateRun, AnUpdateWithoutItsFinishMarkFailsAndNoLaterFailureUndoesASuccess)
