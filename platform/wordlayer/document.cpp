@@ -276,11 +276,7 @@ void Document::setMaxPackageBytes(qint64 bytes) { d->limits.maxTotalBytes = byte
 
 void Document::setMaxPackageParts(int parts) { d->limits.maxParts = parts; }
 
-void Document::setMaxMemoryBytes(qint64 bytes)
-{
-    d->memoryLimit = bytes;
-    d->budget.setLimit(bytes);
-}
+void Document::setMaxMemoryBytes(qint64 bytes) { d->budget.setLimit(bytes); }
 
 void Document::setShownBytes(qint64 bytes) const
 {
