@@ -160,12 +160,11 @@ OpenStatus DocumentData::load(const QString &docxPath, const PackageLimits &pack
     StoryReader reader(*w, styles);
     reader.setBudget(&budget);
     if (steps) reader.setBetween(&between);
-    const int64_t beforeStory = budget.charged();
     if (!reader.read(body, paras)) {
         if (reader.stopped()) return OpenStatus::Stopped;
         return budget.passed() ? tooLarge(&cost) : OpenStatus::Damaged;
     }
-    paragraphBytes = budget.charged() - beforeStory;
+    paragraphBytes = reader.paragraphBytes();
     std::vector<int> lengths;
     lengths.reserve(paras.size());
     for (const Paragraph &p : paras) lengths.push_back(p.length());
@@ -277,11 +276,7 @@ void Document::setMaxPackageBytes(qint64 bytes) { d->limits.maxTotalBytes = byte
 
 void Document::setMaxPackageParts(int parts) { d->limits.maxParts = parts; }
 
-void Document::setMaxMemoryBytes(qint64 bytes)
-{
-    d->memoryLimit = bytes;
-    d->budget.setLimit(bytes);
-}
+void Document::setMaxMemoryBytes(qint64 bytes) { d->budget.setLimit(bytes); }
 
 void Document::setShownBytes(qint64 bytes) const
 {

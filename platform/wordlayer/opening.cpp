@@ -51,7 +51,7 @@ OpenStatus DocumentOpening::read(const std::function<bool()> &between)
     DocumentData &target = *m_target.d;
     auto fresh = std::make_unique<DocumentData>();
     ReadSteps steps(between, m_stage);
-    const OpenStatus status = fresh->load(m_docxPath, target.limits, target.memoryLimit, &steps);
+    const OpenStatus status = fresh->load(m_docxPath, target.limits, target.budget.limit(), &steps);
     // The package holds every part's bytes: the converted copy is not read again.
     m_scratch.reset();
     m_docxPath.clear();
@@ -61,7 +61,6 @@ OpenStatus DocumentOpening::read(const std::function<bool()> &between)
     }
     fresh->converter = target.converter;
     fresh->limits = target.limits;
-    fresh->memoryLimit = target.memoryLimit;
     fresh->path = QFileInfo(m_path).absoluteFilePath();
     m_read.reset(new Document(std::move(fresh)));
     return OpenStatus::Ok;

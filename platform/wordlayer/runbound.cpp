@@ -73,9 +73,8 @@ bool DocumentData::restore(const RestorePoint &point)
     if (!body) return false;
     StoryReader reader(*w, styles);
     reader.setBudget(&budget, false);
-    const int64_t before = budget.charged();
     if (!reader.read(body, paras)) return false;
-    paragraphBytes = budget.charged() - before;
+    paragraphBytes = reader.paragraphBytes();
     std::vector<int> lengths;
     lengths.reserve(paras.size());
     for (const Paragraph &p : paras) lengths.push_back(p.length());

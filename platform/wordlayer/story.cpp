@@ -95,6 +95,7 @@ bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
     m_tableDepth = 0;
     m_stepParagraphs = 0;
     m_stepChars = 0;
+    m_paragraphBytes = 0;
     m_stopped = false;
     OpenFields fields;
     const bool ok = readBlocks(body, 0, fields);
@@ -111,8 +112,10 @@ bool StoryReader::read(const pugi::xml_node &body, std::vector<Paragraph> &out)
 
 bool StoryReader::keep(Paragraph &&para)
 {
-    if (m_budget && !m_refuse) m_budget->account(bytesOf(para));
-    if (m_budget && m_refuse && !m_budget->charge(bytesOf(para))) return false;
+    const int64_t bytes = bytesOf(para);
+    if (m_budget && !m_refuse) m_budget->account(bytes);
+    if (m_budget && m_refuse && !m_budget->charge(bytes)) return false;
+    m_paragraphBytes += bytes;
     m_stepChars += para.length();
     m_out->push_back(std::move(para));
     if (!m_between || (++m_stepParagraphs < kStoryStepParagraphs && m_stepChars < kStoryStepChars)) return true;

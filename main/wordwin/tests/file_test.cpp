@@ -7,6 +7,7 @@
 #include "main/engine/listRows.h"
 #include "main/wordwin/frmWordModeMenus.h"
 #include "platform/wordlayer/converter.h"
+#include "platform/wordlayer/view/documentview.h"
 #include "testsupport/base/fake_office.h"
 #include "testsupport/base/unwritable.h"
 #include "testsupport/docx_files.h"
@@ -20,10 +21,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -230,7 +233,8 @@ TEST(FrmWordModeOpen, ARefusedFileKeepsTheDocumentAndItsLists)
 // A check whose marks and rows pass the memory of its document stops there and is undone, and the window
 // says so in a real message box: 4,000 paragraphs of 100 α against a dictionary of α, opened through the
 // file menu within 48 MB, 用語確認 clicked, the box answered with Return. The document is as it was, the
-// lists are empty; a part of it selected is then checked.
+// lists are empty, the pane shows it as before with the same scroll range; a part of it selected is
+// then checked.
 TEST(FrmWordModeFile, ACheckPastTheMemoryOfItsDocumentIsUndoneAndSaysSo)
 {
     static const engine_test::Dictionary letters({engine_test::Entry(u"α"_s, u"alpha"_s)});
@@ -255,6 +259,9 @@ TEST(FrmWordModeFile, ACheckPastTheMemoryOfItsDocumentIsUndoneAndSaysSo)
     ASSERT_NO_FATAL_FAILURE(chooseInFileMenu(w, Qt::Key_O));
     ASSERT_EQ(w.gobjWordDoc.path(), letterDocument);
     const testsupport::WordState before = testsupport::wordStateOf(w.gobjWordDoc);
+    QApplication::processEvents();
+    const QImage pane = w.WebBrowser1->grab().toImage();
+    const int range = w.WebBrowser1->verticalScrollBar()->maximum();
 
     QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
     EXPECT_EQ(answerer.deaf, 0);
@@ -272,6 +279,9 @@ TEST(FrmWordModeFile, ACheckPastTheMemoryOfItsDocumentIsUndoneAndSaysSo)
     EXPECT_EQ(w.vaSpread1.maxRows(), 0);
     EXPECT_EQ(w.vaSpread2.maxRows(), 0);
     EXPECT_FALSE(w.gobjWordDoc.isModified());
+    QApplication::processEvents();
+    EXPECT_EQ(w.WebBrowser1->grab().toImage(), pane);
+    EXPECT_EQ(w.WebBrowser1->verticalScrollBar()->maximum(), range);
 
     w.gobjWordDoc.range(0, 5'050).select();  // the first 50 paragraphs
     QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);

@@ -103,8 +103,8 @@ struct DocumentData {
     QString sizeFailure;        // why the last open found the document too large
     QString writeFailure;       // why the last save could not write its file
     PackageLimits limits;
-    int64_t memoryLimit = kMaxCheckMemoryBytes;
-    // What the document holds against memoryLimit: charged by the open, then counted by every edit.
+    // What the document holds against its limit (the budget's, which the next open reads within):
+    // charged by the open, then counted by every edit.
     MemoryBudget budget{kMaxCheckMemoryBytes};
     int64_t paragraphBytes = 0;  // of it, the paragraphs' texts and pieces beside their places
     int64_t shownBytes = 0;      // of it, what a view keeps to show the document

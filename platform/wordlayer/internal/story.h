@@ -109,6 +109,9 @@ public:
     // then stops with false, and stopped() says so, when it answered false. between must outlive read.
     void setBetween(const std::function<bool()> *between) { m_between = between; }
     bool stopped() const { return m_stopped; }
+    // What the paragraphs of the last read hold, as charged to the budget: without the formats the
+    // styles made meanwhile, which the styles keep.
+    int64_t paragraphBytes() const { return m_paragraphBytes; }
 
     // Walks body; false when the structure nests deeper than a sound document does, when the budget
     // refused a paragraph, or when between answered false.
@@ -145,6 +148,7 @@ private:
     const std::function<bool()> *m_between = nullptr;
     int m_stepParagraphs = 0;  // made since between was last called
     int64_t m_stepChars = 0;
+    int64_t m_paragraphBytes = 0;
     bool m_stopped = false;
     bool m_refuse = true;
 };

@@ -7,6 +7,7 @@
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/internal/stepparse.h"
 #include "platform/wordlayer/opening.h"
+#include "platform/wordlayer/runbound.h"
 #include "testsupport/heavy_docx.h"
 
 #include <QFileInfo>
@@ -142,20 +143,21 @@ struct Folder {
     QString file(const QString &name) const { return dir.filePath(name); }
 };
 
-// What a document shows, to be compared before and after.
+// What a document shows, and the memory it counts against its limit, to be compared before and after.
 struct Shown {
     QString text;
     int paragraphs = 0;
     int selStart = 0, selEnd = 0;
     bool modified = false;
     QString path;
+    int64_t held = 0;
     bool operator==(const Shown &) const = default;
 };
 
 Shown shown(Document &doc)
 {
-    return {doc.range().text(),    doc.paragraphCount(), doc.selection().start(),
-            doc.selection().end(), doc.isModified(),     doc.path()};
+    return {doc.range().text(), doc.paragraphCount(), doc.selection().start(),   doc.selection().end(),
+            doc.isModified(),   doc.path(),           RunBound(doc).heldBefore()};
 }
 
 // A read calls between a few times in each stage of a manual of 254 tables (4.7 MB of XML, 5,150

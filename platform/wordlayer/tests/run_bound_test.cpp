@@ -124,6 +124,39 @@ TEST(RunBound, AnUndoneRunLeavesTheDocumentAsItWas)
     }
 }
 
+// Reading the document back (an undo, a compact) gives back what its paragraphs held and counts them
+// again, and nothing else: the formats the styles part made while the paragraphs were first read stay
+// held, and stay counted. 300 paragraphs of styles whose fonts have long names: some 5 MB of formats.
+TEST(RunBound, AReadBackKeepsTheStylesFormatsCounted)
+{
+    QString styles, paragraphs;
+    for (int k = 0; k < 300; ++k) {
+        const QString font = u"F%1"_s.arg(k) + QString(4'000, u'x');
+        styles += u"<w:style w:type=\"paragraph\" w:styleId=\"S%1\"><w:rPr><w:rFonts w:ascii=\"%2\" "
+                  u"w:eastAsia=\"%2\"/></w:rPr></w:style>"_s.arg(k)
+                      .arg(font);
+        paragraphs += u"<w:p><w:pPr><w:pStyle w:val=\"S%1\"/></w:pPr><w:r><w:t>段落%1</w:t></w:r></w:p>"_s.arg(k);
+    }
+    QTemporaryDir dir;
+    const QString p = dir.filePath("styles.docx");
+    test::writeDocx(p, paragraphs, styles);
+    Document doc;
+    ASSERT_EQ(doc.open(p), OpenStatus::Ok);
+    const int64_t opened = RunBound(doc).heldBefore();
+    for (const char *how : {"undo", "compact"}) {
+        SCOPED_TRACE(how);
+        RunBound bound(doc);
+        if (std::string_view(how) == "undo") {
+            ASSERT_TRUE(bound.undo());
+        } else {
+            doc.range(0, 2).font().setBold(true);  // compact reads back only an edited tree
+            doc.range(0, 2).font().setBold(false);
+            ASSERT_TRUE(bound.compact());
+        }
+        EXPECT_NEAR(RunBound(doc).heldBefore(), opened, 256 << 10);
+    }
+}
+
 // What an earlier run marked and a later one cleared leaves room in the tree that the parser keeps while
 // any node of its block lives: compact gives it back, the document unchanged to the byte.
 TEST(RunBound, CompactGivesBackTheRoomOfClearedMarks)

@@ -1,10 +1,12 @@
 // The view and a document opened in steps: the view lays out what the opening read, in steps, before
-// the document takes it; a stop at any of them leaves the view on the document it showed.
+// the document takes it; a stop at any of them leaves the view on the document it showed. What the view
+// keeps for every paragraph is counted with the document it shows, once.
 
 #include "platform/wordlayer/tests/fixture.h"
 
 #include "platform/wordlayer/document.h"
 #include "platform/wordlayer/opening.h"
+#include "platform/wordlayer/runbound.h"
 #include "platform/wordlayer/view/documentview.h"
 #include "testsupport/heavy_docx.h"
 
@@ -46,6 +48,7 @@ TEST(ViewOpening, AStopAtAnyStepOfTheLayoutKeepsTheViewAndADocumentTakenShowsAsO
     QApplication::processEvents();
     const QImage before = pane.picture();
     const QString text = pane.doc.range().text();
+    const int64_t held = RunBound(pane.doc).heldBefore();
 
     // The steps of the layout of the manual (5,150 paragraphs).
     int steps = 0;
@@ -76,6 +79,7 @@ TEST(ViewOpening, AStopAtAnyStepOfTheLayoutKeepsTheViewAndADocumentTakenShowsAsO
         pane.view.update();
         QApplication::processEvents();
         EXPECT_EQ(pane.picture(), before);
+        EXPECT_EQ(RunBound(pane.doc).heldBefore(), held);
     }
 
     DocumentOpening opening(pane.doc);
@@ -88,6 +92,7 @@ TEST(ViewOpening, AStopAtAnyStepOfTheLayoutKeepsTheViewAndADocumentTakenShowsAsO
     EXPECT_EQ(pane.doc.range().text(), opened.doc.range().text());
     EXPECT_EQ(pane.view.verticalScrollBar()->maximum(), opened.view.verticalScrollBar()->maximum());
     EXPECT_EQ(pane.picture(), opened.picture());
+    EXPECT_EQ(RunBound(pane.doc).heldBefore(), RunBound(opened.doc).heldBefore());
     // Its positions are the new document's: a click lands where its caret is drawn.
     const int pos = opened.doc.paragraphStart(3) + 5;
     pane.doc.range(pos, pos).select();
