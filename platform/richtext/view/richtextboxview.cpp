@@ -22,25 +22,8 @@
 
 namespace richtext {
 
-namespace {
-
-// The installed Japanese fonts have no bold face: Qt makes their bold from the regular glyphs, but only
-// below 64 pixels unless told otherwise, so bold text of 48 points and more was drawn regular. Told
-// before the view draws its first font.
-void drawBoldAtEverySize()
-{
-    static const bool told = [] {
-        if (!qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD_LIMIT")) qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
-        return true;
-    }();
-    Q_UNUSED(told);
-}
-
-}  // namespace
-
 RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent) : QTextEdit(parent), m_box(box)
 {
-    drawBoldAtEverySize();
     // A scroll bar that came and went would change the width, for which QTextEdit lays the document out
     // anew without pages.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
