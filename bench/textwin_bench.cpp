@@ -215,6 +215,23 @@ private:
     QTimer timer_;
 };
 
+// ﾌｧｲﾙを開く of path in the shown window, its box emptied first (untimed): timed from the menu to the
+// document shown. False, the benchmark skipped with what the window said, when it did not open.
+bool openedAgain(benchmark::State &state, Program &p, frmRichMode &window, const QString &path)
+{
+    state.PauseTiming();
+    window.RichTextBox1.setText(QString());
+    QApplication::processEvents();
+    p.fileDialog.answers = {path};
+    // The emptied box counts as changed: 「文書を保存しますか？」 いいえ.
+    if (window.isDocumentChanged()) p.prompter.answers = {host::Answer::No};
+    state.ResumeTiming();
+    if (window.mnuOpen_Click() == DocumentWindow::FileStep::Done) return true;
+    state.SkipWithError(p.prompter.asked.empty() ? "the text did not open"
+                                                 : p.prompter.asked.back().text.toStdString().c_str());
+    return false;
+}
+
 // ﾌｧｲﾙを開く on a text of one long line, the window shown: the load and Qt's layout of the line, up to
 // the picture of its end (the window scrolled down, so that every screen line is laid out).
 void BM_OpenLongLine(benchmark::State &state)
@@ -228,14 +245,7 @@ void BM_OpenLongLine(benchmark::State &state)
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        state.PauseTiming();
-        window.RichTextBox1.setText(QString());
-        QApplication::processEvents();
-        p.fileDialog.answers = {path};
-        // The emptied box counts as changed: 「文書を保存しますか？」 いいえ.
-        if (window.isDocumentChanged()) p.prompter.answers = {host::Answer::No};
-        state.ResumeTiming();
-        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) state.SkipWithError("the text did not open");
+        if (!openedAgain(state, p, window, path)) break;
         QScrollBar *bar = window.RichTextBox1View->verticalScrollBar();
         bar->setValue(bar->maximum());
         QApplication::processEvents();
@@ -278,17 +288,7 @@ void BM_OpenManyLines(benchmark::State &state)
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {
-        state.PauseTiming();
-        window.RichTextBox1.setText(QString());
-        QApplication::processEvents();
-        p.fileDialog.answers = {path};
-        if (window.isDocumentChanged()) p.prompter.answers = {host::Answer::No};
-        state.ResumeTiming();
-        if (window.mnuOpen_Click() != DocumentWindow::FileStep::Done) {
-            state.SkipWithError(p.prompter.asked.empty() ? "the text did not open"
-                                                         : p.prompter.asked.back().text.toStdString().c_str());
-            break;
-        }
+        if (!openedAgain(state, p, window, path)) break;
         QApplication::processEvents();
     }
     state.SetLabel(japanese ? "Japanese" : "line N");

@@ -40,10 +40,9 @@ DocumentWindow::DocumentWindow(MainServices &services, const DocumentFrameLayout
     pump = [this] { (*pump_)(); };
     const auto running = [this] { return isRunning(); };
     const auto takeInput = [this] { takePendingInput(); };
-    runPrompter_ = std::make_unique<RunPrompter>(
-        services_.prompter, RunPrompter::Moment::Working, running, [] {}, takeInput);
-    reportPrompter_ = std::make_unique<RunPrompter>(
-        services_.prompter, RunPrompter::Moment::Ended, running, [this] { setViewFrozen(false); }, takeInput);
+    runPrompter_ = std::make_unique<RunPrompter>(services_.prompter, running, takeInput);
+    reportPrompter_ =
+        std::make_unique<RunPrompter>(services_.prompter, running, takeInput, [this] { setViewFrozen(false); });
     buildControls();
     buildMenus();
 }

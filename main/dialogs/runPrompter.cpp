@@ -1,16 +1,16 @@
 #include "main/dialogs/runPrompter.h"
 
-RunPrompter::RunPrompter(host::Prompter &inner, Moment moment, std::function<bool()> running,
-                         std::function<void()> showDocument, std::function<void()> takeInput)
-    : inner_(inner), moment_(moment), running_(std::move(running)), showDocument_(std::move(showDocument)),
-      takeInput_(std::move(takeInput))
+RunPrompter::RunPrompter(host::Prompter &inner, std::function<bool()> running, std::function<void()> takeInput,
+                         std::function<void()> showDocument)
+    : inner_(inner), running_(std::move(running)), takeInput_(std::move(takeInput)),
+      showDocument_(std::move(showDocument))
 {
 }
 
 host::Answer RunPrompter::ask(const host::Message &message)
 {
     if (running_()) {
-        if (moment_ == Moment::Ended) showDocument_();
+        if (showDocument_) showDocument_();
         takeInput_();
     }
     return inner_.ask(message);

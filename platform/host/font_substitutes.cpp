@@ -30,6 +30,9 @@ const std::array<std::pair<QString, QString>, 10> kSubstitutes{{
 void installFontSubstitutes()
 {
     for (const auto &[name, installed] : kSubstitutes) QFont::insertSubstitution(name, installed);
+    // The toolkit makes bold from the regular glyphs only below 64 pixels unless told otherwise: bold text
+    // of 48 points and more was drawn regular. Read as each font is first drawn, so told before that.
+    if (!qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD_LIMIT")) qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
 }
 
 }  // namespace host

@@ -9,7 +9,9 @@
 namespace host {
 
 // Maps each of the suite's font names to the installed Japanese font of the same kind: Mincho to
-// IPA Mincho, Gothic to IPA Gothic, the proportional ones to their proportional IPA fonts.
+// IPA Mincho, Gothic to IPA Gothic, the proportional ones to their proportional IPA fonts. Those have no
+// bold face, and the bold the toolkit makes in its place is made at every size, for the whole program:
+// called before any window draws.
 void installFontSubstitutes();
 
 }  // namespace host

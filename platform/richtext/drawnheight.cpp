@@ -138,6 +138,9 @@ DrawnHeight drawnHeightOf(const QTextDocument &doc)
 DrawnHeight drawnHeightOfInsert(const QTextDocument &doc, int from, int to, double tallest)
 {
     const double defaultPoints = doc.defaultFont().pointSizeF();
+    // Qt reports paragraphs put in at the end as reaching past the document's last paragraph end, which
+    // no cursor can select.
+    to = std::min(to, doc.characterCount() - 1);
     QTextCursor range(const_cast<QTextDocument *>(&doc));
     placeCursor(range, from, to);
     const QString text = range.selectedText();  // paragraph ends are one character: offsets are positions

@@ -37,6 +37,16 @@ const QString kLaterRun = u"現在処理中の文書に対して再度処理を�
 // One paragraph of hits, each followed by 、: with 細かく分割 one part.
 QString denseParagraph() { return QString(u"電圧、電流、"_s).repeated(kHits / 2); }
 
+// The window with the dense paragraph, set to 細かく分割, shown, the text focused.
+struct DenseWindow : RealBoxWindow {
+    DenseWindow() : RealBoxWindow(u"6000"_s)
+    {
+        window->RichTextBox1.setText(denseParagraph());
+        showActive();
+        window->RichTextBox1View->setFocus();
+    }
+};
+
 // Qt's layouts given to one document from follow() on (the view's, made when the view shows it again).
 class LayoutCount {
 public:
@@ -99,11 +109,8 @@ TEST(SplitStopLayout, TheStopQuestionShowsWithoutALayoutAndTheRunsEndLaysOutOnce
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RealBoxWindow f(u"6000"_s);
+        DenseWindow f;
         frmRichMode &w = *f.window;
-        w.RichTextBox1.setText(denseParagraph());
-        f.showActive();
-        w.RichTextBox1View->setFocus();
         LayoutCount layouts;
         bool pressed = false;
         w.pump = [&] {
@@ -172,11 +179,8 @@ TEST(SplitStopLayout, AStopPressedWhileASecondCheckWritesThePartBackIsAskedBefor
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RealBoxWindow f(u"6000"_s);
+        DenseWindow f;
         frmRichMode &w = *f.window;
-        w.RichTextBox1.setText(denseParagraph());
-        f.showActive();
-        w.RichTextBox1View->setFocus();
         StartMesAnswer ok;
         {
             testsupport::BoxAnswerer none(BoxInput::press(Qt::Key_Return));

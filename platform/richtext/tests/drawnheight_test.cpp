@@ -133,6 +133,40 @@ TEST(DrawnHeight, AnInsertAddsItsCharactersAndItsParagraphEndsInTheTallestLines)
     EXPECT_DOUBLE_EQ(broken.wrapped, lineHeightOf(tallest) * 2 * size);
 }
 
+// Qt reports a fragment of several paragraphs put in at the document's end as a change from the start of
+// the last paragraph to one past the end: the insert is still counted, no less than it adds.
+TEST(DrawnHeight, AnInsertReportedPastTheDocumentsEndCountsWhatItAdds)
+{
+    for (const int paragraphs : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(paragraphs) + " paragraphs");
+        RichTextBox box;
+        box.setText(u"first line\r\nsecond"_qs);
+        const double size = box.defaultFontSize();
+        const DrawnHeight before = drawnHeightOf(*box.document());
+        CharFormat format;
+        format.fontName = box.defaultFontName();
+        format.fontSize = size;
+        RichFragment fragment;
+        for (int i = 0; i < paragraphs; ++i) {
+            if (i > 0) fragment.breakParagraph(Alignment::Left);
+            fragment.append(u"abcd"_qs, format);
+        }
+        int from = 0, to = 0;
+        QObject::connect(box.document(), &QTextDocument::contentsChange, [&](int at, int, int added) {
+            from = at;
+            to = at + added;
+        });
+        QTextCursor end(box.document());
+        end.movePosition(QTextCursor::End);
+        insertFragment(end, fragment, false);
+        const DrawnHeight after = drawnHeightOf(*box.document());
+        const DrawnHeight inserted = drawnHeightOfInsert(*box.document(), from, to, size);
+        EXPECT_GE(inserted.lines + 1e-6, after.lines - before.lines);
+        EXPECT_GE(inserted.wrapped + 1e-6, after.wrapped - before.wrapped);
+        EXPECT_GT(after.wrapped, before.wrapped);
+    }
+}
+
 // 160,000 lines of 72 points would be some 16 million pixels even in the shortest installed font and
 // above 25 million in the tallest: Qt's layout holds 33.5 million.
 TEST(DrawnHeight, ADocumentTooTallInItsOwnSizesIsDrawnSmallerAndKeepsReportsAndSavesItsSizes)

@@ -1,5 +1,7 @@
-// Bold drawn at every size the box draws. The Japanese fonts the suite installs have no bold face, so
-// their bold is made from the regular glyphs; it must show at the largest sizes as at the smallest.
+// Bold drawn at every size the box draws, in a program that has installed the suite's fonts. The
+// Japanese fonts the suite installs have no bold face, so their bold is made from the regular glyphs; it
+// must show at the largest sizes as at the smallest.
+#include "platform/host/font_substitutes.h"
 #include "platform/richtext/richtextbox.h"
 #include "platform/richtext/view/richtextboxview.h"
 
@@ -38,6 +40,7 @@ int inkOf(const QByteArray &rtf)
 
 TEST(ViewBold, BoldIsDrawnAtEverySizeTheBoxDraws)
 {
+    host::installFontSubstitutes();
     for (const char *font : {"IPAGothic", "IPAMincho"}) {
         for (int points : {12, 45, 49, 72}) {
             SCOPED_TRACE(std::string(font) + " " + std::to_string(points) + " pt");

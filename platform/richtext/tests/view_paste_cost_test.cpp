@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -224,6 +225,43 @@ TEST(PasteCost, APasteIsRefusedExactlyWhenTheDocumentItMakesWouldNotOpenAgain)
                 EXPECT_TRUE(savedOpensWithin(box, FileType::RTF, f.folder.filePath(u"saved.rtf"_qs), kLimit));
             }
         }
+    }
+}
+
+// Dropped from another window or program as a move, data the view refuses is told and left where it
+// was: the drop is not taken, so its source keeps the text.
+TEST(PasteCost, ADropTooLargeIsToldAndNotTaken)
+{
+    RichTextBox box;
+    box.setMaxLoadMemory(kLimit);
+    box.setText(QString::fromLatin1(asciiLines(2'000)));
+    const QString before = box.Text();
+    RichTextBoxView view(box);
+    view.resize(800, 600);
+    view.show();
+    QApplication::processEvents();
+    int refusals = 0;
+    QObject::connect(&view, &RichTextBoxView::pasteRefused, [&refusals](PasteRefusal why, qint64) {
+        EXPECT_EQ(why, PasteRefusal::TooLarge);
+        ++refusals;
+    });
+    for (const bool large : {true, false}) {
+        SCOPED_TRACE(large ? "too large" : "small");
+        QMimeData data;
+        data.setText(QString::fromLatin1(asciiLines(large ? 5'000 : 10)));
+        const QPointF at = view.viewport()->rect().center();
+        QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(view.viewport(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(view.viewport(), &drop);
+        QApplication::processEvents();
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(drop.isAccepted(), !large) << "a refused drop taken as made: its source would let go of it";
+        if (large)
+            EXPECT_EQ(box.Text(), before);
+        else
+            EXPECT_EQ(box.Text().size(), before.size() + data.text().size());
     }
 }
 

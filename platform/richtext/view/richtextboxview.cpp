@@ -9,6 +9,7 @@
 #include "platform/richtext/view/steplayout.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QResizeEvent>
@@ -21,25 +22,8 @@
 
 namespace richtext {
 
-namespace {
-
-// The installed Japanese fonts have no bold face: Qt makes their bold from the regular glyphs, but only
-// below 64 pixels unless told otherwise, so bold text of 48 points and more was drawn regular. Told
-// before the view draws its first font.
-void drawBoldAtEverySize()
-{
-    static const bool told = [] {
-        if (!qEnvironmentVariableIsSet("QT_NO_SYNTHESIZED_BOLD_LIMIT")) qputenv("QT_NO_SYNTHESIZED_BOLD_LIMIT", "1");
-        return true;
-    }();
-    Q_UNUSED(told);
-}
-
-}  // namespace
-
 RichTextBoxView::RichTextBoxView(RichTextBox &box, QWidget *parent) : QTextEdit(parent), m_box(box)
 {
-    drawBoldAtEverySize();
     // A scroll bar that came and went would change the width, for which QTextEdit lays the document out
     // anew without pages.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -243,14 +227,46 @@ void RichTextBoxView::insertFromMimeData(const QMimeData *source)
         setTextCursor(c);
         ensureCursorVisible();
         return;
-    case MimeInsert::Refused:
-        if (isSignalConnected(QMetaMethod::fromSignal(&RichTextBoxView::pasteRefused)))
-            emit pasteRefused(why, why == PasteRefusal::TooLarge ? memory : 0);
+    case MimeInsert::Refused: {
+        const Refusal refusal{why, why == PasteRefusal::TooLarge ? memory : 0};
+        if (m_dropping)
+            m_dropRefusal = refusal;
         else
-            QApplication::beep();
+            announce(refusal);
         return;
+    }
     case MimeInsert::NothingToInsert: return;
     }
+}
+
+void RichTextBoxView::dropEvent(QDropEvent *event)
+{
+    // Qt takes text moved within the view out before it asks insertFromMimeData for the drop, and takes
+    // every drop as made: a refused move would lose its text, here or in the window or program it was
+    // dragged from, which lets go of it once the drop is taken. The text taken out goes back by undo.
+    const int undoSteps = document()->availableUndoSteps();
+    m_dropRefusal.reset();
+    {
+        const QScopedValueRollback<bool> dropping(m_dropping, true);
+        QTextEdit::dropEvent(event);
+    }
+    if (!m_dropRefusal) return;
+    if (document()->availableUndoSteps() > undoSteps) {
+        undo();
+        document()->clearUndoRedoStacks(QTextDocument::RedoStack);
+    }
+    event->ignore();
+    // Told once the drop has ended: its source waits for the answer until then.
+    QMetaObject::invokeMethod(
+        this, [this, refusal = *m_dropRefusal] { announce(refusal); }, Qt::QueuedConnection);
+}
+
+void RichTextBoxView::announce(const Refusal &refusal)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&RichTextBoxView::pasteRefused)))
+        emit pasteRefused(refusal.why, refusal.memoryBytes);
+    else
+        QApplication::beep();
 }
 
 void RichTextBoxView::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,7 @@
 #include <QTextEdit>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace richtext {
@@ -44,17 +45,25 @@ public:
 
 signals:
     // A paste or a drop was refused, and why; memoryBytes: what the open of the document with it saved
-    // would count (0 when it was too tall). When nothing listens, the view beeps.
+    // would count (0 when it was too tall). A drop's, once the drop has ended: the text moved stays where
+    // it was, and the drop is not taken. When nothing listens, the view beeps.
     void pasteRefused(richtext::PasteRefusal why, qint64 memoryBytes);
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Refusal {
+        PasteRefusal why;
+        int64_t memoryBytes;
+    };
+    // Tells that a paste or a drop was refused (pasteRefused), or beeps.
+    void announce(const Refusal &refusal);
     // Shows doc, the box's document, in pages (pagedlayout.h), its wrap chosen first, and follows its
     // changes; display: with Qt's layout, which a document that has it keeps.
     void takeDocument(QTextDocument &doc, bool display);
@@ -84,6 +93,8 @@ private:
     bool m_showing = false;
     bool m_showPending = false;
     bool m_wrapAnywhere = false;
+    bool m_dropping = false;               // within dropEvent: a refusal is told after the drop
+    std::optional<Refusal> m_dropRefusal;  // the refusal of the drop under way
 };
 
 }  // namespace richtext
