@@ -193,6 +193,43 @@ TEST(PasteCost, ADocumentIsCountedAsTheOpensOfItsSavedFilesCountThem)
     }
 }
 
+// Every kind of character the writers write in a form of their own: escaped, as a control word, in
+// code page 932 or not. A source text full of braces and backslashes was counted at a fifteenth of what
+// the open of its RTF counted.
+TEST(PasteCost, EveryKindOfCharacterIsCountedAsTheOpensOfItsSavedFilesCountIt)
+{
+    const struct {
+        const char *name;
+        QString line;
+    } kinds[] = {
+        {"source text", u"if (path[i] == '\\') { dirs.push_back(name); name = {}; }"_qs},
+        {"backslashes and braces alone", u"\\\\{}}{"_qs.repeated(8)},
+        {"a Windows path", u"C:\\Users\\par\\f0\\電圧.txt"_qs},
+        {"tabs", u"a\tb\t"_qs.repeated(10)},
+        {"control characters and DEL", u"a\x01\x7f"_qs.repeated(12)},
+        {"half-width katakana", u"ﾃﾞﾝｱﾂ"_qs.repeated(10)},
+        {"Latin letters code page 932 lacks", u"éàü"_qs.repeated(12)},
+        {"characters beyond the basic plane", u"𠀋😀"_qs.repeated(10)},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QString text;
+        for (int i = 0; i < 3'000; ++i) text += kind.line + u"\r\n"_qs;
+        RichTextBox box;
+        box.setText(text);
+        const int end = box.document()->characterCount() - 1;
+        const int64_t counted =
+            savedCostWith(*box.document(), end, end, [](SavedCost &) {}).memoryBytes(box.plainTextForm().encoding);
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(u"saved.txt"_qs), rtf = folder.filePath(u"saved.rtf"_qs);
+        ASSERT_TRUE(box.SaveFile(saved, FileType::Text));
+        ASSERT_TRUE(box.SaveFile(rtf, FileType::RTF));
+        const int64_t asText = openCount(saved, FileType::Text), asRtf = openCount(rtf, FileType::RTF);
+        EXPECT_GE(counted, std::max(asText, asRtf)) << "as text " << asText << ", as RTF " << asRtf;
+        EXPECT_LE(counted, std::max(asText, asRtf) * 5 / 4) << "as text " << asText << ", as RTF " << asRtf;
+    }
+}
+
 TEST(PasteCost, APasteIsRefusedExactlyWhenTheDocumentItMakesWouldNotOpenAgain)
 {
     for (const Shape &shape : shapes()) {
