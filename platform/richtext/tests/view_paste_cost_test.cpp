@@ -93,6 +93,22 @@ struct Fixture {
     }
 };
 
+// The box shown in a view, the refusals it tells counted; each must be for the size.
+struct RefusalCountingView {
+    explicit RefusalCountingView(RichTextBox &box) : view(box)
+    {
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+        QObject::connect(&view, &RichTextBoxView::pasteRefused, [this](PasteRefusal why, qint64) {
+            EXPECT_EQ(why, PasteRefusal::TooLarge);
+            ++refusals;
+        });
+    }
+    RichTextBoxView view;
+    int refusals = 0;
+};
+
 // The document of the shape, shown, with the clipboard's data pasted at its end by Ctrl+V; whether the
 // view refused it.
 bool pasteAtEnd(RichTextBox &box, const Shape &shape, const QByteArray &data, int64_t limit, const QString &path)
@@ -101,15 +117,8 @@ bool pasteAtEnd(RichTextBox &box, const Shape &shape, const QByteArray &data, in
     box.setShownAfterLoad(true);
     EXPECT_TRUE(box.LoadFile(path, path.endsWith(u".rtf"_qs) ? FileType::RTF : FileType::Text));
     box.setShownAfterLoad(false);
-    RichTextBoxView view(box);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
-    int refusals = 0;
-    QObject::connect(&view, &RichTextBoxView::pasteRefused, [&refusals](PasteRefusal why, qint64) {
-        EXPECT_EQ(why, PasteRefusal::TooLarge);
-        ++refusals;
-    });
+    RefusalCountingView shown(box);
+    RichTextBoxView &view = shown.view;
     auto *mime = new QMimeData;
     mime->setData(shape.pasteFormat, data);
     QGuiApplication::clipboard()->setMimeData(mime);
@@ -117,7 +126,7 @@ bool pasteAtEnd(RichTextBox &box, const Shape &shape, const QByteArray &data, in
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
-    return refusals > 0;
+    return shown.refusals > 0;
 }
 
 // Whether the box's document, saved as the type, opens again within the limit in a box to be shown.
@@ -273,15 +282,8 @@ TEST(PasteCost, ADropTooLargeIsToldAndNotTaken)
     box.setMaxLoadMemory(kLimit);
     box.setText(QString::fromLatin1(asciiLines(2'000)));
     const QString before = box.Text();
-    RichTextBoxView view(box);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
-    int refusals = 0;
-    QObject::connect(&view, &RichTextBoxView::pasteRefused, [&refusals](PasteRefusal why, qint64) {
-        EXPECT_EQ(why, PasteRefusal::TooLarge);
-        ++refusals;
-    });
+    RefusalCountingView shown(box);
+    RichTextBoxView &view = shown.view;
     for (const bool large : {true, false}) {
         SCOPED_TRACE(large ? "too large" : "small");
         QMimeData data;
@@ -293,7 +295,7 @@ TEST(PasteCost, ADropTooLargeIsToldAndNotTaken)
         QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(view.viewport(), &drop);
         QApplication::processEvents();
-        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(shown.refusals, 1);
         EXPECT_EQ(drop.isAccepted(), !large) << "a refused drop taken as made: its source would let go of it";
         if (large)
             EXPECT_EQ(box.Text(), before);
