@@ -154,7 +154,8 @@ bool startsAsUtf16(std::string_view in) { return in.starts_with("\xFF\xFE") || i
 //
 // The reader takes a backslash that follows the lead byte of a double-byte character as that
 // character's trail byte, and skips the data of \bin; this pass knows neither code page nor state, so
-// it looks at every brace and backslash as one that may count: the counts can only come out higher.
+// it looks at every brace and backslash as one that may count, but for one that a backslash the reader
+// cannot take for text escapes: the counts can only come out higher.
 // Only a group that opens with a destination the reader skips whole ({\*\... or {\pict ...) is passed
 // over, its braces matched as the reader matches them there; so a picture or a field instruction costs
 // nothing, as in the loaded document.
@@ -234,8 +235,8 @@ private:
     void backslash()
     {
         const bool maybeText =
-            m_pos < m_binaryUntil ||
-            (m_pos > 0 && (static_cast<unsigned char>(m_in[m_pos - 1]) >= 0x81 || m_in[m_pos - 1] == '\\'));
+            m_pos < m_binaryUntil || (m_pos > 0 && (static_cast<unsigned char>(m_in[m_pos - 1]) >= 0x81 ||
+                                                    (m_in[m_pos - 1] == '\\' && m_pos != m_escapedEnd)));
         const std::size_t start = ++m_pos;
         if (m_pos >= m_in.size()) return;
         const char c = m_in[m_pos];
@@ -245,6 +246,9 @@ private:
             m_pos = word.end;
         } else if (c == '{' || c == '}' || c == '\\') {
             text();
+            // Escaped by a backslash the reader cannot take for text, it is text alone: looked at again, every
+            // brace and backslash of a text full of them counted a run, and its file many times what it loads.
+            if (!maybeText) m_escapedEnd = ++m_pos;
         } else {
             ++m_pos;
             controlSymbol(c);
@@ -401,6 +405,7 @@ private:
     bool m_inRun = false;                  // text since the last point where a run may end
     bool m_textAfterParagraphEnd = false;  // the last paragraph holds text: a line without an end
     std::size_t m_binaryUntil = 0;         // bytes before this may be the data of a \bin
+    std::size_t m_escapedEnd = 0;          // after the last brace or backslash surely escaped
     bool m_unboundedCodePage = false;
 };
 

@@ -83,6 +83,13 @@ int cp932BytesOf(char16_t u)
     return code == 0 ? 0 : code > 0xFF ? 2 : 1;
 }
 
+QByteArray rtfTextOf(char16_t u)
+{
+    QByteArray out;
+    appendText(out, QStringView(&u, 1));
+    return out;
+}
+
 RtfTables::RtfTables(const QString &defaultFontName)
 {
     m_fonts.push_back(defaultFontName);

@@ -19,6 +19,8 @@ QByteArray writeRtf(const RichFragment &fragment, const QString &defaultFontName
 
 // The bytes of u in code page 932, as the writer writes text: 1 or 2, 0 when code page 932 lacks it.
 int cp932BytesOf(char16_t u);
+// What the writer writes for u in a run's text.
+QByteArray rtfTextOf(char16_t u);
 
 // The font and colour tables of an RTF: each font and colour in the order the runs first take it,
 // after the default font.

@@ -38,13 +38,6 @@ int utf8BytesOf(char16_t u)
     return 3;
 }
 
-int digitsOf(int value)
-{
-    int digits = value < 0 ? 2 : 1;
-    for (value /= 10; value != 0; value /= 10) ++digits;
-    return digits;
-}
-
 // What a character counts in each file, looked up once per character: a document near the limit holds
 // some 15 million of them, and every paste may pass over it.
 struct CharCost {
@@ -63,26 +56,13 @@ const std::array<CharCost, 65536> &charCosts()
             CharCost &c = (*t)[i];
             c.utf8 = static_cast<uint8_t>(utf8BytesOf(u));
             c.cp932 = static_cast<uint8_t>(cp932BytesOf(u));
-            // The writer's form of the character, and what the count from the bytes takes it for.
-            if (u == u'\\' || u == u'{' || u == u'}') {
-                c.rtfBytes = 2;
-                c.rtfScanChars = 1;
-            } else if (u == u'\t') {
-                c.rtfBytes = 5;  // "\tab "
-                c.rtfScanChars = 1;
-            } else if (u >= 0x20 && u < 0x7F) {
-                c.rtfBytes = 1;
-                c.rtfScanChars = 1;
-            } else if (u < 0x20 || c.cp932 == 1) {
-                c.rtfBytes = 4;  // \'xx
-                c.rtfScanChars = 1;
-            } else if (c.cp932 == 2) {
-                c.rtfBytes = 8;
-                c.rtfScanChars = 2;
-            } else {
-                c.rtfBytes = static_cast<uint8_t>(3 + digitsOf(static_cast<int16_t>(u)));  // \uN?
-                c.rtfScanChars = 2;
-            }
+            // The writer's form of the character, and what the count from the bytes takes it for: a
+            // character a byte or an escape, "\uN?" two.
+            const QByteArray written = rtfTextOf(u);
+            c.rtfBytes = static_cast<uint8_t>(written.size());
+            c.rtfScanChars = static_cast<uint8_t>(written.startsWith("\\u")   ? 2
+                                                  : written.startsWith("\\'") ? written.count('\\')
+                                                                              : 1);
         }
         return t;
     }();

@@ -93,6 +93,22 @@ struct Fixture {
     }
 };
 
+// The box shown in a view, the refusals it tells counted; each must be for the size.
+struct RefusalCountingView {
+    explicit RefusalCountingView(RichTextBox &box) : view(box)
+    {
+        view.resize(800, 600);
+        view.show();
+        QApplication::processEvents();
+        QObject::connect(&view, &RichTextBoxView::pasteRefused, [this](PasteRefusal why, qint64) {
+            EXPECT_EQ(why, PasteRefusal::TooLarge);
+            ++refusals;
+        });
+    }
+    RichTextBoxView view;
+    int refusals = 0;
+};
+
 // The document of the shape, shown, with the clipboard's data pasted at its end by Ctrl+V; whether the
 // view refused it.
 bool pasteAtEnd(RichTextBox &box, const Shape &shape, const QByteArray &data, int64_t limit, const QString &path)
@@ -101,15 +117,8 @@ bool pasteAtEnd(RichTextBox &box, const Shape &shape, const QByteArray &data, in
     box.setShownAfterLoad(true);
     EXPECT_TRUE(box.LoadFile(path, path.endsWith(u".rtf"_qs) ? FileType::RTF : FileType::Text));
     box.setShownAfterLoad(false);
-    RichTextBoxView view(box);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
-    int refusals = 0;
-    QObject::connect(&view, &RichTextBoxView::pasteRefused, [&refusals](PasteRefusal why, qint64) {
-        EXPECT_EQ(why, PasteRefusal::TooLarge);
-        ++refusals;
-    });
+    RefusalCountingView shown(box);
+    RichTextBoxView &view = shown.view;
     auto *mime = new QMimeData;
     mime->setData(shape.pasteFormat, data);
     QGuiApplication::clipboard()->setMimeData(mime);
@@ -117,7 +126,7 @@ bool pasteAtEnd(RichTextBox &box, const Shape &shape, const QByteArray &data, in
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
-    return refusals > 0;
+    return shown.refusals > 0;
 }
 
 // Whether the box's document, saved as the type, opens again within the limit in a box to be shown.
@@ -193,6 +202,43 @@ TEST(PasteCost, ADocumentIsCountedAsTheOpensOfItsSavedFilesCountThem)
     }
 }
 
+// Every kind of character the writers write in a form of their own: escaped, as a control word, in
+// code page 932 or not. A source text full of braces and backslashes was counted at a fifteenth of what
+// the open of its RTF counted.
+TEST(PasteCost, EveryKindOfCharacterIsCountedAsTheOpensOfItsSavedFilesCountIt)
+{
+    const struct {
+        const char *name;
+        QString line;
+    } kinds[] = {
+        {"source text", u"if (path[i] == '\\') { dirs.push_back(name); name = {}; }"_qs},
+        {"backslashes and braces alone", u"\\\\{}}{"_qs.repeated(8)},
+        {"a Windows path", u"C:\\Users\\par\\f0\\電圧.txt"_qs},
+        {"tabs", u"a\tb\t"_qs.repeated(10)},
+        {"control characters and DEL", u"a\x01\x7f"_qs.repeated(12)},
+        {"half-width katakana", u"ﾃﾞﾝｱﾂ"_qs.repeated(10)},
+        {"Latin letters code page 932 lacks", u"éàü"_qs.repeated(12)},
+        {"characters beyond the basic plane", u"𠀋😀"_qs.repeated(10)},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QString text;
+        for (int i = 0; i < 3'000; ++i) text += kind.line + u"\r\n"_qs;
+        RichTextBox box;
+        box.setText(text);
+        const int end = box.document()->characterCount() - 1;
+        const int64_t counted =
+            savedCostWith(*box.document(), end, end, [](SavedCost &) {}).memoryBytes(box.plainTextForm().encoding);
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(u"saved.txt"_qs), rtf = folder.filePath(u"saved.rtf"_qs);
+        ASSERT_TRUE(box.SaveFile(saved, FileType::Text));
+        ASSERT_TRUE(box.SaveFile(rtf, FileType::RTF));
+        const int64_t asText = openCount(saved, FileType::Text), asRtf = openCount(rtf, FileType::RTF);
+        EXPECT_GE(counted, std::max(asText, asRtf)) << "as text " << asText << ", as RTF " << asRtf;
+        EXPECT_LE(counted, std::max(asText, asRtf) * 5 / 4) << "as text " << asText << ", as RTF " << asRtf;
+    }
+}
+
 TEST(PasteCost, APasteIsRefusedExactlyWhenTheDocumentItMakesWouldNotOpenAgain)
 {
     for (const Shape &shape : shapes()) {
@@ -236,15 +282,8 @@ TEST(PasteCost, ADropTooLargeIsToldAndNotTaken)
     box.setMaxLoadMemory(kLimit);
     box.setText(QString::fromLatin1(asciiLines(2'000)));
     const QString before = box.Text();
-    RichTextBoxView view(box);
-    view.resize(800, 600);
-    view.show();
-    QApplication::processEvents();
-    int refusals = 0;
-    QObject::connect(&view, &RichTextBoxView::pasteRefused, [&refusals](PasteRefusal why, qint64) {
-        EXPECT_EQ(why, PasteRefusal::TooLarge);
-        ++refusals;
-    });
+    RefusalCountingView shown(box);
+    RichTextBoxView &view = shown.view;
     for (const bool large : {true, false}) {
         SCOPED_TRACE(large ? "too large" : "small");
         QMimeData data;
@@ -256,7 +295,7 @@ TEST(PasteCost, ADropTooLargeIsToldAndNotTaken)
         QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(view.viewport(), &drop);
         QApplication::processEvents();
-        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(shown.refusals, 1);
         EXPECT_EQ(drop.isAccepted(), !large) << "a refused drop taken as made: its source would let go of it";
         if (large)
             EXPECT_EQ(box.Text(), before);
