@@ -10,7 +10,10 @@
 // lines ("line N of the voltage and the current", CR LF), a word pasted at its end by Ctrl+V and taken
 // out again by Ctrl+Z. "count_ms" is the count that passes over the document, "counted_MB" what it
 // gives the document with the word, "opened_MB" what an open counts for the document saved as text and
-// as RTF, the larger.
+// as RTF, the larger. With parts > 0 the view shows one part of a split document and prices a paste with
+// the other parts, their costs kept and summed at each paste as the text window does: "parts" parts of
+// 100 lines besides the one shown; "besides_us" is that sum, "tally_part_ms" the tally of one part
+// that each write of a part now makes.
 // BM_FollowKeystrokes: what the view's look for long stretches costs a keystroke, without the view: a
 // document of lines of words (1 or 8 MB) with a line of 3,000 letters without a space in its middle; a
 // space typed in the middle of that line and rubbed out again, each change followed (two per iteration).
@@ -32,6 +35,8 @@
 #include <QTextDocument>
 
 #include <sys/resource.h>
+
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +174,30 @@ void BM_PasteCount(benchmark::State &state)
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText(u"current"_s);
+    const std::size_t parts = std::size_t(state.range(1));
+    std::vector<richtext::SavedCost> others;
+    if (parts > 0) {
+        QString partText;
+        for (int i = 0; i < 100; ++i) partText += u"line %1 of the voltage and the current\r\n"_s.arg(i);
+        richtext::RichTextBox part;
+        part.setText(partText);
+        QElapsedTimer tally;
+        tally.start();
+        others.assign(parts, richtext::savedCostOf(*part.document()));
+        state.counters["tally_part_ms"] = double(tally.nsecsElapsed()) / 1e6;
+    }
+    const auto sumOthers = [&others] {
+        richtext::SavedCost sum;
+        for (const richtext::SavedCost &cost : others) sum += cost;
+        return sum;
+    };
+    if (parts > 0) {
+        view.setSavedWhole([&] { return richtext::SavedWhole{sumOthers(), box.plainTextForm().encoding}; });
+        QElapsedTimer sum;
+        sum.start();
+        benchmark::DoNotOptimize(sumOthers());
+        state.counters["besides_us"] = double(sum.nsecsElapsed()) / 1e3;
+    }
     for (auto _ : state) {
         QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
         state.PauseTiming();
@@ -179,20 +208,27 @@ void BM_PasteCount(benchmark::State &state)
     const int end = box.document()->characterCount() - 1;
     QElapsedTimer clock;
     clock.start();
-    const int64_t counted = richtext::savedCostWith(*box.document(), end, end, [](richtext::SavedCost &) {
-                            }).memoryBytes(box.plainTextForm().encoding);
+    richtext::SavedCost whole = richtext::savedCostWith(*box.document(), end, end, [](richtext::SavedCost &) {});
+    if (parts > 0) whole += sumOthers();
+    const int64_t counted = whole.memoryBytes(box.plainTextForm().encoding);
     state.counters["count_ms"] = double(clock.nsecsElapsed()) / 1e6;
+    state.counters["counted_MB"] = double(counted) / (1 << 20);
+    if (parts > 0) return;  // the other parts are not in the box to be saved
     QTemporaryDir folder;
     const QString asText = folder.filePath(u"saved.txt"_s), asRtf = folder.filePath(u"saved.rtf"_s);
     box.SaveFile(asText, richtext::FileType::Text);
     box.SaveFile(asRtf, richtext::FileType::RTF);
     const int64_t opened =
         std::max(openCountOf(asText, richtext::FileType::Text), openCountOf(asRtf, richtext::FileType::RTF));
-    state.counters["counted_MB"] = double(counted) / (1 << 20);
     state.counters["opened_MB"] = double(opened) / (1 << 20);
 }
 
-BENCHMARK(BM_PasteCount)->Arg(100'000)->Arg(400'000)->ArgName("lines")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteCount)
+    ->Args({100'000, 0})
+    ->Args({400'000, 0})
+    ->Args({100'000, 2'000})
+    ->ArgNames({"lines", "parts"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FollowKeystrokes)->Arg(1)->Arg(8)->ArgName("MB")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleBlink)
     ->ArgsProduct({{1, 2}, {0, 1}})

@@ -74,6 +74,11 @@ void frmRichMode::buildControls()
     Label5->setText(u"分割しない"_s);
     connect(Label5, &StatusLabel::doubleClicked, this, &frmRichMode::Label5_DblClick);
     RichTextBox1.setChangeListener([this] { changed_ = true; });
+    // A paste into a part of a split document makes the whole larger, as the join saves it in the
+    // document's own encoding (the box, loaded from the part's RTF, keeps none).
+    RichTextBox1View->setSavedWhole([this] {
+        return richtext::SavedWhole{split_->document.otherPartsCost(), documentForm_.encoding};
+    });
     connect(RichTextBox1View, &richtext::RichTextBoxView::pasteRefused, this,
             [this](richtext::PasteRefusal why, qint64 memoryBytes) {
                 const QString reason =

@@ -3,6 +3,7 @@
 #include "main/textwin/splitFiles.h"
 #include "platform/richtext/docformat.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/savedcost.h"
 
 #include <QFile>
 #include <QTextBlock>
@@ -124,8 +125,9 @@ void Para_CutRtf(richtext::RichTextBox &box, ParaClip &clip)
 void Para_PasteRtf(richtext::RichTextBox &box, const ParaClip &clip) { box.setSelRTF(clip.rtf); }
 
 bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t wanted, const QString &folder,
-                   ParaProgress &progress)
+                   ParaProgress &progress, std::vector<richtext::SavedCost> *partCosts)
 {
+    if (partCosts) partCosts->clear();
     state.gvarSplitWant = wanted < 1 ? kDefaultWanted : wanted;
     state.gintPartCount = 0;
     state.gstrSplitText = source.Text();
@@ -173,6 +175,7 @@ bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t want
             break;
         }
         ++state.gintPartCount;
+        if (partCosts) partCosts->push_back(richtext::savedCostOf(*part.document()));
         state.gvarSplitFrom += length;
         if (pumpUntilStopped()) {
             written = false;

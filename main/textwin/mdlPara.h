@@ -22,7 +22,8 @@
 
 namespace richtext {
 class RichTextBox;
-}
+class SavedCost;
+}  // namespace richtext
 
 // Answers of the confirmation window frmStartMes (gintStartAnswer).
 enum StartAnswer : int16_t { StartNone = 0, StartCancel = 1, StartOk = 2 };
@@ -107,8 +108,9 @@ public:
 //   wanted: the parts wanted (the split run's Para_PartsWanted); below 1 counts as 10.
 // False when a part file could not be written, or when progress.stopRequested() ended the split:
 // gintPartCount then counts the parts written before it.
+//   partCosts: when given, receives what each part written costs saved (savedcost.h), part k at k - 1.
 bool Para_SplitDoc(ParaState &state, richtext::RichTextBox &source, int32_t wanted, const QString &folder,
-                   ParaProgress &progress);
+                   ParaProgress &progress, std::vector<richtext::SavedCost> *partCosts = nullptr);
 
 // Joins parts 1 to gintPartCount of folder, each t<k>.rtf when that file exists else d<k>.rtf, saves
 // the whole to Merge.rtf of folder, loads that into target (its content replaced) and removes Merge.rtf.

@@ -11,6 +11,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/host/prompter.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/savedcost.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -112,8 +113,9 @@ bool SplitDocument::writeBackShownPart(PendingInput input)
     const QString path = Split_OutputFile(workFolder(), shownPart_);
     std::function<void()> takeInput;
     if (input == PendingInput::Taken) takeInput = [this] { askStopWhileWritten(); };
-    if (box_.SaveFile(path, richtext::FileType::RTF, takeInput)) return true;
-    return tellWriteFailure(path);
+    if (!box_.SaveFile(path, richtext::FileType::RTF, takeInput)) return tellWriteFailure(path);
+    tallyShownAs(shownPart_);
+    return true;
 }
 
 void SplitDocument::askStopWhileWritten()
@@ -139,6 +141,7 @@ bool SplitDocument::savePart(int part)
     beforeFile();
     const QString output = Split_OutputFile(folder, part);
     if (!box_.SaveFile(output, richtext::FileType::RTF, whileWritten)) return tellWriteFailure(output);
+    tallyShownAs(part);
     beforeFile();
     if (!Split_SaveHits(vaSpread1_, folder, part, whileWritten)) return tellWriteFailure(Split_HitsFile(folder, part));
     beforeFile();
@@ -193,6 +196,36 @@ void SplitDocument::partsRemoved()
     owned_ = false;
     shownPart_ = 0;
     uncutBox_.clear();
+    partCosts_.clear();
+}
+
+void SplitDocument::tallyShownAs(int part)
+{
+    if (part < 1) return;
+    if (partCosts_.size() < static_cast<std::size_t>(part)) partCosts_.resize(static_cast<std::size_t>(part));
+    partCosts_[static_cast<std::size_t>(part - 1)] = richtext::savedCostOf(*box_.document());
+}
+
+std::optional<richtext::SavedCost> SplitDocument::otherPartsCost() const
+{
+    if (shownPart_ < 1) return std::nullopt;
+    const int parts = para.gintPartCount;
+    if (partCosts_.size() < static_cast<std::size_t>(parts)) partCosts_.resize(static_cast<std::size_t>(parts));
+    const QString folder = workFolder();
+    richtext::SavedCost others;
+    for (int k = 1; k <= parts; ++k) {
+        if (k == shownPart_) continue;
+        std::optional<richtext::SavedCost> &cost = partCosts_[static_cast<std::size_t>(k - 1)];
+        if (!cost) {
+            // As the join reads it; a part it cannot read fails the join, and costs nothing here.
+            richtext::RichTextBox part(box_.defaultFontName(), box_.defaultFontSize());
+            if (!part.LoadFile(Split_PartText(folder, k), richtext::FileType::RTF, {}, {}, richtext::FileOrigin::Own))
+                continue;
+            cost = richtext::savedCostOf(*part.document());
+        }
+        others += *cost;
+    }
+    return others;
 }
 
 SplitDocument::PartLoad SplitDocument::loadPartOccurrences(int k, grid::GridModel &into) const

@@ -16,11 +16,14 @@
 
 #include "main/engine/hitScanLoop.h"
 #include "main/textwin/mdlPara.h"
+#include "platform/richtext/savedcost.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class HitEngine;
 
@@ -143,6 +146,11 @@ public:
     // The part in the box (1-based), 0 when the box holds the whole document.
     int shownPart() const { return shownPart_; }
 
+    // What the parts other than the one shown cost saved (savedcost.h), as their files hold them, for a
+    // paste into the shown part to be priced with the whole document; none when no part is shown. Each
+    // part is tallied as it is cut and as it is written, so a paste reads no part file.
+    std::optional<richtext::SavedCost> otherPartsCost() const;
+
     // How a load or a write of a part treats the window's pending input. A run, which holds the window
     // locked, lets the window take it meanwhile, so that a stop pressed then is heard then and not only
     // once the part is in; the part chooser, outside runs, keeps it for afterwards.
@@ -210,6 +218,8 @@ private:
     // Adds partStart to the start of every row of the occurrence list.
     void moveOccurrences(int32_t partStart);
     QByteArray boxFingerprint() const;
+    // The box, just written to part's file, tallied as that part.
+    void tallyShownAs(int part);
 
     HitEngine &engine_;
     host::Prompter &prompter_;
@@ -221,4 +231,7 @@ private:
     bool owned_ = false;  // the part files in the work folder were cut by this object from this document
     int shownPart_ = 0;
     QByteArray uncutBox_;  // the box's RTF digest when a cancelled confirmation left it whole
+    // What each part's file costs saved, part k at k - 1; a part not tallied yet (none is, once cut by
+    // this object) is read once when first asked for.
+    mutable std::vector<std::optional<richtext::SavedCost>> partCosts_;
 };

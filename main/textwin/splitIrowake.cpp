@@ -13,6 +13,7 @@
 #include "platform/grid/gridmodel.h"
 #include "platform/host/prompter.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/savedcost.h"
 
 #include <QFileInfo>
 
@@ -142,7 +143,8 @@ bool SplitDocument::firstRun()
     const int32_t wanted = Para_PartsWanted(rtf1.TextLength(), engine_.config().gintDevStrLen());
     frmMain->pump();
     StoppableSplit progress(*this, *frmMain);
-    const bool whole = Para_SplitDoc(para, rtf1, wanted, folder, progress);
+    std::vector<richtext::SavedCost> cut;
+    const bool whole = Para_SplitDoc(para, rtf1, wanted, folder, progress, &cut);
     // A stop pressed as the last part was written is asked about before the confirmation, not after it.
     const bool stopped = progress.stopped() || (whole && answerPendingStop() == ScanStop::All);
     if (!whole || stopped) {
@@ -153,6 +155,7 @@ bool SplitDocument::firstRun()
         return tellWriteFailure(Split_InputFile(folder, para.gintPartCount + 1));
     }
     owned_ = true;
+    partCosts_.assign(cut.begin(), cut.end());
     para.gintStartAnswer = window_.confirmSplit(para.gintPartCount);
     frmMain.reset();
     if (para.gintStartAnswer == StartCancel) {

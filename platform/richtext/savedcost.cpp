@@ -282,17 +282,25 @@ SavedCost savedCostWith(const QTextDocument &doc, int from, int to, const std::f
     return cost;
 }
 
+SavedCost savedCostOf(const QTextDocument &doc)
+{
+    return savedCostWith(doc, 0, 0, [](SavedCost &) {});
+}
+
 int64_t memoryBytesWith(const QTextDocument &doc, int from, int to, const std::function<void(SavedCost &)> &insert,
-                        TextEncoding encoding, int64_t limit)
+                        TextEncoding encoding, int64_t limit, const SavedCost *besides)
 {
     SavedCost most = SavedCost::atMost(doc.characterCount() - doc.blockCount(), doc.blockCount() - 1,
                                        static_cast<int64_t>(doc.allFormats().size()));
     SavedCost inserted;
     insert(inserted);
     most += inserted;
+    if (besides) most += *besides;
     const int64_t atMost = most.memoryBytes(encoding);
     if (atMost <= limit) return atMost;
-    return savedCostWith(doc, from, to, insert).memoryBytes(encoding);
+    SavedCost counted = savedCostWith(doc, from, to, insert);
+    if (besides) counted += *besides;
+    return counted.memoryBytes(encoding);
 }
 
 }  // namespace richtext

@@ -76,14 +76,18 @@ void tallyText(SavedCost &cost, QStringView text);
 // The text of doc at its document positions [from, to), each paragraph end there ending a paragraph.
 void tallyDocument(SavedCost &cost, const QTextDocument &doc, int from, int to);
 
+// The document as it stands.
+SavedCost savedCostOf(const QTextDocument &doc);
+
 // The document as it would be with its document positions [from, to) replaced by what insert tallies.
 SavedCost savedCostWith(const QTextDocument &doc, int from, int to, const std::function<void(SavedCost &)> &insert);
 
 // What the document with [from, to) replaced would cost shown (memoryBytes), saved as text in encoding or
 // as RTF, at least as much as it costs: the most its numbers of characters, paragraphs and formats can
 // cost when that is within limit, which needs no pass over the document (a paste into a document of
-// 400,000 lines passed over it in 0.3 s), else counted.
+// 400,000 lines passed over it in 0.3 s), else counted. besides: what is saved with the document besides
+// doc (the other parts of a document of which doc holds one), added to either.
 int64_t memoryBytesWith(const QTextDocument &doc, int from, int to, const std::function<void(SavedCost &)> &insert,
-                        TextEncoding encoding, int64_t limit);
+                        TextEncoding encoding, int64_t limit, const SavedCost *besides = nullptr);
 
 }  // namespace richtext

@@ -289,6 +289,31 @@ TEST(SplitMends, AnEditInAPartSurvivesShowingAnotherPartAndTheMerge)
     EXPECT_EQ(f.window.confirmations.size(), 2u);
 }
 
+// A paste into the part shown is priced with the other parts as their files hold them, an edit of a part
+// written back included: together they count at least what the joined document counts saved, and
+// hardly more (the formats that every part keeps count once a part).
+TEST(SplitMends, TheOtherPartsCountAsTheJoinSavesThem)
+{
+    DocumentFixture f;
+    f.s().Irowake2();
+    f.s().cmbPara_Click(1);
+    f.box.setSelStart(0);
+    f.box.setSelText(u"電圧の測定を追加する。\r\n"_s.repeated(200));  // edit part 2
+    f.s().cmbPara_Click(2);                                           // show part 3
+    const std::optional<richtext::SavedCost> others = f.s().otherPartsCost();
+    ASSERT_TRUE(others);
+    richtext::SavedCost priced = richtext::savedCostOf(*f.box.document());
+    priced += *others;
+
+    ASSERT_TRUE(f.s().mergeBack());
+    EXPECT_FALSE(f.s().otherPartsCost());
+    for (const richtext::TextEncoding encoding : {richtext::TextEncoding::Cp932, richtext::TextEncoding::Utf16Le}) {
+        const int64_t joined = richtext::savedCostOf(*f.box.document()).memoryBytes(encoding);
+        EXPECT_GE(priced.memoryBytes(encoding), joined);
+        EXPECT_LE(priced.memoryBytes(encoding), joined + joined / 50);
+    }
+}
+
 TEST(SplitMends, AnEditInAPartSurvivesALaterRun)
 {
     DocumentFixture f;

@@ -212,8 +212,10 @@ void RichTextBoxView::insertFromMimeData(const QMimeData *source)
         if (!m_height->fitsWith(insertion.height, pixelsPerPoint())) return false;
         // A paste made a document of 955 MB that saved as 16 MB, whose open was then refused: the document
         // the paste would make is counted as its open would count it.
-        memory = memoryBytesWith(*document(), c.selectionStart(), c.selectionEnd(), insertion.tally,
-                                 m_box.plainTextForm().encoding, m_box.maxLoadMemory());
+        // A view that shows a part of a document: the rest is saved with it, in the document's encoding.
+        const SavedWhole whole = m_savedWhole ? m_savedWhole() : SavedWhole{{}, m_box.plainTextForm().encoding};
+        memory = memoryBytesWith(*document(), c.selectionStart(), c.selectionEnd(), insertion.tally, whole.encoding,
+                                 m_box.maxLoadMemory(), whole.besides ? &*whole.besides : nullptr);
         if (memory > m_box.maxLoadMemory()) {
             why = PasteRefusal::TooLarge;
             return false;

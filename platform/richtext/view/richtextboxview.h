@@ -9,10 +9,12 @@
 
 #include "platform/richtext/drawnheight.h"
 #include "platform/richtext/richtextbox.h"
+#include "platform/richtext/savedcost.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +27,14 @@ class LongStretches;
 // Why a paste or a drop was refused: the document with it would be too tall for Qt's layout at any width
 // (view/heightguard.h), or larger than an open of its saved file admits (savedcost.h).
 enum class PasteRefusal { TooTall, TooLarge };
+
+// How the document shown is saved, for a view that shows a part of it: what it holds besides the text
+// shown (none when the view shows it whole), and the encoding of its text file, which a box loaded from
+// a part's RTF does not keep.
+struct SavedWhole {
+    std::optional<SavedCost> besides;
+    TextEncoding encoding;
+};
 
 class RichTextBoxView : public QTextEdit, public DocumentViewer {
     Q_OBJECT
@@ -42,6 +52,10 @@ public:
     // the box's selection stays as the box holds it.
     void showBoxDocument() override;
     bool layOutInSteps(const std::function<bool()> &between, int through) override;
+
+    // Asked at each paste and drop: a paste or a drop is priced as the whole document would be saved.
+    // Without it the box's document is the whole, saved in the box's own encoding.
+    void setSavedWhole(std::function<SavedWhole()> whole) { m_savedWhole = std::move(whole); }
 
 signals:
     // A paste or a drop was refused, and why; memoryBytes: what the open of the document with it saved
@@ -95,6 +109,7 @@ private:
     bool m_wrapAnywhere = false;
     bool m_dropping = false;               // within dropEvent: a refusal is told after the drop
     std::optional<Refusal> m_dropRefusal;  // the refusal of the drop under way
+    std::function<SavedWhole()> m_savedWhole;
 };
 
 }  // namespace richtext
