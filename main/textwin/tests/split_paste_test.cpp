@@ -50,8 +50,8 @@ TEST(SplitPaste, APasteIntoAPartIsCountedAsTheWholeDocumentSaves)
         int limitMb;
         QString tooMuch, enough;
     };
-    // 3,600 short lines count 5.5 MB, the 720 of a part 2.7 MB; 1,600 more make 7.0 MB (4.3 MB with the
-    // part alone), 200 more 5.7 MB.
+    // 3,600 short lines count 5.5 MB, and the 720 lines shown of them 2.7 MB; 1,600 more make 7.0 MB
+    // (4.3 MB counting only the lines shown), 200 more 5.7 MB.
     const QString line = u"何もない行です。0\r\n"_s;
     // Laid out whole, a line of 20,000 letters counts 6.0 MB as UTF-16 (4.0 MB as code page 932);
     // with 8,000 more, 7.6 MB (4.8 MB); with 2,000 more, 6.4 MB.
