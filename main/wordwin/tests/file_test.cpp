@@ -238,18 +238,11 @@ TEST(FrmWordModeOpen, ARefusedFileKeepsTheDocumentAndItsLists)
 TEST(FrmWordModeFile, ACheckPastTheMemoryOfItsDocumentIsUndoneAndSaysSo)
 {
     static const engine_test::Dictionary letters({engine_test::Entry(u"α"_s, u"alpha"_s)});
-    Program program;
-    program.setIni("DIC", "DICNAME", letters.path());
-    testsupport::RealBoxes boxes;
-    MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
-    services.gstrWordDoc = program.document;
-    frmWordMode w(services);
-    w.pump = [] {};
-    boxes.owner = &w;
+    RealBoxWindow shown([&](Program &p) { p.setIni("DIC", "DICNAME", letters.path()); });
+    Program &program = shown.program;
+    frmWordMode &w = shown.w;
     w.gobjWordDoc.setMaxMemoryBytes(48 << 20);
-    w.show();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(shown.showActive());
 
     const QString letterDocument = program.file(u"letters.docx"_s);
     ASSERT_TRUE(testsupport::writeDocx(
@@ -319,17 +312,11 @@ TEST(FrmWordModeFile, HeavyDocumentsAreRefusedWhereTheyPassTheBoundOrChecked)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Program program;
-        testsupport::RealBoxes boxes;
-        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
-        services.gstrWordDoc = program.document;
-        frmWordMode w(services);
-        w.pump = [] {};
-        boxes.owner = &w;
+        RealBoxWindow shown;
+        Program &program = shown.program;
+        frmWordMode &w = shown.w;
         w.gobjWordDoc.setMaxMemoryBytes(c.limit);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(shown.showActive());
 
         const QString heavy = program.file(u"heavy.docx"_s);
         ASSERT_TRUE(c.write(heavy));
@@ -561,17 +548,11 @@ TEST(FrmWordModeFile, AFailedConversionSaysWhy)
     const QString why = u"LibreOffice は変換したファイルを作りませんでした。\nError: source file could not be loaded"_s;
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "save as .doc" : "open a .doc");
-        Program program;
-        testsupport::RealBoxes boxes;
-        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
-        services.gstrWordDoc = program.document;
-        frmWordMode w(services);
-        w.pump = [] {};
-        boxes.owner = &w;
+        RealBoxWindow shown;
+        Program &program = shown.program;
+        frmWordMode &w = shown.w;
         w.gobjWordDoc.setConverter(std::make_shared<FailingConverter>(why));
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(shown.showActive());
 
         const QString doc = program.file(u"壊れた.doc"_s);
         if (!save) testsupport::writeBytes(doc.toStdString(), "not a document");
@@ -683,13 +664,9 @@ TEST(FrmWordModeSave, AFailedWriteNamesTheFileAndTheSystemsReason)
 {
     for (const char16_t *name : {u"結果.docx", u"結果.doc"}) {
         SCOPED_TRACE(QString::fromUtf16(name).toStdString());
-        Program program;
-        testsupport::RealBoxes boxes;
-        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
-        services.gstrWordDoc = program.document;
-        frmWordMode w(services);
-        w.pump = [] {};
-        boxes.owner = &w;
+        RealBoxWindow shown;
+        Program &program = shown.program;
+        frmWordMode &w = shown.w;
         auto converter = std::make_shared<CopyConverter>();
         w.gobjWordDoc.setConverter(converter);
         const QString folder = program.file(u"読み取り専用"_s);
@@ -697,9 +674,7 @@ TEST(FrmWordModeSave, AFailedWriteNamesTheFileAndTheSystemsReason)
         const QString target = folder + u'/' + QString::fromUtf16(name);
         const testsupport::Unwritable locked(folder.toStdString());
         if (!locked.held()) GTEST_SKIP() << "no folder this process may not write";
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(shown.showActive());
 
         program.fileDialog.answers.push_back(target);
         testsupport::BoxAnswerer answerer(testsupport::BoxInput::press(Qt::Key_Return));

@@ -336,17 +336,10 @@ TEST(FrmWordModeCheck, TheMessageOfARunHearsARealKeyAndARealClick)
                                BoxInput::press(Qt::Key_Escape), BoxInput::click(QMessageBox::Ok)};
     for (const BoxInput &input : inputs) {
         SCOPED_TRACE(input.button == QMessageBox::NoButton ? QTest::toString(input.key) : "a click on OK");
-        Program program;
-        program.setIni("DIC", "DICNAME", program.file(u"none.qv5"_s));
-        testsupport::RealBoxes boxes;
-        MainServices services{program.config, program.engine, boxes, program.fileDialog, program.launcher};
-        services.gstrWordDoc = program.document;
-        frmWordMode w(services);
-        w.pump = [] {};
-        boxes.owner = &w;
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        RealBoxWindow shown([](Program &p) { p.setIni("DIC", "DICNAME", p.file(u"none.qv5"_s)); });
+        testsupport::RealBoxes &boxes = shown.boxes;
+        frmWordMode &w = shown.w;
+        ASSERT_TRUE(shown.showActive());
 
         testsupport::BoxAnswerer answerer(input);
         QTest::mouseClick(w.cmdIroWake, Qt::LeftButton);
@@ -356,29 +349,13 @@ TEST(FrmWordModeCheck, TheMessageOfARunHearsARealKeyAndARealClick)
     }
 }
 
-// The Word window shown and in front on the test document, its message boxes real ones.
-struct ShownPane {
-    Program program;
-    testsupport::RealBoxes boxes;
-    MainServices services{program.config,  program.engine, boxes, program.fileDialog, program.launcher, 1,
-                          program.document};
-    frmWordMode w{services};
-
-    ShownPane()
-    {
-        boxes.owner = &w;
-        w.show();
-        w.activateWindow();
-    }
-};
-
 // Text copied across a paragraph or cell end was refused with only a beep: a paste that did nothing.
 // A real ctrl+v on the pane now brings the program's message, answered in the real box, and changes
 // nothing; the text of one paragraph still goes in without a word.
 TEST(FrmWordModePane, APasteAcrossParagraphsSaysWhyAndChangesNothing)
 {
-    ShownPane shown;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.w));
+    RealBoxWindow shown;
+    ASSERT_TRUE(shown.showActive());
     testsupport::RealBoxes &boxes = shown.boxes;
     wordlayer::Document &doc = shown.w.gobjWordDoc;
     wordlayer::DocumentView *pane = shown.w.WebBrowser1;
@@ -413,8 +390,8 @@ TEST(FrmWordModePane, APasteAcrossParagraphsSaysWhyAndChangesNothing)
 // real box, and neither removes nor copies anything; a cut inside one paragraph moves its text.
 TEST(FrmWordModePane, ACutAcrossParagraphsSaysWhyAndNeitherRemovesNorCopies)
 {
-    ShownPane shown;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.w));
+    RealBoxWindow shown;
+    ASSERT_TRUE(shown.showActive());
     testsupport::RealBoxes &boxes = shown.boxes;
     wordlayer::Document &doc = shown.w.gobjWordDoc;
     wordlayer::DocumentView *pane = shown.w.WebBrowser1;
@@ -450,8 +427,8 @@ TEST(FrmWordModePane, ACutAcrossParagraphsSaysWhyAndNeitherRemovesNorCopies)
 // Backspace or Delete has nothing to refuse.
 TEST(FrmWordModePane, ADeletionOrTypingAcrossParagraphsSaysWhyAndChangesNothing)
 {
-    ShownPane shown;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.w));
+    RealBoxWindow shown;
+    ASSERT_TRUE(shown.showActive());
     testsupport::RealBoxes &boxes = shown.boxes;
     wordlayer::Document &doc = shown.w.gobjWordDoc;
     wordlayer::DocumentView *pane = shown.w.WebBrowser1;

@@ -9,9 +9,12 @@
 #include "main/wordwin/tests/wordwin_fixture.h"
 #include "testsupport/program.h"
 #include "testsupport/qt_print.h"
+#include "testsupport/realBoxes.h"
 
 #include <QFile>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace wordwin_test {
@@ -54,6 +57,39 @@ struct WindowFixture : Program {
         QObject::connect(window.get(), &frmWordMode::unloaded, [this] { ++unloads; });
     }
     frmWordMode &w() { return *window; }
+};
+
+// The Word window on the test document, its message boxes real ones, as the user meets them. setUp
+// changes the program's settings before the window loads them.
+struct RealBoxWindow {
+    Program program;
+    testsupport::RealBoxes boxes;
+    MainServices services{program.config,  program.engine, boxes, program.fileDialog, program.launcher, 1,
+                          program.document};
+    std::unique_ptr<frmWordMode> window;
+    frmWordMode &w;
+
+    explicit RealBoxWindow(const std::function<void(Program &)> &setUp = {}) : w(load(setUp))
+    {
+        boxes.owner = &w;
+    }
+    // Shown and in front.
+    bool showActive()
+    {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
+
+private:
+    frmWordMode &load(const std::function<void(Program &)> &setUp)
+    {
+        if (setUp) setUp(program);
+        window = std::make_unique<frmWordMode>(services);
+        // Runs in tests never wait for the clock.
+        window->pump = [] {};
+        return *window;
+    }
 };
 
 }  // namespace wordwin_test
